@@ -1,0 +1,15 @@
+# Imported targets for the Debian libraries the platform layer uses.
+# Only engine/ links these; src/ sees engine/ alone.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(LUA IMPORTED_TARGET lua5.4)
+pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
+pkg_check_modules(LIBZIP IMPORTED_TARGET libzip)
+pkg_check_modules(FFMPEG IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+pkg_check_modules(NETTLE IMPORTED_TARGET nettle)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+find_package(Threads REQUIRED)

@@ -1,0 +1,41 @@
+#pragma once
+// The engine log: four levels to standard error and a log file, plus a hook
+// that hands every line and its kind to a handler (the framework log uses it).
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
+
+// The kind handed to log handlers; the numbers are part of the contract.
+enum class LogKind { Error = 0, Assert = 1, Warning = 2, Message = 3, Exception = 4 };
+
+class Log {
+ public:
+  using Handler = std::function<void(const std::string& line, const std::string& stack, LogKind kind)>;
+
+  static void Error(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Info(std::string_view text);
+  static void Debug(std::string_view text);
+  static void Exception(std::string_view text);
+  static void Assert(std::string_view text);
+  static void Write(LogLevel level, LogKind kind, std::string_view text);
+
+  // Lines at or below this level reach standard error (the file gets all).
+  static void SetConsoleLevel(LogLevel level);
+  static LogLevel ConsoleLevel();
+  // Opens (appending) the log file; an empty path closes it.
+  static bool SetFile(const std::string& path);
+  // Installs the handler that receives every line; returns an id for removal.
+  static int AddHandler(Handler handler);
+  static void RemoveHandler(int id);
+  // Counts per level since start (tests use them to check that an error was logged).
+  static int Count(LogLevel level);
+  static void ResetCounts();
+  static std::string LastLine(LogLevel level);
+};
+
+}  // namespace engine

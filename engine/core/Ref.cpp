@@ -1,0 +1,28 @@
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+std::uint32_t HandleTable::Acquire(std::uint32_t& generation) {
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(gens_.size());
+    gens_.push_back(0);
+  }
+  // Generations are odd while alive, even while free; 0 never matches a live slot.
+  gens_[slot] += 1;
+  generation = gens_[slot];
+  return slot;
+}
+
+void HandleTable::Release(std::uint32_t slot) {
+  if (slot >= gens_.size()) return;
+  gens_[slot] += 1;
+  free_.push_back(slot);
+}
+
+std::size_t HandleTable::LiveCount() { return gens_.size() - free_.size(); }
+
+}  // namespace engine
