@@ -1,0 +1,73 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+
+namespace {
+bool ParseInt(const char* text, int& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (*end != '\0' || v < 0 || v > 1000000000L) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--verbose" || a == "-v") {
+      out.verbose = true;
+    } else if (a == "--frames") {
+      const char* v = value("--frames");
+      if (!v) return false;
+      if (!ParseInt(v, out.frames)) {
+        error = "--frames needs a whole number";
+        return false;
+      }
+    } else if (a == "--screenshot-at") {
+      const char* v = value("--screenshot-at");
+      if (!v) return false;
+      if (!ParseInt(v, out.screenshotAt)) {
+        error = "--screenshot-at needs a whole number";
+        return false;
+      }
+    } else if (a == "--data-dir" || a == "--packed-dir" || a == "--screenshot") {
+      const char* v = value(argv[i]);
+      if (!v) return false;
+      (a == "--data-dir" ? out.dataDir : a == "--packed-dir" ? out.packedDir : out.screenshot) = v;
+    } else {
+      error = "unknown option " + std::string(a);
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* Usage() {
+  return "usage: avgplayer [--headless] [--frames N] [--data-dir DIR] [--packed-dir DIR]\n"
+         "                 [--screenshot PATH] [--screenshot-at FRAME] [--verbose]\n";
+}
+
+bool DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace app
