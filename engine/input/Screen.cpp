@@ -1,0 +1,25 @@
+#include "engine/input/Screen.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void Screen::SetSize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error(Format("Screen size {0}x{1} ignored: both sides must be positive", width, height));
+    return;
+  }
+  width_ = width;
+  height_ = height;
+}
+
+void Screen::SetDesignSize(Vec2 size) {
+  if (!(size.x > 0) || !(size.y > 0)) {
+    Log::Error(Format("Design size {0}x{1} ignored: both sides must be positive", size.x, size.y));
+    return;
+  }
+  design_ = size;
+}
+
+}  // namespace engine
