@@ -1,0 +1,41 @@
+#pragma once
+// Start and end of the platform services: folders, the log file, the shared
+// random source, the SDK stand-in's answers and the preference store.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/SdkStandIn.h"
+
+namespace engine {
+
+struct PlatformOptions {
+  std::string programName = "avgplayer";
+  std::string dataDir;       // --data-dir DIR: the persistent folder
+  std::string packedDir;     // --packed-dir DIR: the packed read-only data
+  std::string resourcesDir;  // --resources-dir DIR: the built-in resources
+  std::optional<std::uint64_t> seed;        // --seed N: the shared random source
+  std::optional<SdkAnswer> sdkAnswer;       // --sdk-answer success|failure|retry
+};
+
+class Platform {
+ public:
+  // Takes the options above (also written "--data-dir=DIR") out of the
+  // arguments; returns the others in their order, argv[0] excluded. A missing
+  // or bad value is logged and the option skipped.
+  static std::vector<std::string> ParseCommandLine(int argc, const char* const* argv, PlatformOptions& options);
+  static std::vector<std::string> ParseCommandLine(const std::vector<std::string>& args, PlatformOptions& options);
+
+  // Applies the options, creates the persistent folder, opens the log file
+  // there, seeds the shared random source and opens the preference store. With
+  // a live Runtime, the store is saved at the end of every frame that changed
+  // it. False when the persistent folder or the log file is unusable (the
+  // rest still runs). Call Shutdown before the Runtime goes.
+  static bool Init(const PlatformOptions& options = {});
+  // Saves and closes the preference store, removes the frame hook, closes the log file.
+  static void Shutdown();
+  static bool Initialised();
+};
+
+}  // namespace engine
