@@ -1,0 +1,34 @@
+#pragma once
+// The audio configuration file (our own JSON, see docs/audio.md): volume
+// categories and the DSP bus settings that name the mixer's buses.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct AudioConfig {
+  struct Category {
+    std::string name;
+    float volume = 1;
+    std::string bus;  // "" or an unknown name: the first bus
+  };
+  struct Bus {
+    std::string name;
+    float volume = 1;
+  };
+  struct DspBusSetting {
+    std::string name;
+    std::vector<Bus> buses;
+  };
+
+  std::vector<Category> categories;
+  std::vector<DspBusSetting> dspBusSettings;
+
+  // nullopt (logged, naming `what`) when the text is not a configuration;
+  // a malformed entry inside one is logged and skipped.
+  static std::optional<AudioConfig> Parse(std::string_view json, std::string_view what);
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kDeviceBufferFrames = 1024;
+
+void SDLCALL PullFromMixer(void* mixer, Uint8* stream, int len) {
+  const auto frames = static_cast<std::size_t>(len) / (sizeof(float) * kAudioChannels);
+  static_cast<AudioMixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace
+
+bool AudioDevice::OpenMixer(bool dummyDriver) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (dummyDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (rc != 0) {
+      Log::Warning(Format("Audio: SDL audio does not start ({0})", SDL_GetError()));
+      return false;
+    }
+    ownsSubsystem_ = true;
+  }
+  // No format changes allowed: SDL converts for the hardware, so the mixer
+  // and SDL2_mixer's decoder both see exactly the internal format.
+  if (Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_F32SYS, kAudioChannels, kDeviceBufferFrames, nullptr, 0) != 0) {
+    Log::Warning(Format("Audio: no audio device ({0})", Mix_GetError()));
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem_ = false;
+    return false;
+  }
+  mixerOpen_ = true;
+  return true;
+}
+
+AudioOutputMode AudioDevice::Open(AudioOutputMode requested, AudioMixer& mixer) {
+  Close();
+  if (requested == AudioOutputMode::Device) {
+    if (OpenMixer(false)) {
+      Mix_HookMusic(&PullFromMixer, &mixer);
+      hooked_ = true;
+      return AudioOutputMode::Device;
+    }
+    Log::Warning("Audio: playing headless, pulled by the frame loop");
+  }
+  if (!OpenMixer(true)) Log::Info("Audio: no decoder device; only WAV audio decodes");
+  return AudioOutputMode::HeadlessPull;
+}
+
+void AudioDevice::Close() {
+  if (hooked_) Mix_HookMusic(nullptr, nullptr);  // waits out a running callback
+  hooked_ = false;
+  if (mixerOpen_) Mix_CloseAudio();
+  mixerOpen_ = false;
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ownsSubsystem_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+// Our mixer: a fixed pool of voices (one per playing cue or clip), each summed
+// into the bus of its category, buses summed into the output. It works in
+// blocks of kBlockFrames on buffers it owns, so a mix call never allocates.
+//
+// Every public call takes the mixer's lock: in a window the device's audio
+// thread renders while the game thread starts and stops voices.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/audio/AudioFormat.h"
+
+namespace engine {
+
+class AudioMixer;
+
+enum class VoiceEnd : unsigned char { None, Ended, Stopped };
+
+// What the mixer knows of one cue player or audio source. Its fields are
+// read by the audio thread: change them only through the mixer.
+struct VoiceOwner {
+  float volume = 1;
+  bool paused = false;
+  int pending = 0;  // voices started and not yet mixed
+  int live = 0;     // voices mixed at least once and not yet ended
+  VoiceEnd lastEnd = VoiceEnd::None;
+  AudioMixer* mixer = nullptr;  // set while registered; null once the mixer is gone
+};
+
+// Levels of one bus over the analyser's last interval, per output channel.
+struct BusLevels {
+  int channels = kAudioChannels;
+  std::array<float, kAudioChannels> rms{};
+  std::array<float, kAudioChannels> peak{};
+  std::array<float, kAudioChannels> peakHold{};
+};
+
+class AudioMixer {
+ public:
+  static constexpr int kMaxVoices = 64;
+  static constexpr int kMaxBuses = 8;
+  static constexpr int kMaxCategories = 16;
+  static constexpr int kBlockFrames = 256;
+
+  struct VoiceStart {
+    std::shared_ptr<const PcmBuffer> pcm;
+    const void* tag = nullptr;  // what the sound came from (its bank), for StopTag
+    int category = -1;          // -1: none (volume 1, first bus)
+    bool loop = false;
+    int fadeInFrames = 0;
+  };
+  struct OwnerState {
+    int pending = 0;
+    int live = 0;
+    VoiceEnd lastEnd = VoiceEnd::None;
+    bool paused = false;
+  };
+
+  AudioMixer();
+  ~AudioMixer();  // detaches every registered owner
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
+
+  void Register(VoiceOwner& owner);
+  void Unregister(VoiceOwner& owner);  // its voices end at once
+
+  // False (logged) when every voice is busy.
+  bool StartVoice(VoiceOwner& owner, const VoiceStart& start);
+  // Ends the owner's voices, ramping each from its current level to silence
+  // over `fadeOutFrames` (0: at once). Voices not yet heard end at once.
+  void StopVoices(VoiceOwner& owner, int fadeOutFrames);
+  // Ends at once every voice started from `tag`.
+  void StopTag(const void* tag);
+  void SetVolume(VoiceOwner& owner, float volume);
+  void SetPaused(VoiceOwner& owner, bool paused);
+  void SetLoop(VoiceOwner& owner, bool loop);
+  OwnerState State(const VoiceOwner& owner) const;
+  // Frame position of the owner's oldest voice, or -1 when it has none.
+  long long Position(const VoiceOwner& owner) const;
+  int ActiveVoices() const;
+
+  void SetCategory(int index, float volume, int bus);
+  void SetCategoryVolume(int index, float volume);
+  // The bus count (1..kMaxBuses) and volumes; the analysers start over.
+  void SetBuses(int count, const float* volumes);
+  void SetAnalyzer(bool enabled, int intervalMs, int peakHoldMs);
+  std::optional<BusLevels> Levels(int bus) const;
+
+  // Mixes `frames` frames of interleaved stereo float into `out` (overwritten).
+  void Render(float* out, std::size_t frames);
+
+ private:
+  struct Voice {
+    VoiceOwner* owner = nullptr;  // null: free
+    std::shared_ptr<const PcmBuffer> pcm;
+    const void* tag = nullptr;
+    std::uint64_t serial = 0;  // start order, for Position
+    std::size_t pos = 0;
+    int category = -1;
+    float fade = 1;
+    float fadeStep = 0;
+    int fadeLeft = 0;  // frames left in the current ramp
+    bool loop = false;
+    bool stopping = false;
+    bool started = false;
+  };
+  struct Analyzer {
+    double sumSq[kAudioChannels] = {};
+    float peak[kAudioChannels] = {};
+    int frames = 0;
+    int holdLeft[kAudioChannels] = {};
+    BusLevels levels;
+  };
+
+  void RenderBlock(float* out, int frames);
+  void MixVoice(Voice& v, float* dst, int frames, float gain);
+  void Analyse(Analyzer& a, const float* buf, int frames);
+  void EndVoice(Voice& v, VoiceEnd why);
+
+  mutable std::mutex mutex_;
+  std::array<Voice, kMaxVoices> voices_{};
+  int activeVoices_ = 0;
+  std::uint64_t nextSerial_ = 1;
+  std::vector<VoiceOwner*> owners_;
+
+  std::array<float, kMaxCategories> categoryVolume_{};
+  std::array<int, kMaxCategories> categoryBus_{};
+  int busCount_ = 1;
+  std::array<float, kMaxBuses> busVolume_{};
+  std::array<std::array<float, kBlockFrames * kAudioChannels>, kMaxBuses> busBuffer_{};
+
+  bool analyzerOn_ = false;
+  int analyzerWindow_ = 1;
+  int analyzerHold_ = 0;
+  std::array<Analyzer, kMaxBuses> analyzers_{};
+};
+
+}  // namespace engine
