@@ -206,6 +206,11 @@ bool File::WriteText(const std::string& path, std::string_view text) {
   return temp && CommitTemporary(*temp, path);
 }
 
+bool File::Copy(const std::string& from, const std::string& to) {
+  auto bytes = ReadBytes(from);
+  return bytes && WriteBytes(to, *bytes);
+}
+
 bool File::Delete(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   Log::Error(Format("File delete {0}: {1}", path, ErrnoText(errno)));

@@ -43,6 +43,8 @@ class File {
   static std::optional<std::string> WriteTemporary(const std::string& target, const void* data, std::size_t size);
   static bool CommitTemporary(const std::string& temporary, const std::string& target);
 
+  // Copies a file through an atomic write of the target.
+  static bool Copy(const std::string& from, const std::string& to);
   // Removes a file; true when it is gone afterwards (also when it never was).
   static bool Delete(const std::string& path);
   // Renames or moves a file within one file system, replacing the target.

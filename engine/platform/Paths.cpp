@@ -15,7 +15,7 @@ namespace {
 struct Folder {
   std::string path;
   bool resolved = false;  // path holds the override or the computed default
-  bool ensured = false;   // created (or found) on disk
+  bool ensured = false;   // creation tried once (a failure is logged once, not on every call)
 };
 
 struct PathState {
@@ -62,7 +62,10 @@ const std::string& Resolve(Folder& f, std::string (*makeDefault)()) {
 
 const std::string& Ensure(Folder& f, std::string (*makeDefault)()) {
   const std::string& path = Resolve(f, makeDefault);
-  if (!f.ensured) f.ensured = File::CreateDirectories(path);  // logged on failure; retried next time
+  if (!f.ensured) {
+    f.ensured = true;
+    File::CreateDirectories(path);
+  }
   return path;
 }
 
@@ -107,13 +110,10 @@ const std::string& Paths::ExecutableFolder() {
   PathState& s = State();
   if (s.exeFolder.empty()) {
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) {
-      s.exeFolder = exe.parent_path().string();
-    } else {
-      s.exeFolder = std::filesystem::current_path(ec).string();
-      if (s.exeFolder.empty()) s.exeFolder = ".";
-    }
+    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || folder.empty()) folder = std::filesystem::current_path(ec);
+    if (ec || folder.empty()) folder = std::filesystem::path(".");
+    s.exeFolder = folder.native();
   }
   return s.exeFolder;
 }

@@ -135,11 +135,15 @@ TEST_F(FileTest, FoldersAreCreatedWithTheirParents) {
   EXPECT_GT(Errors(), before);
 }
 
-TEST_F(FileTest, DeleteMoveAndTruncate) {
+TEST_F(FileTest, CopyDeleteMoveAndTruncate) {
   std::string a = PathOf("a"), b = PathOf("b");
   ASSERT_TRUE(File::WriteText(a, "0123456789"));
   EXPECT_TRUE(File::Truncate(a, 4));
   EXPECT_EQ(File::ReadText(a).value_or("?"), "0123");
+  EXPECT_TRUE(File::Copy(a, PathOf("copy")));
+  EXPECT_EQ(File::ReadText(PathOf("copy")).value_or("?"), "0123");
+  EXPECT_FALSE(File::Copy(PathOf("none"), PathOf("copy2")));
+  EXPECT_FALSE(File::Exists(PathOf("copy2")));
   EXPECT_TRUE(File::Move(a, b));
   EXPECT_FALSE(File::Exists(a));
   EXPECT_EQ(File::ReadText(b).value_or("?"), "0123");
