@@ -1,0 +1,177 @@
+#pragma once
+// Saved object trees (templates and scenes) in JSON; the format is in
+// docs/templates.md.
+//
+// Loading builds detached prototypes (GameObject::CreateDetached): nothing
+// in them wakes up; GameObject::Instantiate copies one into a scene, with
+// the references between objects of the tree re-pointed inside the copy.
+// Components are made by class name through engine::ComponentRegistry, then
+// read the fields the template sets through a field reader registered for
+// the class, or through TemplateLoadable when the class implements it.
+// Assets are named by bundle and asset name and found through TemplateAssets.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/canvas/SpriteAtlas.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// An asset named in a template: {"bundle": "ui/common", "asset": "frame"};
+// a sprite of an atlas adds "sprite": "ok".
+struct AssetRef {
+  std::string bundle;
+  std::string asset;
+  std::string sprite;
+};
+
+// How templates find assets; the bundle system supplies these. A missing
+// callback or a null answer leaves the field empty (logged).
+struct TemplateAssets {
+  std::function<std::shared_ptr<Texture>(const AssetRef&)> texture;
+  std::function<std::shared_ptr<Sprite>(const AssetRef&)> sprite;
+  std::function<std::shared_ptr<SpriteAtlas>(const AssetRef&)> atlas;
+  std::function<std::shared_ptr<Font>(const AssetRef&)> font;
+  std::function<std::shared_ptr<Material>(const AssetRef&)> material;
+};
+
+class TemplateBuild;
+
+// The fields one component entry of a template sets. A getter returns the
+// default when the field is absent, and logs and returns the default when it
+// has the wrong form.
+class TemplateFields {
+ public:
+  TemplateFields(const nlohmann::json& fields, TemplateBuild& build, GameObject& owner, std::string where);
+
+  GameObject& Owner() const { return owner_; }
+  bool Has(std::string_view name) const;
+  std::vector<std::string> Names() const;
+
+  bool Bool(std::string_view name, bool def = false) const;
+  int Int(std::string_view name, int def = 0) const;
+  float Float(std::string_view name, float def = 0) const;
+  std::string String(std::string_view name, std::string_view def = {}) const;
+  Vec2 GetVec2(std::string_view name, Vec2 def = {}) const;
+  Vec3 GetVec3(std::string_view name, Vec3 def = {}) const;
+  // [r, g, b, a] in 0..1 (a optional) or "#RRGGBB[AA]".
+  Color GetColor(std::string_view name, Color def = Color::White()) const;
+  // [x, y, width, height].
+  Rect GetRect(std::string_view name, Rect def = {}) const;
+  std::vector<std::string> Strings(std::string_view name) const;
+  std::vector<float> Floats(std::string_view name) const;
+  std::vector<int> Ints(std::string_view name) const;
+  // A nested object of fields ({"normal": [...], ...}).
+  TemplateFields Sub(std::string_view name) const;
+  // A list of nested objects.
+  std::vector<TemplateFields> SubList(std::string_view name) const;
+
+  // {"ref": "<object id>"}: an object of the same tree.
+  GameObject* Object(std::string_view name) const;
+  std::vector<GameObject*> Objects(std::string_view name) const;
+  // {"ref": "<object id>", "component": "ClassName"} (or no class: the
+  // first component that is a T).
+  template <typename T>
+  T* ComponentRef(std::string_view name) const {
+    return dynamic_cast<T*>(ComponentAt(name, &CastCheck<T>));
+  }
+
+  std::shared_ptr<Texture> GetTexture(std::string_view name) const;
+  std::shared_ptr<Sprite> GetSprite(std::string_view name) const;
+  std::shared_ptr<SpriteAtlas> GetAtlas(std::string_view name) const;
+  std::shared_ptr<Font> GetFont(std::string_view name) const;
+  std::shared_ptr<Material> GetMaterial(std::string_view name) const;
+  std::vector<std::shared_ptr<Sprite>> GetSprites(std::string_view name) const;
+
+  // The raw JSON of a field (null JSON when absent), for readers of
+  // settings this interface does not cover.
+  const nlohmann::json& Json(std::string_view name) const;
+
+ private:
+  template <typename T>
+  static bool CastCheck(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+  const nlohmann::json* Find(std::string_view name) const;
+  void Bad(std::string_view name, std::string_view wanted) const;
+  Component* ComponentAt(std::string_view name, bool (*match)(Component*)) const;
+  GameObject* ObjectFrom(const nlohmann::json& v, std::string_view name) const;
+  bool ParseAsset(const nlohmann::json& v, std::string_view name, AssetRef& out) const;
+  std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& v, std::string_view name) const;
+
+  const nlohmann::json& fields_;
+  TemplateBuild& build_;
+  GameObject& owner_;
+  std::string where_;
+};
+
+// For component classes that read their template fields themselves.
+class TemplateLoadable {
+ public:
+  virtual ~TemplateLoadable() = default;
+  virtual void LoadFields(const TemplateFields& fields) = 0;
+};
+
+// Field readers by class name, for classes that do not implement
+// TemplateLoadable (the widgets, and game classes that prefer it).
+class TemplateReaders {
+ public:
+  using Reader = std::function<void(Component&, const TemplateFields&)>;
+  static void Register(std::string_view className, Reader reader);
+  template <typename T>
+  static void Register(std::string_view className, std::function<void(T&, const TemplateFields&)> reader) {
+    Register(className, Reader([reader = std::move(reader)](Component& c, const TemplateFields& f) {
+               if (auto* t = dynamic_cast<T*>(&c)) reader(*t, f);
+             }));
+  }
+  static const Reader* Find(std::string_view className);
+};
+
+// Registers a class for templates by name (ComponentRegistry) with its reader.
+template <typename T>
+void RegisterTemplateComponent(std::string_view className, std::function<void(T&, const TemplateFields&)> reader = {}) {
+  ComponentRegistry::Register<T>(className);
+  if (reader) TemplateReaders::Register<T>(className, std::move(reader));
+}
+
+// Registers the canvas widgets, the event system and the atlas component
+// under their class names ("Image", "Text", "Button", ...). Safe to call
+// more than once; template loading calls it.
+void RegisterCanvasComponents();
+
+// A loaded template: its prototype roots.
+class Template {
+ public:
+  // Parses and builds; null on unreadable JSON (logged). Objects and
+  // components that cannot be made are logged and left out.
+  static std::unique_ptr<Template> Load(std::string_view json, const TemplateAssets& assets = {},
+                                        std::string_view sourceName = "template");
+
+  const std::string& Name() const { return name_; }
+  std::size_t RootCount() const { return roots_.size(); }
+  GameObject* Root(std::size_t i = 0) const { return i < roots_.size() ? roots_[i].get() : nullptr; }
+  // Hands a prototype over (the template no longer holds it).
+  std::unique_ptr<GameObject> TakeRoot(std::size_t i = 0);
+  // A copy of the first root (or every root) in the active scene or under `parent`.
+  GameObject* Instantiate(GameObject* parent = nullptr) const;
+  std::vector<GameObject*> InstantiateAll(GameObject* parent = nullptr) const;
+
+ private:
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+// The first root of a template as a detached prototype; null on failure.
+std::unique_ptr<GameObject> LoadTemplate(std::string_view json, const TemplateAssets& assets = {},
+                                         std::string_view sourceName = "template");
+
+}  // namespace engine
