@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TweenFixture.h"
+#include "engine/tween/TypingText.h"
+
+using namespace engine;
+using tweentest::TweenTest;
+
+namespace {
+
+std::string Prefix(const TypingText& t, std::size_t n) {
+  std::string out;
+  t.AppendPrefix(n, out);
+  return out;
+}
+
+std::string Suffix(const TypingText& t, std::size_t n) {
+  std::string out;
+  t.AppendSuffix(n, out);
+  return out;
+}
+
+TEST(TypingText, TagsAppearWholeAndAreClosedWhileOpen) {
+  const TypingText text("ab<color=#9367CF>cd</color>e", true);
+  EXPECT_EQ(text.VisibleCount(), 5u);
+  const char* expected[] = {
+      "",
+      "a",
+      "ab",
+      "ab<color=#9367CF>c</color>",
+      "ab<color=#9367CF>cd</color>",
+      "ab<color=#9367CF>cd</color>e",
+  };
+  for (std::size_t n = 0; n <= 5; ++n) EXPECT_EQ(Prefix(text, n), expected[n]) << n;
+  EXPECT_EQ(Prefix(text, 99), text.Text());
+}
+
+TEST(TypingText, VisibleCharactersByCase) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool rich;
+    std::size_t visible;
+    std::size_t count;
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"nested tags close inside out", "<b>x<color=red>yz</color></b>", true, 3, 2, "<b>x<color=red>y</color></b>"},
+      {"size and italics", "<size=40><i>big</i></size>!", true, 4, 1, "<size=40><i>b</i></size>"},
+      {"rich text off: tags are characters", "<b>x</b>", false, 8, 2, "<b"},
+      {"a tag never closed is text", "<b>xy", true, 5, 2, "<b"},
+      {"a close never opened is text", "x</b>", true, 5, 3, "x</"},
+      {"not a known tag", "1 <3 <u>x</u>", true, 13, 4, "1 <3"},
+      {"a picture counts as one character", "a<quad material=1 size=20/>b", true, 3, 2,
+       "a<quad material=1 size=20/>"},
+      {"multi-byte characters count once", "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x81", true, 3, 2,
+       "\xE4\xBD\xA0\xE5\xA5\xBD"},
+      {"a broken sequence counts byte by byte", "a\xE4\xBD", true, 3, 2, "a\xE4"},
+      {"a lone '<' at the end", "ab<", true, 3, 3, "ab<"},
+      {"empty", "", true, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const TypingText text(c.text, c.rich);
+    EXPECT_EQ(text.VisibleCount(), c.visible) << c.what;
+    EXPECT_EQ(Prefix(text, c.count), c.prefix) << c.what;
+  }
+}
+
+TEST(TypingText, SuffixReopensTheTagsOpenAtTheCut) {
+  const TypingText text("ab<color=#9367CF>cd</color>e", true);
+  EXPECT_EQ(Suffix(text, 0), text.Text());
+  EXPECT_EQ(Suffix(text, 2), "<color=#9367CF>cd</color>e");
+  EXPECT_EQ(Suffix(text, 3), "<color=#9367CF>d</color>e");
+  EXPECT_EQ(Suffix(text, 4), "<color=#9367CF></color>e") << "well-formed even with nothing inside";
+  EXPECT_EQ(Suffix(text, 5), "");
+}
+
+class TextTweenTest : public TweenTest {
+ protected:
+  std::string shown;
+  std::vector<std::string> changes;
+  Tween Type(const std::string& text, float duration, TextOptions options = {}) {
+    return Tween::Text(
+               nullptr, [this] { return shown; },
+               [this](const std::string& s) {
+                 shown = s;
+                 changes.push_back(s);
+               },
+               text, duration, options)
+        .SetEase(Ease::Linear);
+  }
+};
+
+TEST_F(TextTweenTest, TypingThroughARichTextTag) {
+  // Five characters in one second: one every six frames.
+  Type("ab<color=#9367CF>cd</color>e", 1);
+  const std::pair<int, const char*> steps[] = {
+      {5, ""},
+      {1, "a"},
+      {12, "ab<color=#9367CF>c</color>"},
+      {6, "ab<color=#9367CF>cd</color>"},
+      {6, "ab<color=#9367CF>cd</color>e"},
+  };
+  for (const auto& [frames, expected] : steps) {
+    Frames(frames);
+    EXPECT_EQ(shown, expected);
+  }
+  const std::vector<std::string> all = {"",
+                                        "a",
+                                        "ab",
+                                        "ab<color=#9367CF>c</color>",
+                                        "ab<color=#9367CF>cd</color>",
+                                        "ab<color=#9367CF>cd</color>e"};
+  EXPECT_EQ(changes, all) << "the setter runs once per new character";
+}
+
+TEST_F(TextTweenTest, TypingFromTheCurrentTextOverwritesIt) {
+  struct Case {
+    const char* what;
+    const char* current;
+    const char* text;
+    int frames;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"continues a line", "Hello", "Hello world", 15, "Hello"},
+      {"continues a line, later", "Hello", "Hello world", 24, "Hello wo"},
+      {"overwrites another text", "xxxx", "abcd", 15, "abxx"},
+      {"keeps the old text's tags whole", "<b>wxyz</b>", "abcd", 15, "ab<b>yz</b>"},
+      {"at the end only the new text", "a much longer old text", "abcd", 30, "abcd"},
+  };
+  for (const auto& c : cases) {
+    shown = c.current;
+    Type(c.text, 1, {true, true});
+    Frames(c.frames);
+    EXPECT_EQ(shown, c.expected) << c.what;
+    TweenManager::KillAll();
+  }
+}
+
+TEST_F(TextTweenTest, DefaultTypingStartsFromNothingAndEndsExactly) {
+  shown = "old";
+  Tween t = Type("<b>ok</b>", 0.5f);
+  Frames(1);
+  EXPECT_EQ(shown, "");
+  Frames(15);
+  EXPECT_EQ(shown, "<b>ok</b>");
+  EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, CounterCountsAndSetsOnlyNewNumbers) {
+  std::vector<int> values;
+  Tween::Counter(nullptr, 0, 10, [&](int v) { values.push_back(v); }, 1).SetEase(Ease::Linear);
+  Frames(15);
+  EXPECT_EQ(values.back(), 5);
+  Frames(15);
+  EXPECT_EQ(values.back(), 10);
+  const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(values, expected);
+}
+
+}  // namespace
