@@ -1,8 +1,13 @@
-// Decoding is left to SDL: WAV through SDL_LoadWAV_RW (no device needed),
-// anything else through SDL2_mixer's chunk loader. Both end in an
-// SDL_AudioStream to the internal format.
+// Decoding is left to the libraries: WAV through SDL_LoadWAV_RW, Ogg Vorbis
+// through libvorbisfile (neither needs a device), anything else through
+// SDL2_mixer's chunk loader. All end in an SDL_AudioCVT to the internal
+// format, which converts whole buffers and so keeps a sound's full length.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if AVG_HAVE_VORBISFILE
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -17,9 +22,15 @@ namespace {
 
 constexpr std::size_t kMaxEncodedBytes = std::size_t{1} << 30;
 
+// Decoded sounds longer than this are refused (a corrupt or hostile file
+// must not fill the memory).
+constexpr std::size_t kMaxDecodedFrames = std::size_t{30} * 60 * 192000;
+
 bool LooksLikeWav(std::span<const std::uint8_t> b) {
   return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
 }
+
+bool LooksLikeOgg(std::span<const std::uint8_t> b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
 
 // Converts `len` bytes of `format`/`channels`/`rate` audio to the internal format.
 std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioFormat format, int channels, int rate,
@@ -36,8 +47,7 @@ std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioForma
     pcm->frames = frames;
     return pcm;
   }
-  // SDL_AudioCVT converts the whole buffer at once, so the resampled sound
-  // keeps its full length (a streaming converter holds back its tail).
+  // A streaming converter would hold back the resampler's tail.
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, kAudioChannels,
                         kAudioSampleRate) < 0) {
@@ -81,6 +91,78 @@ std::shared_ptr<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::s
   return pcm;
 }
 
+#if AVG_HAVE_VORBISFILE
+struct MemoryReader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+std::size_t ReadOgg(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* m = static_cast<MemoryReader*>(source);
+  if (size == 0) return 0;
+  const std::size_t n = std::min(count, (m->size - m->pos) / size);
+  if (n) std::memcpy(out, m->data + m->pos, n * size);
+  m->pos += n * size;
+  return n;
+}
+
+int SeekOgg(void* source, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<MemoryReader*>(source);
+  const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long long>(m->pos)
+                                                                      : static_cast<long long>(m->size);
+  const long long to = base + offset;
+  if (to < 0 || to > static_cast<long long>(m->size)) return -1;
+  m->pos = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long TellOgg(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
+
+std::shared_ptr<PcmBuffer> DecodeOgg(std::span<const std::uint8_t> bytes, std::string_view what) {
+  MemoryReader reader{bytes.data(), bytes.size(), 0};
+  OggVorbis_File file;
+  const ov_callbacks callbacks{&ReadOgg, &SeekOgg, nullptr, &TellOgg};
+  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+    Log::Error(Format("Audio {0}: not a readable Ogg Vorbis stream", what));
+    return nullptr;
+  }
+  const vorbis_info* info = ov_info(&file, -1);
+  const int channels = info ? info->channels : 0;
+  const long rate = info ? info->rate : 0;
+  std::vector<float> samples;
+  bool ok = channels > 0 && channels <= 8 && rate > 0 && rate <= 192000;
+  int section = 0;
+  while (ok) {
+    float** pcm = nullptr;
+    const long n = ov_read_float(&file, &pcm, 4096, &section);
+    if (n == 0) break;
+    if (n == OV_HOLE) continue;  // a gap in the data; the rest still plays
+    const vorbis_info* now = ov_info(&file, section);
+    if (n < 0 || !now || now->channels != channels || now->rate != rate ||
+        samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(n) > kMaxDecodedFrames) {
+      ok = false;
+      break;
+    }
+    const std::size_t at = samples.size();
+    samples.resize(at + static_cast<std::size_t>(n) * static_cast<std::size_t>(channels));
+    for (long f = 0; f < n; ++f)
+      for (int c = 0; c < channels; ++c) samples[at + static_cast<std::size_t>(f * channels + c)] = pcm[c][f];
+  }
+  ov_clear(&file);
+  if (!ok) {
+    Log::Error(Format("Audio {0}: Ogg Vorbis data does not decode", what));
+    return nullptr;
+  }
+  if (samples.size() * sizeof(float) > static_cast<std::size_t>(UINT32_MAX)) {
+    Log::Error(Format("Audio {0}: too long to convert", what));
+    return nullptr;
+  }
+  return Convert(reinterpret_cast<const Uint8*>(samples.data()), static_cast<Uint32>(samples.size() * sizeof(float)),
+                 AUDIO_F32SYS, channels, static_cast<int>(rate), what);
+}
+#endif
+
 std::shared_ptr<PcmBuffer> DecodeWithMixer(std::span<const std::uint8_t> bytes, std::string_view what) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
@@ -111,7 +193,11 @@ std::shared_ptr<const PcmBuffer> DecodeAudio(std::span<const std::uint8_t> bytes
     Log::Error(Format("Audio {0}: {1} bytes is too large", what, bytes.size()));
     return nullptr;
   }
-  return LooksLikeWav(bytes) ? DecodeWav(bytes, what) : DecodeWithMixer(bytes, what);
+  if (LooksLikeWav(bytes)) return DecodeWav(bytes, what);
+#if AVG_HAVE_VORBISFILE
+  if (LooksLikeOgg(bytes)) return DecodeOgg(bytes, what);
+#endif
+  return DecodeWithMixer(bytes, what);
 }
 
 }  // namespace engine

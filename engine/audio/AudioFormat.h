@@ -24,9 +24,9 @@ struct PcmBuffer {
   }
 };
 
-// Decodes WAV or OGG bytes to the internal format. WAV needs no audio device;
-// OGG goes through SDL2_mixer and needs the AudioSystem's device open. On
-// failure logs an error naming `what` and returns null.
+// Decodes WAV or OGG bytes to the internal format; other formats SDL2_mixer
+// knows decode only while the AudioSystem's device is open. On failure logs
+// an error naming `what` and returns null.
 std::shared_ptr<const PcmBuffer> DecodeAudio(std::span<const std::uint8_t> bytes, std::string_view what);
 
 }  // namespace engine

@@ -24,7 +24,9 @@ inline std::vector<std::uint8_t> ToneWav(int rate, std::vector<float> amplitudes
   const auto frames = static_cast<std::uint32_t>(static_cast<std::uint64_t>(rate) * ms / 1000);
   const std::uint32_t dataBytes = frames * channels * 2;
   std::vector<std::uint8_t> out;
-  auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+  };
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
