@@ -1,0 +1,107 @@
+#pragma once
+// The one Lua 5.4 state of a run: standard libraries, scripts loaded through
+// the game's resolver, protected calls by name, and the C++ binding.
+//
+// Every call into Lua is protected: a Lua error is logged with its traceback
+// and the call yields an empty result; the state stays usable.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaRef.h"
+#include "engine/lua/LuaStack.h"
+#include "engine/lua/LuaValue.h"
+
+namespace engine {
+
+class LuaState {
+ public:
+  // Module path ("AVG/Story/a", "UI/Login/Login") -> script text, or nothing.
+  using Resolver = std::function<std::optional<std::string>(std::string_view path)>;
+
+  LuaState();
+  ~LuaState();
+  LuaState(const LuaState&) = delete;
+  LuaState& operator=(const LuaState&) = delete;
+
+  lua_State* Raw() const { return L_; }
+  // The LuaState a raw state (or one of its threads) belongs to.
+  static LuaState* From(lua_State* L);
+
+  // ---- scripts
+
+  // require() and RunModule load through this; with none set nothing loads.
+  void SetResolver(Resolver resolver);
+  // Runs UTF-8 text (a leading byte-order mark is skipped) as a chunk named
+  // `chunkName`; returns every value it returns.
+  std::optional<std::vector<LuaValue>> Run(std::string_view code, std::string_view chunkName);
+  // Loads a module through the resolver and runs it afresh (no caching,
+  // unlike require); returns every value it returns.
+  std::optional<std::vector<LuaValue>> RunModule(std::string_view moduleName);
+  // require(name): the module's value, loaded once.
+  std::optional<LuaValue> Require(std::string_view moduleName) { return Call<LuaValue>("require", moduleName); }
+  // The path a module name resolves as: dots become slashes and a trailing
+  // ".lua" goes ("UI.Login" -> "UI/Login", "AVG/Story/a.lua" -> "AVG/Story/a").
+  static std::string ModulePath(std::string_view moduleName);
+
+  // ---- calls and values by dotted path from the globals ("f", "branch.f", "a.b.f")
+
+  template <typename R = void, typename... Args>
+  LuaResult<R> Call(std::string_view path, Args&&... args) {
+    return lua_detail::CallPath<R>(L_, nullptr, path, std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  std::optional<std::vector<LuaValue>> CallAll(std::string_view path, Args&&... args) {
+    return lua_detail::CallPathAll(L_, nullptr, path, std::forward<Args>(args)...);
+  }
+  // With an argument list decided at run time; every result.
+  std::optional<std::vector<LuaValue>> CallArgs(std::string_view path, const std::vector<LuaValue>& args) {
+    return lua_detail::CallPathArgs(L_, nullptr, path, args);
+  }
+  // The value, or empty when it is nil (silently) or does not convert (logged).
+  template <typename T>
+  std::optional<T> Get(std::string_view path) {
+    return lua_detail::GetPath<T>(L_, nullptr, path);
+  }
+  // Sets a value, creating missing tables along the path.
+  template <typename T>
+  bool Set(std::string_view path, T&& value) {
+    return lua_detail::SetPath(L_, nullptr, path, std::forward<T>(value));
+  }
+  LuaTable Globals() const;
+  LuaTable NewTable() const;
+
+  // ---- binding
+
+  // Registers a C++ callable as a Lua function at `path` ("Helper.PlayBGM"),
+  // creating missing tables. Functions may also go into a class table.
+  template <typename F>
+  LuaState& Function(std::string_view path, F f) {
+    if (!L_) return *this;
+    lua_detail::PushFunction(L_, std::move(f), path);
+    PlaceAt(path);
+    return *this;
+  }
+  // Binds class T under `path`; chain its members on the result.
+  template <typename T>
+  LuaClass<T> Class(std::string_view path) {
+    return LuaClass<T>(L_, path);
+  }
+
+ private:
+  // Pops the value on top into the globals at `path` (raw; tables created).
+  void PlaceAt(std::string_view path);
+  static int Searcher(lua_State* L);
+
+  lua_State* L_ = nullptr;
+  std::shared_ptr<lua_detail::Core> core_;
+  Resolver resolver_;
+
+  friend class LuaRef;
+};
+
+}  // namespace engine
