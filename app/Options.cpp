@@ -17,15 +17,16 @@ bool ParseInt(const char* text, int& out) {
 }
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  const size_t n = args.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::string_view a = args[i];
     auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
+      if (i + 1 >= n) {
         error = std::string(name) + " needs a value";
         return nullptr;
       }
-      return argv[++i];
+      return args[++i].c_str();
     };
     if (a == "--headless") {
       out.headless = true;
@@ -47,10 +48,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         error = "--screenshot-at needs a whole number";
         return false;
       }
-    } else if (a == "--data-dir" || a == "--packed-dir" || a == "--screenshot") {
-      const char* v = value(argv[i]);
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
       if (!v) return false;
-      (a == "--data-dir" ? out.dataDir : a == "--packed-dir" ? out.packedDir : out.screenshot) = v;
+      out.screenshot = v;
     } else {
       error = "unknown option " + std::string(a);
       return false;
@@ -61,6 +62,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
 
 const char* Usage() {
   return "usage: avgplayer [--headless] [--frames N] [--data-dir DIR] [--packed-dir DIR]\n"
+         "                 [--resources-dir DIR] [--seed N] [--sdk-answer success|failure|retry]\n"
          "                 [--screenshot PATH] [--screenshot-at FRAME] [--verbose]\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -8,14 +9,13 @@ struct Options {
   bool help = false;
   bool verbose = false;
   int frames = -1;  // < 0: run until quit
-  std::string dataDir;
-  std::string packedDir;
   std::string screenshot;
   int screenshotAt = -1;
 };
 
 // False with an error text on a bad command line.
-bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+// The arguments left after the platform took its own (--data-dir, --packed-dir, ...).
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* Usage();
 // Whether a window can be opened here (a display server is reachable).
 bool DisplayAvailable();
