@@ -47,9 +47,16 @@ AudioOutputMode AudioDevice::Open(AudioOutputMode requested, AudioMixer& mixer) 
   Close();
   if (requested == AudioOutputMode::Device) {
     if (OpenMixer(false)) {
-      Mix_HookMusic(&PullFromMixer, &mixer);
-      hooked_ = true;
-      return AudioOutputMode::Device;
+      // SDL's dummy driver consumes in real time, not on our clock: a run on
+      // it is headless and follows the frame loop instead.
+      const char* driver = SDL_GetCurrentAudioDriver();
+      if (!driver || SDL_strcmp(driver, "dummy") != 0) {
+        Mix_HookMusic(&PullFromMixer, &mixer);
+        hooked_ = true;
+        return AudioOutputMode::Device;
+      }
+      Log::Info("Audio: SDL's dummy driver; playing headless, pulled by the frame loop");
+      return AudioOutputMode::HeadlessPull;
     }
     Log::Warning("Audio: playing headless, pulled by the frame loop");
   }

@@ -20,7 +20,8 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   // Opens the device at the internal format. When Device mode finds no
-  // device it falls back to HeadlessPull (logged); returns the mode in force.
+  // device, or only SDL's dummy driver, it falls back to HeadlessPull
+  // (logged); returns the mode in force.
   AudioOutputMode Open(AudioOutputMode requested, AudioMixer& mixer);
   void Close();
   bool IsOpen() const { return mixerOpen_; }

@@ -97,22 +97,29 @@ TEST_F(AudioMixerTest, LoudSumsAreClippedToFullScale) {
   EXPECT_EQ(peak.right, 1.0f);
 }
 
-TEST(AudioDeviceTest, DeviceModeOnTheDummyDriverPullsFromTheCallback) {
-  const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (!driver || std::strcmp(driver, "dummy") != 0) GTEST_SKIP() << "needs SDL's dummy audio driver";
+TEST(AudioDeviceTest, DeviceModeOnTheDummyDriverFallsBackToTheFrameClock) {
+  // The window's device mode, on the driver CI machines have.
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Restore {
+    const char* before;
+    std::string saved;
+    ~Restore() { before ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER"); }
+  } restore{before, saved};
   Runtime rt;
   AudioSystem audio(AudioOutputMode::Device);
-  EXPECT_EQ(audio.Mode(), AudioOutputMode::Device);
-  auto sheet = audio.AddCueSheet("bgm", AudioBank::Write({Cue("title", ToneWav(48000, {0.3f}, 300), true, "BGM")}));
+  EXPECT_EQ(audio.Mode(), AudioOutputMode::HeadlessPull);
+  auto sheet = audio.AddCueSheet("bgm", AudioBank::Write({Cue("title", ToneWav(48000, {0.3f}, 300), false, "BGM")}));
   rt.RunFrames(1);
   ASSERT_TRUE(sheet->Bank());
   CuePlayer player;
   player.SetCue(sheet->Bank(), "title");
   player.Start();
-  rt.RunFrames(5);
-  player.SetVolume(0.5f);
-  player.Stop();
-  EXPECT_EQ(player.Status(), CuePlayerStatus::Stop);
+  rt.RunFrames(8);
+  EXPECT_EQ(player.Status(), CuePlayerStatus::Playing);
+  rt.RunFrames(1);
+  EXPECT_EQ(player.Status(), CuePlayerStatus::PlayEnd) << "300 ms is 9 frames";
 }
 
 }  // namespace
