@@ -147,14 +147,13 @@ void AudioSystem::LoadPending() {
   batch.swap(pending_);
   for (auto& sheet : batch) {
     if (!sheet->loading_) continue;  // removed meanwhile
-    std::vector<std::uint8_t> bytes = std::move(sheet->bytes_);
+    std::optional<std::vector<std::uint8_t>> bytes = std::move(sheet->bytes_);
     sheet->bytes_ = {};
     if (!sheet->path_.empty()) {
-      auto file = ReadFile(sheet->path_);
-      if (!file) Log::Error(Format("Cue sheet {0}: cannot read {1}", sheet->name_, sheet->path_));
-      bytes = file ? std::move(*file) : std::vector<std::uint8_t>{};
+      bytes = ReadFile(sheet->path_);
+      if (!bytes) Log::Error(Format("Cue sheet {0}: cannot read {1}", sheet->name_, sheet->path_));
     }
-    if (!bytes.empty() || sheet->path_.empty()) sheet->bank_ = AudioBank::Load(sheet->name_, bytes);
+    if (bytes) sheet->bank_ = AudioBank::Load(sheet->name_, *bytes);
     sheet->loading_ = false;
   }
 }

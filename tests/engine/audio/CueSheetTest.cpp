@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AudioFixture.h"
 
 using namespace engine;
@@ -59,30 +61,28 @@ TEST_F(AudioCueSheetTest, BankFromAFileLoadsTheSameWay) {
 
 TEST_F(AudioCueSheetTest, TruncatedGarbageOrMissingBankIsALoggedFailure) {
   const std::vector<std::uint8_t> good = AudioBank::Write({Cue("a", ToneWav(48000, {0.5f}, 100))});
+  const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const std::string emptyFile = WriteFile("empty.acb", std::string());
   struct Case {
     const char* what;
-    std::shared_ptr<CueSheet> (*add)(AudioSystem&, const std::vector<std::uint8_t>&);
-    std::vector<std::uint8_t> bytes;
-  };
-  auto fromBytes = [](AudioSystem& a, const std::vector<std::uint8_t>& b) { return a.AddCueSheet("bad", b); };
-  auto fromMissingFile = [](AudioSystem& a, const std::vector<std::uint8_t>&) {
-    return a.AddCueSheetFile("bad", "/nonexistent/dir/bad.acb");
+    std::function<std::shared_ptr<CueSheet>()> add;
   };
   const Case cases[] = {
-      {"truncated", fromBytes, {good.begin(), good.begin() + static_cast<long>(good.size() / 2)}},
-      {"garbage", fromBytes, {'n', 'o', 't', ' ', 'a', ' ', 'b', 'a', 'n', 'k', '.', '.', '.', '.', '.', '.', '.'}},
-      {"empty", fromBytes, {}},
-      {"missing file", fromMissingFile, {}},
+      {"truncated", [&] { return audio->AddCueSheet("bad", truncated); }},
+      {"garbage", [&] { return audio->AddCueSheet("bad", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'a', 'n', 'k', '.', '.', '.', '.', '.', '.', '.'}); }},
+      {"empty", [&] { return audio->AddCueSheet("bad", {}); }},
+      {"missing file", [&] { return audio->AddCueSheetFile("bad", "/nonexistent/dir/bad.acb"); }},
+      {"empty file", [&] { return audio->AddCueSheetFile("bad", emptyFile); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Log::ResetCounts();
-    auto sheet = c.add(*audio, c.bytes);
+    auto sheet = c.add();
     Frame();
     EXPECT_FALSE(sheet->IsLoading());
     EXPECT_TRUE(sheet->Failed());
     EXPECT_FALSE(audio->GetBank("bad"));
-    EXPECT_GE(Log::Count(LogLevel::Error), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
   }
 }
 
