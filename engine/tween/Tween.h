@@ -134,3 +134,6 @@ class Tween {
 };
 
 }  // namespace engine
+
+// NewSequence returns one; callers of Tween should not need a second include.
+#include "engine/tween/Sequence.h"  // IWYU pragma: export

@@ -1,19 +1,48 @@
 #include "engine/tween/TypingText.h"
 
 #include <array>
+#include <cctype>
+#include <charconv>
 
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 5> kPairedTags = {"b", "i", "size", "color", "material"};
+// The colour names the text renderer knows.
+constexpr std::array<std::string_view, 24> kColorNames = {"aqua",    "black",  "blue", "brown", "cyan",      "darkblue",
+                                                          "fuchsia", "green",  "grey", "gray",  "lightblue", "lime",
+                                                          "magenta", "maroon", "navy", "olive", "orange",    "purple",
+                                                          "red",     "silver", "teal", "white", "yellow",    "clear"};
 
-bool IsPairedTag(std::string_view name) {
-  for (auto t : kPairedTags)
-    if (t == name) return true;
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool IsColorText(std::string_view v) {
+  if (!v.empty() && v[0] == '#') {
+    const std::string_view hex = v.substr(1);
+    for (char c : hex)
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return hex.size() == 3 || hex.size() == 4 || hex.size() == 6 || hex.size() == 8;
+  }
+  for (auto name : kColorNames)
+    if (EqualsNoCase(v, name)) return true;
   return false;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsPositiveInt(std::string_view v) {
+  int n = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  return ec == std::errc() && p == v.data() + v.size() && n > 0;
+}
+
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
 
 // Bytes of the UTF-8 sequence at `i`; a broken sequence counts as one byte.
 std::size_t CodePointLength(std::string_view s, std::size_t i) {
@@ -27,84 +56,79 @@ std::size_t CodePointLength(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+std::string_view TypingText::CloseTag(Tag tag) {
+  switch (tag) {
+    case Tag::Bold:
+      return "</b>";
+    case Tag::Italic:
+      return "</i>";
+    case Tag::Color:
+      return "</color>";
+    case Tag::Size:
+      return "</size>";
+    case Tag::None:
+      break;
+  }
+  return "";
+}
+
 void TypingText::Reset(std::string text, bool richText) {
   text_ = std::move(text);
   units_.clear();
   visible_ = 0;
+  open_.clear();
   const std::string_view s = text_;
+  std::vector<Tag> stack;
+  std::size_t opens = 0;
 
-  // Pass 1: tags where they parse, code points elsewhere.
-  std::vector<Unit> raw;
+  // The tag at s[i] == '<' as the renderer reads it; Tag::None if it is text.
+  auto readTag = [&](std::size_t i, std::size_t& length, bool& close) {
+    const std::size_t end = s.find('>', i + 1);
+    if (end == std::string_view::npos) return Tag::None;
+    std::string_view body = s.substr(i + 1, end - i - 1);
+    if (body.empty() || body.size() > 64 || body.find('<') != std::string_view::npos) return Tag::None;
+    length = end - i + 1;
+    close = body[0] == '/';
+    if (close) body.remove_prefix(1);
+    std::string_view name = body, value;
+    bool hasValue = false;
+    if (const std::size_t eq = body.find('='); eq != std::string_view::npos) {
+      name = body.substr(0, eq);
+      value = Unquote(body.substr(eq + 1));
+      hasValue = true;
+    }
+    if (close && hasValue) return Tag::None;
+    if (EqualsNoCase(name, "b") && !hasValue) return Tag::Bold;
+    if (EqualsNoCase(name, "i") && !hasValue) return Tag::Italic;
+    if (EqualsNoCase(name, "color")) return close || (hasValue && IsColorText(value)) ? Tag::Color : Tag::None;
+    if (EqualsNoCase(name, "size")) return close || (hasValue && IsPositiveInt(value)) ? Tag::Size : Tag::None;
+    return Tag::None;
+  };
+
   for (std::size_t i = 0; i < s.size();) {
     if (richText && s[i] == '<') {
-      const std::size_t close = s.find('>', i + 1);
-      const std::size_t lt = s.find('<', i + 1);
-      if (close != std::string_view::npos && (lt == std::string_view::npos || lt > close)) {
-        const std::string_view body = s.substr(i + 1, close - i - 1);
-        const auto begin = static_cast<std::uint32_t>(i);
-        const auto length = static_cast<std::uint32_t>(close + 1 - i);
-        if (body.size() > 1 && body[0] == '/' && IsPairedTag(body.substr(1))) {
-          raw.push_back({begin, length, begin + 2, static_cast<std::uint32_t>(body.size() - 1), Kind::Close});
-          i = close + 1;
-          continue;
+      std::size_t length = 0;
+      bool close = false;
+      const Tag tag = readTag(i, length, close);
+      // An end tag counts only when it closes the innermost open tag.
+      if (tag != Tag::None && (!close || (!stack.empty() && stack.back() == tag))) {
+        units_.push_back(
+            {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(length), close ? Kind::Close : Kind::Open, tag});
+        if (close) {
+          stack.pop_back();
+        } else {
+          stack.push_back(tag);
+          ++opens;
         }
-        std::size_t n = 0;
-        while (n < body.size() && IsLetter(body[n])) ++n;
-        const std::string_view name = body.substr(0, n);
-        const bool plain = (name == "b" || name == "i") && n == body.size();
-        const bool valued = IsPairedTag(name) && name != "b" && name != "i" && n + 1 < body.size() && body[n] == '=';
-        const bool quad = name == "quad" && (n == body.size() || body[n] == ' ' || body[n] == '/');
-        if (plain || valued) {
-          raw.push_back({begin, length, begin + 1, static_cast<std::uint32_t>(n), Kind::Open});
-          i = close + 1;
-          continue;
-        }
-        if (quad) {  // an inline picture: one character
-          raw.push_back({begin, length, 0, 0, Kind::Char});
-          i = close + 1;
-          continue;
-        }
+        i += length;
+        continue;
       }
     }
     const std::size_t n = CodePointLength(s, i);
-    raw.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n), 0, 0, Kind::Char});
+    units_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n), Kind::Char, Tag::None});
+    ++visible_;
     i += n;
   }
-
-  // Pass 2: pair the tags; a tag left without a partner is plain text.
-  std::vector<bool> paired(raw.size(), false);
-  std::vector<std::size_t> stack;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i].kind == Kind::Open) {
-      stack.push_back(i);
-    } else if (raw[i].kind == Kind::Close) {
-      for (std::size_t k = stack.size(); k-- > 0;) {
-        if (Name(raw[stack[k]]) == Name(raw[i])) {
-          paired[stack[k]] = paired[i] = true;
-          stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(k));
-          break;
-        }
-      }
-    }
-  }
-
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i].kind == Kind::Char || paired[i]) {
-      units_.push_back(raw[i]);
-      continue;
-    }
-    for (std::size_t b = raw[i].begin, end = raw[i].begin + raw[i].length; b < end;) {
-      const std::size_t n = CodePointLength(s, b);
-      units_.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(n), 0, 0, Kind::Char});
-      b += n;
-    }
-  }
-  std::size_t opens = 0;
-  for (const Unit& u : units_) {
-    if (u.kind == Kind::Char) ++visible_;
-    if (u.kind == Kind::Open) ++opens;
-  }
-  open_.clear();
   open_.reserve(opens);
 }
 
@@ -119,25 +143,15 @@ void TypingText::AppendPrefix(std::size_t count, std::string& out) const {
     const Unit& u = units_[i];
     // Stop before anything that comes after the last shown character.
     if (shown == count) break;
-    out += Slice(u.begin, u.length);
-    if (u.kind == Kind::Char) {
+    out += Slice(u);
+    if (u.kind == Kind::Char)
       ++shown;
-    } else if (u.kind == Kind::Open) {
+    else if (u.kind == Kind::Open)
       open_.push_back(i);
-    } else {
-      for (std::size_t k = open_.size(); k-- > 0;) {
-        if (Name(units_[open_[k]]) == Name(u)) {
-          open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(k));
-          break;
-        }
-      }
-    }
+    else
+      open_.pop_back();  // always the innermost: see Reset
   }
-  for (std::size_t k = open_.size(); k-- > 0;) {
-    out += "</";
-    out += Name(units_[open_[k]]);
-    out += '>';
-  }
+  for (std::size_t k = open_.size(); k-- > 0;) out += CloseTag(units_[open_[k]].tag);
 }
 
 void TypingText::AppendSuffix(std::size_t count, std::string& out) const {
@@ -147,20 +161,14 @@ void TypingText::AppendSuffix(std::size_t count, std::string& out) const {
   std::uint32_t i = 0;
   for (; i < units_.size() && shown < count; ++i) {
     const Unit& u = units_[i];
-    if (u.kind == Kind::Char) {
+    if (u.kind == Kind::Char)
       ++shown;
-    } else if (u.kind == Kind::Open) {
+    else if (u.kind == Kind::Open)
       open_.push_back(i);
-    } else {
-      for (std::size_t k = open_.size(); k-- > 0;) {
-        if (Name(units_[open_[k]]) == Name(u)) {
-          open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(k));
-          break;
-        }
-      }
-    }
+    else
+      open_.pop_back();
   }
-  for (std::uint32_t k : open_) out += Slice(units_[k].begin, units_[k].length);
+  for (std::uint32_t k : open_) out += Slice(units_[k]);
   if (i < units_.size()) out.append(text_, units_[i].begin, std::string::npos);
 }
 

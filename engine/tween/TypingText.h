@@ -5,9 +5,12 @@
 // still open at that point closed, so the partial text is always
 // well-formed rich text.
 //
-// Recognised tags: <b> <i> <size=..> <color=..> <material=..> and their
-// closing forms, and <quad ...> which shows as one character. A tag without
-// its partner is shown as plain text, as the text renderer shows it.
+// The tags are read exactly as the canvas text renderer reads them, so the
+// typed text shows what the finished text will: <b>, <i>, <size=N> (N > 0)
+// and <color=C> (C "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour
+// name), names in any case, values optionally quoted. An end tag counts
+// only when it closes the innermost open tag; an open tag never closed lasts
+// to the end. Anything else is ordinary text.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,24 +36,21 @@ class TypingText {
 
  private:
   enum class Kind : std::uint8_t { Char, Open, Close };
+  enum class Tag : std::uint8_t { None, Bold, Italic, Color, Size };
   struct Unit {
     std::uint32_t begin, length;
-    std::uint32_t nameBegin, nameLength;  // tags only
     Kind kind;
+    Tag tag;
   };
-  std::string_view Slice(std::uint32_t begin, std::uint32_t length) const {
-    return std::string_view(text_).substr(begin, length);
-  }
-  std::string_view Name(const Unit& u) const { return Slice(u.nameBegin, u.nameLength); }
-  // Index of the unit just after the count-th visible character (all units for count 0: none).
-  std::size_t UnitsThrough(std::size_t count) const;
+  std::string_view Slice(const Unit& u) const { return std::string_view(text_).substr(u.begin, u.length); }
+  static std::string_view CloseTag(Tag tag);
 
   std::string text_;
   std::vector<Unit> units_;
   std::size_t visible_ = 0;
   // Scratch for the open-tag stack; kept so rebuilding the text each
   // time a character appears does not allocate.
-  mutable std::vector<std::uint32_t> open_;
+  mutable std::vector<std::uint32_t> open_;  // unit indices
 };
 
 }  // namespace engine

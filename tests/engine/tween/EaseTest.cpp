@@ -78,14 +78,23 @@ TEST(Ease, FlashCurvesSwingBetweenStartAndEnd) {
   };
   const Case cases[] = {
       // Flash: full swings, at the end value at 0.2, 0.6 and 1, back at the start at 0.4 and 0.8.
-      {Ease::Flash, 0.2f, 1},      {Ease::Flash, 0.4f, 0},      {Ease::Flash, 0.6f, 1},
-      {Ease::Flash, 0.8f, 0},      {Ease::Flash, 0.1f, 0.5f},
+      {Ease::Flash, 0.2f, 1},
+      {Ease::Flash, 0.4f, 0},
+      {Ease::Flash, 0.6f, 1},
+      {Ease::Flash, 0.8f, 0},
+      {Ease::Flash, 0.1f, 0.5f},
       // InFlash: the swings grow; each peak reaches only as far as the time.
-      {Ease::InFlash, 0.2f, 0.2f}, {Ease::InFlash, 0.4f, 0},    {Ease::InFlash, 0.6f, 0.6f},
+      {Ease::InFlash, 0.2f, 0.2f},
+      {Ease::InFlash, 0.4f, 0},
+      {Ease::InFlash, 0.6f, 0.6f},
       // OutFlash: at the end value from the first peak, the dips get shallower.
-      {Ease::OutFlash, 0.2f, 1},   {Ease::OutFlash, 0.4f, 0.4f}, {Ease::OutFlash, 0.8f, 0.8f},
+      {Ease::OutFlash, 0.2f, 1},
+      {Ease::OutFlash, 0.4f, 0.4f},
+      {Ease::OutFlash, 0.8f, 0.8f},
       // InOutFlash: InFlash in the first half, OutFlash in the second.
-      {Ease::InOutFlash, 0.1f, 0.1f}, {Ease::InOutFlash, 0.5f, 0.5f}, {Ease::InOutFlash, 0.6f, 1},
+      {Ease::InOutFlash, 0.1f, 0.1f},
+      {Ease::InOutFlash, 0.5f, 0.5f},
+      {Ease::InOutFlash, 0.6f, 1},
       {Ease::InOutFlash, 0.7f, 0.7f},
   };
   for (const auto& c : cases)
@@ -97,12 +106,11 @@ TEST_F(TweenTest, EaseNumbersFollowTheFixedTable) {
     int number;
     Ease ease;
   };
-  const Case cases[] = {{0, Ease::Default},     {1, Ease::Linear},     {2, Ease::InSine},
-                        {4, Ease::InOutSine},   {5, Ease::InQuad},     {6, Ease::OutQuad},
-                        {10, Ease::InOutCubic}, {11, Ease::InQuart},   {16, Ease::InOutQuint},
-                        {17, Ease::InExpo},     {22, Ease::InOutCirc}, {23, Ease::InElastic},
-                        {27, Ease::OutBack},    {31, Ease::InOutBounce}, {32, Ease::Flash},
-                        {33, Ease::InFlash},    {34, Ease::OutFlash},  {35, Ease::InOutFlash}};
+  const Case cases[] = {{0, Ease::Default},     {1, Ease::Linear},       {2, Ease::InSine},      {4, Ease::InOutSine},
+                        {5, Ease::InQuad},      {6, Ease::OutQuad},      {10, Ease::InOutCubic}, {11, Ease::InQuart},
+                        {16, Ease::InOutQuint}, {17, Ease::InExpo},      {22, Ease::InOutCirc},  {23, Ease::InElastic},
+                        {27, Ease::OutBack},    {31, Ease::InOutBounce}, {32, Ease::Flash},      {33, Ease::InFlash},
+                        {34, Ease::OutFlash},   {35, Ease::InOutFlash}};
   for (const auto& c : cases) EXPECT_EQ(EaseFromNumber(c.number), c.ease) << c.number;
   for (int n = 0; n < kEaseCount; ++n) EXPECT_EQ(static_cast<int>(EaseFromNumber(n)), n);
   EXPECT_EQ(Warnings(), 0);
@@ -119,10 +127,10 @@ TEST(Ease, NamesAreCaseInsensitive) {
     const char* name;
     std::optional<Ease> ease;
   };
-  const Case cases[] = {{"Linear", Ease::Linear},   {"linear", Ease::Linear},      {"InQuad", Ease::InQuad},
-                        {"INQUAD", Ease::InQuad},   {"outback", Ease::OutBack},    {"InOutFlash", Ease::InOutFlash},
-                        {"Default", Ease::Default}, {"OutQuad", Ease::OutQuad},    {"", std::nullopt},
-                        {"EaseInQuad", std::nullopt}, {"InQuadX", std::nullopt}, {"Quad", std::nullopt}};
+  const Case cases[] = {{"Linear", Ease::Linear},     {"linear", Ease::Linear},   {"InQuad", Ease::InQuad},
+                        {"INQUAD", Ease::InQuad},     {"outback", Ease::OutBack}, {"InOutFlash", Ease::InOutFlash},
+                        {"Default", Ease::Default},   {"OutQuad", Ease::OutQuad}, {"", std::nullopt},
+                        {"EaseInQuad", std::nullopt}, {"InQuadX", std::nullopt},  {"Quad", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(EaseFromName(c.name), c.ease) << '"' << c.name << '"';
   for (int n = 0; n < kEaseCount; ++n) {
     const Ease e = static_cast<Ease>(n);

@@ -86,8 +86,8 @@ TEST_F(SequenceTest, LoopsReplayTheTimelineAndCallbacksRunGoingForwards) {
     s.Append(Linear(value, 10, 1)).AppendCallback([&] { ++callbacks; });
     s.SetLoops(c.loops, c.type);
     Frames(c.frames);
-    const std::string what = (c.type == LoopType::Yoyo ? "yoyo x" : "restart x") + std::to_string(c.loops) +
-                             " after " + std::to_string(c.frames) + " frames";
+    const std::string what = (c.type == LoopType::Yoyo ? "yoyo x" : "restart x") + std::to_string(c.loops) + " after " +
+                             std::to_string(c.frames) + " frames";
     EXPECT_NEAR(value, c.expected, 1e-3) << what;
     EXPECT_EQ(callbacks, c.callbacks) << what;
     EXPECT_EQ(s.IsActive(), c.active) << what;

@@ -27,12 +27,7 @@ TEST(TypingText, TagsAppearWholeAndAreClosedWhileOpen) {
   const TypingText text("ab<color=#9367CF>cd</color>e", true);
   EXPECT_EQ(text.VisibleCount(), 5u);
   const char* expected[] = {
-      "",
-      "a",
-      "ab",
-      "ab<color=#9367CF>c</color>",
-      "ab<color=#9367CF>cd</color>",
-      "ab<color=#9367CF>cd</color>e",
+      "", "a", "ab", "ab<color=#9367CF>c</color>", "ab<color=#9367CF>cd</color>", "ab<color=#9367CF>cd</color>e",
   };
   for (std::size_t n = 0; n <= 5; ++n) EXPECT_EQ(Prefix(text, n), expected[n]) << n;
   EXPECT_EQ(Prefix(text, 99), text.Text());
@@ -51,11 +46,13 @@ TEST(TypingText, VisibleCharactersByCase) {
       {"nested tags close inside out", "<b>x<color=red>yz</color></b>", true, 3, 2, "<b>x<color=red>y</color></b>"},
       {"size and italics", "<size=40><i>big</i></size>!", true, 4, 1, "<size=40><i>b</i></size>"},
       {"rich text off: tags are characters", "<b>x</b>", false, 8, 2, "<b"},
-      {"a tag never closed is text", "<b>xy", true, 5, 2, "<b"},
+      {"an open tag never closed lasts to the end", "<b>xy", true, 2, 1, "<b>x</b>"},
+      {"an end tag that is not the innermost is text", "<b>x<i>y</b>z</i>", true, 7, 3, "<b>x<i>y<</i></b>"},
+      {"an unknown colour is text", "<color=bogus>x</color>", true, 22, 2, "<c"},
+      {"names in any case, quoted values", "<COLOR=\"#fff\">ab</Color>", true, 2, 1, "<COLOR=\"#fff\">a</color>"},
+      {"a size must be a positive number", "<size=0>a</size>", true, 16, 1, "<"},
       {"a close never opened is text", "x</b>", true, 5, 3, "x</"},
       {"not a known tag", "1 <3 <u>x</u>", true, 13, 4, "1 <3"},
-      {"a picture counts as one character", "a<quad material=1 size=20/>b", true, 3, 2,
-       "a<quad material=1 size=20/>"},
       {"multi-byte characters count once", "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x81", true, 3, 2,
        "\xE4\xBD\xA0\xE5\xA5\xBD"},
       {"a broken sequence counts byte by byte", "a\xE4\xBD", true, 3, 2, "a\xE4"},
@@ -108,12 +105,8 @@ TEST_F(TextTweenTest, TypingThroughARichTextTag) {
     Frames(frames);
     EXPECT_EQ(shown, expected);
   }
-  const std::vector<std::string> all = {"",
-                                        "a",
-                                        "ab",
-                                        "ab<color=#9367CF>c</color>",
-                                        "ab<color=#9367CF>cd</color>",
-                                        "ab<color=#9367CF>cd</color>e"};
+  const std::vector<std::string> all = {
+      "", "a", "ab", "ab<color=#9367CF>c</color>", "ab<color=#9367CF>cd</color>", "ab<color=#9367CF>cd</color>e"};
   EXPECT_EQ(changes, all) << "the setter runs once per new character";
 }
 
@@ -153,7 +146,9 @@ TEST_F(TextTweenTest, DefaultTypingStartsFromNothingAndEndsExactly) {
 
 TEST_F(TweenTest, CounterCountsAndSetsOnlyNewNumbers) {
   std::vector<int> values;
-  Tween::Counter(nullptr, 0, 10, [&](int v) { values.push_back(v); }, 1).SetEase(Ease::Linear);
+  Tween::Counter(
+      nullptr, 0, 10, [&](int v) { values.push_back(v); }, 1)
+      .SetEase(Ease::Linear);
   Frames(15);
   EXPECT_EQ(values.back(), 5);
   Frames(15);

@@ -30,37 +30,94 @@ TEST_F(TransformTweenTest, ShortcutsMoveTheirPropertyHalfwayThenToTheEnd) {
   };
   const auto none = [](GameObject*) {};
   const Case cases[] = {
-      {"MoveLocal", none, [](GameObject* o) { return Tween::MoveLocal(o, {10, 20, 30}, 1); },
-       [](GameObject* o) { return o->LocalPosition(); }, {5, 10, 15}, {10, 20, 30}},
+      {"MoveLocal",
+       none,
+       [](GameObject* o) {
+         return Tween::MoveLocal(o, {10, 20, 30}, 1);
+       },
+       [](GameObject* o) { return o->LocalPosition(); },
+       {5, 10, 15},
+       {10, 20, 30}},
       {"Move (world, under a moved parent)",
        [](GameObject* o) {
          GameObject* p = GameObject::Create("Parent");
          p->SetLocalPosition({100, 0, 0});
          o->SetParent(p, false);
        },
-       [](GameObject* o) { return Tween::Move(o, {110, 0, 0}, 1); }, [](GameObject* o) { return o->Position(); },
-       {105, 0, 0}, {110, 0, 0}},
-      {"MoveLocalBy", [](GameObject* o) { o->SetLocalPosition({1, 1, 0}); },
-       [](GameObject* o) { return Tween::MoveLocalBy(o, {4, -2, 0}, 1); },
-       [](GameObject* o) { return o->LocalPosition(); }, {3, 0, 0}, {5, -1, 0}},
-      {"MoveAnchored", [](GameObject* o) { o->MakeRect(); },
-       [](GameObject* o) { return Tween::MoveAnchored(o, {-40, 60}, 1); },
-       [](GameObject* o) { return Vec3(o->AnchoredPosition()); }, {-20, 30, 0}, {-40, 60, 0}},
-      {"MoveAnchored3D", [](GameObject* o) { o->MakeRect(); },
-       [](GameObject* o) { return Tween::MoveAnchored3D(o, {10, 20, -4}, 1); },
-       [](GameObject* o) { return o->AnchoredPosition3D(); }, {5, 10, -2}, {10, 20, -4}},
-      {"Scale", none, [](GameObject* o) { return Tween::Scale(o, {3, 2, 1}, 1); },
-       [](GameObject* o) { return o->LocalScale(); }, {2, 1.5f, 1}, {3, 2, 1}},
-      {"ScaleX", none, [](GameObject* o) { return Tween::ScaleX(o, 0, 1); },
-       [](GameObject* o) { return o->LocalScale(); }, {0.5f, 1, 1}, {0, 1, 1}},
-      {"RotateLocal", none, [](GameObject* o) { return Tween::RotateLocal(o, {0, 0, 90}, 1); },
-       [](GameObject* o) { return o->LocalEuler(); }, {0, 0, 45}, {0, 0, 90}},
-      {"RotateLocal the short way round", [](GameObject* o) { o->SetLocalEuler({0, 0, 350}); },
-       [](GameObject* o) { return Tween::RotateLocal(o, {0, 0, 30}, 1); },
-       [](GameObject* o) { return o->LocalEuler(); }, {0, 0, 370}, {0, 0, 390}},
-      {"ResizeRect", [](GameObject* o) { o->SetSizeDelta({100, 50}); },
-       [](GameObject* o) { return Tween::ResizeRect(o, {200, 150}, 1); },
-       [](GameObject* o) { return Vec3(o->RectSize()); }, {150, 100, 0}, {200, 150, 0}},
+       [](GameObject* o) {
+         return Tween::Move(o, {110, 0, 0}, 1);
+       },
+       [](GameObject* o) { return o->Position(); },
+       {105, 0, 0},
+       {110, 0, 0}},
+      {"MoveLocalBy",
+       [](GameObject* o) {
+         o->SetLocalPosition({1, 1, 0});
+       },
+       [](GameObject* o) {
+         return Tween::MoveLocalBy(o, {4, -2, 0}, 1);
+       },
+       [](GameObject* o) { return o->LocalPosition(); },
+       {3, 0, 0},
+       {5, -1, 0}},
+      {"MoveAnchored",
+       [](GameObject* o) { o->MakeRect(); },
+       [](GameObject* o) {
+         return Tween::MoveAnchored(o, {-40, 60}, 1);
+       },
+       [](GameObject* o) { return Vec3(o->AnchoredPosition()); },
+       {-20, 30, 0},
+       {-40, 60, 0}},
+      {"MoveAnchored3D",
+       [](GameObject* o) { o->MakeRect(); },
+       [](GameObject* o) {
+         return Tween::MoveAnchored3D(o, {10, 20, -4}, 1);
+       },
+       [](GameObject* o) { return o->AnchoredPosition3D(); },
+       {5, 10, -2},
+       {10, 20, -4}},
+      {"Scale",
+       none,
+       [](GameObject* o) {
+         return Tween::Scale(o, {3, 2, 1}, 1);
+       },
+       [](GameObject* o) { return o->LocalScale(); },
+       {2, 1.5f, 1},
+       {3, 2, 1}},
+      {"ScaleX",
+       none,
+       [](GameObject* o) { return Tween::ScaleX(o, 0, 1); },
+       [](GameObject* o) { return o->LocalScale(); },
+       {0.5f, 1, 1},
+       {0, 1, 1}},
+      {"RotateLocal",
+       none,
+       [](GameObject* o) {
+         return Tween::RotateLocal(o, {0, 0, 90}, 1);
+       },
+       [](GameObject* o) { return o->LocalEuler(); },
+       {0, 0, 45},
+       {0, 0, 90}},
+      {"RotateLocal the short way round",
+       [](GameObject* o) {
+         o->SetLocalEuler({0, 0, 350});
+       },
+       [](GameObject* o) {
+         return Tween::RotateLocal(o, {0, 0, 30}, 1);
+       },
+       [](GameObject* o) { return o->LocalEuler(); },
+       {0, 0, 370},
+       {0, 0, 390}},
+      {"ResizeRect",
+       [](GameObject* o) {
+         o->SetSizeDelta({100, 50});
+       },
+       [](GameObject* o) {
+         return Tween::ResizeRect(o, {200, 150}, 1);
+       },
+       [](GameObject* o) { return Vec3(o->RectSize()); },
+       {150, 100, 0},
+       {200, 150, 0}},
   };
   for (const auto& c : cases) {
     GameObject* o = GameObject::Create("Object");
@@ -88,8 +145,7 @@ TEST_F(TransformTweenTest, PathRunsThroughThePointsAtAnEvenSpeed) {
   // Closed: back where it started.
   GameObject* loop = GameObject::Create("Loop");
   loop->SetLocalPosition({0, 0, 0});
-  Tween::LocalPath(loop, {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1, {PathType::Linear, true, 5})
-      .SetEase(Ease::Linear);
+  Tween::LocalPath(loop, {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1, {PathType::Linear, true, 5}).SetEase(Ease::Linear);
   Frames(15);
   ExpectNear(loop->LocalPosition(), {10, 10, 0}, "closed, halfway");
   Frames(15);

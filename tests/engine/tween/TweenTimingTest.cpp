@@ -67,9 +67,9 @@ TEST_F(TweenTimingTest, LoopsRestartOrGoThereAndBack) {
   };
   // 0 -> 10 over one second, linear.
   const Case cases[] = {
-      {LoopType::Yoyo, 2, 15, 5, true},     {LoopType::Yoyo, 2, 30, 10, true},  {LoopType::Yoyo, 2, 45, 5, true},
-      {LoopType::Yoyo, 2, 60, 0, false},    {LoopType::Yoyo, 3, 90, 10, false}, {LoopType::Yoyo, -1, 45, 5, true},
-      {LoopType::Yoyo, -1, 315, 5, true},   {LoopType::Restart, 2, 45, 5, true}, {LoopType::Restart, 2, 60, 10, false},
+      {LoopType::Yoyo, 2, 15, 5, true},      {LoopType::Yoyo, 2, 30, 10, true},   {LoopType::Yoyo, 2, 45, 5, true},
+      {LoopType::Yoyo, 2, 60, 0, false},     {LoopType::Yoyo, 3, 90, 10, false},  {LoopType::Yoyo, -1, 45, 5, true},
+      {LoopType::Yoyo, -1, 315, 5, true},    {LoopType::Restart, 2, 45, 5, true}, {LoopType::Restart, 2, 60, 10, false},
       {LoopType::Restart, -1, 615, 5, true},
   };
   for (const auto& c : cases) {
@@ -238,6 +238,24 @@ TEST_F(TweenTimingTest, QueriesByTargetAndId) {
   EXPECT_FALSE(TweenManager::IsPlaying("move"));
   EXPECT_TRUE(TweenManager::IsPlaying(b));
   EXPECT_EQ(TweenManager::ActiveCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweenTimingTest, ANewRuntimeStepsTweensToo) {
+  // Each runtime in turn gets the manager's frame hook.
+  for (int round = 0; round < 3; ++round) {
+    TweenManager::KillAll();
+    rt.reset();
+    rt = std::make_unique<Runtime>();
+    float value = 0;
+    FloatTo(value, 10, 1).SetEase(Ease::Linear);
+    rt->RunFrames(15);
+    EXPECT_NEAR(value, 5, 1e-3) << "round " << round;
+    TweenManager::KillAll();
+  }
 }
 
 }  // namespace
