@@ -1,0 +1,73 @@
+#pragma once
+// Where frames go: a window when a display exists, an off-screen frame
+// otherwise (--headless, or no video driver but the dummy one). Either way
+// the picture is composed in the same off-screen Painter at the design size;
+// a window shows it scaled to fit (letterboxed), so a screenshot or a pixel
+// test sees exactly what the window shows. Screen::Width/Height are set to
+// the frame size, and window pointer positions are mapped onto the frame
+// before they reach Input.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class Runtime;
+
+struct DisplayOptions {
+  bool headless = false;
+  std::string screenshotPath;  // empty: no screenshot
+  int screenshotAt = -1;       // presented frame (from 1) to save; -1: the last one, when the display closes
+  Vec2 designSize{0, 0};       // 0: Screen::DesignSize()
+  std::string title = "avgplayer";
+
+  // Reads --headless, --screenshot PATH and --screenshot-at FRAME; leaves
+  // other arguments alone. A bad value is logged and ignored.
+  static DisplayOptions FromArgs(int argc, const char* const* argv);
+};
+
+class Display {
+ public:
+  explicit Display(DisplayOptions options = {});
+  ~Display();  // saves the pending screenshot of the last frame
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  const DisplayOptions& Options() const { return options_; }
+  bool Windowed() const;
+  // The frame every camera and canvas draws into.
+  Painter& Frame() { return *frame_; }
+
+  // Hands window events to Input; false once the window was closed or
+  // the application asked to quit. Headless: always true.
+  bool Pump();
+  // Shows the frame in the window and saves the screenshot when its frame
+  // has come. Counts presented frames.
+  void Present();
+  int PresentedFrames() const { return presented_; }
+  bool ScreenshotTaken() const { return screenshotTaken_; }
+  bool SaveScreenshot(const std::string& path);
+
+  // Presents at the end of every frame (EndOfFrame hook).
+  void Install(Runtime& runtime);
+
+  // A window position (origin top-left) as a screen position on the frame
+  // (origin bottom-left, y up), undoing the fit-to-window scaling.
+  Vec2 WindowToScreen(float x, float y) const;
+
+  struct Window;
+
+ private:
+  DisplayOptions options_;
+  std::unique_ptr<Painter> frame_;
+  std::unique_ptr<Window> window_;
+  int presented_ = 0;
+  bool screenshotTaken_ = false;
+  Runtime* runtime_ = nullptr;
+  int hook_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/render/draw/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/render/PostEffect.h"
+#include "engine/render/draw/TtfTextMetrics.h"
+
+namespace engine {
+
+namespace {
+
+// Design units to pixels of a target, uniformly scaled to fit and centred (y up -> y down).
+Mat2D FitView(int width, int height) {
+  Vec2 design = Screen::DesignSize();
+  float s = std::min(width / design.x, height / design.y);
+  return {s, 0, 0, -s, width * 0.5f, height * 0.5f};
+}
+
+Camera* CameraOf(const Canvas& root) {
+  auto* cam = dynamic_cast<Camera*>(root.WorldCamera());
+  return cam && cam->IsActiveAndEnabled() ? cam : nullptr;
+}
+
+// Where a screen point falls on a camera canvas: the canvas draws fitted to
+// its camera's target relative to its root, so undo that.
+bool CameraCanvasRay(const Canvas& canvas, Vec2 screen, ScreenRay& out) {
+  Canvas& root = *const_cast<Canvas&>(canvas).RootCanvas();
+  Affine rootWorld = root.OwnerPtr() ? CanvasMatrix(root.Owner()) : Affine{};
+  if (root.GetRenderMode() == RenderMode::ScreenSpaceCamera) {
+    Camera* cam = CameraOf(root);
+    if (cam && cam->TargetTexture()) return false;  // drawn into a texture, not on the screen
+    Vec2 p = Canvas::ScreenToOverlay(screen);
+    out.origin = cam ? rootWorld.Apply(Vec3{p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
+    out.direction = cam ? rootWorld.ApplyVector({0, 0, 1}) : Vec3{0, 0, 1};
+    return true;
+  }
+  // World space: through the camera that draws it (the first screen camera).
+  std::vector<Camera*> cams = Camera::AllCameras();
+  for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+    Camera* cam = *it;
+    if (cam->TargetTexture()) continue;
+    bool mine = cam->Trees().empty();
+    for (auto& t : cam->Trees())
+      if (t && root.OwnerPtr() && (t.Get() == root.OwnerPtr() || root.Owner().IsChildOf(t.Get()))) mine = true;
+    if (!mine) continue;
+    out.origin = cam->ScreenToWorldPoint(screen, cam->Owner().Position().z);
+    out.direction = {0, 0, 1};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Painter& frame, TextRenderer& text) : frame_(frame), text_(text), canvas_(frame, text) {}
+
+RenderSystem::~RenderSystem() {
+  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
+  if (installedGlobals_) {
+    SetTextMetrics(nullptr);
+    Canvas::SetScreenRayProvider(nullptr);
+  }
+}
+
+void RenderSystem::Install(Runtime& runtime) {
+  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
+  runtime_ = &runtime;
+  hook_ = runtime.AddFrameHook(FramePhase::Render, [this] { ComposeFrame(); });
+  SetTextMetrics(std::make_shared<TtfTextMetrics>(text_));
+  Canvas::SetScreenRayProvider(CameraCanvasRay);
+  installedGlobals_ = true;
+}
+
+void RenderSystem::HierarchyKey(const GameObject& o, std::vector<int>& key) const {
+  key.clear();
+  for (const GameObject* p = &o; p; p = p->Parent()) key.push_back(p->SiblingIndex());
+  int sceneIndex = 0;
+  if (Runtime* rt = Runtime::Current()) {
+    std::vector<Scene*> scenes = rt->LoadedScenes();
+    Scene* mine = o.GetScene();
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+      if (scenes[i] == mine) sceneIndex = static_cast<int>(i);
+  }
+  key.push_back(sceneIndex);
+  std::reverse(key.begin(), key.end());
+}
+
+void RenderSystem::SortLayers(std::vector<Layer>& layers) {
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+    if (a.sorting != b.sorting) return a.sorting < b.sorting;
+    return a.order < b.order;
+  });
+}
+
+void RenderSystem::Collect() {
+  Camera::AllCameras(cameras_);
+  skip_.clear();
+  overlay_.clear();
+  cameraLayers_.clear();
+  for (Canvas* c : Canvas::Active()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    const bool root = c->IsRootCanvas();
+    if (!root && !c->OverrideSorting()) continue;  // part of its parent canvas
+    Canvas* top = c->RootCanvas();
+    const RenderMode mode = top->GetRenderMode();
+    if (mode == RenderMode::WorldSpace) continue;  // an ordinary part of the scene
+    Layer layer{&c->Owner(), c->EffectiveSortingOrder(), {}};
+    HierarchyKey(c->Owner(), layer.order);
+    Camera* cam = mode == RenderMode::ScreenSpaceCamera ? CameraOf(*top) : nullptr;
+    if (cam) cameraLayers_.push_back({cam, std::move(layer)});
+    else overlay_.push_back(std::move(layer));
+    skip_.insert(&c->Owner());
+  }
+  for (Camera* cam : cameras_)
+    for (auto& t : cam->Trees())
+      if (t) skip_.insert(t.Get());
+  SortLayers(overlay_);
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+  frame_.SetTarget(camera.TargetTexture().get());
+  if (camera.ClearFlags() == CameraClearFlags::SolidColor) frame_.Clear(camera.BackgroundColor());
+  const int w = frame_.TargetWidth(), h = frame_.TargetHeight();
+  const Mat2D view = camera.WorldToTarget(w, h);
+  bool own = !camera.Trees().empty();
+  for (auto& t : camera.Trees())
+    if (t) canvas_.DrawTree(*t, view);
+  scratch_.clear();
+  for (auto& [cam, layer] : cameraLayers_)
+    if (cam == &camera) scratch_.push_back(layer);
+  if (!scratch_.empty()) {
+    own = true;
+    SortLayers(scratch_);
+    const Mat2D fit = FitView(w, h);
+    for (const Layer& l : scratch_) {
+      auto* c = l.root->GetComponent<Canvas>();
+      Canvas* top = c ? c->RootCanvas() : nullptr;
+      Affine base = top && top->OwnerPtr() ? CanvasMatrix(top->Owner()).Inverse() : Affine{};
+      canvas_.DrawTree(*l.root, fit, base);
+    }
+  }
+  if (!own) {
+    if (Runtime* rt = Runtime::Current()) {
+      for (Scene* scene : rt->LoadedScenes()) {
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+          const GameObject* root = scene->Root(i);
+          if (root && !skip_.count(root)) canvas_.DrawTree(*root, view);
+        }
+      }
+    }
+  }
+  for (const auto& material : camera.PostEffectMaterials()) {
+    if (!material) continue;
+    frame_.ProcessPixels([&](std::uint8_t* px, int pw, int ph) { PostEffects::Apply(*material, px, pw, ph); });
+  }
+}
+
+void RenderSystem::ComposeFrame() {
+  frame_.BeginFrame();
+  frame_.Clear(background_);
+  Collect();
+  canvas_.SetSkip(&skip_);
+  for (Camera* cam : cameras_) DrawCamera(*cam);
+  frame_.SetTarget(nullptr);
+  const Mat2D overlay = FitView(frame_.Width(), frame_.Height());
+  for (const Layer& l : overlay_) canvas_.DrawTree(*l.root, overlay);
+  canvas_.SetSkip(nullptr);
+  canvas_.EndFrame();
+  text_.EndFrame();
+}
+
+}  // namespace engine
