@@ -151,32 +151,48 @@ void Runtime::NotifyQuit() {
 int Runtime::AddFrameHook(FramePhase phase, std::function<void()> fn, int order) {
   int id = nextHookId_++;
   FrameHook h{id, phase, order, std::move(fn)};
+  if (runningHooks_ > 0) {
+    addedHooks_.push_back(std::move(h));  // joins from the next phase walk on
+  } else {
+    InsertHook(std::move(h));
+  }
+  return id;
+}
+
+void Runtime::InsertHook(FrameHook h) {
   auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const FrameHook& a, const FrameHook& b) {
     return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
   });
   hooks_.insert(pos, std::move(h));
-  return id;
 }
 
 void Runtime::RemoveFrameHook(int id) {
   for (auto& h : hooks_)
     if (h.id == id) {
-      h.fn = nullptr;
+      h.removed = true;
       hooksDirty_ = true;
     }
+  std::erase_if(addedHooks_, [id](const FrameHook& h) { return h.id == id; });
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-  // Hooks added while running join from the next frame on.
-  size_t n = hooks_.size();
-  for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // the hook may remove itself
-    Guarded("frame hook", fn);
+  // Called in place: the vector does not change while hooks run (additions
+  // wait in addedHooks_, removals only mark), so no copy per frame.
+  ++runningHooks_;
+  for (auto& h : hooks_) {
+    if (h.phase != phase || h.removed || !h.fn) continue;
+    Guarded("frame hook", h.fn);
   }
+  --runningHooks_;
+  if (runningHooks_ > 0) return;
   if (hooksDirty_) {
-    std::erase_if(hooks_, [](const FrameHook& h) { return !h.fn; });
+    std::erase_if(hooks_, [](const FrameHook& h) { return h.removed; });
     hooksDirty_ = false;
+  }
+  if (!addedHooks_.empty()) {
+    auto added = std::move(addedHooks_);
+    addedHooks_.clear();
+    for (auto& h : added) InsertHook(std::move(h));
   }
 }
 

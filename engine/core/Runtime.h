@@ -108,6 +108,7 @@ class Runtime {
     FramePhase phase;
     int order;
     std::function<void()> fn;
+    bool removed = false;
   };
   struct Timed {
     double remaining;
@@ -164,8 +165,11 @@ class Runtime {
   std::vector<PendingLoad> pendingLoads_;
 
   std::vector<FrameHook> hooks_;
+  std::vector<FrameHook> addedHooks_;  // added while hooks run; they join after
   int nextHookId_ = 1;
+  int runningHooks_ = 0;
   bool hooksDirty_ = false;
+  void InsertHook(FrameHook h);
 
   std::vector<Component*> lists_[4];
   bool listDirty_[4] = {false, false, false, false};

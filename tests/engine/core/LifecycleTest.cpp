@@ -172,3 +172,25 @@ TEST_F(LifecycleTest, DeferredCallsRunOnTheirFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, FrameHooksRunInPhaseAndOrderAndMayAddOrRemoveHooks) {
+  std::vector<std::string> log;
+  int self = 0;
+  rt->AddFrameHook(FramePhase::Render, [&] { log.push_back("render"); });
+  rt->AddFrameHook(FramePhase::Input, [&] { log.push_back("input late"); }, 5);
+  rt->AddFrameHook(FramePhase::Input, [&] { log.push_back("input early"); }, -5);
+  self = rt->AddFrameHook(FramePhase::BeforeUpdate, [&] {
+    log.push_back("once");
+    rt->RemoveFrameHook(self);
+    rt->AddFrameHook(FramePhase::BeforeUpdate, [&] { log.push_back("added"); });
+  });
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"input early", "input late", "once", "render"}));
+  log.clear();
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"input early", "input late", "added", "render"}));
+}
+
+}  // namespace
