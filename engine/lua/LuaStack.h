@@ -232,6 +232,11 @@ struct Stack {
 template <typename T>
 inline constexpr bool kIsObject = Stack<T>::kObject;
 
+// Views point into Lua strings, which a value read out of Lua may outlive.
+template <typename T>
+inline constexpr bool kIsView = std::is_same_v<std::remove_cvref_t<T>, std::string_view> ||
+                                std::is_same_v<std::remove_cvref_t<T>, const char*>;
+
 // Pushes a C++ value: lvalues of bound classes and pointers stay borrowed,
 // rvalues of bound classes move into Lua's ownership.
 template <typename V>
@@ -373,7 +378,7 @@ struct Stack<std::vector<T>> : ValueType {
     CreateTable(L, static_cast<int>(v.size()), 0);
     std::int64_t i = 0;
     for (const T& e : v) {
-      lua_detail::Push(L, e);
+      Stack<T>::Push(L, e);  // bound objects by copy: the vector may be a temporary
       RawSetIndex(L, -2, ++i);
     }
   }
@@ -404,7 +409,7 @@ struct StringMapStack : ValueType {
     CheckStack(L, 3);
     CreateTable(L, 0, static_cast<int>(m.size()));
     for (const auto& [k, v] : m) {
-      lua_detail::Push(L, v);
+      Stack<V>::Push(L, v);
       RawSetField(L, -2, k);
     }
   }
@@ -550,8 +555,7 @@ LuaResult<R> TakeResult(lua_State* L, int base, int nres, std::string_view what)
     SetTop(L, base - 1);
     return true;
   } else {
-    static_assert(!std::is_same_v<R, std::string_view> && !std::is_same_v<R, const char*>,
-                  "a view would outlive the value it points into; read a std::string");
+    static_assert(!kIsView<R>, "a view would outlive the value it points into; read a std::string");
     if (nres < 0) return std::nullopt;
     try {
       std::optional<R> out(Stack<std::remove_cvref_t<R>>::Get(L, base + 1));
@@ -649,6 +653,7 @@ std::optional<T> LuaTable::Get(std::string_view path) const {
 
 template <typename T>
 std::optional<T> LuaTable::Get(std::int64_t index) const {
+  static_assert(!lua_detail::kIsView<T>, "a view would outlive the value it points into; read a std::string");
   lua_State* L = lua_detail::StateOf(*this);
   if (!L) return std::nullopt;
   lua_detail::CheckStack(L, 2);
@@ -686,6 +691,7 @@ bool LuaTable::Set(std::int64_t index, T&& value) const {
 
 template <typename T>
 std::optional<T> LuaTable::As() const {
+  static_assert(!lua_detail::kIsView<T>, "a view would outlive the value it points into; read a std::string");
   lua_State* L = lua_detail::StateOf(*this);
   if (!L) return std::nullopt;
   lua_detail::CheckStack(L, 1);

@@ -45,7 +45,11 @@ int NormalisedRequire(lua_State* L) {
 
 std::string ChunkNameOf(std::string_view name) {
   if (!name.empty() && (name[0] == '@' || name[0] == '=')) return std::string(name);
-  return "@" + std::string(name);
+  std::string chunk;
+  chunk.reserve(name.size() + 1);
+  chunk.push_back('@');
+  chunk.append(name);
+  return chunk;
 }
 
 }  // namespace
@@ -159,7 +163,7 @@ int LuaState::Searcher(lua_State* L) {
       lua_pushfstring(S, "no script '%s' from the resolver", path.c_str());
       return 1;
     }
-    const std::string chunk = "@" + path + ".lua";
+    const std::string chunk = ChunkNameOf(path + ".lua");
     if (LoadText(S, *code, chunk.c_str()) != LUA_OK) {
       lua_pushfstring(S, "error loading module '%s':\n\t%s", name, lua_tostring(S, -1));
       return kRaiseTop;

@@ -100,6 +100,22 @@ TEST_F(LuaBinding, ScriptsCallStaticFunctionsInNestedTables) {
   EXPECT_EQ(r[2], LuaValue("hi you!"));
 }
 
+struct Panel {
+  struct Item {
+    int id = 7;
+  };
+  int width = 3;
+};
+
+TEST_F(LuaBinding, ClassTablesHoldStaticFunctionsAndNestedClasses) {
+  lua.Function("Panel.Make", [](int w) { Panel p; p.width = w; return p; });
+  lua.Class<Panel::Item>("Panel.Item").Ctor<>().Field("id", &Panel::Item::id);
+  lua.Class<Panel>("Panel").Ctor<>().Field("width", &Panel::width);
+  lua.Function("Panel.Default", [] { return Panel(); });
+  auto r = Must("return Panel.Make(5).width, Panel().width, Panel.Item().id, Panel.Default().width");
+  EXPECT_EQ(r, (std::vector<LuaValue>{5, 3, 7, 3}));
+}
+
 TEST_F(LuaBinding, ScriptsCallMethodsAndUsePropertiesOfANativeObject) {
   Widget w;
   ASSERT_TRUE(lua.Set("w", &w));
@@ -178,6 +194,12 @@ TEST_F(LuaBinding, ObjectsConstructedInLuaAreCollected) {
   EXPECT_EQ(Tracked::live, 1);
   EXPECT_EQ(lua.Call<int>("kept.Get", *lua.Get<LuaValue>("kept")), 9);
   Must("kept = nil collectgarbage() collectgarbage()");
+  EXPECT_EQ(Tracked::live, 0);
+
+  // So do objects inside a container returned by value.
+  lua.Function("MakeCounters", [] { return std::vector<Counter>{Counter(1), Counter(2)}; });
+  EXPECT_EQ(One("local list = MakeCounters() collectgarbage() return list[1]:Get() + list[2]:Get()"), LuaValue(3));
+  Must("collectgarbage() collectgarbage()");
   EXPECT_EQ(Tracked::live, 0);
 }
 
