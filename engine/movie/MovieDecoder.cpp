@@ -1,0 +1,522 @@
+#include "engine/movie/MovieDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/movie/FfmpegSupport.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine {
+namespace {
+
+using movie::CodecPtr;
+using movie::ErrorText;
+using movie::FramePtr;
+using movie::IoPtr;
+using movie::PacketPtr;
+
+using FormatPtr = std::unique_ptr<AVFormatContext, movie::FormatInputDeleter>;
+
+struct ScalerDeleter {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct ResamplerDeleter {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+// Timestamps are compared with this much slack, so a picture due at 0.1 s is
+// shown at a clock that summed three float steps of 1/30 s.
+constexpr double kTimeSlack = 1e-6;
+// How far the streams may fall short of the length the file states (the
+// file keeps its length in whole milliseconds).
+constexpr double kLengthSlack = 0.002;
+
+// One read of the file: a demuxer over its own reader.
+struct Input {
+  movie::MemoryReader reader;
+  IoPtr io;
+  FormatPtr format;
+
+  Input(const std::vector<std::uint8_t>& data) : reader(data.data(), data.size()) {}
+
+  bool Open(std::string& error) {
+    const AVInputFormat* matroska = av_find_input_format("matroska");
+    if (!matroska) {
+      error = "this FFmpeg build has no Matroska reader";
+      return false;
+    }
+    io = reader.MakeContext();
+    AVFormatContext* fc = avformat_alloc_context();
+    if (!io || !fc) {
+      avformat_free_context(fc);
+      error = "out of memory";
+      return false;
+    }
+    fc->pb = io.get();
+    fc->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Only our own container is read; other formats are not probed at all.
+    int r = avformat_open_input(&fc, nullptr, matroska, nullptr);
+    if (r < 0) {  // fc is freed by the failed open
+      error = Format("not a movie file ({0})", ErrorText(r));
+      return false;
+    }
+    format.reset(fc);
+    return true;
+  }
+};
+
+double Seconds(std::int64_t ts, AVRational tb) { return static_cast<double>(ts) * av_q2d(tb); }
+
+}  // namespace
+
+struct MovieDecoder::State {
+  std::shared_ptr<const std::vector<std::uint8_t>> data;
+  std::unique_ptr<Input> input;  // the playback read
+  CodecPtr video;
+  int videoIndex = -1;
+  AVRational videoBase{1, 1};
+  double origin = 0;     // time of the first picture, in stream seconds
+  double length = 0;     // first picture to the end of the last
+  double frameStep = 0;  // for pictures without a timestamp
+  int width = 0, height = 0;
+  PacketPtr packet;
+  FramePtr shown;
+  FramePtr next;
+  bool nextReady = false;
+  double nextTime = 0;
+  double shownTime = -1;
+  bool flushed = false;
+  bool ended = false;
+  std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+  std::shared_ptr<PcmBuffer> audio;
+
+  // ---------------------------------------------------------------- the whole-file check
+
+  struct Scan {
+    CodecPtr audio;
+    int audioIndex = -1;
+    std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
+    FramePtr frame;
+    AVChannelLayout inLayout{};
+    int inRate = 0;
+    int inFormat = -1;
+    std::vector<float> samples;
+    std::size_t written = 0;  // sample frames in `samples`
+    bool haveStart = false;
+    double audioStart = 0;  // stream seconds of the first decoded audio
+    bool capped = false;
+
+    ~Scan() { av_channel_layout_uninit(&inLayout); }
+  };
+
+  bool OpenAudioDecoder(AVFormatContext* fc, Scan& scan, std::string& error) {
+    const AVStream* st = fc->streams[scan.audioIndex];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec) {
+      Log::Warning(Format("Movie: no decoder for the audio codec {0}; playing without sound",
+                          avcodec_get_name(st->codecpar->codec_id)));
+      scan.audioIndex = -1;
+      return true;
+    }
+    scan.audio.reset(avcodec_alloc_context3(codec));
+    scan.frame.reset(av_frame_alloc());
+    if (!scan.audio || !scan.frame) {
+      error = "out of memory";
+      return false;
+    }
+    int r = avcodec_parameters_to_context(scan.audio.get(), st->codecpar);
+    if (r >= 0) {
+      scan.audio->pkt_timebase = st->time_base;
+      scan.audio->err_recognition |= AV_EF_EXPLODE;
+      scan.audio->thread_count = 1;
+      r = avcodec_open2(scan.audio.get(), codec, nullptr);
+    }
+    if (r < 0) {
+      error = Format("cannot open the audio decoder ({0})", ErrorText(r));
+      return false;
+    }
+    return true;
+  }
+
+  // Converts one decoded audio frame (null: the resampler's tail) onto the end of the buffer.
+  bool AppendAudio(Scan& scan, const AVFrame* frame, AVRational tb, std::string& error) {
+    if (scan.capped) return true;
+    if (frame) {
+      if (!scan.resampler) {
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        SwrContext* swr = nullptr;
+        int r = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kAudioSampleRate,
+                                    const_cast<AVChannelLayout*>(&frame->ch_layout),
+                                    static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+        if (r >= 0) r = swr_init(swr);
+        scan.resampler.reset(swr);
+        if (r < 0) {
+          error = Format("cannot convert the movie's audio ({0})", ErrorText(r));
+          return false;
+        }
+        if (av_channel_layout_copy(&scan.inLayout, &frame->ch_layout) < 0) {
+          error = "out of memory";
+          return false;
+        }
+        scan.inRate = frame->sample_rate;
+        scan.inFormat = frame->format;
+        if (frame->best_effort_timestamp != AV_NOPTS_VALUE) {
+          scan.haveStart = true;
+          scan.audioStart = Seconds(frame->best_effort_timestamp, tb);
+        }
+      } else if (frame->sample_rate != scan.inRate || frame->format != scan.inFormat ||
+                 av_channel_layout_compare(&frame->ch_layout, &scan.inLayout) != 0) {
+        error = "the movie's audio changes its format midway";
+        return false;
+      }
+    } else if (!scan.resampler) {
+      return true;
+    }
+    const int room = swr_get_out_samples(scan.resampler.get(), frame ? frame->nb_samples : 0);
+    if (room < 0) {
+      error = Format("cannot convert the movie's audio ({0})", ErrorText(room));
+      return false;
+    }
+    if (room == 0) return true;
+    const std::size_t need = (scan.written + static_cast<std::size_t>(room)) * kAudioChannels;
+    if (need > scan.samples.size()) scan.samples.resize(std::max(need, scan.samples.size() * 3 / 2));
+    auto* out = reinterpret_cast<std::uint8_t*>(scan.samples.data() + scan.written * kAudioChannels);
+    const int got = swr_convert(scan.resampler.get(), &out, room,
+                                frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                                frame ? frame->nb_samples : 0);
+    if (got < 0) {
+      error = Format("cannot convert the movie's audio ({0})", ErrorText(got));
+      return false;
+    }
+    scan.written += static_cast<std::size_t>(got);
+    const auto cap = static_cast<std::size_t>(kMaxAudioSeconds * kAudioSampleRate);
+    if (scan.written > cap) {
+      scan.written = cap;
+      scan.capped = true;
+      Log::Warning(Format("Movie: audio longer than {0} s is cut there", kMaxAudioSeconds));
+    }
+    return true;
+  }
+
+  // Sends one audio packet (null: end of stream) and converts what comes out.
+  bool DecodeAudio(AVFormatContext* fc, Scan& scan, const AVPacket* pkt, std::string& error) {
+    int r = avcodec_send_packet(scan.audio.get(), pkt);
+    if (r < 0 && r != AVERROR_EOF) {
+      error = Format("the audio does not decode ({0})", ErrorText(r));
+      return false;
+    }
+    const AVRational tb = fc->streams[scan.audioIndex]->time_base;
+    for (;;) {
+      r = avcodec_receive_frame(scan.audio.get(), scan.frame.get());
+      if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
+      if (r < 0) {
+        error = Format("the audio does not decode ({0})", ErrorText(r));
+        return false;
+      }
+      const bool ok = AppendAudio(scan, scan.frame.get(), tb, error);
+      av_frame_unref(scan.frame.get());
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  // Reads every packet once: the file must be whole, and the audio is decoded
+  // here so playback only has pictures left to do.
+  bool CheckWhole(bool decodeAudio, std::string& error) {
+    Input scanInput(*data);
+    if (!scanInput.Open(error)) return false;
+    AVFormatContext* fc = scanInput.format.get();
+    int r = avformat_find_stream_info(fc, nullptr);
+    if (r < 0) {
+      error = Format("the movie's tracks cannot be read ({0})", ErrorText(r));
+      return false;
+    }
+    videoIndex = av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex < 0) {
+      error = "the file has no video track";
+      return false;
+    }
+    const AVStream* vs = fc->streams[videoIndex];
+    width = vs->codecpar->width;
+    height = vs->codecpar->height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+      error = Format("picture size {0}x{1} is outside 1..{2}", width, height, kMaxSide);
+      return false;
+    }
+    videoBase = vs->time_base;
+    AVRational rate = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
+    frameStep = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+
+    Scan scan;
+    if (decodeAudio) {
+      scan.audioIndex = av_find_best_stream(fc, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+      if (scan.audioIndex >= 0 && !OpenAudioDecoder(fc, scan, error)) return false;
+      if (scan.audioIndex >= 0 && fc->duration > 0) {
+        const double seconds = std::min(static_cast<double>(fc->duration) / AV_TIME_BASE, kMaxAudioSeconds);
+        scan.samples.reserve(static_cast<std::size_t>((seconds + 1) * kAudioSampleRate) * kAudioChannels);
+      }
+    }
+
+    PacketPtr pkt(av_packet_alloc());
+    if (!pkt) {
+      error = "out of memory";
+      return false;
+    }
+    double firstAny = std::numeric_limits<double>::infinity();
+    double lastAny = -std::numeric_limits<double>::infinity();
+    double firstVideo = std::numeric_limits<double>::infinity();
+    double lastVideo = -std::numeric_limits<double>::infinity();
+    std::int64_t pictures = 0;
+    for (;;) {
+      r = av_read_frame(fc, pkt.get());
+      if (r == AVERROR_EOF) break;
+      if (r < 0) {
+        error = Format("the movie data is damaged ({0})", ErrorText(r));
+        return false;
+      }
+      if (pkt->flags & AV_PKT_FLAG_CORRUPT) {
+        av_packet_unref(pkt.get());
+        error = "the movie data is damaged (a cut packet)";
+        return false;
+      }
+      const AVStream* st = fc->streams[pkt->stream_index];
+      const std::int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+      if (ts != AV_NOPTS_VALUE) {
+        const double start = Seconds(ts, st->time_base);
+        double end = start + Seconds(std::max<std::int64_t>(pkt->duration, 0), st->time_base);
+        if (pkt->stream_index == videoIndex) {
+          if (pkt->duration <= 0) end = start + frameStep;
+          firstVideo = std::min(firstVideo, start);
+          lastVideo = std::max(lastVideo, end);
+        }
+        firstAny = std::min(firstAny, start);
+        lastAny = std::max(lastAny, end);
+      }
+      if (pkt->stream_index == videoIndex) ++pictures;
+      bool ok = true;
+      if (pkt->stream_index == scan.audioIndex && scan.audio) ok = DecodeAudio(fc, scan, pkt.get(), error);
+      av_packet_unref(pkt.get());
+      if (!ok) return false;
+    }
+    if (pictures == 0 || !std::isfinite(firstVideo)) {
+      error = "the video track has no pictures";
+      return false;
+    }
+    // A cut file still parses up to where it ends: its streams fall short of
+    // the length its header states.
+    if (fc->duration > 0 && fc->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
+      const double stated = static_cast<double>(fc->duration) / AV_TIME_BASE;
+      const double seen = lastAny - firstAny;
+      if (seen + kLengthSlack < stated) {
+        error = Format("the movie data ends early ({0:F3} s of {1:F3} s)", seen, stated);
+        return false;
+      }
+    }
+    origin = firstVideo;
+    length = lastVideo - firstVideo;
+    if (!(length > 0)) {
+      error = "the video track has no length";
+      return false;
+    }
+
+    if (scan.audio) {
+      if (!DecodeAudio(fc, scan, nullptr, error)) return false;
+      if (!AppendAudio(scan, nullptr, AVRational{1, 1}, error)) return false;
+      FinishAudio(scan);
+    }
+    return true;
+  }
+
+  // Lines the audio up with the first picture: encoder padding before it is
+  // dropped, a late start is filled with silence.
+  void FinishAudio(Scan& scan) {
+    if (scan.written == 0) return;
+    auto pcm = std::make_shared<PcmBuffer>();
+    pcm->samples = std::move(scan.samples);
+    pcm->samples.resize(scan.written * kAudioChannels);
+    const double offset = scan.haveStart ? scan.audioStart - origin : 0;
+    const auto shift = static_cast<std::ptrdiff_t>(std::llround(std::fabs(offset) * kAudioSampleRate));
+    if (offset < 0) {
+      const std::ptrdiff_t drop = std::min<std::ptrdiff_t>(shift, static_cast<std::ptrdiff_t>(scan.written));
+      pcm->samples.erase(pcm->samples.begin(), pcm->samples.begin() + drop * kAudioChannels);
+    } else if (shift > 0) {
+      pcm->samples.insert(pcm->samples.begin(), static_cast<std::size_t>(shift) * kAudioChannels, 0.0f);
+    }
+    pcm->frames = pcm->samples.size() / kAudioChannels;
+    if (pcm->frames > 0) audio = std::move(pcm);
+  }
+
+  // ---------------------------------------------------------------- playback
+
+  bool OpenPlayback(std::string& error) {
+    input = std::make_unique<Input>(*data);
+    if (!input->Open(error)) return false;
+    AVFormatContext* fc = input->format.get();
+    if (videoIndex >= static_cast<int>(fc->nb_streams)) {
+      error = "the movie's tracks changed between reads";
+      return false;
+    }
+    for (unsigned i = 0; i < fc->nb_streams; ++i)
+      if (static_cast<int>(i) != videoIndex) fc->streams[i]->discard = AVDISCARD_ALL;
+    const AVStream* st = fc->streams[videoIndex];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec) {
+      error = Format("no decoder for the video codec {0}", avcodec_get_name(st->codecpar->codec_id));
+      return false;
+    }
+    video.reset(avcodec_alloc_context3(codec));
+    packet.reset(av_packet_alloc());
+    shown.reset(av_frame_alloc());
+    next.reset(av_frame_alloc());
+    if (!video || !packet || !shown || !next) {
+      error = "out of memory";
+      return false;
+    }
+    int r = avcodec_parameters_to_context(video.get(), st->codecpar);
+    if (r >= 0) {
+      video->pkt_timebase = st->time_base;
+      // A damaged picture is an error, not something to paper over.
+      video->err_recognition |= AV_EF_EXPLODE;
+      video->thread_count = 1;
+      r = avcodec_open2(video.get(), codec, nullptr);
+    }
+    if (r < 0) {
+      error = Format("cannot open the video decoder ({0})", ErrorText(r));
+      return false;
+    }
+    return true;
+  }
+
+  enum class Next { Picture, End, Fault };
+
+  Next DecodeNext(AVFrame* frame, std::string& error) {
+    for (;;) {
+      int r = avcodec_receive_frame(video.get(), frame);
+      if (r == 0) {
+        if ((frame->flags & AV_FRAME_FLAG_CORRUPT) || frame->decode_error_flags) {
+          error = "a picture is damaged";
+          return Next::Fault;
+        }
+        return Next::Picture;
+      }
+      if (r == AVERROR_EOF) return Next::End;
+      if (r != AVERROR(EAGAIN)) {
+        error = Format("the video does not decode ({0})", ErrorText(r));
+        return Next::Fault;
+      }
+      if (flushed) return Next::End;  // nothing more will come
+      r = av_read_frame(input->format.get(), packet.get());
+      if (r == AVERROR_EOF) {
+        avcodec_send_packet(video.get(), nullptr);
+        flushed = true;
+        continue;
+      }
+      if (r < 0) {
+        error = Format("the movie data is damaged ({0})", ErrorText(r));
+        return Next::Fault;
+      }
+      if (packet->stream_index != videoIndex) {
+        av_packet_unref(packet.get());
+        continue;
+      }
+      const bool cut = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
+      r = cut ? 0 : avcodec_send_packet(video.get(), packet.get());
+      av_packet_unref(packet.get());
+      if (cut) {
+        error = "the movie data is damaged (a cut packet)";
+        return Next::Fault;
+      }
+      if (r < 0) {
+        error = Format("the video does not decode ({0})", ErrorText(r));
+        return Next::Fault;
+      }
+    }
+  }
+
+  double PictureTime(const AVFrame* frame) const {
+    if (frame->best_effort_timestamp == AV_NOPTS_VALUE) return shownTime < 0 ? 0 : shownTime + frameStep;
+    return Seconds(frame->best_effort_timestamp, videoBase) - origin;
+  }
+
+  bool Convert(const AVFrame* frame, Texture& target, std::string& error) {
+    if (target.Width() != width || target.Height() != height) target.Resize(width, height);
+    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
+                                      static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_RGBA,
+                                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!scaler) {
+      error = Format("no colour converter from {0} at {1}x{2}",
+                     av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)), frame->width, frame->height);
+      return false;
+    }
+    std::uint8_t* dst[4] = {target.MutablePixels().data(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {width * 4, 0, 0, 0};
+    sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    return true;
+  }
+};
+
+MovieDecoder::MovieDecoder() = default;
+MovieDecoder::~MovieDecoder() = default;
+
+bool MovieDecoder::Open(std::shared_ptr<const std::vector<std::uint8_t>> data, bool decodeAudio,
+                        std::string& error) {
+  state_.reset();
+  if (!data || data->empty()) {
+    error = "no movie data";
+    return false;
+  }
+  auto s = std::make_unique<State>();
+  s->data = std::move(data);
+  if (!s->CheckWhole(decodeAudio, error) || !s->OpenPlayback(error)) return false;
+  state_ = std::move(s);
+  return true;
+}
+
+void MovieDecoder::Close() { state_.reset(); }
+bool MovieDecoder::IsOpen() const { return state_ != nullptr; }
+int MovieDecoder::Width() const { return state_ ? state_->width : 0; }
+int MovieDecoder::Height() const { return state_ ? state_->height : 0; }
+double MovieDecoder::Length() const { return state_ ? state_->length : 0; }
+std::shared_ptr<const PcmBuffer> MovieDecoder::Audio() const { return state_ ? state_->audio : nullptr; }
+
+bool MovieDecoder::ShowAt(double seconds, Texture& target, std::string& error) {
+  if (!state_) {
+    error = "no movie is open";
+    return false;
+  }
+  State& s = *state_;
+  bool changed = false;
+  while (!s.ended) {
+    if (!s.nextReady) {
+      const State::Next got = s.DecodeNext(s.next.get(), error);
+      if (got == State::Next::Fault) return false;
+      if (got == State::Next::End) {
+        s.ended = true;
+        break;
+      }
+      s.nextReady = true;
+      s.nextTime = s.PictureTime(s.next.get());
+    }
+    if (s.nextTime > seconds + kTimeSlack) break;
+    std::swap(s.shown, s.next);
+    av_frame_unref(s.next.get());
+    s.shownTime = s.nextTime;
+    s.nextReady = false;
+    changed = true;
+  }
+  return !changed || s.Convert(s.shown.get(), target, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Decodes one movie file held in memory: checks it whole when opened, gives
+// its audio as one PCM buffer in the mixer's format, and its pictures one
+// time at a time onto a Texture. The MoviePlayer drives it; it keeps FFmpeg
+// out of this header so code outside engine/movie never sees it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class MovieDecoder {
+ public:
+  // The longest audio track decoded; beyond it the audio is cut (logged).
+  static constexpr double kMaxAudioSeconds = 20 * 60;
+  // The largest picture accepted, so a damaged header cannot ask for gigabytes.
+  static constexpr int kMaxSide = 4096;
+
+  MovieDecoder();
+  ~MovieDecoder();
+  MovieDecoder(const MovieDecoder&) = delete;
+  MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+  // Reads the whole file once: every packet must be there and the streams
+  // must reach the length the file states. With `decodeAudio` the first
+  // audio track is decoded to Audio(). False with `error` set on any fault;
+  // the decoder is closed then.
+  bool Open(std::shared_ptr<const std::vector<std::uint8_t>> data, bool decodeAudio, std::string& error);
+  void Close();
+  bool IsOpen() const;
+
+  int Width() const;
+  int Height() const;
+  // From the first picture to the end of the last one, in seconds.
+  double Length() const;
+  // Null when there is no audio track or it was not asked for.
+  std::shared_ptr<const PcmBuffer> Audio() const;
+
+  // Shows on `target` (Width x Height) the last picture due at `seconds`
+  // from the first one, decoding forward as needed; the target is written
+  // only when that picture changed. Time only moves forward. False with
+  // `error` set when the video does not decode.
+  bool ShowAt(double seconds, Texture& target, std::string& error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "MovieFixture.h"
+#include "engine/movie/FfmpegSupport.h"
+
+using namespace engine;
+using namespace movietest;
+
+namespace {
+
+// A packet's position is where its block starts; the block's own header
+// (element id and size, track, time, flags) takes fewer bytes than this.
+constexpr std::size_t kBlockHeader = 16;
+
+struct Span {
+  std::size_t pos, size;
+};
+
+// Where each picture's block lies in the file.
+std::vector<Span> VideoPackets(const std::vector<std::uint8_t>& file) {
+  std::vector<Span> out;
+  movie::MemoryReader reader(file.data(), file.size());
+  movie::IoPtr io = reader.MakeContext();
+  AVFormatContext* fc = avformat_alloc_context();
+  fc->pb = io.get();
+  if (avformat_open_input(&fc, nullptr, nullptr, nullptr) < 0) return out;
+  std::unique_ptr<AVFormatContext, movie::FormatInputDeleter> owner(fc);
+  movie::PacketPtr pkt(av_packet_alloc());
+  while (av_read_frame(fc, pkt.get()) >= 0) {
+    if (fc->streams[pkt->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && pkt->pos >= 0)
+      out.push_back({static_cast<std::size_t>(pkt->pos), static_cast<std::size_t>(pkt->size)});
+    av_packet_unref(pkt.get());
+  }
+  return out;
+}
+
+class MovieErrorTest : public MovieTest {
+ protected:
+  // Plays `bytes` and checks it ends in Error with a logged message, never
+  // in PlayEnd; `atPlay` asks for the Error within the Play call itself.
+  void ExpectError(std::vector<std::uint8_t> bytes, bool atPlay) {
+    Log::ResetCounts();
+    player->SetData(std::move(bytes));
+    player->Play();
+    if (atPlay) {
+      EXPECT_EQ(player->Status(), MovieStatus::Error);
+    }
+    for (int i = 0; i < 60 && player->Status() == MovieStatus::Playing; ++i) Frame();
+    EXPECT_EQ(player->Status(), MovieStatus::Error);
+    EXPECT_GE(Log::Count(LogLevel::Error), 1);
+    EXPECT_NE(Log::LastLine(LogLevel::Error).find("Movie player"), std::string::npos)
+        << Log::LastLine(LogLevel::Error);
+    // Nothing more happens until the next Play.
+    Frame(5);
+    EXPECT_EQ(player->Status(), MovieStatus::Error);
+  }
+
+  std::vector<std::uint8_t> Good() {
+    MovieSpec spec;
+    spec.pictures = 20;
+    return MakeMovie(spec);
+  }
+};
+
+TEST_F(MovieErrorTest, GarbageBytesGiveErrorAtPlay) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::uint8_t>()> bytes;
+  };
+  const Case cases[] = {
+      {"one byte", [] { return std::vector<std::uint8_t>{0x1a}; }},
+      {"zeros", [] { return std::vector<std::uint8_t>(4096, 0); }},
+      {"random, small", [] { return RandomBytes(200, 1); }},
+      {"random, large", [] { return RandomBytes(300000, 2); }},
+      {"text",
+       [] {
+         const std::string s = "this is not a movie, just some words in a file\n";
+         std::vector<std::uint8_t> out;
+         for (int i = 0; i < 50; ++i) out.insert(out.end(), s.begin(), s.end());
+         return out;
+       }},
+      {"the container's magic, then random",
+       [] {
+         auto out = RandomBytes(20000, 3);
+         const std::uint8_t magic[] = {0x1a, 0x45, 0xdf, 0xa3};
+         std::copy(std::begin(magic), std::end(magic), out.begin());
+         return out;
+       }},
+      {"a good header, then random",
+       [this] {
+         auto out = Good();
+         auto noise = RandomBytes(out.size(), 4);
+         std::copy(noise.begin() + 200, noise.end(), out.begin() + 200);
+         return out;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectError(c.bytes(), true);
+  }
+}
+
+TEST_F(MovieErrorTest, NoDataGivesError) {
+  struct Case {
+    const char* what;
+    bool setEmpty;
+  };
+  for (const Case c : {Case{"nothing set", false}, Case{"empty bytes", true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.setEmpty) player->SetData({});
+    ExpectError({}, true);
+  }
+}
+
+TEST_F(MovieErrorTest, TruncatedBytesGiveError) {
+  const auto good = Good();
+  for (double keep : {0.01, 0.1, 0.3, 0.5, 0.7, 0.9, 0.97}) {
+    SCOPED_TRACE("keeping " + std::to_string(keep) + " of the file");
+    auto cut = good;
+    cut.resize(static_cast<std::size_t>(static_cast<double>(good.size()) * keep));
+    ExpectError(std::move(cut), true);
+  }
+}
+
+TEST_F(MovieErrorTest, DamagedContainerGivesErrorAtPlay) {
+  const auto good = Good();
+  // Noise over the middle of the file breaks the container's own structure.
+  for (unsigned seed : {5u, 6u, 7u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto bad = good;
+    auto noise = RandomBytes(good.size() / 4, seed);
+    std::copy(noise.begin(), noise.end(), bad.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    ExpectError(std::move(bad), true);
+  }
+}
+
+TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
+  const auto good = Good();
+  const auto packets = VideoPackets(good);
+  ASSERT_EQ(packets.size(), 20u);
+  struct Case {
+    const char* what;
+    std::size_t first;  // pictures from this one on get noise in their data
+    unsigned seed;
+  };
+  const Case cases[] = {
+      {"from picture 8", 8, 9},
+      {"from picture 12", 12, 10},
+      {"from picture 16", 16, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bad = good;
+    std::mt19937 rng(c.seed);
+    for (std::size_t k = c.first; k < packets.size(); ++k)
+      for (std::size_t i = kBlockHeader; i < packets[k].size; ++i)
+        bad[packets[k].pos + i] = static_cast<std::uint8_t>(rng());
+    player->SetData(bad);
+    player->Play();
+    ASSERT_EQ(player->Status(), MovieStatus::Playing) << "the container is whole";
+    ExpectError(std::move(bad), false);
+  }
+}
+
+TEST_F(MovieErrorTest, AGoodMovieAfterAnErrorPlays) {
+  ExpectError(RandomBytes(1000, 8), true);
+  player->SetData(Good());
+  player->Play();
+  EXPECT_EQ(player->Status(), MovieStatus::Playing);
+  Frame(60);
+  EXPECT_EQ(player->Status(), MovieStatus::PlayEnd);
+}
+
+}  // namespace
