@@ -64,8 +64,9 @@ class Canvas : public CanvasComponent {
   static Vec2 ScreenToOverlay(Vec2 screen);
   static Vec2 OverlayToScreen(Vec2 world);
 
-  // The line under a screen point for objects of this (root) canvas.
-  ScreenRay RayAt(Vec2 screen) const;
+  // The line under a screen point for objects of this canvas's tree; false
+  // when the point is not on this canvas (outside its camera's view).
+  bool RayAt(Vec2 screen, ScreenRay& out) const;
   using RayProvider = std::function<bool(const Canvas& canvas, Vec2 screen, ScreenRay& out)>;
   // Installed by the camera side for camera and world-space canvases;
   // returning false means "not under this camera". Null restores the default.

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class EventSystem : public Component {
  public:
   EventSystem() = default;
@@ -70,6 +72,7 @@ class EventSystem : public Component {
   std::map<int, PointerEventData> touches_;
   std::vector<RaycastResult> hits_;
   int hook_ = 0;
+  Runtime* hookRuntime_ = nullptr;
   bool listed_ = false;
 };
 

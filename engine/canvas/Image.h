@@ -57,6 +57,7 @@ class Image : public Graphic {
   bool fillClockwise_ = true;
   float fillAmount_ = 1;
   float alphaHit_ = 0;
+  mutable bool warnedNoPixels_ = false;
 };
 
 }  // namespace engine

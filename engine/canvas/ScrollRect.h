@@ -93,7 +93,6 @@ class ScrollRect : public Component,
   Vec2 dragStartContent_;
   bool reported_ = false;
   Vec2 lastReported_;
-  Vec2 lastContentPos_;
   CanvasEvent<Vec2> onValueChanged_;
 };
 

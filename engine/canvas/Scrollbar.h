@@ -38,7 +38,8 @@ class Scrollbar : public Selectable, public BeginDragHandler, public DragHandler
   float size_ = 0.2f;
   ScrollbarDirection direction_ = ScrollbarDirection::LeftToRight;
   Ref<GameObject> handle_;
-  Vec2 dragOffset_;  // pointer to handle centre at drag start, local to the bar
+  Vec2 dragStart_;  // pointer at drag start, local to the handle's parent
+  float dragStartValue_ = 0;
   CanvasEvent<float> onValueChanged_;
 };
 
