@@ -1,0 +1,53 @@
+#include "engine/assets/Asset.h"
+
+#include <unordered_map>
+
+#include "engine/assets/AssetBundle.h"
+
+
+namespace engine {
+namespace {
+
+std::unordered_map<const Asset*, std::unique_ptr<Asset>>& StoreMap() {
+  static std::unordered_map<const Asset*, std::unique_ptr<Asset>> map;
+  return map;
+}
+
+}  // namespace
+
+Asset::Asset(std::string name, std::string entry, std::string kind, AssetParts parts)
+    : name_(std::move(name)), entry_(std::move(entry)), kind_(std::move(kind)), parts_(std::move(parts)) {}
+
+Asset::~Asset() {
+  for (auto& p : parts_.parts_)
+    if (p.owned && p.release && p.object) p.release(p.object.get());
+}
+
+bool Asset::Has(std::type_index type) const {
+  for (const auto& p : parts_.parts_)
+    if (p.type == type) return true;
+  return false;
+}
+
+Asset* Asset::Store(std::unique_ptr<Asset> asset, AssetBundle* bundle) {
+  Asset* raw = asset.get();
+  if (!raw) return nullptr;
+  raw->bundle_.Reset(bundle);
+  StoreMap()[raw] = std::move(asset);
+  return raw;
+}
+
+void Asset::Destroy(Asset* asset) {
+  if (!asset) return;
+  auto& map = StoreMap();
+  auto it = map.find(asset);
+  if (it == map.end()) return;
+  // Take it out first: freeing parts may run code that looks at the store.
+  std::unique_ptr<Asset> doomed = std::move(it->second);
+  map.erase(it);
+  doomed.reset();
+}
+
+std::size_t Asset::LiveCount() { return StoreMap().size(); }
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// Asset kinds by entry suffix. An entry's kind is the registered suffix that
+// ends its file name (longest first, case-insensitive): "bg01.png" is a
+// picture named "bg01", "uitalk.template.json" a template named "uitalk". An
+// entry with no registered suffix is a text or byte asset named without its
+// last extension.
+//
+// Kinds whose objects live in other engine folders plug in here with
+// Register, so this folder needs none of them to build.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Finds the assets an entry refers to (an atlas's page picture, a material's
+// textures, a template's sprites). A reference is an asset name, looked up
+// in the entry's own bundle (or folder) first and then in every loaded
+// bundle in load order, so a bundle's dependencies must be loaded before it.
+// "atlas#sprite" names one sprite of a sprite atlas.
+class AssetResolver {
+ public:
+  using LocalLookup = std::function<Asset*(std::string_view name, std::type_index type)>;
+
+  AssetResolver() = default;
+  AssetResolver(LocalLookup local, const AssetBundle* self) : local_(std::move(local)), self_(self) {}
+
+  // Null when nothing by that name provides `type` (not logged: the caller
+  // knows what the missing reference means).
+  Asset* Find(std::string_view name, std::type_index type) const;
+  std::shared_ptr<Sprite> FindSprite(std::string_view reference) const;
+
+  template <typename T>
+  std::shared_ptr<T> Get(std::string_view reference) const {
+    if constexpr (std::is_same_v<T, Sprite>) {
+      return FindSprite(reference);
+    } else {
+      Asset* a = Find(reference, std::type_index(typeid(T)));
+      return a ? a->Get<T>() : nullptr;
+    }
+  }
+
+ private:
+  LocalLookup local_;
+  const AssetBundle* self_ = nullptr;
+};
+
+// What a kind's loader gets: the entry's names, its bytes on request, and
+// the resolver for references.
+class AssetSource {
+ public:
+  using Reader = std::function<bool(void* dst, std::uint64_t size)>;
+
+  AssetSource(std::string name, std::string entry, std::uint64_t size, Reader reader, const AssetResolver& resolver)
+      : name_(std::move(name)), entry_(std::move(entry)), size_(size), reader_(std::move(reader)), resolver_(resolver) {}
+
+  const std::string& Name() const { return name_; }
+  const std::string& EntryName() const { return entry_; }
+  std::uint64_t Size() const { return size_; }
+  // The whole entry, read once into a buffer of its own; nullopt (logged)
+  // when the entry is damaged.
+  std::optional<std::vector<std::uint8_t>> ReadBytes() const;
+  std::optional<std::string> ReadString() const;
+  const AssetResolver& Resolver() const { return resolver_; }
+
+ private:
+  std::string name_;
+  std::string entry_;
+  std::uint64_t size_;
+  Reader reader_;
+  const AssetResolver& resolver_;
+};
+
+// Fills `parts` and returns true, or logs why not and returns false.
+using AssetLoader = std::function<bool(const AssetSource& source, AssetParts& parts)>;
+
+struct AssetKind {
+  std::string name;                       // "picture", "template", ...
+  std::vector<std::type_index> provides;  // the part types its assets carry
+  AssetLoader load;
+
+  bool Provides(std::type_index type) const;
+};
+
+class AssetKinds {
+ public:
+  // Adds a kind, or replaces the kind registered for the same suffix. The
+  // suffix includes its dot: ".png", ".template.json".
+  static void Register(std::string_view suffix, AssetKind kind);
+  // The kind of an entry and the length of the suffix that matched (0 when
+  // the name has no extension). Never null: unknown suffixes are text.
+  static const AssetKind* Find(std::string_view entryName, std::size_t* suffixLength = nullptr);
+  // The asset name of an entry: its file name (after the last '/') without
+  // the kind suffix.
+  static std::string AssetName(std::string_view entryName);
+  // Every registered suffix, longest first.
+  static std::vector<std::string> Suffixes();
+  // The kind used for text and byte assets.
+  static const AssetKind& TextKind();
+};
+
+// Lower-case ASCII copy (asset and bundle names compare case-insensitively).
+std::string AssetLower(std::string_view s);
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/assets/AsyncWork.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct Item {
+  std::shared_ptr<AsyncOperation> op;
+  std::function<void()> work;
+  std::uint64_t seq;
+  std::uint64_t frame;  // frame in which it was queued
+};
+
+struct Queue {
+  std::vector<Item> items;
+  std::uint64_t nextSeq = 0;
+  // Alive while the hook is installed in a runtime; the hook holds the
+  // owning pointer, so it expires when that runtime (and its hooks) goes.
+  std::weak_ptr<int> hookToken;
+};
+
+Queue& TheQueue() {
+  static Queue q;
+  return q;
+}
+
+void RunOne(Item& item) {
+  bool ok = Guarded("asynchronous load", item.work);
+  if (!ok || !item.op->IsDone()) item.op->Complete(false);
+}
+
+void Drain() {
+  Queue& q = TheQueue();
+  if (q.items.empty()) return;
+  std::uint64_t frame = Runtime::Current() ? Runtime::Current()->FrameCount() : ~0ull;
+  std::vector<Item> ready;
+  std::vector<Item> later;
+  for (auto& it : q.items) (it.frame < frame ? ready : later).push_back(std::move(it));
+  q.items = std::move(later);
+  std::stable_sort(ready.begin(), ready.end(), [](const Item& a, const Item& b) {
+    if (a.op->Priority() != b.op->Priority()) return a.op->Priority() > b.op->Priority();
+    return a.seq < b.seq;
+  });
+  for (auto& item : ready) RunOne(item);
+}
+
+void EnsureHook(Runtime& rt) {
+  Queue& q = TheQueue();
+  if (!q.hookToken.expired()) return;
+  auto token = std::make_shared<int>(0);
+  q.hookToken = token;
+  // Work left over from a runtime that is gone runs on this one's next frame.
+  for (auto& it : q.items) it.frame = rt.FrameCount();
+  rt.AddFrameHook(FramePhase::BeforeUpdate, [token] { Drain(); });
+}
+
+}  // namespace
+
+void AsyncWork::Queue(std::shared_ptr<AsyncOperation> op, std::function<void()> work) {
+  Runtime* rt = Runtime::Current();
+  Item item{std::move(op), std::move(work), TheQueue().nextSeq++, rt ? rt->FrameCount() : 0};
+  if (!rt) {
+    RunOne(item);
+    return;
+  }
+  EnsureHook(*rt);
+  TheQueue().items.push_back(std::move(item));
+}
+
+std::size_t AsyncWork::Pending() { return TheQueue().items.size(); }
+
+}  // namespace engine

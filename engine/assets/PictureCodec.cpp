@@ -1,0 +1,154 @@
+#include "engine/assets/PictureCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <limits>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Larger than any picture we ship; guards against absurd header sizes.
+constexpr int kMaxSide = 16384;
+
+void EnsureImageLibrary() {
+  static bool done = [] {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return true;
+  }();
+  (void)done;
+}
+
+// An RWops that appends everything written to a byte vector.
+struct VectorSink {
+  std::vector<std::uint8_t>* out;
+  std::size_t pos = 0;
+};
+
+size_t SinkWrite(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
+  auto* sink = static_cast<VectorSink*>(ctx->hidden.unknown.data1);
+  if (size == 0 || num == 0) return 0;
+  std::size_t n = size * num;
+  if (sink->pos + n > sink->out->size()) sink->out->resize(sink->pos + n);
+  std::memcpy(sink->out->data() + sink->pos, ptr, n);
+  sink->pos += n;
+  return num;
+}
+
+Sint64 SinkSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
+  auto* sink = static_cast<VectorSink*>(ctx->hidden.unknown.data1);
+  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink->pos)
+                                                                   : static_cast<Sint64>(sink->out->size());
+  Sint64 to = base + offset;
+  if (to < 0) return -1;
+  sink->pos = static_cast<std::size_t>(to);
+  return to;
+}
+
+Sint64 SinkSize(SDL_RWops* ctx) {
+  return static_cast<Sint64>(static_cast<VectorSink*>(ctx->hidden.unknown.data1)->out->size());
+}
+
+size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int SinkClose(SDL_RWops* ctx) {
+  SDL_FreeRW(ctx);
+  return 0;
+}
+
+// The texture as an SDL surface over its own pixels (no copy).
+SDL_Surface* SurfaceOver(const Texture& t) {
+  if (t.Width() <= 0 || t.Height() <= 0) return nullptr;
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(t.Pixels().data()), t.Width(), t.Height(), 32,
+                                            t.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+template <typename Save>
+std::vector<std::uint8_t> Encode(const Texture& texture, const char* what, Save save) {
+  EnsureImageLibrary();
+  SDL_Surface* s = SurfaceOver(texture);
+  if (!s) {
+    Log::Error(Format("Cannot encode {0} \"{1}\": empty texture", what, texture.Name()));
+    return {};
+  }
+  std::vector<std::uint8_t> out;
+  VectorSink sink{&out};
+  SDL_RWops* rw = SDL_AllocRW();
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &sink;
+  rw->size = SinkSize;
+  rw->seek = SinkSeek;
+  rw->read = SinkRead;
+  rw->write = SinkWrite;
+  rw->close = SinkClose;
+  int rc = save(s, rw);
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error(Format("Cannot encode {0} \"{1}\": {2}", what, texture.Name(), IMG_GetError()));
+    return {};
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::string name,
+                                              std::string_view what) {
+  EnsureImageLibrary();
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    Log::Error(Format("Picture {0}: no data", what));
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    Log::Error(Format("Picture {0}: {1}", what, SDL_GetError()));
+    return nullptr;
+  }
+  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+  if (!type) {
+    SDL_RWclose(rw);
+    Log::Error(Format("Picture {0}: neither PNG nor JPEG data", what));
+    return nullptr;
+  }
+  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
+  if (!raw) {
+    Log::Error(Format("Picture {0}: {1}", what, IMG_GetError()));
+    return nullptr;
+  }
+  if (raw->w <= 0 || raw->h <= 0 || raw->w > kMaxSide || raw->h > kMaxSide) {
+    Log::Error(Format("Picture {0}: unusable size {1}x{2}", what, raw->w, raw->h));
+    SDL_FreeSurface(raw);
+    return nullptr;
+  }
+  SDL_Surface* rgba = raw->format->format == SDL_PIXELFORMAT_RGBA32 ? raw
+                                                                      : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    Log::Error(Format("Picture {0}: {1}", what, SDL_GetError()));
+    SDL_FreeSurface(raw);
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(name));
+  std::vector<std::uint8_t>& px = texture->MutablePixels();
+  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) std::memcpy(px.data() + y * row, src + static_cast<std::size_t>(y) * rgba->pitch, row);
+  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+  if (rgba != raw) SDL_FreeSurface(rgba);
+  SDL_FreeSurface(raw);
+  return texture;
+}
+
+std::vector<std::uint8_t> PictureCodec::EncodePng(const Texture& texture) {
+  return Encode(texture, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+}
+
+std::vector<std::uint8_t> PictureCodec::EncodeJpeg(const Texture& texture, int quality) {
+  return Encode(texture, "JPEG",
+                [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+}
+
+}  // namespace engine

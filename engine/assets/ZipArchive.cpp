@@ -1,0 +1,215 @@
+#include "engine/assets/ZipArchive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Nothing in a bundle comes near this; a bigger size is a damaged header.
+constexpr std::uint64_t kMaxEntrySize = 512ull << 20;
+// Deflate cannot expand data more than about 1032 times.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// Entries carry a fixed time so the same content packs to the same bytes.
+constexpr time_t kFixedEntryTime = 946684800;  // 2000-01-01
+
+zip_t* Zip(void* p) { return static_cast<zip_t*>(p); }
+
+std::string ErrorText(zip_error_t* e) {
+  std::string text = zip_error_strerror(e);
+  zip_error_fini(e);
+  return text;
+}
+
+// An archive with no entries: only the end-of-central-directory record.
+std::vector<std::uint8_t> EmptyArchive() {
+  std::vector<std::uint8_t> out(22, 0);
+  out[0] = 'P';
+  out[1] = 'K';
+  out[2] = 5;
+  out[3] = 6;
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes, std::string* error) {
+  // The end-of-central-directory record alone takes 22 bytes.
+  if (bytes.size() < 22) {
+    if (error) *error = Format("{0} bytes are too few for a zip archive", bytes.size());
+    return nullptr;
+  }
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!src) {
+    if (error) *error = ErrorText(&err);
+    return nullptr;
+  }
+  zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
+  if (!za) {
+    zip_source_free(src);
+    if (error) *error = ErrorText(&err);
+    return nullptr;
+  }
+  zip_error_fini(&err);
+
+  std::unique_ptr<ZipArchive> archive(new ZipArchive());
+  archive->zip_ = za;
+  archive->archiveSize_ = bytes.size();
+  zip_int64_t count = zip_get_num_entries(za, 0);
+  if (count < 0) count = 0;
+  archive->entries_.reserve(static_cast<std::size_t>(count));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    Entry e;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) == 0) {
+      if (st.valid & ZIP_STAT_NAME && st.name) e.name = st.name;
+      if (st.valid & ZIP_STAT_SIZE) e.size = st.size;
+      if (st.valid & ZIP_STAT_COMP_SIZE) e.compressedSize = st.comp_size;
+    }
+    e.directory = !e.name.empty() && e.name.back() == '/';
+    archive->entries_.push_back(std::move(e));
+  }
+  return archive;
+}
+
+ZipArchive::~ZipArchive() {
+  if (zip_) zip_discard(Zip(zip_));
+}
+
+bool ZipArchive::Check(std::size_t index, std::string* error) const {
+  auto fail = [&](std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+  };
+  if (index >= entries_.size()) return fail("no such entry");
+  const Entry& e = entries_[index];
+  if (e.size > kMaxEntrySize) return fail(Format("entry claims {0} bytes, more than any asset may have", e.size));
+  if (e.compressedSize > archiveSize_) return fail("entry claims more data than the archive holds");
+
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(Zip(zip_), index, 0, &st) != 0) return fail("entry cannot be read");
+  bool stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
+  if (stored ? e.size != e.compressedSize : e.size > e.compressedSize * kMaxDeflateRatio + 64)
+    return fail("entry sizes do not fit its compression");
+  return true;
+}
+
+bool ZipArchive::Read(std::size_t index, void* dst, std::uint64_t size, std::string* error) const {
+  auto fail = [&](std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+  };
+  if (!Check(index, error)) return false;
+  if (size != entries_[index].size) return fail("size asked differs from the entry's size");
+
+  zip_file_t* zf = zip_fopen_index(Zip(zip_), index, 0);
+  if (!zf) return fail(zip_error_strerror(zip_get_error(Zip(zip_))));
+  auto* out = static_cast<std::uint8_t*>(dst);
+  std::uint64_t done = 0;
+  bool ok = true;
+  std::string why;
+  while (done < size) {
+    zip_int64_t n = zip_fread(zf, out + done, size - done);
+    if (n < 0) {
+      why = zip_error_strerror(zip_file_get_error(zf));
+      ok = false;
+      break;
+    }
+    if (n == 0) {
+      why = Format("entry ends after {0} of {1} bytes", done, size);
+      ok = false;
+      break;
+    }
+    done += static_cast<std::uint64_t>(n);
+  }
+  if (ok) {
+    // One more read reaches the end of the stream, where the checksum is checked.
+    std::uint8_t extra;
+    zip_int64_t n = zip_fread(zf, &extra, 1);
+    if (n < 0) {
+      why = zip_error_strerror(zip_file_get_error(zf));
+      ok = false;
+    } else if (n > 0) {
+      why = "entry holds more data than its size says";
+      ok = false;
+    }
+  }
+  zip_fclose(zf);
+  return ok ? true : fail(why);
+}
+
+ZipWriter::ZipWriter() = default;
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::Add(std::string name, std::vector<std::uint8_t> data, bool compress) {
+  pending_.push_back({std::move(name), std::move(data), compress});
+}
+
+void ZipWriter::Add(std::string name, std::string_view text, bool compress) {
+  Add(std::move(name), std::vector<std::uint8_t>(text.begin(), text.end()), compress);
+}
+
+std::vector<std::uint8_t> ZipWriter::Finish() {
+  if (pending_.empty()) return EmptyArchive();
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (!src) {
+    Log::Error("Zip writer: " + ErrorText(&err));
+    return {};
+  }
+  zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
+  if (!za) {
+    zip_source_free(src);
+    Log::Error("Zip writer: " + ErrorText(&err));
+    return {};
+  }
+  zip_error_fini(&err);
+  zip_source_keep(src);  // read the result back after zip_close
+
+  auto abandon = [&](const std::string& why) {
+    Log::Error("Zip writer: " + why);
+    zip_discard(za);
+    zip_source_free(src);
+    return std::vector<std::uint8_t>{};
+  };
+  for (const Pending& p : pending_) {
+    zip_source_t* s = zip_source_buffer(za, p.data.empty() ? nullptr : p.data.data(), p.data.size(), 0);
+    if (!s) return abandon(Format("{0}: {1}", p.name, zip_strerror(za)));
+    zip_int64_t idx = zip_file_add(za, p.name.c_str(), s, ZIP_FL_ENC_UTF_8);
+    if (idx < 0) {
+      zip_source_free(s);
+      return abandon(Format("{0}: {1}", p.name, zip_strerror(za)));
+    }
+    auto u = static_cast<zip_uint64_t>(idx);
+    if (zip_set_file_compression(za, u, p.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0 ||
+        zip_file_set_mtime(za, u, kFixedEntryTime, 0) != 0)
+      return abandon(Format("{0}: {1}", p.name, zip_strerror(za)));
+  }
+  if (zip_close(za) != 0) return abandon(zip_strerror(za));
+
+  std::vector<std::uint8_t> out;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(src, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(src) == 0) {
+    out.resize(st.size);
+    zip_int64_t n = zip_source_read(src, out.data(), out.size());
+    zip_source_close(src);
+    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) out.clear();
+  }
+  zip_source_free(src);
+  pending_.clear();
+  if (out.empty()) Log::Error("Zip writer: the finished archive could not be read back");
+  return out;
+}
+
+}  // namespace engine

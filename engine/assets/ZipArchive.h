@@ -1,0 +1,69 @@
+#pragma once
+// A read-only zip archive over bytes owned by the caller (libzip stays
+// inside ZipArchive.cpp). Every size is checked against the archive before
+// anything is allocated or read.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ZipArchive {
+ public:
+  struct Entry {
+    std::string name;
+    std::uint64_t size = 0;            // uncompressed
+    std::uint64_t compressedSize = 0;
+    bool directory = false;
+  };
+
+  // The bytes must outlive the archive. Null with `error` set when they are
+  // not a readable zip archive.
+  static std::unique_ptr<ZipArchive> Open(std::span<const std::uint8_t> bytes, std::string* error);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // Whether the entry's sizes are believable for this archive (checked
+  // before a buffer for it is allocated); false with `error` set if not.
+  bool Check(std::size_t index, std::string* error) const;
+  // Reads the whole entry into dst (exactly `size` bytes, its uncompressed
+  // size); false with `error` set when the entry's data is damaged.
+  bool Read(std::size_t index, void* dst, std::uint64_t size, std::string* error) const;
+
+ private:
+  ZipArchive() = default;
+  void* zip_ = nullptr;
+  std::uint64_t archiveSize_ = 0;
+  std::vector<Entry> entries_;
+};
+
+// Writes zip archives in memory (the packer, and tests that need a bundle).
+class ZipWriter {
+ public:
+  ZipWriter();
+  ~ZipWriter();
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  // Entries keep the order added. `compress` false stores the bytes as they
+  // are (for data that is compressed already, such as PNG).
+  void Add(std::string name, std::vector<std::uint8_t> data, bool compress = true);
+  void Add(std::string name, std::string_view text, bool compress = true);
+  // The archive; empty (logged) on failure.
+  std::vector<std::uint8_t> Finish();
+
+ private:
+  struct Pending {
+    std::string name;
+    std::vector<std::uint8_t> data;
+    bool compress;
+  };
+  std::vector<Pending> pending_;
+};
+
+}  // namespace engine
