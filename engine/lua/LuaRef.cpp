@@ -146,6 +146,11 @@ std::string LuaValue::AsString() const {
   return {};
 }
 
+std::string_view LuaValue::Text() const {
+  if (const auto* s = std::get_if<std::string>(&v_)) return *s;
+  return {};
+}
+
 LuaTable LuaValue::AsTable() const {
   if (const auto* t = std::get_if<LuaTable>(&v_)) return *t;
   return {};

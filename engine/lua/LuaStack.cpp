@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -141,6 +142,13 @@ void RawGetIndex(lua_State* L, int table, std::int64_t n) { lua_rawgeti(L, table
 std::size_t RawLength(lua_State* L, int idx) { return static_cast<std::size_t>(lua_rawlen(L, idx)); }
 bool Next(lua_State* L, int table) { return lua_next(L, table) != 0; }
 
+float ToFloat(double d) {
+  constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (d > kMax) return std::numeric_limits<float>::infinity();
+  if (d < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);  // NaN stays NaN
+}
+
 void PushVec3(lua_State* L, const Vec3& v) {
   lua_createtable(L, 0, 3);
   lua_pushnumber(L, v.x);
@@ -160,7 +168,7 @@ Vec3 ToVec3(lua_State* L, int idx) {
     lua_pushstring(L, kNames[i]);
     const int t = lua_rawget(L, idx);
     if (t == LUA_TNUMBER) {
-      c[i] = static_cast<float>(lua_tonumber(L, -1));
+      c[i] = ToFloat(static_cast<double>(lua_tonumber(L, -1)));
     } else if (t != LUA_TNIL) {
       ConvertError e;
       std::snprintf(e.text, sizeof e.text, "vector field %s: number expected, got %s", kNames[i],
@@ -332,7 +340,7 @@ void Stack<LuaValue>::Push(lua_State* L, const LuaValue& v) {
       lua_pushnumber(L, v.AsNumber());
       break;
     case LuaValue::Kind::String: {
-      const std::string s = v.AsString();
+      const std::string_view s = v.Text();
       lua_pushlstring(L, s.data(), s.size());
       break;
     }

@@ -298,6 +298,9 @@ struct Stack<T> : ValueType {
   }
 };
 
+// A double out of float's range becomes an infinity rather than undefined behaviour.
+float ToFloat(double d);
+
 template <typename T>
   requires std::is_floating_point_v<T>
 struct Stack<T> : ValueType {
@@ -305,7 +308,10 @@ struct Stack<T> : ValueType {
   static T Get(lua_State* L, int idx) {
     double v;
     if (!ToNumber(L, idx, &v)) ThrowExpected(L, idx, "number");
-    return static_cast<T>(v);
+    if constexpr (std::is_same_v<T, float>)
+      return ToFloat(v);
+    else
+      return static_cast<T>(v);
   }
 };
 

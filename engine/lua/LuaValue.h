@@ -43,6 +43,8 @@ class LuaValue {
   double AsNumber(double fallback = 0) const;
   // A string, or a number in Lua's text form; "" for anything else.
   std::string AsString() const;
+  // The bytes of a string value, without copying; empty for other kinds.
+  std::string_view Text() const;
   LuaTable AsTable() const;
   LuaFunction AsFunction() const;
   // The handle of a table, function or userdata (null for plain values).

@@ -100,7 +100,9 @@ TEST_F(LuaTest, LuaValuesConvertToCpp) {
     point = { x = 4, y = 5 }
     dict = { name = 'n', level = 3, ratio = 0.5 }
     holes = { 1, 2, nil }
+    huge = 1e300
   )");
+  EXPECT_EQ(lua.Get<float>("huge"), std::numeric_limits<float>::infinity());  // not undefined behaviour
   EXPECT_EQ(lua.Get<int>("whole"), 3);  // a float with an integral value is an integer
   EXPECT_EQ(lua.Get<double>("point.x"), 4.0);
   // Only string keys make it into a string-keyed map.
