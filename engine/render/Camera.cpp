@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 
-std::vector<Camera*>& EnabledCameras() {
+// Every live camera, enabled or not (a disabled camera keeps its trees to itself).
+std::vector<Camera*>& Cameras() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
@@ -24,23 +25,20 @@ Camera::Camera(const Camera& other)
       background_(other.background_),
       target_(other.target_),
       trees_(other.trees_),
-      effects_(other.effects_) {}
+      effects_(other.effects_) {
+  Cameras().push_back(this);
+}
+
+Camera::Camera() { Cameras().push_back(this); }
 
 Camera::~Camera() {
-  auto& all = EnabledCameras();
+  auto& all = Cameras();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-void Camera::OnEnable() {
-  auto& all = EnabledCameras();
-  if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-  enableOrder_ = ++nextOrder;
-}
+void Camera::OnEnable() { enableOrder_ = ++nextOrder; }
 
-void Camera::OnDisable() {
-  auto& all = EnabledCameras();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
+const std::vector<Camera*>& Camera::Every() { return Cameras(); }
 
 void Camera::OnCloned(const CloneMap& map) {
   for (auto& t : trees_) t = map.Map(t);
@@ -91,7 +89,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float z) const {
 
 void Camera::AllCameras(std::vector<Camera*>& out) {
   out.clear();
-  for (Camera* c : EnabledCameras())
+  for (Camera* c : Cameras())
     if (c->IsActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     if (a->depth_ != b->depth_) return a->depth_ < b->depth_;

@@ -25,7 +25,7 @@ enum class CameraClearFlags { SolidColor = 0, Nothing = 1 };
 
 class Camera : public Component {
  public:
-  Camera() = default;
+  Camera();
   Camera(const Camera& other);
   ~Camera() override;
 
@@ -66,9 +66,10 @@ class Camera : public Component {
   // Enabled cameras on active objects, sorted by depth (stable).
   static std::vector<Camera*> AllCameras();
   static void AllCameras(std::vector<Camera*>& out);
+  // Every camera alive, enabled or not.
+  static const std::vector<Camera*>& Every();
 
   void OnEnable() override;
-  void OnDisable() override;
   void OnCloned(const CloneMap& map) override;
 
  private:

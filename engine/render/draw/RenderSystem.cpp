@@ -115,7 +115,7 @@ void RenderSystem::Collect() {
     else overlay_.push_back(std::move(layer));
     skip_.insert(&c->Owner());
   }
-  for (Camera* cam : cameras_)
+  for (Camera* cam : Camera::Every())
     for (auto& t : cam->Trees())
       if (t) skip_.insert(t.Get());
   SortLayers(overlay_);
