@@ -77,6 +77,7 @@ class CanvasTest : public ::testing::Test {
 
   void Frame(int n = 1) { rt->RunFrames(n); }
 
+ public:
   // A rect object at `pos` (canvas units from the parent's centre) of `size`.
   static engine::GameObject* Rect(const std::string& name, engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size) {
     engine::GameObject* o = engine::GameObject::Create(name, parent);
