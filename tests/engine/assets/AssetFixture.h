@@ -16,6 +16,7 @@
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/assets/ZipArchive.h"
+#include "engine/platform/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
