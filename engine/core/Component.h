@@ -8,6 +8,7 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Ref.h"

@@ -4,7 +4,9 @@
 // Every scene object and component owns a slot in one table; the slot's
 // generation changes when the owner dies, so an engine::Ref held anywhere
 // reads empty from then on instead of dangling. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
