@@ -454,7 +454,7 @@ struct MovieDecoder::State {
     if (target.Width() != width || target.Height() != height) target.Resize(width, height);
     scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
                                       static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_RGBA,
-                                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler) {
       error = Format("no colour converter from {0} at {1}x{2}",
                      av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)), frame->width, frame->height);

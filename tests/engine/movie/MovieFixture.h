@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,3 +139,7 @@ class MovieTest : public ::testing::Test {
 };
 
 }  // namespace movietest
+
+namespace engine {
+inline void PrintTo(MovieStatus s, std::ostream* os) { *os << "MovieStatus " << static_cast<int>(s); }
+}  // namespace engine
