@@ -1,0 +1,25 @@
+#pragma once
+// A preload step that makes sure one asset bundle is loaded.
+#include <functional>
+#include <string>
+
+#include "src/assets/ENUM_RESTYPE.h"
+#include "src/assets/PreLoadInfoBase.h"
+
+namespace avg {
+
+class AssetBundlePreLoadInfo : public PreLoadInfoBase {
+ public:
+  AssetBundlePreLoadInfo(ENUM_RESTYPE resType, std::string abName, std::function<void()> loadHandle = nullptr)
+      : m_resType(resType), m_abName(std::move(abName)), m_LoadHandle(std::move(loadHandle)) {}
+
+  ENUM_RESTYPE ResType() const { return m_resType; }
+  const std::string& AbName() const { return m_abName; }
+
+ private:
+  ENUM_RESTYPE m_resType;
+  std::string m_abName;
+  std::function<void()> m_LoadHandle;
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// The picture gallery.
+namespace avg {
+
+class AppreciateCGMurvSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// The movie gallery.
+namespace avg {
+
+class AppreciateMovieSystem {
+ public:
+};
+
+}  // namespace avg

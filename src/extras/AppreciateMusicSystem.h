@@ -1,0 +1,9 @@
+#pragma once
+// The music gallery.
+namespace avg {
+
+class AppreciateMusicSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// The affection screens.
+namespace avg {
+
+class FeelingSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// The chapter screen.
+namespace avg {
+
+class MarchingSystem {
+ public:
+};
+
+}  // namespace avg

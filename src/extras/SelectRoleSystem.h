@@ -1,0 +1,9 @@
+#pragma once
+// The character selection view.
+namespace avg {
+
+class SelectRoleSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,26 @@
+#include "src/frame/Game.h"
+
+#include "src/assets/KResourceModule.h"
+#include "src/frame/Log.h"
+#include "src/state/Setting.h"
+#include "src/story/Helper.h"
+
+namespace avg {
+
+std::vector<IModuleInitable*> Game::CreateModules() { return QdGame::CreateModules(); }
+
+engine::Routine Game::OnBeforeInit() {
+  // The packed data folder is read through plain file access; nothing to open.
+  co_return;
+}
+
+engine::Routine Game::OnGameStart() {
+  Setting::Init();
+  Helper::Init();
+  Log::Info("======================================= inited =====================================");
+  co_await engine::NextFrame{};
+  co_await engine::NextFrame{};
+  KResourceModule::Collect();
+}
+
+}  // namespace avg

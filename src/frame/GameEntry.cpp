@@ -1,0 +1,139 @@
+#include "src/frame/GameEntry.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "src/assets/AssetBundlePreLoadInfo.h"
+#include "src/assets/DB_Manager.h"
+#include "src/assets/GamePreloadSystem.h"
+#include "src/assets/GameSystemDefine.h"
+#include "src/frame/ConsoleDebug.h"
+#include "src/frame/GameFrame.h"
+#include "src/frame/GameFrameEntry.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/frame/ObjectPoolComponent.h"
+#include "src/frame/ProcessComponent.h"
+#include "src/frame/SDKCallbackListener.h"
+#include "src/frame/SDKCenter.h"
+#include "src/frame/SDKManager.h"
+#include "src/stage/BackCanvasComponent.h"
+#include "src/stage/CameraManager.h"
+#include "src/stage/CutInManager.h"
+#include "src/stage/EffectComponent.h"
+#include "src/stage/RoleManager.h"
+#include "src/state/GameDataSystem.h"
+#include "src/state/GameLoadSaveManager.h"
+#include "src/state/GameSaveDataCommandManager.h"
+#include "src/state/GameScriptNodeDataManager.h"
+#include "src/story/AVGModule.h"
+#include "src/story/GameMovie.h"
+#include "src/story/SoundManager.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIReturnSystem.h"
+
+namespace avg {
+
+GameEntry::GameEntry() = default;
+GameEntry::~GameEntry() = default;
+
+void GameEntry::Awake() {
+  instance = this;
+  engine::GameObject* components = Owner().FindChild("GameComponents");
+  auto fromComponents = [components]<typename T>() -> T* { return components ? components->GetComponent<T>() : nullptr; };
+
+  m_uiComponent = fromComponents.operator()<::avg::UIComponent>();
+  m_gameFrame = Owner().GetComponent<GameFrame>();
+  m_avgModule = GameFrameEntry::GetModule<::avg::AVGModule>();
+  m_processManager = fromComponents.operator()<::avg::ProcessComponent>();
+  m_objectPoolComponent = fromComponents.operator()<::avg::ObjectPoolComponent>();
+  m_backCanvasComponent = fromComponents.operator()<::avg::BackCanvasComponent>();
+  m_soundManagerComonoent = fromComponents.operator()<::avg::SoundManager>();
+  if (m_soundManagerComonoent) m_soundManagerComonoent->InitSoundMgr();
+  m_GameDataManager = GameFrameEntry::GetModule<GameDataSystem>();
+  m_RoleManager = GameFrameEntry::GetModule<::avg::RoleManager>();
+  m_CutInManager = GameFrameEntry::GetModule<::avg::CutInManager>();
+  m_effectComponent = fromComponents.operator()<::avg::EffectComponent>();
+  m_GameCommandDataMgr = GameFrameEntry::GetModule<GameSaveDataCommandManager>();
+  m_LoadSaveMgr = GameFrameEntry::GetModule<GameLoadSaveManager>();
+  m_GameMovie = Owner().GetComponent<GameMovie>();
+  // The back-log system of the system manager follows the script-node
+  // manager's events from its construction, so that manager comes first.
+  m_GameScriptNodeDataMgr = GameFrameEntry::GetModule<GameScriptNodeDataManager>();
+  m_CamMgr = GameFrameEntry::GetModule<::avg::CameraManager>();
+  m_gameSystemManager = GameFrameEntry::GetModule<GameSystemManager>();
+  m_dbManager = std::make_unique<::avg::DB_Manager>();
+  PreLoad();
+  engine::Runtime::Instance().SetTargetFrameRate(30);
+  Owner().AddComponent<SDKCenter>();
+  Owner().AddComponent<SDKCallbackListener>();
+  m_SDKManager = GameFrameEntry::GetModule<::avg::SDKManager>();
+  m_SDKManager->SDKInit();
+}
+
+void GameEntry::PreLoad() {
+  m_dbManager->PreLoad();
+  if (m_soundManagerComonoent) m_soundManagerComonoent->PreLoad();
+  GamePreloadSystem* queue = m_gameSystemManager->GamePreloadSystem();
+  for (const PreLoadAssetBundleInfo& info : GameSystemDefine::PreLoadInfoAssetBundle())
+    queue->AddPreLoadInfo(std::make_unique<AssetBundlePreLoadInfo>(info.restype, info.abname));
+}
+
+void GameEntry::InitData() {
+  m_GameDataManager->InitMainData();
+  m_gameSystemManager->InitData();
+  if (m_backCanvasComponent) m_backCanvasComponent->InitData();
+  m_RoleManager->InitEmotionData();
+  m_CutInManager->InitData();
+  if (m_soundManagerComonoent) m_soundManagerComonoent->InitResource();
+  m_GameScriptNodeDataMgr->InitData();
+}
+
+void GameEntry::Update() {
+  if (!engine::Input::BackKeyDown()) return;
+  if (m_gameSystemManager && m_gameSystemManager->UIReturnSystem()) m_gameSystemManager->UIReturnSystem()->Return();
+}
+
+void GameEntry::OnDestroy() {
+  // The getters must not reach a registry that is gone.
+  if (instance == this) instance = nullptr;
+}
+
+void GameEntry::Release(bool bAll) {
+  GameFrame* frame = m_gameFrame.Get();
+  if (!frame) return;
+  if (bAll) {
+    frame->Release();
+    m_gameFrame = nullptr;
+  } else {
+    frame->OverMemory();
+  }
+}
+
+engine::Routine GameEntry::UnloadAssets() {
+  // Assets are freed by their last holder; only the pause state waits.
+  co_await engine::Seconds{0.5f};
+  tempTime = 0;
+  isPause = false;
+}
+
+void GameEntry::HandleLog(const std::string& logString, const std::string& stackTrace, int type) {
+  const std::string end = "</color>";
+  switch (type) {
+    case 0:  // error
+      output = "<color=#A90404FF>" + logString + end;
+      stack = "<color=#A90404FF>" + stackTrace + end;
+      ConsoleDebug::Add(output, stack);
+      break;
+    case 2:  // warning
+      output = "<color=#FFD800FF>" + logString + end;
+      stack = "<color=#FFD800FF>" + stackTrace + end;
+      ConsoleDebug::Add(output, stack);
+      break;
+    default:
+      output = "<color=#FFFFFFFF>" + logString + end;
+      stack = "<color=#FFD800FF>" + stackTrace + end;
+      break;
+  }
+}
+
+}  // namespace avg

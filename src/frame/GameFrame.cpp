@@ -1,0 +1,18 @@
+#include "src/frame/GameFrame.h"
+
+#include "engine/core/GameObject.h"
+#include "src/frame/ProcessComponent.h"
+
+namespace avg {
+
+void GameFrame::Start() {
+  if (ProcessComponent* process = Owner().GetComponentInChildren<ProcessComponent>()) process->Run();
+}
+
+void GameFrame::Release() {
+  SetIsRunning(false);
+  StopAllRoutines();
+  DoDestory();
+}
+
+}  // namespace avg

@@ -1,0 +1,41 @@
+#pragma once
+// The module registry: one instance per module class, kept in one list of
+// descending priority (a new module goes before the first module of lower
+// priority, so equal priorities keep their creation order). Main thread only.
+#include <list>
+#include <memory>
+
+#include "src/frame/GameModule.h"
+#include "src/frame/Type.h"
+
+namespace avg {
+
+class GameFrameEntry {
+ public:
+  // The module of class T, created on first request.
+  template <typename T>
+  static T* GetModule() {
+    return static_cast<T*>(GetModule(&Type::Of<T>()));
+  }
+  // Null for no type; else the module of exactly that class, created when missing.
+  // Throws for no type reaching creation and for a class that is not a module.
+  static GameModule* GetModule(const Type* moduleType);
+  // Disposes the module of exactly that class and takes it off the list.
+  static void RemoveModule(const Type* moduleType);
+
+  // Each module's Update in list order; a module created during the walk is
+  // updated in the same frame only when it lands after the current one.
+  static void Update(float delayTime, float realDelayTime);
+  // OnDispose on every module in list order, then the list is emptied.
+  static void OnDispose();
+  static void OverMemory();
+
+  // The list as it stands (first = highest priority).
+  static const std::list<std::unique_ptr<GameModule>>& Modules() { return s_modules(); }
+
+ private:
+  static GameModule* CreateModule(const Type* moduleType);
+  static std::list<std::unique_ptr<GameModule>>& s_modules();
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// The logo step.
+namespace avg {
+
+class GameLogoSystem {
+ public:
+};
+
+}  // namespace avg

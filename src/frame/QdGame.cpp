@@ -1,0 +1,24 @@
+#include "src/frame/QdGame.h"
+
+#include "engine/core/GameObject.h"
+#include "src/frame/AppEngine.h"
+#include "src/frame/LuaModule.h"
+
+namespace avg {
+
+std::vector<IModuleInitable*> QdGame::CreateModules() { return {LuaModule::Instance()}; }
+
+void QdGame::Awake() {
+  Owner().DontDestroyOnLoad();
+  instance = this;
+  m_luaModule = LuaModule::Instance();
+  AppEngine::New(&Owner(), this, CreateModules());
+  m_effectParent = Owner().Find("AVGCanvas/FrontCanvas/Effect");
+}
+
+void QdGame::OnDestroy() {
+  // A root that is gone must not be reached through the static getter.
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// Opens the in-game menu.
+namespace avg {
+
+class GameUIMenuSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// Pooled background objects.
+namespace avg {
+
+class BGPoolSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,13 @@
+#pragma once
+// The stage canvas behind the text window (component on "GameComponents").
+#include "engine/core/Component.h"
+
+namespace avg {
+
+class BackCanvasComponent : public engine::Component {
+ public:
+  // Builds the image map from the image table (empty while no table is loaded).
+  void InitData() {}
+};
+
+}  // namespace avg

@@ -1,0 +1,15 @@
+#pragma once
+// The cut-ins (frame module, nothing per frame).
+#include "src/frame/GameModule.h"
+
+namespace avg {
+
+class CutInManager : public GameModule {
+ public:
+  void OnDispose() override {}
+  void Update(float, float) override {}
+  // Fills the cut-in map from the cut-in table (empty while no table is loaded).
+  void InitData() {}
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// Pooled full-screen fade masks.
+namespace avg {
+
+class FadeMaskPoolSystem {
+ public:
+};
+
+}  // namespace avg

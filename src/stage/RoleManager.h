@@ -1,0 +1,15 @@
+#pragma once
+// The characters on stage (frame module, nothing per frame).
+#include "src/frame/GameModule.h"
+
+namespace avg {
+
+class RoleManager : public GameModule {
+ public:
+  void OnDispose() override {}
+  void Update(float, float) override {}
+  // Fills the emotion map from the role-emotion table (empty while no table is loaded).
+  void InitEmotionData() {}
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// Pooled character objects.
+namespace avg {
+
+class RolePoolSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// Save flags (the system manager never builds one).
+namespace avg {
+
+class GameFlagSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,13 @@
+#pragma once
+// The older save records (frame module).
+#include "src/frame/GameModule.h"
+
+namespace avg {
+
+class GameLoadSaveManager : public GameModule {
+ public:
+  void OnDispose() override {}
+  void Update(float, float) override {}
+};
+
+}  // namespace avg

@@ -1,0 +1,9 @@
+#pragma once
+// Batches of story commands.
+namespace avg {
+
+class BatchSystem {
+ public:
+};
+
+}  // namespace avg

@@ -1,0 +1,18 @@
+#include "src/story/GameHistorySystem.h"
+
+#include "src/frame/GameEntry.h"
+#include "src/state/GameScriptNodeDataManager.h"
+
+namespace avg {
+
+GameHistorySystem::GameHistorySystem() {
+  GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  nodes->AddNodeDataEvent.push_back([this](const GameScriptNode& node) { OnNodeAdded(node); });
+  nodes->UpdateNodeDataEvent.push_back([this](const GameScriptNode& node) { OnNodeReplaced(node); });
+}
+
+// The back-log keeps its lines from these events once its pages are built.
+void GameHistorySystem::OnNodeAdded(const GameScriptNode&) {}
+void GameHistorySystem::OnNodeReplaced(const GameScriptNode&) {}
+
+}  // namespace avg

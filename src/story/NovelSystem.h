@@ -1,0 +1,9 @@
+#pragma once
+// Novel-mode page text.
+namespace avg {
+
+class NovelSystem {
+ public:
+};
+
+}  // namespace avg

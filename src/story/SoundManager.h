@@ -1,0 +1,18 @@
+#pragma once
+// The sound front end (component on "GameComponents").
+#include "engine/core/Component.h"
+
+namespace avg {
+
+class SoundManager : public engine::Component {
+ public:
+  // Readies the audio configuration and the sound players; at registry creation.
+  void InitSoundMgr() {}
+  // Queues one bank step per sound player (music, effects, loop effects),
+  // then one for the common voice bank, on the start-up preload queue.
+  void PreLoad();
+  // Applies the stored volumes; in the second start-up phase.
+  void InitResource() {}
+};
+
+}  // namespace avg
