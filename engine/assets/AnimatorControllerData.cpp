@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/assets/AssetJson.h"
+#include "engine/assets/AssetKinds.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -80,12 +81,13 @@ AnimationClipData Clip(const Json& c) {
     }
     last = -1;
     for (const Json& k : Array(cv, "sprites")) {
-      if (!k.is_array() || k.size() != 2 || !k[1].is_string())
-        throw AssetDataError("a sprite key must be [time, \"sprite\"]");
+      AssetRef ref;
+      if (!k.is_array() || k.size() != 2 || !AssetResolver::ParseRef(k[1], ref))
+        throw AssetDataError("a sprite key must be [time, sprite reference]");
       float t = NumberValue(k[0], "key time");
       if (t < last) throw AssetDataError(Format("curve \"{0}\": keys out of time order", curve.property));
       last = t;
-      curve.sprites.emplace_back(t, k[1].get<std::string>());
+      curve.sprites.emplace_back(t, std::move(ref));
     }
     clip.curves.push_back(std::move(curve));
   }

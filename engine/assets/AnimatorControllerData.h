@@ -12,7 +12,8 @@
 //                                         "interpolation": "linear",
 //                                         "keys": [[0, 0], [1, 1]] },
 //                                       { "path": "", "property": "sprite",
-//                                         "sprites": [[0, "eyes#open"], [0.9, "eyes#shut"]] }],
+//                                         "sprites": [[0, {"bundle": "role/a", "asset": "eyes", "sprite": "open"}],
+//                                                     [0.9, "eyes_shut"]] }],
 //                            "events": [{ "time": 0.5, "function": "OnShown",
 //                                         "string": "", "float": 0, "int": 0 }] },
 //                  "transitions": [{ "to": "open", "hasExitTime": false, "exitTime": 1,
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/canvas/Template.h"
 
 namespace engine {
 
@@ -62,7 +65,7 @@ struct AnimationCurve {
   std::string property;  // "alpha", "localPosition.x", "sprite", ...
   Interpolation interpolation = Interpolation::Linear;
   std::vector<AnimationKey> keys;                          // numeric curves
-  std::vector<std::pair<float, std::string>> sprites;      // sprite curves: time, sprite reference (stepped)
+  std::vector<std::pair<float, AssetRef>> sprites;         // sprite curves: time, sprite reference (stepped)
 };
 
 struct AnimationEvent {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/assets/AssetBundle.h"
-#include "engine/assets/SpriteAtlas.h"
+#include "engine/canvas/SpriteAtlas.h"
+#include "engine/platform/Json.h"
+#include "engine/render/Material.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -113,25 +115,67 @@ void SetTextKind(AssetKind kind) { Reg().text = std::move(kind); }
 
 // ---- the resolver
 
-Asset* AssetResolver::Find(std::string_view name, std::type_index type) const {
+namespace {
+
+// "atlas/common" names the bundle loaded as "atlas/common", as
+// "atlas/common..bytes" or as "atlas/common.bytes" (any case).
+bool BundleNamed(const AssetBundle& b, std::string_view ref) {
+  std::string name = AssetLower(b.Name());
+  std::string want = AssetLower(ref);
+  if (name == want) return true;
+  std::size_t slash = name.rfind('/');
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  name.erase(dot);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name == want;
+}
+
+}  // namespace
+
+Asset* AssetResolver::Find(std::string_view bundle, std::string_view name, std::type_index type) const {
   if (name.empty()) return nullptr;
-  if (local_)
+  if (bundle.empty() && local_)
     if (Asset* a = local_(name, type)) return a;
-  for (AssetBundle* b : AssetBundle::AllLoaded())
-    if (b != self_)
-      if (Asset* a = b->LoadQuiet(name, type)) return a;
+  for (AssetBundle* b : AssetBundle::AllLoaded()) {
+    if (bundle.empty() ? b == self_ : !BundleNamed(*b, bundle)) continue;
+    if (Asset* a = b->LoadQuiet(name, type)) return a;
+  }
   return nullptr;
 }
 
-std::shared_ptr<Sprite> AssetResolver::FindSprite(std::string_view reference) const {
-  std::size_t hash = reference.find('#');
-  if (hash != std::string_view::npos) {
-    Asset* atlas = Find(reference.substr(0, hash), std::type_index(typeid(SpriteAtlas)));
-    auto a = atlas ? atlas->Get<SpriteAtlas>() : nullptr;
-    return a ? a->GetSprite(reference.substr(hash + 1)) : nullptr;
+std::shared_ptr<Sprite> AssetResolver::FindSprite(const AssetRef& ref) const {
+  if (!ref.sprite.empty()) {
+    auto atlas = Get<SpriteAtlas>(AssetRef{ref.bundle, ref.asset, {}});
+    return atlas ? atlas->GetSprite(ref.sprite) : nullptr;
   }
-  Asset* a = Find(reference, std::type_index(typeid(Sprite)));
+  Asset* a = Find(ref.bundle, ref.asset, std::type_index(typeid(Sprite)));
   return a ? a->Get<Sprite>() : nullptr;
+}
+
+TemplateAssets AssetResolver::ForTemplates() const {
+  // The loader calls these only while it builds, inside this resolver's load.
+  TemplateAssets t;
+  t.texture = [this](const AssetRef& r) { return Get<Texture>(r); };
+  t.sprite = [this](const AssetRef& r) { return FindSprite(r); };
+  t.atlas = [this](const AssetRef& r) { return Get<SpriteAtlas>(r); };
+  t.font = [this](const AssetRef& r) { return Get<Font>(r); };
+  t.material = [this](const AssetRef& r) { return Get<Material>(r); };
+  return t;
+}
+
+bool AssetResolver::ParseRef(const nlohmann::json& v, AssetRef& out) {
+  if (v.is_string()) {
+    out = AssetRef{{}, v.get<std::string>(), {}};
+    return !out.asset.empty();
+  }
+  if (!v.is_object()) return false;
+  auto text = [&](const char* key) {
+    auto it = v.find(key);
+    return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  out = AssetRef{text("bundle"), text("asset"), text("sprite")};
+  return !out.asset.empty();
 }
 
 // ---- sources

@@ -17,16 +17,21 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/assets/Asset.h"
+#include "engine/canvas/Template.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 // Finds the assets an entry refers to (an atlas's page picture, a material's
-// textures, a template's sprites). A reference is an asset name, looked up
-// in the entry's own bundle (or folder) first and then in every loaded
-// bundle in load order, so a bundle's dependencies must be loaded before it.
-// "atlas#sprite" names one sprite of a sprite atlas.
+// textures, a template's sprites). A reference names an asset and,
+// optionally, the bundle that holds it ("atlas/common": the name a loaded
+// bundle was given, with or without its file extension) and a sprite of an
+// atlas. Without a bundle the entry's own bundle (or folder) is searched
+// first, then every loaded bundle in load order. Either way a bundle's
+// dependencies must be loaded before it.
 class AssetResolver {
  public:
   using LocalLookup = std::function<Asset*(std::string_view name, std::type_index type)>;
@@ -36,18 +41,30 @@ class AssetResolver {
 
   // Null when nothing by that name provides `type` (not logged: the caller
   // knows what the missing reference means).
-  Asset* Find(std::string_view name, std::type_index type) const;
-  std::shared_ptr<Sprite> FindSprite(std::string_view reference) const;
+  Asset* Find(std::string_view bundle, std::string_view name, std::type_index type) const;
+  Asset* Find(std::string_view name, std::type_index type) const { return Find({}, name, type); }
 
   template <typename T>
-  std::shared_ptr<T> Get(std::string_view reference) const {
+  std::shared_ptr<T> Get(const AssetRef& ref) const {
     if constexpr (std::is_same_v<T, Sprite>) {
-      return FindSprite(reference);
+      return FindSprite(ref);
     } else {
-      Asset* a = Find(reference, std::type_index(typeid(T)));
+      Asset* a = Find(ref.bundle, ref.asset, std::type_index(typeid(T)));
       return a ? a->Get<T>() : nullptr;
     }
   }
+  template <typename T>
+  std::shared_ptr<T> Get(std::string_view name) const {
+    return Get<T>(AssetRef{{}, std::string(name), {}});
+  }
+  // A sprite of an atlas when the reference names one, else a picture's sprite.
+  std::shared_ptr<Sprite> FindSprite(const AssetRef& ref) const;
+  // The callbacks the canvas template loader asks for assets through.
+  TemplateAssets ForTemplates() const;
+
+  // Reads a reference written as an asset name or as an object
+  // {"bundle": "...", "asset": "...", "sprite": "..."}; false if neither.
+  static bool ParseRef(const nlohmann::json& value, AssetRef& out);
 
  private:
   LocalLookup local_;

@@ -7,9 +7,9 @@
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/ParticleSettings.h"
 #include "engine/assets/PictureCodec.h"
-#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/canvas/SpriteAtlas.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Json.h"
@@ -52,11 +52,35 @@ bool LoadPicture(const AssetSource& src, AssetParts& parts) {
   return true;
 }
 
+// The canvas atlas form plus the page picture:
+//   {"texture": "<picture>" or {"bundle": ..., "asset": ...}, "sprites": [...]}
 bool LoadAtlas(const AssetSource& src, AssetParts& parts) {
-  auto json = ReadJson(src);
+  auto text = src.ReadString();
+  if (!text) return false;
+  auto json = ParseJson(*text, src.EntryName());
   if (!json) return false;
-  auto atlas = SpriteAtlas::FromJson(src.Name(), *json, src.Resolver(), src.EntryName());
+  AssetRef pageRef;
+  auto page = json->find("texture");
+  if (!json->is_object() || page == json->end() || !AssetResolver::ParseRef(*page, pageRef)) {
+    Log::Error(Format("Sprite atlas {0}: \"texture\" must name its page picture", src.EntryName()));
+    return false;
+  }
+  auto texture = src.Resolver().Get<Texture>(pageRef);
+  if (!texture) {
+    Log::Error(Format("Sprite atlas {0}: page picture \"{1}\" not found", src.EntryName(), pageRef.asset));
+    return false;
+  }
+  auto atlas = SpriteAtlas::FromJson(*text, texture, src.Name());
   if (!atlas) return false;
+  // A rect outside the page would draw from memory that is not the page's.
+  for (const SpriteRecord& r : atlas->Records()) {
+    if (r.rect.x < 0 || r.rect.y < 0 || r.rect.width <= 0 || r.rect.height <= 0 ||
+        r.rect.x + r.rect.width > texture->Width() || r.rect.y + r.rect.height > texture->Height()) {
+      Log::Error(Format("Sprite atlas {0}: sprite \"{1}\" lies outside its {2}x{3} page", src.EntryName(), r.name,
+                        texture->Width(), texture->Height()));
+      return false;
+    }
+  }
   parts.Add(std::move(atlas));
   return true;
 }
@@ -64,11 +88,7 @@ bool LoadAtlas(const AssetSource& src, AssetParts& parts) {
 bool LoadTemplate(const AssetSource& src, AssetParts& parts) {
   auto text = src.ReadString();
   if (!text) return false;
-  if (!Json::accept(*text)) {
-    Log::Error(Format("Template {0}: not JSON", src.EntryName()));
-    return false;
-  }
-  auto t = TemplateAsset::Build(src.Name(), std::move(*text), src.Resolver());
+  auto t = TemplateAsset::Build(src.Name(), std::move(*text), src.Resolver(), src.EntryName());
   if (!t) return false;
   parts.Add(std::move(t));
   return true;
@@ -87,7 +107,8 @@ bool LoadScene(const AssetSource& src, AssetParts& parts) {
 
 // { "shader": "...", "floats": {name: n}, "colors": {name: colour},
 //   "vectors": {name: [x, y, z, w]},
-//   "textures": {name: "picture" or {"texture": "picture", "scale": [x, y], "offset": [x, y]}} }
+//   "textures": {name: ref or {"texture": ref, "scale": [x, y], "offset": [x, y]}} }
+// where a ref is a picture's name or {"bundle": "...", "asset": "..."}.
 bool LoadMaterial(const AssetSource& src, AssetParts& parts) {
   auto json = ReadJson(src);
   if (!json) return false;
@@ -105,18 +126,18 @@ bool LoadMaterial(const AssetSource& src, AssetParts& parts) {
     for (const auto& [k, v] : section("colors").items()) m->SetColor(k, ColorValue(v, k));
     for (const auto& [k, v] : section("vectors").items()) m->SetVector(k, Vec4Value(v, k));
     for (const auto& [k, v] : section("textures").items()) {
-      std::string ref;
+      AssetRef ref;
       Vec2 scale{1, 1}, offset{0, 0};
-      if (v.is_string()) {
-        ref = v.get<std::string>();
-      } else {
-        Object(v, k);
-        ref = RequiredText(v, "texture");
-        if (auto s = v.find("scale"); s != v.end()) scale = Vec2Value(*s, "scale");
+      const Json* target = &v;
+      if (v.is_object() && v.contains("texture")) {
+        target = &v["texture"];
+        if (auto sc = v.find("scale"); sc != v.end()) scale = Vec2Value(*sc, "scale");
         if (auto o = v.find("offset"); o != v.end()) offset = Vec2Value(*o, "offset");
       }
+      if (!AssetResolver::ParseRef(*target, ref))
+        throw AssetDataError(Format("texture \"{0}\" must name a picture", k));
       auto texture = src.Resolver().Get<Texture>(ref);
-      if (!texture) Log::Warning(Format("Material {0}: texture \"{1}\" not found", src.EntryName(), ref));
+      if (!texture) Log::Warning(Format("Material {0}: texture \"{1}\" not found", src.EntryName(), ref.asset));
       m->SetTexture(k, std::move(texture));
       m->SetTextureScale(k, scale);
       m->SetTextureOffset(k, offset);

@@ -100,10 +100,12 @@ std::shared_ptr<ParticleSettings> ParticleSettings::FromJson(std::string name, c
       last = t;
       p->sizeOverLifetime.emplace_back(t, NumberValue(k[1], "size key value"));
     }
-    p->spriteReference = Text(data, "sprite");
-    if (!p->spriteReference.empty()) {
+    if (auto sp = data.find("sprite"); sp != data.end() && !sp->is_null()) {
+      if (!AssetResolver::ParseRef(*sp, p->spriteReference))
+        throw AssetDataError("\"sprite\" must name a sprite");
       p->sprite = resolver.Get<Sprite>(p->spriteReference);
-      if (!p->sprite) Log::Warning(Format("Particle settings {0}: sprite \"{1}\" not found", what, p->spriteReference));
+      if (!p->sprite)
+        Log::Warning(Format("Particle settings {0}: sprite \"{1}\" not found", what, p->spriteReference.asset));
     }
     return p;
   } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 //     "shape": { "type": "cone", "radius": 10, "angle": 25, "box": [0, 0, 0] },
 //     "colorOverLifetime": [{ "time": 0, "color": "#FFFFFFFF" }, { "time": 1, "color": "#FFFFFF00" }],
 //     "sizeOverLifetime": [[0, 1], [1, 0.2]],
-//     "sprite": "common.spriteatlas#spark" }
+//     "sprite": { "bundle": "atlas/common", "asset": "common", "sprite": "spark" } }
 //
 // A number or a [min, max] pair gives a range picked per particle.
 #include <memory>
@@ -22,6 +22,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/canvas/Template.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -73,7 +74,7 @@ struct ParticleSettings {
   ParticleShape shape;
   std::vector<std::pair<float, Color>> colorOverLifetime;  // normalised age, colour
   std::vector<std::pair<float, float>> sizeOverLifetime;   // normalised age, size factor
-  std::string spriteReference;
+  AssetRef spriteReference;  // asset name alone, or bundle, asset and atlas sprite
   std::shared_ptr<Sprite> sprite;
 };
 

@@ -1,12 +1,10 @@
 #pragma once
-// Saved object trees: templates (forms, pools, effects) and scenes, as JSON
-// in the form the canvas template loader reads.
+// Saved object trees: templates (forms, pools, effects) and scenes, JSON in
+// the form the canvas template loader reads (docs/templates.md).
 //
-// The tree builder is a seam: whoever can turn that JSON into objects
-// installs it with SetTreeBuilder, and from then on every template asset
-// loaded holds a detached prototype object to Instantiate. Without a builder
-// a template asset keeps only its text.
-#include <functional>
+// A template asset holds the detached prototype of the tree's first root,
+// built when the asset loads (inside a running runtime) with its asset
+// references resolved through the bundles; Instantiate copies it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,25 +17,17 @@ class AssetResolver;
 
 class TemplateAsset {
  public:
-  // Builds the detached prototype of a tree, resolving asset references
-  // through `resolver`; null (logged by the builder) on failure.
-  using TreeBuilder = std::function<std::unique_ptr<GameObject>(std::string_view name, std::string_view json,
-                                                                 const AssetResolver& resolver)>;
-  static void SetTreeBuilder(TreeBuilder builder);
-  static bool HasTreeBuilder();
-
   TemplateAsset(std::string name, std::string json, std::unique_ptr<GameObject> prototype)
       : name_(std::move(name)), json_(std::move(json)), prototype_(std::move(prototype)) {}
 
-  // Runs the installed builder; null when there is one and it failed.
-  static std::shared_ptr<TemplateAsset> Build(std::string name, std::string json, const AssetResolver& resolver);
+  // Builds the prototype; null (logged) when the tree does not build.
+  static std::shared_ptr<TemplateAsset> Build(std::string name, std::string json, const AssetResolver& resolver,
+                                              std::string_view source);
 
   const std::string& Name() const { return name_; }
   std::string_view Json() const { return json_; }
-  // The detached prototype; null when no builder was installed at load.
   GameObject* Prototype() const { return prototype_.get(); }
-  // A copy of the prototype under `parent` (null: a root of the active
-  // scene); null (logged) when there is no prototype.
+  // A copy of the prototype under `parent` (null: a root of the active scene).
   GameObject* Instantiate(GameObject* parent = nullptr) const;
 
  private:

@@ -3,7 +3,7 @@
 #include "AssetFixture.h"
 #include "engine/assets/AnimatorControllerData.h"
 #include "engine/assets/ParticleSettings.h"
-#include "engine/assets/SpriteAtlas.h"
+#include "engine/canvas/SpriteAtlas.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 
@@ -16,10 +16,10 @@ using engine::AssetBundle;
 class FormatsTest : public AssetTest {};
 
 const char* kAtlas = R"({
-  "pages": ["common.spriteatlas.page0"],
+  "texture": "common.spriteatlas.page0",
   "sprites": [
-    {"name": "btn", "page": 0, "rect": [0, 0, 8, 4], "pivot": [0, 1]},
-    {"name": "dot", "rect": [8, 4, 8, 4], "pixelsPerUnit": 50}
+    {"id": 1, "name": "btn", "rect": [0, 0, 8, 4], "pivot": [0, 1]},
+    {"id": 2, "name": "dot", "rect": [8, 4, 8, 4]}
   ]})";
 
 TEST_F(FormatsTest, AtlasCutsSpritesFromItsPagePicture) {
@@ -31,7 +31,7 @@ TEST_F(FormatsTest, AtlasCutsSpritesFromItsPagePicture) {
   EXPECT_EQ(b->LoadAsset("common"), a);
   auto atlas = a->Get<engine::SpriteAtlas>();
   ASSERT_NE(atlas, nullptr);
-  EXPECT_EQ(atlas->SpriteCount(), 2u);
+  EXPECT_EQ(atlas->Count(), 2u);
   auto btn = atlas->GetSprite("btn"), dot = atlas->GetSprite("dot");
   ASSERT_TRUE(btn && dot);
   EXPECT_EQ(atlas->GetSprite("none"), nullptr);
@@ -41,20 +41,21 @@ TEST_F(FormatsTest, AtlasCutsSpritesFromItsPagePicture) {
   EXPECT_EQ(btn->pivot.y, 1);
   EXPECT_EQ(dot->x, 8);
   EXPECT_EQ(dot->y, 4);
-  EXPECT_EQ(dot->pixelsPerUnit, 50);
+  EXPECT_EQ(atlas->Find("dot")->id, 2);
   // Destroying the atlas leaves the page picture, which it only borrowed.
   Asset::Destroy(a);
   EXPECT_EQ(btn->texture->Width(), 16);
 }
 
-TEST_F(FormatsTest, AtlasWithBadSpritesFails) {
+TEST_F(FormatsTest, AtlasWithoutItsPageOrWithRectsOutsideItFails) {
   const char* cases[] = {
-      R"({"pages": ["pg"], "sprites": [{"name": "x", "rect": [10, 0, 8, 4]}]})",
-      R"({"pages": ["pg"], "sprites": [{"name": "x", "page": 1, "rect": [0, 0, 1, 1]}]})",
-      R"({"pages": ["pg"], "sprites": [{"name": "x", "rect": [0, 0, 0, 1]}]})",
-      R"({"pages": ["pg"], "sprites": [{"rect": [0, 0, 1, 1]}]})",
-      R"({"pages": ["pg"], "sprites": [{"name": "x", "rect": [0, 0]}]})",
-      R"({"pages": [7]})",
+      R"({"texture": "pg", "sprites": [{"name": "x", "rect": [10, 0, 8, 4]}]})",
+      R"({"texture": "pg", "sprites": [{"name": "x", "rect": [0, 6, 1, 4]}]})",
+      R"({"texture": "pg", "sprites": [{"name": "x", "rect": [-1, 0, 2, 2]}]})",
+      R"({"texture": "pg", "sprites": [{"name": "x", "rect": [0, 0, 0, 1]}]})",
+      R"({"texture": "nopage", "sprites": []})",
+      R"({"texture": 7})",
+      R"({"sprites": []})",
       R"([])",
   };
   for (const char* c : cases) {
@@ -65,6 +66,16 @@ TEST_F(FormatsTest, AtlasWithBadSpritesFails) {
     EXPECT_GT(Errors(), before);
     b->Unload(true);
   }
+}
+
+TEST_F(FormatsTest, AtlasPageMayComeFromANamedBundle) {
+  AssetBundle* pages = AssetBundle::LoadFromMemory(Zip({{"page.png", Png(16, 8), false}}), "atlas/pages..bytes");
+  AssetBundle* b = AssetBundle::LoadFromMemory(Zip({{"a.spriteatlas", Text(R"({
+      "texture": {"bundle": "atlas/pages", "asset": "page"},
+      "sprites": [{"name": "x", "rect": [0, 0, 16, 8]}]})")}}));
+  Asset* a = b->LoadAsset("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Get<engine::SpriteAtlas>()->GetTexture(), pages->LoadAsset("page")->Get<engine::Texture>());
 }
 
 TEST_F(FormatsTest, MaterialReadsShaderAndEveryPropertyKind) {
@@ -135,7 +146,8 @@ TEST_F(FormatsTest, AnimatorControllerReadsStatesClipsAndTransitions) {
     "states": [
       {"name": "idle", "clip": {"length": 1, "loop": true,
         "curves": [{"path": "Body", "property": "alpha", "keys": [[0, 0], [1, 1]]},
-                   {"property": "sprite", "interpolation": "step", "sprites": [[0, "eyes#open"], [0.9, "eyes#shut"]]}],
+                   {"property": "sprite", "interpolation": "step",
+                    "sprites": [[0, {"bundle": "role/a", "asset": "eyes", "sprite": "open"}], [0.9, "eyes_shut"]]}],
         "events": [{"time": 0.8, "function": "Late"}, {"time": 0.2, "function": "Early", "string": "s", "int": 3}]}},
       {"name": "hidden", "speed": 0.5,
        "transitions": [{"to": "idle", "duration": 0.25, "conditions": [{"parameter": "show", "mode": "if"},
@@ -160,7 +172,9 @@ TEST_F(FormatsTest, AnimatorControllerReadsStatesClipsAndTransitions) {
   EXPECT_EQ(idle->clip.curves[0].path, "Body");
   EXPECT_EQ(idle->clip.curves[0].keys[1].value, 1);
   EXPECT_EQ(idle->clip.curves[1].interpolation, engine::AnimationCurve::Interpolation::Step);
-  EXPECT_EQ(idle->clip.curves[1].sprites[1].second, "eyes#shut");
+  EXPECT_EQ(idle->clip.curves[1].sprites[0].second.bundle, "role/a");
+  EXPECT_EQ(idle->clip.curves[1].sprites[0].second.sprite, "open");
+  EXPECT_EQ(idle->clip.curves[1].sprites[1].second.asset, "eyes_shut");
   ASSERT_EQ(idle->clip.events.size(), 2u);
   EXPECT_EQ(idle->clip.events[0].function, "Early");  // sorted by time
   EXPECT_EQ(idle->clip.events[0].intParameter, 3);
@@ -199,9 +213,10 @@ TEST_F(FormatsTest, ParticleSettingsReadRangesShapeAndCurves) {
     "shape": {"type": "cone", "radius": 4, "angle": 25},
     "colorOverLifetime": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 1, "color": "#FFFFFF00"}],
     "sizeOverLifetime": [[0, 1], [1, 0.2]],
-    "sprite": "spark"
+    "sprite": {"asset": "sparks", "sprite": "spark"}
   })";
-  AssetBundle* b = AssetBundle::LoadFromMemory(Zip({{"burst.particles.json", Text(ps)}, {"spark.png", Png(4, 4), false}}));
+  AssetBundle* b = AssetBundle::LoadFromMemory(Zip({{"burst.particles.json", Text(ps)}, {"sparks.png", Png(4, 4), false},
+           {"sparks.spriteatlas", Text(R"({"texture": "sparks", "sprites": [{"name": "spark", "rect": [0, 0, 2, 2]}]})")}}));
   Asset* a = b->LoadAsset("burst");
   ASSERT_NE(a, nullptr);
   auto p = a->Get<engine::ParticleSettings>();
@@ -219,7 +234,9 @@ TEST_F(FormatsTest, ParticleSettingsReadRangesShapeAndCurves) {
   EXPECT_EQ(p->shape.type, engine::ParticleShape::Type::Cone);
   EXPECT_EQ(p->colorOverLifetime[1].second.a, 0);
   EXPECT_FLOAT_EQ(p->sizeOverLifetime[1].second, 0.2f);
-  EXPECT_EQ(p->sprite, b->LoadAsset("spark")->Get<engine::Sprite>());
+  ASSERT_NE(p->sprite, nullptr);
+  EXPECT_EQ(p->sprite, b->LoadAsset<engine::SpriteAtlas>("sparks")->Get<engine::SpriteAtlas>()->GetSprite("spark"));
+  EXPECT_EQ(p->spriteReference.sprite, "spark");
 }
 
 TEST_F(FormatsTest, MalformedParticleSettingsAreRefused) {
@@ -233,6 +250,7 @@ TEST_F(FormatsTest, MalformedParticleSettingsAreRefused) {
       R"({"sizeOverLifetime": [[0.5, 1], [0.2, 1]]})",
       R"({"duration": -1})",
       R"({"shape": {"box": [1, 2]}})",
+      R"({"sprite": 12})",
   };
   engine::AssetResolver none;
   for (const char* c : cases) {

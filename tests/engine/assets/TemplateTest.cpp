@@ -1,11 +1,13 @@
-// Template assets and the tree-builder seam; references resolve through the
-// same bundle first, then through bundles loaded before.
+// Template assets built by the canvas template loader; their asset
+// references resolve in their own bundle first, or in the bundle they name,
+// which must have been loaded before.
 #include "AssetFixture.h"
-#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TemplateAsset.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RawImage.h"
+#include "engine/canvas/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Json.h"
 
 namespace assettest {
 namespace {
@@ -15,62 +17,31 @@ using engine::AssetBundle;
 using engine::GameObject;
 using engine::TemplateAsset;
 
-// What a canvas image would keep of a template: its sprite.
-struct SpriteHolder : engine::Component {
-  std::shared_ptr<engine::Sprite> sprite;
-  std::string reference;
-};
+class TemplateTest : public AssetTest {};
 
-// A stand-in builder for trees of {"name", "sprite", "children"}.
-void Fill(GameObject& go, const nlohmann::json& j, const engine::AssetResolver& resolver) {
-  if (j.contains("sprite")) {
-    auto* h = go.AddComponent<SpriteHolder>();
-    h->reference = j["sprite"].get<std::string>();
-    h->sprite = resolver.Get<engine::Sprite>(h->reference);
-  }
-  for (const auto& c : j.value("children", nlohmann::json::array()))
-    Fill(*GameObject::Create(c.value("name", "node"), &go), c, resolver);
-}
-
-std::unique_ptr<GameObject> BuildNode(const nlohmann::json& j, const engine::AssetResolver& resolver) {
-  auto go = GameObject::CreateDetached(j.value("name", "node"));
-  Fill(*go, j, resolver);
-  return go;
-}
-
-class TemplateTest : public AssetTest {
- protected:
-  void SetUp() override {
-    AssetTest::SetUp();
-    TemplateAsset::SetTreeBuilder([](std::string_view, std::string_view json, const engine::AssetResolver& r) {
-      auto j = engine::ParseJson(json);
-      return j ? BuildNode(*j, r) : nullptr;
-    });
-  }
-  void TearDown() override {
-    AssetTest::TearDown();
-    TemplateAsset::SetTreeBuilder(nullptr);
-  }
-};
-
-const char* kTree = R"({"name": "UITest", "children": [
-  {"name": "Bg", "sprite": "bg01"},
-  {"name": "Ok", "sprite": "common.spriteatlas#btn"}]})";
+const char* kTree = R"({"name": "uitest", "root": {"name": "UITest", "rect": {"sizeDelta": [100, 50]}, "children": [
+  {"name": "Bg", "components": [{"type": "Image", "fields": {"sprite": {"asset": "bg01"}}}]},
+  {"name": "Ok", "components": [{"type": "Image",
+      "fields": {"sprite": {"bundle": "atlas/common", "asset": "common", "sprite": "btn"}}}]},
+  {"name": "Raw", "components": [{"type": "RawImage", "fields": {"texture": {"bundle": "atlas/common", "asset": "common.page"}}}]}
+]}})";
 
 Bytes AtlasBundle() {
-  return Zip({{"common.spriteatlas", Text(R"({"pages": ["common.spriteatlas.page0"],
+  return Zip({{"common.spriteatlas", Text(R"({"texture": "common.page",
                                                "sprites": [{"name": "btn", "rect": [0, 0, 4, 4]}]})")},
-              {"common.spriteatlas.page0.png", Png(8, 8), false}});
+              {"common.page.png", Png(8, 8), false}});
 }
 
-TEST_F(TemplateTest, TemplateInstantiatesWithReferencesFromItsDependencies) {
+Bytes UiBundle() { return Zip({{"uitest.template.json", Text(kTree)}, {"bg01.png", Png(6, 6), false}}); }
+
+TEST_F(TemplateTest, TemplateInstantiatesWithReferencesFromItsDependency) {
   engine::Runtime rt;
   AssetBundle* atlas = AssetBundle::LoadFromMemory(AtlasBundle(), "atlas/common..bytes");
-  AssetBundle* ui = AssetBundle::LoadFromMemory(
-      Zip({{"uitest.template.json", Text(kTree)}, {"bg01.png", Png(6, 6), false}}), "ui/uitest..bytes");
+  AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle(), "ui/uitest..bytes");
   ASSERT_TRUE(atlas && ui);
   Asset* a = ui->LoadAsset("uitest");
   ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Kind(), "template");
   auto t = a->Get<TemplateAsset>();
   ASSERT_NE(t->Prototype(), nullptr);
   EXPECT_TRUE(t->Prototype()->IsDetached());
@@ -78,52 +49,68 @@ TEST_F(TemplateTest, TemplateInstantiatesWithReferencesFromItsDependencies) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Name(), "UITest");
   EXPECT_FALSE(copy->IsDetached());
-  auto* bg = copy->Find("Bg")->GetComponent<SpriteHolder>();
-  auto* ok = copy->Find("Ok")->GetComponent<SpriteHolder>();
-  ASSERT_TRUE(bg && ok);
-  EXPECT_EQ(bg->sprite, ui->LoadAsset("bg01")->Get<engine::Sprite>());
-  EXPECT_EQ(ok->sprite, atlas->LoadAsset("common")->Get<engine::SpriteAtlas>()->GetSprite("btn"));
-  EXPECT_EQ(ok->sprite->width, 4);
+  auto* bg = copy->Find("Bg")->GetComponent<engine::Image>();
+  auto* ok = copy->Find("Ok")->GetComponent<engine::Image>();
+  auto* raw = copy->Find("Raw")->GetComponent<engine::RawImage>();
+  ASSERT_TRUE(bg && ok && raw);
+  EXPECT_EQ(bg->GetSprite(), ui->LoadAsset("bg01")->Get<engine::Sprite>());
+  EXPECT_EQ(ok->GetSprite(), atlas->LoadAsset("common")->Get<engine::SpriteAtlas>()->GetSprite("btn"));
+  EXPECT_EQ(raw->GetTexture(), atlas->LoadAsset("common.page")->Get<engine::Texture>());
   EXPECT_EQ(Errors(), 0);
+  EXPECT_EQ(Warnings(), 0);
 }
 
-TEST_F(TemplateTest, ReferenceIntoABundleNotYetLoadedStaysEmpty) {
+TEST_F(TemplateTest, ReferenceIntoABundleNotYetLoadedStaysEmptyWithAWarning) {
   engine::Runtime rt;
-  AssetBundle* ui = AssetBundle::LoadFromMemory(Zip({{"uitest.template.json", Text(kTree)}}), "ui/uitest..bytes");
+  AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle(), "ui/uitest..bytes");
   auto t = ui->LoadAsset("uitest")->Get<TemplateAsset>();
   ASSERT_NE(t->Prototype(), nullptr);
-  EXPECT_EQ(t->Prototype()->Find("Ok")->GetComponent<SpriteHolder>()->sprite, nullptr);
+  EXPECT_EQ(t->Prototype()->Find("Ok")->GetComponent<engine::Image>()->GetSprite(), nullptr);
+  EXPECT_NE(t->Prototype()->Find("Bg")->GetComponent<engine::Image>()->GetSprite(), nullptr);
+  EXPECT_GE(Warnings(), 2);
 }
 
-TEST_F(TemplateTest, FailingBuilderIsAFailedLoad) {
-  TemplateAsset::SetTreeBuilder([](std::string_view, std::string_view, const engine::AssetResolver&) -> std::unique_ptr<GameObject> {
-    throw std::runtime_error("bad tree");
-  });
-  AssetBundle* ui = AssetBundle::LoadFromMemory(Zip({{"uitest.template.json", Text(kTree)}}));
-  EXPECT_EQ(ui->LoadAsset("uitest"), nullptr);
-  EXPECT_GE(Errors(), 2);  // the exception, then the failed load
-}
-
-TEST_F(TemplateTest, WithoutBuilderATemplateKeepsItsTextOnly) {
+TEST_F(TemplateTest, BundleNamesMatchWithOrWithoutTheirExtension) {
   engine::Runtime rt;
-  TemplateAsset::SetTreeBuilder(nullptr);
-  AssetBundle* ui = AssetBundle::LoadFromMemory(Zip({{"uitest.template.json", Text(kTree)}}));
-  auto t = ui->LoadAsset("uitest")->Get<TemplateAsset>();
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->Json(), kTree);
-  EXPECT_EQ(t->Prototype(), nullptr);
-  EXPECT_EQ(t->Instantiate(), nullptr);
-  EXPECT_EQ(Errors(), 1);
+  for (const char* name : {"atlas/common", "Atlas/Common..bytes", "atlas/common.bytes"}) {
+    SCOPED_TRACE(name);
+    AssetBundle* atlas = AssetBundle::LoadFromMemory(AtlasBundle(), name);
+    AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle(), "ui/uitest..bytes");
+    auto t = ui->LoadAsset("uitest")->Get<TemplateAsset>();
+    EXPECT_NE(t->Prototype()->Find("Ok")->GetComponent<engine::Image>()->GetSprite(), nullptr);
+    ui->Unload(true);
+    atlas->Unload(true);
+  }
+  AssetBundle* other = AssetBundle::LoadFromMemory(AtlasBundle(), "atlas/commons..bytes");
+  AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle(), "ui/uitest..bytes");
+  EXPECT_EQ(ui->LoadAsset("uitest")->Get<TemplateAsset>()->Prototype()->Find("Ok")->GetComponent<engine::Image>()->GetSprite(),
+            nullptr);
+  other->Unload(true);
+}
+
+TEST_F(TemplateTest, UnreadableTemplateOrNoRuntimeIsAFailedLoad) {
+  {
+    engine::Runtime rt;
+    AssetBundle* b = AssetBundle::LoadFromMemory(Zip({{"bad.template.json", Text("{\"root\": ")}}));
+    int before = Errors();
+    EXPECT_EQ(b->LoadAsset("bad"), nullptr);
+    EXPECT_GT(Errors(), before);
+  }
+  ASSERT_EQ(engine::Runtime::Current(), nullptr);
+  AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle());
+  int before = Errors();
+  EXPECT_EQ(ui->LoadAsset("uitest"), nullptr);
+  EXPECT_GT(Errors(), before);
 }
 
 TEST_F(TemplateTest, DestroyingTheTemplateKeepsItsInstances) {
   engine::Runtime rt;
-  AssetBundle* ui = AssetBundle::LoadFromMemory(Zip({{"uitest.template.json", Text(kTree)}}));
+  AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle());
   Asset* a = ui->LoadAsset("uitest");
   engine::Ref<GameObject> copy(a->Get<TemplateAsset>()->Instantiate());
   Asset::Destroy(a);
-  EXPECT_TRUE(copy);
-  EXPECT_EQ(copy->ChildCount(), 2u);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->ChildCount(), 3u);
 }
 
 }  // namespace
