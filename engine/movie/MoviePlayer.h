@@ -31,18 +31,18 @@ class MovieDecoder;
 // The numbers are part of the contract: game code compares them.
 enum class MovieStatus {
   Stop = 0,
-  // 1..4: the stages of preparing. Play prepares within the call (the file
+  // 1..4 and 9: stages of preparing. Play prepares within the call (the file
   // is in memory), so this player passes through them without reporting them.
-  DecodingHeader = 1,
-  WaitingPrepare = 2,
+  ReadingHeader = 1,
+  WaitingToPrepare = 2,
   Preparing = 3,
-  Ready = 4,
+  Prepared = 4,
   Playing = 5,
   PlayEnd = 6,
   Error = 7,
   // Stop ends playback within the call, so this is never reported either.
   Stopping = 8,
-  ReadyForRendering = 9,
+  FirstPictureReady = 9,
 };
 
 class MoviePlayer : public Component {
