@@ -1,0 +1,107 @@
+#pragma once
+// A temporary data folder, the shipped configuration and, for scene tests, a
+// runtime with the main scene loaded headless.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/File.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SdkStandIn.h"
+#include "src/frame/AppEngine.h"
+#include "src/frame/GameFrameEntry.h"
+#include "src/frame/MainScene.h"
+
+namespace frametest {
+
+// Every engine log line with its kind, while the capture lives.
+struct LogCapture {
+  struct Line {
+    std::string text;
+    engine::LogKind kind;
+  };
+  std::vector<Line> lines;
+  int id;
+  LogCapture() {
+    id = engine::Log::AddHandler([this](const std::string& line, const std::string&, engine::LogKind kind) {
+      lines.push_back({line, kind});
+    });
+  }
+  ~LogCapture() { engine::Log::RemoveHandler(id); }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (auto& l : lines) n += l.text.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  std::string root;
+  std::string persistent;
+  std::string packed;
+
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "avg-frame-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+    persistent = root + "/persistent";
+    packed = root + "/packed";
+    std::filesystem::create_directories(persistent);
+    std::filesystem::create_directories(packed);
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Paths::SetPackedDataPath(packed);
+    engine::Paths::SetTemporaryCachePath(root + "/cache");
+    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
+    engine::PlayerPrefs::Open(persistent + "/prefs.json");
+    avg::AppEngine::PreloadConfigs(true);
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Close();
+    engine::Paths::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void WritePacked(const std::string& relative, const std::string& text) {
+    std::string path = packed + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(engine::File::WriteText(path, text));
+  }
+};
+
+class MainSceneTest : public DataFolderTest {
+ protected:
+  std::unique_ptr<engine::Runtime> rt;
+  engine::GameObject* sceneRoot = nullptr;
+
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    WritePacked("Lua/Init.lua.bytes", "initRan = (initRan or 0) + 1\n");
+    engine::SdkStandIn::Instance().Reset();
+    rt = std::make_unique<engine::Runtime>();
+    engine::Input::Install(*rt);
+    engine::Input::SetEscapeIsBackKey(true);
+    avg::RegisterGameScenes(*rt);
+    rt->SetTargetFrameRate(60);  // the registry sets its own
+    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    sceneRoot = engine::GameObject::FindRoot("Game");
+    ASSERT_NE(sceneRoot, nullptr);
+  }
+  void TearDown() override {
+    rt.reset();
+    engine::Input::Reset();
+    engine::Input::SetEscapeIsBackKey(true);
+    DataFolderTest::TearDown();
+  }
+};
+
+}  // namespace frametest
