@@ -49,7 +49,7 @@ struct Input {
   IoPtr io;
   FormatPtr format;
 
-  Input(const std::vector<std::uint8_t>& data) : reader(data.data(), data.size()) {}
+  explicit Input(const std::vector<std::uint8_t>& data) : reader(data.data(), data.size()) {}
 
   bool Open(std::string& error) {
     const AVInputFormat* matroska = av_find_input_format("matroska");
@@ -262,11 +262,9 @@ struct MovieDecoder::State {
     Scan scan;
     if (decodeAudio) {
       scan.audioIndex = av_find_best_stream(fc, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+      // No room is set aside from the length the header states: a damaged
+      // header must not make us allocate; the buffer grows with what decodes.
       if (scan.audioIndex >= 0 && !OpenAudioDecoder(fc, scan, error)) return false;
-      if (scan.audioIndex >= 0 && fc->duration > 0) {
-        const double seconds = std::min(static_cast<double>(fc->duration) / AV_TIME_BASE, kMaxAudioSeconds);
-        scan.samples.reserve(static_cast<std::size_t>((seconds + 1) * kAudioSampleRate) * kAudioChannels);
-      }
     }
 
     PacketPtr pkt(av_packet_alloc());
@@ -354,6 +352,7 @@ struct MovieDecoder::State {
     } else if (shift > 0) {
       pcm->samples.insert(pcm->samples.begin(), static_cast<std::size_t>(shift) * kAudioChannels, 0.0f);
     }
+    pcm->samples.shrink_to_fit();  // the buffer grew in steps; it lives as long as the playback
     pcm->frames = pcm->samples.size() / kAudioChannels;
     if (pcm->frames > 0) audio = std::move(pcm);
   }

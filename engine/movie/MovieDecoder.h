@@ -16,7 +16,7 @@ namespace engine {
 class MovieDecoder {
  public:
   // The longest audio track decoded; beyond it the audio is cut (logged).
-  static constexpr double kMaxAudioSeconds = 20 * 60;
+  static constexpr double kMaxAudioSeconds = 10 * 60;
   // The largest picture accepted, so a damaged header cannot ask for gigabytes.
   static constexpr int kMaxSide = 4096;
 

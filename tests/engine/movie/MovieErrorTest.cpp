@@ -167,6 +167,32 @@ TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
   }
 }
 
+TEST_F(MovieErrorTest, ScatteredDamageEndsInErrorOrPlaysThrough) {
+  // A few changed bytes anywhere: the player either notices (Error, logged)
+  // or the damage missed everything that matters and the movie plays to its
+  // end. Under the sanitizers this also shows nothing reads out of bounds.
+  const auto good = Good();
+  int errors = 0;
+  for (unsigned seed = 100; seed < 140; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto bad = good;
+    const int changes = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < changes; ++i) bad[rng() % bad.size()] ^= static_cast<std::uint8_t>(1 + rng() % 255);
+    Log::ResetCounts();
+    player->SetData(std::move(bad));
+    player->Play();
+    for (int f = 0; f < 90 && player->Status() == MovieStatus::Playing; ++f) Frame();
+    const MovieStatus end = player->Status();
+    EXPECT_TRUE(end == MovieStatus::Error || end == MovieStatus::PlayEnd) << static_cast<int>(end);
+    if (end == MovieStatus::Error) {
+      ++errors;
+      EXPECT_GE(Log::Count(LogLevel::Error), 1);
+    }
+  }
+  EXPECT_GT(errors, 0) << "some of the damage is noticed";
+}
+
 TEST_F(MovieErrorTest, AGoodMovieAfterAnErrorPlays) {
   ExpectError(RandomBytes(1000, 8), true);
   player->SetData(Good());
