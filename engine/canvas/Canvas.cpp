@@ -121,6 +121,15 @@ Affine CanvasMatrix(const GameObject& o) {
 }
 
 bool RayToLocalPoint(const Affine& w, const ScreenRay& ray, Vec2& local) {
+  // Most canvas objects lie flat facing the screen, seen straight on: a 2x2 inverse does.
+  if (ray.direction.x == 0 && ray.direction.y == 0 && w.m[0][2] == 0 && w.m[1][2] == 0 && w.m[2][0] == 0 &&
+      w.m[2][1] == 0) {
+    float det2 = w.m[0][0] * w.m[1][1] - w.m[1][0] * w.m[0][1];
+    if (!(std::fabs(det2) > 1e-12f) || w.m[2][2] == 0) return false;
+    float dx = ray.origin.x - w.t.x, dy = ray.origin.y - w.t.y;
+    local = Vec2{(w.m[1][1] * dx - w.m[1][0] * dy) / det2, (w.m[0][0] * dy - w.m[0][1] * dx) / det2};
+    return std::isfinite(local.x) && std::isfinite(local.y);
+  }
   const float a = w.m[0][0], b = w.m[1][0], c = w.m[2][0];
   const float d = w.m[0][1], e = w.m[1][1], f = w.m[2][1];
   const float g = w.m[0][2], h = w.m[1][2], i = w.m[2][2];

@@ -1,6 +1,7 @@
 #include "engine/canvas/EventSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -16,6 +17,16 @@ namespace engine {
 namespace {
 
 std::vector<EventSystem*> g_systems;
+
+// Whether components of a class are canvas components, found once per class:
+// the raycast meets every component of every canvas object.
+CanvasComponent* AsCanvasComponent(Component* c) {
+  static std::unordered_map<const ComponentType*, bool> known;
+  const ComponentType* type = &c->Type();
+  auto it = known.find(type);
+  if (it == known.end()) it = known.emplace(type, dynamic_cast<CanvasComponent*>(c) != nullptr).first;
+  return it->second ? static_cast<CanvasComponent*>(c) : nullptr;
+}
 
 // ---------------------------------------------------------------- raycast
 
@@ -43,14 +54,56 @@ struct Walker {
     return true;
   }
 
-  void Node(GameObject& o, const Affine& parentWorld, bool blocks, int order, bool isRoot) {
+  // The parent's rect, handed down so no object works its rect out from the root again.
+  struct ParentRect {
+    Vec2 size{0, 0};
+    Vec2 pivot{0.5f, 0.5f};
+  };
+
+  static ParentRect RectOf(const GameObject* o) {
+    ParentRect p;
+    if (o && o->HasRect()) {
+      p.size = o->RectSize();
+      p.pivot = o->Pivot();
+    }
+    return p;
+  }
+
+  void Node(GameObject& o, const Affine& parentWorld, const ParentRect& parent, bool blocks, int order, bool isRoot) {
     if (!o.ActiveInHierarchy()) return;
-    Affine world = parentWorld * CanvasLocalMatrix(o);
+    // Same arithmetic as GameObject::LocalPosition / LocalRect, top-down.
+    Vec3 lp;
+    ParentRect mine;
+    Rect rect;
+    if (const RectData* r = o.RectInfo()) {
+      Vec2 parentMin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
+      Vec2 aMin = parentMin + r->anchorMin * parent.size;
+      Vec2 aMax = parentMin + r->anchorMax * parent.size;
+      Vec2 ref = aMin + (aMax - aMin) * r->pivot;
+      Vec3 a = o.AnchoredPosition3D();
+      lp = Vec3{ref.x + a.x, ref.y + a.y, a.z};
+      mine.size = (r->anchorMax - r->anchorMin) * parent.size + r->sizeDelta;
+      mine.pivot = r->pivot;
+      rect = Rect{-r->pivot.x * mine.size.x, -r->pivot.y * mine.size.y, mine.size.x, mine.size.y};
+    } else {
+      lp = o.LocalPosition();
+    }
+    Vec3 scale = o.LocalScale();
+    Vec3 euler = o.LocalEuler();
+    Affine toParent;
+    if (euler.x == 0 && euler.y == 0 && euler.z == 0) {
+      toParent.m[0][0] = scale.x;
+      toParent.m[1][1] = scale.y;
+      toParent.t = lp;
+    } else {
+      toParent = Affine::Compose(lp, o.LocalRotation(), {scale.x, scale.y, 1});
+    }
+    Affine world = parentWorld * toParent;
     std::size_t filtersBefore = filters.size();
     int graphicCount = 0;
     bool masked = false;
     for (auto& c : o.Components()) {
-      auto* cc = dynamic_cast<CanvasComponent*>(c.get());
+      CanvasComponent* cc = AsCanvasComponent(c.get());
       if (!cc || !cc->Enabled()) continue;
       switch (cc->CanvasRoles()) {
         case CanvasComponent::kGraphic:
@@ -81,7 +134,7 @@ struct Walker {
       Graphic* g = graphics[i];
       int d = depth++;
       if (!blocks || !g->RaycastTarget()) continue;
-      if (!localPoint() || !o.LocalRect().Contains(local)) continue;
+      if (!localPoint() || !rect.Contains(local)) continue;
       if (!g->IsRaycastLocationValid(local) || !FiltersAccept()) continue;
       RaycastResult r;
       r.gameObject = Ref<GameObject>(&o);
@@ -94,12 +147,12 @@ struct Walker {
       r.overlay = overlay;
       out.push_back(std::move(r));
     }
-    if (masked && !(localPoint() && o.LocalRect().Contains(local))) {
+    if (masked && !(localPoint() && rect.Contains(local))) {
       // Nothing below a mask is hit outside it; still count the graphics
       // below for draw order.
       CountGraphics(o);
     } else {
-      for (std::size_t i = 0; i < o.ChildCount(); ++i) Node(*o.Child(i), world, blocks, order, false);
+      for (std::size_t i = 0; i < o.ChildCount(); ++i) Node(*o.Child(i), world, mine, blocks, order, false);
     }
     filters.resize(filtersBefore);
   }
@@ -109,7 +162,7 @@ struct Walker {
       GameObject& ch = *o.Child(i);
       if (!ch.ActiveInHierarchy()) continue;
       for (auto& c : ch.Components()) {
-        auto* cc = dynamic_cast<CanvasComponent*>(c.get());
+        CanvasComponent* cc = AsCanvasComponent(c.get());
         if (cc && cc->Enabled() && cc->CanvasRoles() == CanvasComponent::kGraphic) ++depth;
       }
       CountGraphics(ch);
@@ -163,13 +216,22 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
     Affine parentWorld = o.Parent() ? CanvasMatrix(*o.Parent()) : Affine{};
     bool blocks = o.Parent() ? CanvasGroup::GroupsBlockRaycasts(*o.Parent()) : true;
     w.overlay = r.canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
-    w.Node(o, parentWorld, blocks, r.canvas->SortingOrder(), true);
+    w.Node(o, parentWorld, Walker::RectOf(o.Parent()), blocks, r.canvas->SortingOrder(), true);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
-    if (a.overlay != b.overlay) return a.overlay;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.depth > b.depth;
-  });
+  // Hits come out of the walk in drawing order; with one sorting order and
+  // one kind of canvas, front to back is that order reversed.
+  bool uniform = true;
+  for (std::size_t i = 1; i < out.size() && uniform; ++i)
+    uniform = out[i].overlay == out[0].overlay && out[i].sortingOrder == out[0].sortingOrder;
+  if (uniform) {
+    std::reverse(out.begin(), out.end());
+  } else {
+    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+      if (a.overlay != b.overlay) return a.overlay;
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+      return a.depth > b.depth;
+    });
+  }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
