@@ -306,6 +306,7 @@ RaycastResult EventSystem::FrontHit(Vec2 screen) {
 }
 
 void EventSystem::ProcessFrame() {
+  if (Current() != this) return;  // one event system delivers: the current one
   bool module = false;
   for (auto& c : Owner().Components())
     if (dynamic_cast<StandaloneInputModule*>(c.get()) && c->IsActiveAndEnabled()) module = true;
@@ -408,28 +409,28 @@ void EventSystem::Move(PointerEventData& d, const RaycastResult& hit) {
 }
 
 void EventSystem::Hover(PointerEventData& d, GameObject* newEnter) {
+  // Handlers may destroy objects; the new target is held by a handle throughout.
+  Ref<GameObject> target(newEnter);
   if (!newEnter || !d.pointerEnter) {
     std::vector<Ref<GameObject>> old;
     old.swap(d.hovered);
     for (auto& h : old)
       if (GameObject* o = h.Get()) Execute<PointerExitHandler>(o, "OnPointerExit", [&](PointerExitHandler& x) { x.OnPointerExit(d); });
-    if (!newEnter) {
-      d.pointerEnter = nullptr;
-      return;
-    }
+    d.pointerEnter = nullptr;
+    if (!target) return;
   }
-  if (d.pointerEnter.Get() == newEnter) return;
+  if (d.pointerEnter.Get() == target.Get()) return;
   // The nearest object above both the old and the new target stays hovered.
-  GameObject* common = nullptr;
+  Ref<GameObject> common;
   if (GameObject* old = d.pointerEnter.Get()) {
     for (GameObject* a = old; a && !common; a = a->Parent())
-      for (GameObject* b = newEnter; b; b = b->Parent())
+      for (GameObject* b = target.Get(); b; b = b->Parent())
         if (a == b) {
-          common = a;
+          common = Ref<GameObject>(a);
           break;
         }
     std::vector<Ref<GameObject>> leaving;
-    for (GameObject* a = old; a && a != common; a = a->Parent()) leaving.emplace_back(a);
+    for (GameObject* a = old; a && a != common.Get(); a = a->Parent()) leaving.emplace_back(a);
     for (auto& l : leaving) {
       GameObject* o = l.Get();
       if (!o) continue;
@@ -437,10 +438,13 @@ void EventSystem::Hover(PointerEventData& d, GameObject* newEnter) {
       std::erase_if(d.hovered, [&](const Ref<GameObject>& r) { return !r.Alive() || r.Get() == o; });
     }
   }
-  Ref<GameObject> target(newEnter);
+  if (!target) {
+    d.pointerEnter = nullptr;
+    return;
+  }
   d.pointerEnter = target;
   std::vector<Ref<GameObject>> entering;
-  for (GameObject* a = newEnter; a && a != common; a = a->Parent()) entering.emplace_back(a);
+  for (GameObject* a = target.Get(); a && a != common.Get(); a = a->Parent()) entering.emplace_back(a);
   for (auto& e : entering) {
     GameObject* o = e.Get();
     if (!o) continue;

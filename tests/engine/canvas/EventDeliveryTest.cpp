@@ -203,6 +203,40 @@ TEST_F(EventDeliveryTest, AButtonDestroyedByItsOwnClickIsSafe) {
   Tap({0, 0});
 }
 
+TEST_F(EventDeliveryTest, HandlersThatDestroyWhatIsHoveredAreSafe) {
+  struct DestroyOnExit : Component, PointerExitHandler {
+    GameObject* victim = nullptr;
+    void OnPointerExit(PointerEventData&) override {
+      if (victim) GameObject::DestroyImmediate(victim);
+      victim = nullptr;
+    }
+  };
+  GameObject* a = ImageAt("a", canvasObject, {-200, 0}, {100, 100});
+  GameObject* b = ImageAt("b", canvasObject, {200, 0}, {100, 100});
+  a->AddComponent<DestroyOnExit>()->victim = b;
+  Ref<GameObject> bRef(b);
+  Input::InjectMouseMove(Screen({-200, 0}));
+  Input::InjectMouseMove(Screen({200, 0}), 1);
+  Frame(2);
+  EXPECT_FALSE(bRef.Alive());
+  EXPECT_FALSE(events->IsPointerOverGameObject());
+}
+
+TEST_F(EventDeliveryTest, OnlyTheCurrentEventSystemDelivers) {
+  int clicks = 0;
+  MakeButton("b", {0, 0}, &clicks);
+  GameObject* second = GameObject::Create("EventSystem2");
+  auto* es2 = second->AddComponent<EventSystem>();
+  second->AddComponent<StandaloneInputModule>();
+  EXPECT_EQ(EventSystem::Current(), es2);
+  Tap({0, 0});
+  EXPECT_EQ(clicks, 1);
+  GameObject::DestroyImmediate(second);
+  EXPECT_EQ(EventSystem::Current(), events);
+  Tap({0, 0});
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(EventDeliveryTest, NoInputModuleNoDelivery) {
   int clicks = 0;
   MakeButton("b", {0, 0}, &clicks);
