@@ -1,0 +1,225 @@
+#include "tools/packer/ArtPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/assets/AssetJson.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace avgpack {
+
+using namespace engine::assetjson;
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+constexpr int kSamples = 4;  // per axis
+
+struct Canvas {
+  int w, h;
+  std::vector<Color> px;
+
+  // Blends `paint` over every pixel by the share of its subsamples inside.
+  void Fill(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
+            const std::function<Color(float, float)>& paint) {
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    int ix1 = std::min(w, static_cast<int>(std::ceil(x1))), iy1 = std::min(h, static_cast<int>(std::ceil(y1)));
+    for (int y = iy0; y < iy1; ++y)
+      for (int x = ix0; x < ix1; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx)
+            if (inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples)) ++hits;
+        if (hits == 0) continue;
+        Color src = paint(x + 0.5f, y + 0.5f);
+        src.a *= static_cast<float>(hits) / (kSamples * kSamples);
+        Blend(px[static_cast<std::size_t>(y) * w + x], src);
+      }
+  }
+
+  static void Blend(Color& dst, Color src) {
+    float a = src.a + dst.a * (1 - src.a);
+    if (a <= 0) {
+      dst = Color::Clear();
+      return;
+    }
+    auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1 - src.a)) / a; };
+    dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), a};
+  }
+};
+
+Color Lerp(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Evenly spread stops.
+Color Ramp(const std::vector<Color>& stops, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  if (stops.size() == 1) return stops[0];
+  float f = t * static_cast<float>(stops.size() - 1);
+  std::size_t i = std::min(stops.size() - 2, static_cast<std::size_t>(f));
+  return Lerp(stops[i], stops[i + 1], f - static_cast<float>(i));
+}
+
+Vec2 Point(const Json& layer, const char* key) {
+  auto it = layer.find(key);
+  if (it == layer.end()) throw AssetDataError(engine::Format("\"{0}\" is missing", key));
+  return Vec2Value(*it, key);
+}
+
+Color LayerColor(const Json& layer) {
+  auto it = layer.find("color");
+  if (it == layer.end()) throw AssetDataError("\"color\" is missing");
+  return ColorValue(*it, "color");
+}
+
+std::vector<Color> Stops(const Json& layer) {
+  std::vector<Color> out;
+  for (const Json& c : Array(layer, "colors")) out.push_back(ColorValue(c, "colors"));
+  if (out.size() < 2) throw AssetDataError("a gradient needs two or more \"colors\"");
+  return out;
+}
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+Box RectOf(const Json& layer, const char* key, Box fallback) {
+  auto it = layer.find(key);
+  if (it == layer.end()) return fallback;
+  if (!it->is_array() || it->size() != 4) throw AssetDataError(engine::Format("\"{0}\" must be [x, y, w, h]", key));
+  float x = NumberValue((*it)[0], key), y = NumberValue((*it)[1], key);
+  float w = NumberValue((*it)[2], key), h = NumberValue((*it)[3], key);
+  if (w < 0 || h < 0) throw AssetDataError(engine::Format("\"{0}\" has a negative size", key));
+  return {x, y, x + w, y + h};
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  float len2 = dx * dx + dy * dy;
+  float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+  float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+void PaintLayer(Canvas& cv, const Json& layer) {
+  Object(layer, "a layer");
+  const std::string shape = RequiredText(layer, "shape");
+  const Box whole{0, 0, static_cast<float>(cv.w), static_cast<float>(cv.h)};
+  auto inBox = [](const Box& b) {
+    return [b](float x, float y) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; };
+  };
+  if (shape == "linear") {
+    Vec2 a = Point(layer, "from"), b = Point(layer, "to");
+    auto stops = Stops(layer);
+    float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    if (len2 <= 0) throw AssetDataError("\"from\" and \"to\" must differ");
+    Box box = RectOf(layer, "rect", whole);
+    cv.Fill(box.x0, box.y0, box.x1, box.y1, inBox(box),
+            [=](float x, float y) { return Ramp(stops, ((x - a.x) * dx + (y - a.y) * dy) / len2); });
+  } else if (shape == "radial") {
+    Vec2 c = Point(layer, "center");
+    float r = RequiredNumber(layer, "radius");
+    if (r <= 0) throw AssetDataError("\"radius\" must be positive");
+    auto stops = Stops(layer);
+    Box box = RectOf(layer, "rect", whole);
+    cv.Fill(box.x0, box.y0, box.x1, box.y1, inBox(box),
+            [=](float x, float y) { return Ramp(stops, std::hypot(x - c.x, y - c.y) / r); });
+  } else if (shape == "rect") {
+    Box b = RectOf(layer, "rect", whole);
+    float r = std::min({Number(layer, "radius", 0), (b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2});
+    Color col = LayerColor(layer);
+    cv.Fill(b.x0, b.y0, b.x1, b.y1,
+            [=](float x, float y) {
+              if (x < b.x0 || x >= b.x1 || y < b.y0 || y >= b.y1) return false;
+              if (r <= 0) return true;
+              float cx = std::clamp(x, b.x0 + r, b.x1 - r), cy = std::clamp(y, b.y0 + r, b.y1 - r);
+              return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            },
+            [=](float, float) { return col; });
+  } else if (shape == "circle" || shape == "ellipse") {
+    Vec2 c = Point(layer, "center");
+    Vec2 radii = shape == "circle" ? Vec2{RequiredNumber(layer, "radius"), 0} : Point(layer, "radii");
+    if (shape == "circle") radii.y = radii.x;
+    if (radii.x <= 0 || radii.y <= 0) throw AssetDataError("radii must be positive");
+    Color col = LayerColor(layer);
+    cv.Fill(c.x - radii.x, c.y - radii.y, c.x + radii.x, c.y + radii.y,
+            [=](float x, float y) {
+              float u = (x - c.x) / radii.x, v = (y - c.y) / radii.y;
+              return u * u + v * v <= 1;
+            },
+            [=](float, float) { return col; });
+  } else if (shape == "ring") {
+    Vec2 c = Point(layer, "center");
+    float r = RequiredNumber(layer, "radius"), half = RequiredNumber(layer, "width") / 2;
+    if (r <= 0 || half <= 0) throw AssetDataError("\"radius\" and \"width\" must be positive");
+    Color col = LayerColor(layer);
+    cv.Fill(c.x - r - half, c.y - r - half, c.x + r + half, c.y + r + half,
+            [=](float x, float y) { return std::abs(std::hypot(x - c.x, y - c.y) - r) <= half; },
+            [=](float, float) { return col; });
+  } else if (shape == "polygon") {
+    std::vector<Vec2> pts;
+    for (const Json& p : Array(layer, "points")) pts.push_back(Vec2Value(p, "points"));
+    if (pts.size() < 3) throw AssetDataError("a polygon needs three or more points");
+    Box b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (Vec2 p : pts) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    Color col = LayerColor(layer);
+    cv.Fill(b.x0, b.y0, b.x1, b.y1,
+            [&pts](float x, float y) {  // even-odd rule
+              bool in = false;
+              for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+                if ((pts[i].y > y) != (pts[j].y > y) &&
+                    x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                  in = !in;
+              return in;
+            },
+            [=](float, float) { return col; });
+  } else if (shape == "line") {
+    Vec2 a = Point(layer, "from"), b = Point(layer, "to");
+    float half = RequiredNumber(layer, "width") / 2;
+    if (half <= 0) throw AssetDataError("\"width\" must be positive");
+    Color col = LayerColor(layer);
+    cv.Fill(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::max(a.x, b.x) + half,
+            std::max(a.y, b.y) + half, [=](float x, float y) { return SegmentDistance({x, y}, a, b) <= half; },
+            [=](float, float) { return col; });
+  } else {
+    throw AssetDataError(engine::Format("unknown shape \"{0}\"", shape));
+  }
+}
+
+}  // namespace
+
+std::optional<engine::Texture> PaintArt(const Json& art, std::string_view what) {
+  try {
+    Object(art, "art");
+    int w = Integer(art, "width", 0), h = Integer(art, "height", 0);
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+      throw AssetDataError(engine::Format("width and height must be 1..{0}", kMaxSide));
+    Canvas cv{w, h, std::vector<Color>(static_cast<std::size_t>(w) * h, Color::Clear())};
+    if (auto bg = art.find("background"); bg != art.end()) {
+      Color c = ColorValue(*bg, "background");
+      std::fill(cv.px.begin(), cv.px.end(), c);
+    }
+    for (const Json& layer : Array(art, "layers")) PaintLayer(cv, layer);
+    engine::Texture t(w, h);
+    std::vector<std::uint8_t>& out = t.MutablePixels();
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (std::size_t i = 0; i < cv.px.size(); ++i) {
+      out[i * 4 + 0] = byte(cv.px[i].r);
+      out[i * 4 + 1] = byte(cv.px[i].g);
+      out[i * 4 + 2] = byte(cv.px[i].b);
+      out[i * 4 + 3] = byte(cv.px[i].a);
+    }
+    return t;
+  } catch (const std::exception& e) {
+    engine::Log::Error(engine::Format("Art {0}: {1}", what, e.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace avgpack
