@@ -14,6 +14,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/RawImage.h"
+#include "engine/canvas/RecyclingScrollView.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/ScrollRect.h"
 #include "engine/canvas/Scrollbar.h"
@@ -264,6 +265,13 @@ void RegisterCanvasComponents() {
   RegisterTemplateComponent<Slider>("Slider", ReadSlider);
   RegisterTemplateComponent<Scrollbar>("Scrollbar", ReadScrollbar);
   RegisterTemplateComponent<ScrollRect>("ScrollRect", ReadScrollRect);
+  RegisterTemplateComponent<RecyclingScrollView>(
+      "RecyclingScrollView", std::function<void(RecyclingScrollView&, const TemplateFields&)>(
+                                 [](RecyclingScrollView& r, const TemplateFields& f) {
+                                   ReadScrollRect(r, f);
+                                   r.SetCellHeight(f.Float("cellHeight", r.CellHeight()));
+                                   r.SetSpacing(f.Float("spacing", r.Spacing()));
+                                 }));
   RegisterTemplateComponent<InputField>("InputField", ReadInputField);
   RegisterTemplateComponent<GridLayoutGroup>("GridLayoutGroup", ReadGrid);
   RegisterTemplateComponent<ContentSizeFitter>("ContentSizeFitter", ReadFitter);
