@@ -79,18 +79,20 @@ void GameEntry::PreLoad() {
 }
 
 void GameEntry::InitData() {
-  m_GameDataManager->InitMainData();
-  m_gameSystemManager->InitData();
+  // Each manager only while it lives: after Release the modules are gone.
+  if (auto* data = m_GameDataManager.Get()) data->InitMainData();
+  if (auto* systems = m_gameSystemManager.Get()) systems->InitData();
   if (m_backCanvasComponent) m_backCanvasComponent->InitData();
-  m_RoleManager->InitEmotionData();
-  m_CutInManager->InitData();
+  if (auto* roles = m_RoleManager.Get()) roles->InitEmotionData();
+  if (auto* cutIns = m_CutInManager.Get()) cutIns->InitData();
   if (m_soundManagerComonoent) m_soundManagerComonoent->InitResource();
-  m_GameScriptNodeDataMgr->InitData();
+  if (auto* nodes = m_GameScriptNodeDataMgr.Get()) nodes->InitData();
 }
 
 void GameEntry::Update() {
   if (!engine::Input::BackKeyDown()) return;
-  if (m_gameSystemManager && m_gameSystemManager->UIReturnSystem()) m_gameSystemManager->UIReturnSystem()->Return();
+  GameSystemManager* systems = m_gameSystemManager.Get();
+  if (systems && systems->UIReturnSystem()) systems->UIReturnSystem()->Return();
 }
 
 void GameEntry::OnDestroy() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "src/frame/GameFrameEntry.h"
 
 namespace avg {
 
@@ -39,22 +40,22 @@ class GameEntry : public engine::Component {
   static ::avg::UIComponent* UI() { return instance->m_uiComponent.Get(); }
   static ::avg::DB_Manager* DBManager() { return instance->m_dbManager.get(); }
   static ::avg::GameFrame* Frame() { return instance->m_gameFrame.Get(); }
-  static ::avg::GameSystemManager* GameSystem() { return instance->m_gameSystemManager; }
-  static ::avg::AVGModule* AVGModule() { return instance->m_avgModule; }
+  static ::avg::GameSystemManager* GameSystem() { return instance->m_gameSystemManager.Get(); }
+  static ::avg::AVGModule* AVGModule() { return instance->m_avgModule.Get(); }
   static ::avg::ProcessComponent* Process() { return instance->m_processManager.Get(); }
   static ::avg::ObjectPoolComponent* ObjectPool() { return instance->m_objectPoolComponent.Get(); }
   static ::avg::BackCanvasComponent* BackCanvas() { return instance->m_backCanvasComponent.Get(); }
   static ::avg::SoundManager* SoundManager() { return instance->m_soundManagerComonoent.Get(); }
   static ::avg::EffectComponent* EffectComponent() { return instance->m_effectComponent.Get(); }
-  static ::avg::GameDataSystem* GameDataManager() { return instance->m_GameDataManager; }
-  static ::avg::RoleManager* RoleManager() { return instance->m_RoleManager; }
-  static ::avg::CutInManager* CutInManager() { return instance->m_CutInManager; }
-  static ::avg::CameraManager* CameraManager() { return instance->m_CamMgr; }
-  static ::avg::GameSaveDataCommandManager* GameCommandDataMgr() { return instance->m_GameCommandDataMgr; }
-  static ::avg::GameScriptNodeDataManager* GameScriptNodeDataMgr() { return instance->m_GameScriptNodeDataMgr; }
-  static ::avg::GameLoadSaveManager* LoadSaveMgr() { return instance->m_LoadSaveMgr; }
+  static ::avg::GameDataSystem* GameDataManager() { return instance->m_GameDataManager.Get(); }
+  static ::avg::RoleManager* RoleManager() { return instance->m_RoleManager.Get(); }
+  static ::avg::CutInManager* CutInManager() { return instance->m_CutInManager.Get(); }
+  static ::avg::CameraManager* CameraManager() { return instance->m_CamMgr.Get(); }
+  static ::avg::GameSaveDataCommandManager* GameCommandDataMgr() { return instance->m_GameCommandDataMgr.Get(); }
+  static ::avg::GameScriptNodeDataManager* GameScriptNodeDataMgr() { return instance->m_GameScriptNodeDataMgr.Get(); }
+  static ::avg::GameLoadSaveManager* LoadSaveMgr() { return instance->m_LoadSaveMgr.Get(); }
   static ::avg::GameMovie* GameMovieMgr() { return instance->m_GameMovie.Get(); }
-  static ::avg::SDKManager* SDKManager() { return instance->m_SDKManager; }
+  static ::avg::SDKManager* SDKManager() { return instance->m_SDKManager.Get(); }
 
   GameEntry();
   ~GameEntry() override;
@@ -86,22 +87,22 @@ class GameEntry : public engine::Component {
   engine::Ref<::avg::UIComponent> m_uiComponent;
   std::unique_ptr<::avg::DB_Manager> m_dbManager;
   engine::Ref<::avg::GameFrame> m_gameFrame;
-  ::avg::GameSystemManager* m_gameSystemManager = nullptr;  // modules: owned by the module frame
-  ::avg::AVGModule* m_avgModule = nullptr;
+  ModuleRef<::avg::GameSystemManager> m_gameSystemManager;  // modules are owned by the module frame
+  ModuleRef<::avg::AVGModule> m_avgModule;
   engine::Ref<::avg::ProcessComponent> m_processManager;
   engine::Ref<::avg::ObjectPoolComponent> m_objectPoolComponent;
   engine::Ref<::avg::BackCanvasComponent> m_backCanvasComponent;
   engine::Ref<::avg::SoundManager> m_soundManagerComonoent;
   engine::Ref<::avg::EffectComponent> m_effectComponent;
-  ::avg::GameDataSystem* m_GameDataManager = nullptr;
-  ::avg::RoleManager* m_RoleManager = nullptr;
-  ::avg::CutInManager* m_CutInManager = nullptr;
-  ::avg::CameraManager* m_CamMgr = nullptr;
-  ::avg::GameSaveDataCommandManager* m_GameCommandDataMgr = nullptr;
-  ::avg::GameScriptNodeDataManager* m_GameScriptNodeDataMgr = nullptr;
-  ::avg::GameLoadSaveManager* m_LoadSaveMgr = nullptr;
+  ModuleRef<::avg::GameDataSystem> m_GameDataManager;
+  ModuleRef<::avg::RoleManager> m_RoleManager;
+  ModuleRef<::avg::CutInManager> m_CutInManager;
+  ModuleRef<::avg::CameraManager> m_CamMgr;
+  ModuleRef<::avg::GameSaveDataCommandManager> m_GameCommandDataMgr;
+  ModuleRef<::avg::GameScriptNodeDataManager> m_GameScriptNodeDataMgr;
+  ModuleRef<::avg::GameLoadSaveManager> m_LoadSaveMgr;
   engine::Ref<::avg::GameMovie> m_GameMovie;
-  ::avg::SDKManager* m_SDKManager = nullptr;
+  ModuleRef<::avg::SDKManager> m_SDKManager;
 };
 
 }  // namespace avg

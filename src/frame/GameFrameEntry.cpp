@@ -90,6 +90,12 @@ void GameFrameEntry::Update(float delayTime, float realDelayTime) {
   }
 }
 
+bool GameFrameEntry::Has(const GameModule* module, const std::type_info& type) {
+  for (auto& m : s_modules())
+    if (m.get() == module) return typeid(*m) == type;
+  return false;
+}
+
 void GameFrameEntry::OnDispose() {
   auto& modules = s_modules();
   for (auto& module : modules) module->OnDispose();

@@ -4,6 +4,7 @@
 // priority, so equal priorities keep their creation order). Main thread only.
 #include <list>
 #include <memory>
+#include <typeinfo>
 
 #include "src/frame/GameModule.h"
 #include "src/frame/Type.h"
@@ -30,12 +31,33 @@ class GameFrameEntry {
   static void OnDispose();
   static void OverMemory();
 
+  // Whether `module` is still in the list as a module of exactly `type`.
+  static bool Has(const GameModule* module, const std::type_info& type);
+
   // The list as it stands (first = highest priority).
   static const std::list<std::unique_ptr<GameModule>>& Modules() { return s_modules(); }
 
  private:
   static GameModule* CreateModule(const Type* moduleType);
   static std::list<std::unique_ptr<GameModule>>& s_modules();
+};
+
+// A module held by someone other than the module frame: it reads null once
+// the frame has disposed the module, instead of dangling.
+template <typename T>
+class ModuleRef {
+ public:
+  ModuleRef() = default;
+  // Needs T complete; Get does not, so holders may declare T forward.
+  ModuleRef(T* module) : module_(module), base_(module), type_(&typeid(T)) {}
+  T* Get() const { return module_ && GameFrameEntry::Has(base_, *type_) ? module_ : nullptr; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  T* module_ = nullptr;
+  const GameModule* base_ = nullptr;
+  const std::type_info* type_ = nullptr;
 };
 
 }  // namespace avg

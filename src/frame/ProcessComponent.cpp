@@ -8,7 +8,7 @@ namespace avg {
 void ProcessComponent::Awake() { m_processManager = GameFrameEntry::GetModule<ProcessManager>(); }
 
 void ProcessComponent::Run() {
-  if (m_processManager) m_processManager->Run();
+  if (ProcessManager* manager = m_processManager.Get()) manager->Run();
 }
 
 }  // namespace avg

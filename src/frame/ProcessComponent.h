@@ -2,6 +2,7 @@
 // The process flow's scene component on "GameComponents"; other parts ask it
 // which process is current and change it.
 #include "engine/core/Component.h"
+#include "src/frame/GameFrameEntry.h"
 
 namespace avg {
 
@@ -14,7 +15,7 @@ class ProcessComponent : public engine::Component {
   void Run();
 
  private:
-  ProcessManager* m_processManager = nullptr;  // owned by the module frame
+  ModuleRef<ProcessManager> m_processManager;
 };
 
 }  // namespace avg

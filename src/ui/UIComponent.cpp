@@ -13,13 +13,20 @@ void UIComponent::Awake() {
   m_mask = root ? root->Find("AVGCanvas/FrontCanvas/Top/UIMask") : nullptr;
   if (m_mask) m_mask->SetActive(false);
   m_uiFsmManager = GameFrameEntry::GetModule<UIFSMManager>();
-  m_uiFsmManager->Init(root ? root->Find("AVGCanvas/FrontCanvas") : nullptr);
+  m_uiFsmManager.Get()->Init(root ? root->Find("AVGCanvas/FrontCanvas") : nullptr);
 }
 
-void UIComponent::ForceUnloadUI(std::string_view key) { m_uiFsmManager->ForceUnloadUI(key); }
+void UIComponent::ForceUnloadUI(std::string_view key) {
+  if (UIFSMManager* fsm = m_uiFsmManager.Get()) fsm->ForceUnloadUI(key);
+}
 
-void UIComponent::ResetUIFormNames() { m_uiFsmManager->ResetUIFormNames(); }
+void UIComponent::ResetUIFormNames() {
+  if (UIFSMManager* fsm = m_uiFsmManager.Get()) fsm->ResetUIFormNames();
+}
 
-std::string UIComponent::GetCurUIFormNamesBySta() const { return m_uiFsmManager->GetCurUIFormNamesBySta(); }
+std::string UIComponent::GetCurUIFormNamesBySta() const {
+  UIFSMManager* fsm = m_uiFsmManager.Get();
+  return fsm ? fsm->GetCurUIFormNamesBySta() : std::string();
+}
 
 }  // namespace avg

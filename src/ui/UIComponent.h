@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "src/frame/GameFrameEntry.h"
 
 namespace engine { class GameObject; }
 
@@ -23,12 +24,12 @@ class UIComponent : public engine::Component {
   void ResetUIFormNames();
   std::string GetCurUIFormNamesBySta() const;
 
-  UIFSMManager* FsmManager() const { return m_uiFsmManager; }
+  UIFSMManager* FsmManager() const { return m_uiFsmManager.Get(); }
   engine::GameObject* Mask() const { return m_mask.Get(); }
 
  private:
-  UIManager* m_uiManager = nullptr;
-  UIFSMManager* m_uiFsmManager = nullptr;
+  ModuleRef<UIManager> m_uiManager;
+  ModuleRef<UIFSMManager> m_uiFsmManager;
   engine::Ref<engine::GameObject> m_mask;
 };
 

@@ -260,6 +260,19 @@ TEST_F(MainSceneTest, StartUpRunsTheInitScriptAndTheGameStartStep) {
   EXPECT_EQ(log.Count("setting init screen w:1280   h:720   br:"), 1);
 }
 
+TEST_F(MainSceneTest, ReleaseStopsTheFrameAndDisposesTheModules) {
+  GameEntry::GEInstance()->Release(false);  // memory hook only
+  EXPECT_EQ(GameFrameEntry::Modules().size(), 13u);
+  GameEntry::GEInstance()->Release(true);
+  EXPECT_TRUE(GameFrameEntry::Modules().empty());
+  EXPECT_EQ(GameEntry::Frame(), nullptr);
+  rt->RunFrames(2);  // the frame's start finds no process manager any more
+  EXPECT_TRUE(GameFrameEntry::Modules().empty());
+  EXPECT_EQ(GameEntry::GameSystem(), nullptr);
+  EXPECT_EQ(GameEntry::UI()->GetCurUIFormNamesBySta(), "");
+  GameEntry::GEInstance()->InitData();  // nothing left to initialise; no harm done
+}
+
 TEST_F(MainSceneTest, DestroyingTheRootDisposesEveryModule) {
   engine::GameObject::DestroyImmediate(sceneRoot);
   EXPECT_TRUE(GameFrameEntry::Modules().empty());
