@@ -54,7 +54,7 @@ T KTool::Convert(std::string_view piece) {
     T value{};
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-      throw std::invalid_argument("Input string was not in a correct format: " + std::string(piece));
+      throw std::invalid_argument("Not a number: " + std::string(piece));
     return value;
   } else {
     static_assert(std::is_same_v<T, std::string>, "KTool converts numbers and text");
