@@ -257,21 +257,17 @@ void RegisterCanvasComponents() {
   RegisterTemplateComponent<RawImage>("RawImage", ReadRawImage);
   RegisterTemplateComponent<Text>("Text", ReadText);
   RegisterTemplateComponent<Shadow>("Shadow", ReadShadow);
-  RegisterTemplateComponent<Outline>("Outline", std::function<void(Outline&, const TemplateFields&)>(
-                                                    [](Outline& o, const TemplateFields& f) { ReadShadow(o, f); }));
-  RegisterTemplateComponent<Button>("Button", std::function<void(Button&, const TemplateFields&)>(
-                                                  [](Button& b, const TemplateFields& f) { ReadSelectable(b, f); }));
+  RegisterTemplateComponent<Outline>("Outline", [](Outline& o, const TemplateFields& f) { ReadShadow(o, f); });
+  RegisterTemplateComponent<Button>("Button", [](Button& b, const TemplateFields& f) { ReadSelectable(b, f); });
   RegisterTemplateComponent<Toggle>("Toggle", ReadToggle);
   RegisterTemplateComponent<Slider>("Slider", ReadSlider);
   RegisterTemplateComponent<Scrollbar>("Scrollbar", ReadScrollbar);
   RegisterTemplateComponent<ScrollRect>("ScrollRect", ReadScrollRect);
-  RegisterTemplateComponent<RecyclingScrollView>(
-      "RecyclingScrollView", std::function<void(RecyclingScrollView&, const TemplateFields&)>(
-                                 [](RecyclingScrollView& r, const TemplateFields& f) {
-                                   ReadScrollRect(r, f);
-                                   r.SetCellHeight(f.Float("cellHeight", r.CellHeight()));
-                                   r.SetSpacing(f.Float("spacing", r.Spacing()));
-                                 }));
+  RegisterTemplateComponent<RecyclingScrollView>("RecyclingScrollView", [](RecyclingScrollView& r, const TemplateFields& f) {
+    ReadScrollRect(r, f);
+    r.SetCellHeight(f.Float("cellHeight", r.CellHeight()));
+    r.SetSpacing(f.Float("spacing", r.Spacing()));
+  });
   RegisterTemplateComponent<InputField>("InputField", ReadInputField);
   RegisterTemplateComponent<GridLayoutGroup>("GridLayoutGroup", ReadGrid);
   RegisterTemplateComponent<ContentSizeFitter>("ContentSizeFitter", ReadFitter);
@@ -279,20 +275,15 @@ void RegisterCanvasComponents() {
   RegisterTemplateComponent<RectMask>("RectMask");
   RegisterTemplateComponent<SpriteRenderer>("SpriteRenderer", ReadSpriteRenderer);
   RegisterTemplateComponent<Canvas>("Canvas", ReadCanvas);
-  RegisterTemplateComponent<EventSystem>("EventSystem", std::function<void(EventSystem&, const TemplateFields&)>(
-                                                            [](EventSystem& e, const TemplateFields& f) {
-                                                              e.SetDragThreshold(f.Float("dragThreshold", e.DragThreshold()));
-                                                            }));
-  RegisterTemplateComponent<StandaloneInputModule>(
-      "StandaloneInputModule", std::function<void(StandaloneInputModule&, const TemplateFields&)>(
-                                   [](StandaloneInputModule& m, const TemplateFields& f) {
-                                     m.SetForceModuleActive(f.Bool("forceModuleActive", m.ForceModuleActive()));
-                                   }));
-  RegisterTemplateComponent<SpriteAtlasComponent>(
-      "SpriteAtlasComponent", std::function<void(SpriteAtlasComponent&, const TemplateFields&)>(
-                                  [](SpriteAtlasComponent& a, const TemplateFields& f) {
-                                    if (f.Has("atlas")) a.SetAtlas(f.GetAtlas("atlas"));
-                                  }));
+  RegisterTemplateComponent<EventSystem>("EventSystem", [](EventSystem& e, const TemplateFields& f) {
+    e.SetDragThreshold(f.Float("dragThreshold", e.DragThreshold()));
+  });
+  RegisterTemplateComponent<StandaloneInputModule>("StandaloneInputModule", [](StandaloneInputModule& m, const TemplateFields& f) {
+    m.SetForceModuleActive(f.Bool("forceModuleActive", m.ForceModuleActive()));
+  });
+  RegisterTemplateComponent<SpriteAtlasComponent>("SpriteAtlasComponent", [](SpriteAtlasComponent& a, const TemplateFields& f) {
+    if (f.Has("atlas")) a.SetAtlas(f.GetAtlas("atlas"));
+  });
 }
 
 }  // namespace engine

@@ -127,20 +127,28 @@ class TemplateReaders {
  public:
   using Reader = std::function<void(Component&, const TemplateFields&)>;
   static void Register(std::string_view className, Reader reader);
-  template <typename T>
-  static void Register(std::string_view className, std::function<void(T&, const TemplateFields&)> reader) {
-    Register(className, Reader([reader = std::move(reader)](Component& c, const TemplateFields& f) {
-               if (auto* t = dynamic_cast<T*>(&c)) reader(*t, f);
+  // `reader` is any callable taking (T&, const TemplateFields&).
+  template <typename T, typename F>
+  static void RegisterFor(std::string_view className, F&& reader) {
+    std::function<void(T&, const TemplateFields&)> typed(std::forward<F>(reader));
+    Register(className, Reader([typed = std::move(typed)](Component& c, const TemplateFields& f) {
+               if (auto* t = dynamic_cast<T*>(&c)) typed(*t, f);
              }));
   }
   static const Reader* Find(std::string_view className);
 };
 
-// Registers a class for templates by name (ComponentRegistry) with its reader.
+// Registers a class for templates by name (ComponentRegistry), with the
+// reader of its fields when it has one: any callable taking
+// (T&, const TemplateFields&).
 template <typename T>
-void RegisterTemplateComponent(std::string_view className, std::function<void(T&, const TemplateFields&)> reader = {}) {
+void RegisterTemplateComponent(std::string_view className) {
   ComponentRegistry::Register<T>(className);
-  if (reader) TemplateReaders::Register<T>(className, std::move(reader));
+}
+template <typename T, typename F>
+void RegisterTemplateComponent(std::string_view className, F&& reader) {
+  ComponentRegistry::Register<T>(className);
+  TemplateReaders::RegisterFor<T>(className, std::forward<F>(reader));
 }
 
 // Registers the canvas widgets, the event system and the atlas component

@@ -91,10 +91,10 @@ class TemplateTest : public CanvasTest {
 
   TemplateTest() {
     ComponentRegistry::Register<DialogController>("DialogController");
-    RegisterTemplateComponent<Blink>("Blink", std::function<void(Blink&, const TemplateFields&)>([](Blink& b, const TemplateFields& f) {
+    RegisterTemplateComponent<Blink>("Blink", [](Blink& b, const TemplateFields& f) {
       b.interval = f.Float("interval");
       b.tint = f.GetColor("tint");
-    }));
+    });
     DialogController::awakened = 0;
     assets.sprite = [this](const AssetRef& r) -> std::shared_ptr<Sprite> {
       asked.push_back("sprite " + r.bundle + "/" + r.asset);
