@@ -437,29 +437,29 @@ void GameObject::SetAnchoredPosition3D(Vec3 p) {
 
 // ---------------------------------------------------------------- components
 
-void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
+bool GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
   if (tearingDown_) {
     Log::Error(Format("AddComponent: {0} is being destroyed", name_));
-    return;
+    return false;
   }
   Component* raw = c.get();
   raw->owner_ = this;
   if (!raw->type_) raw->type_ = type ? type : &detail::TypeByTypeid(typeid(*raw));
   components_.push_back(std::move(c));
-  if (!activeInHierarchy_) return;
+  if (!activeInHierarchy_) return true;
   raw->awoken_ = true;
   Ref<Component> alive(raw);
   Guarded(HookName(raw, "Awake"), [raw] { raw->Awake(); });
   if (alive && raw->enabled_ && !raw->enableCalled_ && activeInHierarchy_ && !raw->destroying_) {
     Runtime::Instance().OnComponentEnabled(raw);
   }
+  return true;
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   if (!c) return nullptr;
   Component* raw = c.get();
-  Attach(std::move(c), nullptr);
-  return raw;
+  return Attach(std::move(c), nullptr) ? raw : nullptr;
 }
 
 Component* GameObject::AddComponentByName(std::string_view className) {

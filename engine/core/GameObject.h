@@ -140,8 +140,7 @@ class GameObject : public Identity {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c), &TypeOf<T>());
-    return raw;
+    return Attach(std::move(c), &TypeOf<T>()) ? raw : nullptr;
   }
   // Adds a component made elsewhere (by the registry, by a template loader).
   Component* AddComponent(std::unique_ptr<Component> c);
@@ -217,7 +216,8 @@ class GameObject : public Identity {
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
-  void Attach(std::unique_ptr<Component> c, const ComponentType* type);
+  // False (and the component freed) when the object is being destroyed.
+  bool Attach(std::unique_ptr<Component> c, const ComponentType* type);
   void RemoveComponent(Component* c);
   std::unique_ptr<GameObject> DetachFromOwner();
   void AdoptChild(std::unique_ptr<GameObject> child, int index);

@@ -194,3 +194,31 @@ TEST_F(LifecycleTest, FrameHooksRunInPhaseAndOrderAndMayAddOrRemoveHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AddsOnDestroy : Component {
+  Component* added = reinterpret_cast<Component*>(1);
+  void OnDestroy() override { added = Owner().AddComponent<Recorder>(); }
+};
+
+TEST_F(LifecycleTest, AddingAComponentToAnObjectBeingDestroyedGivesNull) {
+  GameObject* o = GameObject::Create("O");
+  auto* c = o->AddComponent<AddsOnDestroy>();
+  Component** seen = &c->added;
+  Component* result = nullptr;
+  struct Watch : Component {
+    Component** from = nullptr;
+    Component** to = nullptr;
+    void OnDestroy() override { *to = *from; }
+  };
+  auto* w = o->AddComponent<Watch>();
+  w->from = seen;
+  w->to = &result;
+  Log::ResetCounts();
+  GameObject::DestroyImmediate(o);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+}
+
+}  // namespace
