@@ -118,17 +118,22 @@ void SetTextKind(AssetKind kind) { Reg().text = std::move(kind); }
 namespace {
 
 // "atlas/common" names the bundle loaded as "atlas/common", as
-// "atlas/common..bytes" or as "atlas/common.bytes" (any case).
+// "atlas/common..bytes" or "atlas/common.bytes", and as any path ending in
+// one of those ("Bundles/Android/atlas/common..bytes"), in any case.
 bool BundleNamed(const AssetBundle& b, std::string_view ref) {
+  const std::string want = AssetLower(ref);
+  auto matches = [&](std::string_view name) {
+    return name == want ||
+           (name.size() > want.size() && name.ends_with(want) && name[name.size() - want.size() - 1] == '/');
+  };
   std::string name = AssetLower(b.Name());
-  std::string want = AssetLower(ref);
-  if (name == want) return true;
+  if (matches(name)) return true;
   std::size_t slash = name.rfind('/');
   std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   name.erase(dot);
   if (!name.empty() && name.back() == '.') name.pop_back();
-  return name == want;
+  return matches(name);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(TemplateTest, ReferenceIntoABundleNotYetLoadedStaysEmptyWithAWarning) {
 
 TEST_F(TemplateTest, BundleNamesMatchWithOrWithoutTheirExtension) {
   engine::Runtime rt;
-  for (const char* name : {"atlas/common", "Atlas/Common..bytes", "atlas/common.bytes"}) {
+  for (const char* name : {"atlas/common", "Atlas/Common..bytes", "atlas/common.bytes",
+                           "data/Bundles/Android/atlas/common..bytes"}) {
     SCOPED_TRACE(name);
     AssetBundle* atlas = AssetBundle::LoadFromMemory(AtlasBundle(), name);
     AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle(), "ui/uitest..bytes");
@@ -81,7 +82,7 @@ TEST_F(TemplateTest, BundleNamesMatchWithOrWithoutTheirExtension) {
     ui->Unload(true);
     atlas->Unload(true);
   }
-  AssetBundle* other = AssetBundle::LoadFromMemory(AtlasBundle(), "atlas/commons..bytes");
+  AssetBundle* other = AssetBundle::LoadFromMemory(AtlasBundle(), "xatlas/common..bytes");
   AssetBundle* ui = AssetBundle::LoadFromMemory(UiBundle(), "ui/uitest..bytes");
   EXPECT_EQ(ui->LoadAsset("uitest")->Get<TemplateAsset>()->Prototype()->Find("Ok")->GetComponent<engine::Image>()->GetSprite(),
             nullptr);
