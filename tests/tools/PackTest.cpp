@@ -6,6 +6,9 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/canvas/SpriteAtlas.h"
+#if AVG_TEST_MOVIE
+#include "engine/movie/MovieDecoder.h"
+#endif
 #if AVG_TEST_AUDIO
 #include "engine/audio/AudioBank.h"
 #include "engine/audio/AudioClip.h"
@@ -141,6 +144,8 @@ TEST_F(PackerTest, ContentErrorsFailThePackWithALog) {
                             R"({"maxSize": 16, "sprites": [{"name": "s", "art": {"width": 20, "height": 4}}]})"}}},
       {"bad tone", {{"bundles/a/bundle.json", "{}"}, {"bundles/a/t.tone.json", R"({"seconds": -1})"}}},
       {"bad bank", {{"sound/se.bank.json", R"({"cues": [{"name": "x"}]})"}}},
+      {"movie without shots", {{"movie/m.movie.json", R"({"width": 32, "height": 16})"}}},
+      {"movie of odd size", {{"movie/m.movie.json", R"({"width": 33, "height": 16, "shots": [{"seconds": 1}]})"}}},
       {"same file twice", {{"bundles/a/bundle.json", R"({"paths": ["b."]})"}, {"bundles/b/bundle.json", "{}"}}},
   };
   for (const Case& c : cases) {
@@ -176,6 +181,36 @@ TEST_F(PackerTest, CueBankHoldsItsGeneratedCues) {
   EXPECT_EQ(bank->CueLengthMs("se_click"), 100);
   EXPECT_TRUE(bank->GetCueInfo("bgm_loop")->loop);
   EXPECT_EQ(bank->GetCueInfo("se_click")->category, "SE");
+}
+#endif
+
+#if AVG_TEST_MOVIE
+TEST_F(PackerTest, MovieShowsItsShotsAndCarriesItsSound) {
+  Write("movie/usm/op.usm.movie.json", R"({"width": 64, "height": 36, "fps": 10,
+    "shots": [{"seconds": 0.5, "art": {"background": "#FF0000"}},
+              {"seconds": 0.5, "fadeOut": 0.5, "art": {"background": "#0000FF"}}],
+    "sound": {"seconds": 1, "notes": [{"frequency": 440}]}})");
+  avgpack::PackReport r = PackTest();
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.writtenFiles, (std::vector<std::string>{"Bundles/Android/Android", "usm/op.usm"}));
+  auto bytes = engine::File::ReadBytes((out / "usm/op.usm").string());
+  ASSERT_TRUE(bytes);
+  engine::MovieDecoder movie;
+  std::string error;
+  ASSERT_TRUE(movie.Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), true, error)) << error;
+  EXPECT_EQ(movie.Width(), 64);
+  EXPECT_EQ(movie.Height(), 36);
+  EXPECT_NEAR(movie.Length(), 1.0, 0.11);
+  ASSERT_NE(movie.Audio(), nullptr);
+  EXPECT_NEAR(movie.Audio()->Seconds(), 1.0, 0.1);
+  engine::Texture frame(64, 36);
+  ASSERT_TRUE(movie.ShowAt(0.2, frame, error)) << error;
+  EXPECT_GT(frame.GetPixel(32, 18).r, 0.85);
+  EXPECT_LT(frame.GetPixel(32, 18).b, 0.15);
+  ASSERT_TRUE(movie.ShowAt(0.55, frame, error)) << error;
+  EXPECT_GT(frame.GetPixel(32, 18).b, 0.7);
+  EXPECT_LT(frame.GetPixel(32, 18).r, 0.15);
+  EXPECT_EQ(PackTest().written, 0);
 }
 #endif
 

@@ -20,6 +20,9 @@
 #if AVGPACK_AUDIO
 #include "engine/audio/AudioBank.h"
 #endif
+#if AVGPACK_MOVIE
+#include "engine/movie/MovieEncoder.h"
+#endif
 
 namespace avgpack {
 
@@ -104,6 +107,7 @@ class Packer {
       WriteManifest();
     }
     PackBanks(content / "sound");
+    PackMovies(content / "movie");
     CopyLoose(content / "loose");
     return report_;
   }
@@ -468,6 +472,100 @@ class Packer {
 #endif
     }
   }
+
+  // ---- movies
+
+  // content/movie/<path>.movie.json -> <path>:
+  //   {"width": 320, "height": 180, "fps": 30, "quality": 3,
+  //    "shots": [{"seconds": 1.5, "fadeIn": 0.3, "fadeOut": 0.3, "art": {...}}],
+  //    "sound": {tone}}
+  void PackMovies(const fs::path& root) {
+    if (!fs::is_directory(root)) return;
+    std::vector<fs::path> specs;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+      if (e.is_regular_file() && EndsWith(e.path().filename().string(), ".movie.json")) specs.push_back(e.path());
+    std::sort(specs.begin(), specs.end());
+    for (const fs::path& spec : specs) {
+      std::string rel = fs::relative(spec, root).generic_string();
+      rel = rel.substr(0, rel.size() - std::string_view(".movie.json").size());
+      fs::path out = fs::path(o_.outDir) / rel;
+      if (UpToDate({out}, {spec})) {
+        ++report_.skipped;
+        continue;
+      }
+#if AVGPACK_MOVIE
+      auto json = ReadJsonFile(spec);
+      auto movie = json ? EncodeMovie(*json, rel) : std::nullopt;
+      if (!movie) {
+        Fail(Format("movie {0} was not written", rel));
+        continue;
+      }
+      Write(out, *movie);
+#else
+      Fail(Format("movie {0}: this packer was built without engine/movie", rel));
+#endif
+    }
+  }
+
+#if AVGPACK_MOVIE
+  std::optional<Bytes> EncodeMovie(const Json& spec, const std::string& what) {
+    constexpr int kAudioRate = 48000;
+    try {
+      using namespace engine::assetjson;
+      Object(spec, "movie");
+      engine::MovieEncoderSettings settings;
+      settings.width = Integer(spec, "width", 320);
+      settings.height = Integer(spec, "height", 180);
+      settings.framesPerSecond = Integer(spec, "fps", 30);
+      settings.videoQuality = Integer(spec, "quality", 3);
+      auto sound = spec.find("sound");
+      std::vector<float> audio;
+      if (sound != spec.end()) {
+        auto samples = SynthesizeSamples(*sound, what + "#sound", kAudioRate);
+        if (!samples) return std::nullopt;
+        audio = std::move(*samples);
+      }
+      settings.audioRate = audio.empty() ? 0 : kAudioRate;
+      settings.audioChannels = 1;
+      engine::MovieEncoder encoder;
+      if (!encoder.Open(settings)) return std::nullopt;  // logs bad settings
+      const std::size_t framePixels = static_cast<std::size_t>(settings.width) * settings.height * 4;
+      std::vector<std::uint8_t> frame(framePixels);
+      for (const Json& shot : Array(spec, "shots")) {
+        Object(shot, "a shot");
+        float seconds = RequiredNumber(shot, "seconds");
+        float fadeIn = Number(shot, "fadeIn", 0), fadeOut = Number(shot, "fadeOut", 0);
+        if (seconds <= 0 || fadeIn < 0 || fadeOut < 0) throw AssetDataError("shot times must be positive");
+        Json art = shot.contains("art") ? shot["art"] : Json::object();
+        if (!art.is_object()) throw AssetDataError("a shot's \"art\" must be an object");
+        if (!art.contains("width")) art["width"] = settings.width;
+        if (!art.contains("height")) art["height"] = settings.height;
+        auto picture = PaintArt(art, what);
+        if (!picture) return std::nullopt;
+        if (picture->Width() != settings.width || picture->Height() != settings.height)
+          throw AssetDataError("a shot's art must have the movie's size");
+        const int frames = std::max(1, static_cast<int>(std::lround(seconds * settings.framesPerSecond)));
+        const auto& px = picture->Pixels();
+        for (int f = 0; f < frames; ++f) {
+          float t = (f + 0.5f) / settings.framesPerSecond;
+          float gain = 1;
+          if (fadeIn > 0) gain = std::min(gain, t / fadeIn);
+          if (fadeOut > 0) gain = std::min(gain, (seconds - t) / fadeOut);
+          gain = std::clamp(gain, 0.0f, 1.0f);
+          for (std::size_t i = 0; i < framePixels; ++i)
+            frame[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(px[i] * px[i - i % 4 + 3] / 255 * gain + 0.5f);
+          if (!encoder.AddFrame(frame)) return std::nullopt;
+        }
+      }
+      if (encoder.FrameCount() == 0) throw AssetDataError("a movie needs shots");
+      if (!audio.empty() && !encoder.AddAudio(audio)) return std::nullopt;
+      return encoder.Finish();
+    } catch (const std::exception& e) {
+      Fail(Format("movie {0}: {1}", what, e.what()));
+      return std::nullopt;
+    }
+  }
+#endif
 
   // ---- loose files
 

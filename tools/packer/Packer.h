@@ -4,6 +4,7 @@
 //   content/bundles/<name>/bundle.json  a bundle named <name> ("ui/uitest"); the
 //                                       folder's files become its entries
 //   content/sound/<path>.bank.json      a cue bank "<path>.acb" of generated tones
+//   content/movie/<path>.movie.json     a movie "<path>" of generated shots and sound
 //   content/loose/<path>                copied to "<path>" as it is
 //
 // Bundles go to "<bundle folder>/<platform>/" under the output, named the way

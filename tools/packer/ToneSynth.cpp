@@ -37,10 +37,10 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> SynthesizeWav(const Json& tone, std::string_view what) {
+std::optional<std::vector<float>> SynthesizeSamples(const Json& tone, std::string_view what, int rateOverride) {
   try {
     Object(tone, "tone");
-    int rate = Integer(tone, "rate", 22050);
+    int rate = rateOverride > 0 ? rateOverride : Integer(tone, "rate", 22050);
     float seconds = RequiredNumber(tone, "seconds");
     float volume = Number(tone, "volume", 0.5f);
     float fadeOut = Number(tone, "fadeOut", 0.01f);
@@ -57,7 +57,7 @@ std::optional<std::vector<std::uint8_t>> SynthesizeWav(const Json& tone, std::st
       float freq = Number(n, "frequency", 440), start = Number(n, "start", 0);
       float dur = Number(n, "duration", seconds - start), vol = Number(n, "volume", 1);
       if (freq <= 0 || start < 0 || dur < 0) throw AssetDataError("a note needs a positive frequency and times");
-      auto first = static_cast<std::size_t>(start * rate);
+      auto first = std::min(frames, static_cast<std::size_t>(start * rate));
       auto last = std::min(frames, static_cast<std::size_t>((start + dur) * rate));
       // A few milliseconds of attack and release keep the note from clicking.
       const double edge = std::min(0.005 * rate, (last > first ? last - first : 0) / 2.0);
@@ -68,32 +68,39 @@ std::optional<std::vector<std::uint8_t>> SynthesizeWav(const Json& tone, std::st
       }
     }
     const auto fadeFrames = static_cast<std::size_t>(std::max(0.0f, fadeOut) * rate);
-    std::vector<std::uint8_t> b;
-    const auto dataBytes = static_cast<std::uint32_t>(frames * 2);
-    b.reserve(44 + dataBytes);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    Put32(b, 36 + dataBytes);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(b, 16);
-    Put16(b, 1);  // PCM
-    Put16(b, 1);  // mono
-    Put32(b, static_cast<std::uint32_t>(rate));
-    Put32(b, static_cast<std::uint32_t>(rate) * 2);
-    Put16(b, 2);
-    Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    Put32(b, dataBytes);
     for (std::size_t i = 0; i < frames; ++i) {
       float g = volume;
       if (fadeFrames && i + fadeFrames > frames) g *= static_cast<float>(frames - i) / static_cast<float>(fadeFrames);
-      float s = std::clamp(mix[i] * g, -1.0f, 1.0f);
-      Put16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767))));
+      mix[i] = std::clamp(mix[i] * g, -1.0f, 1.0f);
     }
-    return b;
+    return mix;
   } catch (const std::exception& e) {
     engine::Log::Error(engine::Format("Tone {0}: {1}", what, e.what()));
     return std::nullopt;
   }
+}
+
+std::optional<std::vector<std::uint8_t>> SynthesizeWav(const Json& tone, std::string_view what) {
+  auto samples = SynthesizeSamples(tone, what);
+  if (!samples) return std::nullopt;
+  const int rate = tone.value("rate", 22050);
+  const auto dataBytes = static_cast<std::uint32_t>(samples->size() * 2);
+  std::vector<std::uint8_t> b;
+  b.reserve(44 + dataBytes);
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  Put32(b, 36 + dataBytes);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(b, 16);
+  Put16(b, 1);  // PCM
+  Put16(b, 1);  // mono
+  Put32(b, static_cast<std::uint32_t>(rate));
+  Put32(b, static_cast<std::uint32_t>(rate) * 2);
+  Put16(b, 2);
+  Put16(b, 16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  Put32(b, dataBytes);
+  for (float s : *samples) Put16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767))));
+  return b;
 }
 
 }  // namespace avgpack

@@ -18,5 +18,7 @@ namespace avgpack {
 
 // The WAV file's bytes, or nullopt (logged, naming `what`) when malformed.
 std::optional<std::vector<std::uint8_t>> SynthesizeWav(const nlohmann::json& tone, std::string_view what);
+// The mono samples in -1..1 at `rate` (0: the description's own rate).
+std::optional<std::vector<float>> SynthesizeSamples(const nlohmann::json& tone, std::string_view what, int rate = 0);
 
 }  // namespace avgpack
