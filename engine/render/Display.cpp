@@ -13,7 +13,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/render/PainterImpl.h"
 
 namespace engine {
 
@@ -161,7 +160,7 @@ Display::Display(DisplayOptions options) : options_(std::move(options)) {
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  win->stream = SDL_CreateTexture(win->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  win->stream = SDL_CreateTexture(win->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!win->stream) {
     Log::Warning(Format("No window texture ({0}): drawing off-screen", SDL_GetError()));
     return;
@@ -263,14 +262,12 @@ bool Display::Pump() {
 
 void Display::Present() {
   ++presented_;
-  Painter::Impl& frame = frame_->Internal();
-  if (window_ && frame.renderer) {
+  if (window_) {
     Window& w = *window_;
-    SDL_RenderFlush(frame.renderer);
-    SDL_UpdateTexture(w.stream, nullptr, frame.frame->pixels, frame.frame->pitch);
+    SDL_UpdateTexture(w.stream, nullptr, frame_->FramePixels(), frame_->Width() * 4);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-    const float fw = static_cast<float>(frame.frame->w), fh = static_cast<float>(frame.frame->h);
+    const float fw = static_cast<float>(frame_->Width()), fh = static_cast<float>(frame_->Height());
     float s = std::min(ow / fw, oh / fh);
     SDL_Rect dst{static_cast<int>((ow - fw * s) * 0.5f), static_cast<int>((oh - fh * s) * 0.5f),
                  static_cast<int>(fw * s + 0.5f), static_cast<int>(fh * s + 0.5f)};

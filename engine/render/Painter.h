@@ -1,11 +1,21 @@
 #pragma once
-// The drawing API: an off-screen frame (RGBA, design size) drawn with SDL's
-// software renderer, plus render textures as alternative targets. The window
-// shows this same frame scaled, so tests read exactly what a player sees.
+// The drawing API: an off-screen frame (RGBA8, design size), plus render
+// textures as alternative targets. The window shows this same frame scaled,
+// so tests read exactly what a player sees.
 //
-// Coordinates are target pixels, origin top-left, y down. Textures are
-// uploaded on first use and again only when their version changes; entries
-// of textures nobody drew for a while are dropped at BeginFrame.
+// Drawing is our own span rasteriser over the target's pixels: convex
+// polygons with an affine texture mapping, clipped by convex polygons, the
+// texture modulated by a tint and blended over the target (straight alpha
+// in targets, premultiplied inside the blend). Pictures drawn one texel per
+// pixel sample the nearest texel, so they come out exact; scaled or turned
+// ones sample bilinearly. SDL's software renderer was the first choice, but
+// its scaled and alpha-modulated blits took five times as long and its
+// textured triangles sample a texel off.
+//
+// Coordinates are target pixels, origin top-left, y down. A texture is
+// prepared (premultiplied copy) on first use and again only when its
+// version changes; preparations nobody drew for a while are dropped at
+// BeginFrame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,13 +84,14 @@ class Painter {
   void ProcessPixels(const std::function<void(std::uint8_t* rgba, int width, int height)>& pass);
   // Writes the frame as an opaque PNG (what a window shows); false on failure (logged).
   bool SavePng(const std::string& path);
+  // The frame: RGBA8 rows top-down, Width() * 4 bytes each.
+  const std::uint8_t* FramePixels() const;
 
-  // Number of textures currently uploaded (tests watch it for cache behaviour).
+  // Number of textures currently prepared (tests watch it for cache behaviour).
   std::size_t UploadedCount() const;
-  std::uint64_t UploadCount() const;  // uploads done since creation
+  std::uint64_t UploadCount() const;  // preparations done since creation
 
   struct Impl;
-  Impl& Internal() { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -216,7 +216,7 @@ void CanvasRenderer::FillLocal(const Texture* tex, const Mat2D& m, const Vec2* p
 // ---------------------------------------------------------------- materials
 
 const Texture* CanvasRenderer::Filter(const Texture* tex, const Material* material) {
-  if (!tex || !HasPass(material) || dynamic_cast<const RenderTexture*>(tex)) return tex;
+  if (!tex || !HasPass(material)) return tex;
   const std::uint64_t key = Mix(tex->InstanceId(), material->InstanceId() * 0x100000001b3ull);
   std::unique_ptr<Filtered>& slot = filtered_[key];
   if (!slot) slot = std::make_unique<Filtered>();

@@ -161,4 +161,80 @@ TEST(render_Painter, ProcessPixelsWritesBack) {
   ExpectPixel(p, 3, 3, {0, 0, 1, 1}, "red became blue");
 }
 
+TEST(render_Painter, HalfAlphaOverAClearRenderTextureKeepsTheColour) {
+  Painter p(8, 8);
+  RenderTexture rt(8, 8, "rt");
+  p.SetTarget(&rt);
+  p.Clear(Color::Clear());
+  Vec2 q[4];
+  Rect(q, 0, 0, 8, 8);
+  p.DrawQuad(nullptr, q, kWhole, {1, 0, 0, 0.5f});
+  ExpectPixel(p, 4, 4, {1, 0, 0, 0.5f}, "straight alpha: red, half covered");
+  p.DrawQuad(nullptr, q, kWhole, {0, 0, 1, 0.5f});
+  ExpectPixel(p, 4, 4, {1.0f / 3, 0, 2.0f / 3, 0.75f}, "blue half over half red");
+}
+
+TEST(render_Painter, TheFrameStaysOpaque) {
+  Painter p(8, 8);
+  p.Clear({0, 1, 0, 0});
+  ExpectPixel(p, 1, 1, {0, 1, 0, 1}, "the window shows no alpha");
+}
+
+TEST(render_Painter, PolygonsSharingAnEdgeDoNotOverlap) {
+  Painter p(40, 40);
+  p.Clear(Color::Black());
+  const Color half{1, 1, 1, 0.5f};
+  Vertex2D a[3] = {{{0, 0}, {0, 0}}, {{40, 0}, {0, 0}}, {{40, 40}, {0, 0}}};
+  Vertex2D b[3] = {{{0, 0}, {0, 0}}, {{40, 40}, {0, 0}}, {{0, 40}, {0, 0}}};
+  p.FillPolygon(nullptr, a, 3, half);
+  p.FillPolygon(nullptr, b, 3, half);
+  for (int i = 0; i < 40; i += 3) ExpectPixel(p, i, i, {0.5f, 0.5f, 0.5f, 1}, "on the shared diagonal: drawn once");
+  ExpectPixel(p, 30, 5, {0.5f, 0.5f, 0.5f, 1}, "first triangle");
+  ExpectPixel(p, 5, 30, {0.5f, 0.5f, 0.5f, 1}, "second triangle");
+}
+
+TEST(render_Painter, ScaledPartOfATextureDoesNotBleedIntoItsNeighbour) {
+  Painter p(64, 64);
+  p.Clear(Color::Black());
+  auto t = std::make_shared<Texture>(4, 4, "atlas");
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) t->SetPixel(x, y, x < 2 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+  Vec2 q[4];
+  Rect(q, 0, 0, 64, 64);
+  const float leftHalf[4] = {0, 0, 0.5f, 1};
+  p.DrawQuad(t.get(), q, leftHalf, Color::White());
+  ExpectPixel(p, 63, 32, {1, 0, 0, 1}, "right edge of the left half, magnified");
+  ExpectPixel(p, 0, 32, {1, 0, 0, 1}, "left edge");
+}
+
+TEST(render_Painter, MagnifiedPicturesAreSmoothed) {
+  Painter p(64, 8);
+  p.Clear(Color::Black());
+  auto t = std::make_shared<Texture>(2, 1, "two");
+  t->SetPixel(0, 0, {1, 0, 0, 1});
+  t->SetPixel(1, 0, {0, 0, 1, 1});
+  Vec2 q[4];
+  Rect(q, 0, 0, 64, 8);
+  p.DrawQuad(t.get(), q, kWhole, Color::White());
+  ExpectPixel(p, 2, 4, {1, 0, 0, 1}, "red end");
+  ExpectPixel(p, 61, 4, {0, 0, 1, 1}, "blue end");
+  Color mid = p.ReadPixel(32, 4);
+  EXPECT_NEAR(mid.r, 0.5f, 0.05f) << "halfway between the texels";
+  EXPECT_NEAR(mid.b, 0.5f, 0.05f);
+}
+
+TEST(render_Painter, OneToOnePicturesAreExact) {
+  Painter p(16, 16);
+  p.Clear(Color::Black());
+  auto t = std::make_shared<Texture>(4, 4, "checker");
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) t->SetPixel(x, y, (x + y) % 2 ? Color{1, 1, 1, 1} : Color{1, 0, 0, 1});
+  Vec2 q[4];
+  Rect(q, 3, 5, 4, 4);
+  p.DrawQuad(t.get(), q, kWhole, Color::White());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      ExpectPixel(p, 3 + x, 5 + y, (x + y) % 2 ? Color{1, 1, 1, 1} : Color{1, 0, 0, 1}, "texel for pixel");
+}
+
 }  // namespace
