@@ -32,6 +32,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--demo-canvas") {
+      out.demoCanvas = true;
     } else if (a == "--verbose" || a == "-v") {
       out.verbose = true;
     } else if (a == "--frames") {
@@ -63,7 +65,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 const char* Usage() {
   return "usage: avgplayer [--headless] [--frames N] [--data-dir DIR] [--packed-dir DIR]\n"
          "                 [--resources-dir DIR] [--seed N] [--sdk-answer success|failure|retry]\n"
-         "                 [--screenshot PATH] [--screenshot-at FRAME] [--verbose]\n";
+         "                 [--screenshot PATH] [--screenshot-at FRAME] [--demo-canvas] [--verbose]\n";
 }
 
 bool DisplayAvailable() {

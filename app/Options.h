@@ -8,6 +8,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool verbose = false;
+  bool demoCanvas = false;  // draw the small canvas demo instead of the game
   int frames = -1;  // < 0: run until quit
   std::string screenshot;
   int screenshotAt = -1;

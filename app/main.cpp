@@ -1,17 +1,20 @@
 // avgplayer: starts the platform, builds the main scene and runs the frame
 // loop, in a window when a display exists and headless otherwise.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Display.h"
+#include "engine/render/draw/CanvasDemo.h"
+#include "engine/render/draw/RenderSystem.h"
+#include "src/frame/MainScene.h"
 
 int main(int argc, char** argv) {
   engine::PlatformOptions platformOptions;
@@ -28,24 +31,44 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
 
-  engine::Runtime runtime;
-  engine::Platform::Init(platformOptions);
-  runtime.SetTargetFrameRate(30);
-  runtime.RegisterScene("Main", [](engine::Scene&) {
-    // The main scene's root; the game's registry and services hang off it.
-    engine::GameObject::Create("Game");
-  });
-  if (!runtime.LoadScene("Main")) {
-    engine::Platform::Shutdown();
-    return 1;
-  }
+  const bool headless = options.headless || !app::DisplayAvailable();
+  int status = 0;
+  {
+    engine::Runtime runtime;
+    engine::Platform::Init(platformOptions);
+    runtime.SetTargetFrameRate(30);
 
-  bool headless = options.headless || !app::DisplayAvailable();
-  engine::Log::Info(engine::Format("avgplayer: {0} run, {1}", headless ? "headless" : "windowed",
-                                   options.frames >= 0 ? engine::Format("{0} frames", options.frames)
-                                                       : std::string("until quit")));
-  runtime.Run(nullptr, options.frames, !headless);
-  engine::Log::Info(engine::Format("avgplayer: stopped after {0} frames", runtime.FrameCount()));
-  engine::Platform::Shutdown();
-  return 0;
+    // Headless, the frame loop pulls exactly one frame of samples per frame,
+    // so sound follows the fixed-step clock.
+    engine::AudioSystem audio(headless ? engine::AudioOutputMode::HeadlessPull : engine::AudioOutputMode::Device);
+    engine::DisplayOptions displayOptions;
+    displayOptions.headless = headless;
+    displayOptions.screenshotPath = options.screenshot;
+    displayOptions.screenshotAt = options.screenshotAt;
+    engine::Display display(displayOptions);
+    display.Install(runtime);
+    engine::RenderSystem render(display.Frame());
+    render.Install(runtime);
+
+    if (options.demoCanvas) {
+      runtime.RegisterScene("Main", [](engine::Scene&) { engine::BuildCanvasDemo(); });
+    } else {
+      avg::RegisterGameScenes(runtime);
+    }
+    if (!runtime.LoadScene("Main")) {
+      status = 1;
+    } else {
+      engine::Log::Info(engine::Format("avgplayer: {0} run, {1}", display.Windowed() ? "windowed" : "headless",
+                                       options.frames >= 0 ? engine::Format("{0} frames", options.frames)
+                                                           : std::string("until quit")));
+      runtime.Run([&display] { return display.Pump(); }, options.frames, display.Windowed());
+      engine::Log::Info(engine::Format("avgplayer: stopped after {0} frames", runtime.FrameCount()));
+      if (!options.screenshot.empty() && !display.ScreenshotTaken()) {
+        // The frame asked for never came (the run ended first): keep the last one.
+        if (!display.SaveScreenshot(options.screenshot)) status = 1;
+      }
+    }
+    engine::Platform::Shutdown();
+  }
+  return status;
 }
