@@ -163,12 +163,13 @@ TEST_F(SampleContentTest, TemplateBundleLoadsAfterItsDependenciesAndInstantiates
 }
 
 TEST_F(SampleContentTest, SecondPackWritesNothing) {
+  // The sample grows with every subsystem, so count against the first pack.
   ASSERT_TRUE(report.Ok());
-  EXPECT_EQ(report.written, 5);
+  EXPECT_GE(report.written, 5);
   avgpack::PackReport again = PackFrom(AVG_CONTENT_DIR);
   EXPECT_TRUE(again.Ok());
   EXPECT_EQ(again.written, 0);
-  EXPECT_EQ(again.skipped, 5);
+  EXPECT_EQ(again.skipped, report.written);
 }
 
 }  // namespace
