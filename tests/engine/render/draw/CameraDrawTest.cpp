@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/render/Camera.h"
@@ -176,6 +177,26 @@ TEST_F(render_CameraDraw, SpriteRendererUsesPixelsPerUnitPivotAndFlips) {
   Expect(10, 10, kBlue, "flipped");
   Expect(50, 10, kRed, "");
   (void)cam;
+}
+
+TEST_F(render_CameraDraw, ScreenPointsHitCameraCanvasesWhereTheyAreDrawn) {
+  Camera* cam = MakeCamera("Cam", 0, CameraClearFlags::SolidColor);
+  GameObject* canvas = Overlay("CamCanvas");
+  auto* c = canvas->GetComponent<Canvas>();
+  c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  c->SetWorldCamera(cam);
+  canvas->SetLocalPosition({500, 500, 0});
+  Image* img = Img(canvas, "I", 60, 30, 40, 40, kRed);
+  Draw();
+  Expect(60, 30, kRed, "drawn relative to the canvas");
+  // Screen pixels have their origin at the bottom-left.
+  const Vec2 screen{kW / 2.0f + 60, kH / 2.0f + 30};
+  bool hit = false;
+  for (const RaycastResult& r : EventSystem::RaycastAll(screen)) hit = hit || r.gameObject.Get() == &img->Owner();
+  EXPECT_TRUE(hit) << "the raycast finds the image where it is drawn";
+  bool miss = false;
+  for (const RaycastResult& r : EventSystem::RaycastAll({10, 10})) miss = miss || r.gameObject.Get() == &img->Owner();
+  EXPECT_FALSE(miss);
 }
 
 }  // namespace
