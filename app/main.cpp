@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "engine/render/draw/CanvasDemo.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     engine::Platform::Init(platformOptions);
     runtime.SetTargetFrameRate(30);
+    engine::Input::Install(runtime);
 
     // Headless, the frame loop pulls exactly one frame of samples per frame,
     // so sound follows the fixed-step clock.
