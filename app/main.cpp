@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/assets/SceneLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     engine::Platform::Init(platformOptions);
     runtime.SetTargetFrameRate(30);
     engine::Input::Install(runtime);
+    engine::SceneLibrary::Install(runtime);  // scenes with no builder come from scene bundles
 
     // Headless, the frame loop pulls exactly one frame of samples per frame,
     // so sound follows the fixed-step clock.
