@@ -1,17 +1,12 @@
 #include "engine/tween/TypingText.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 
+#include "engine/canvas/RichText.h"
+
 namespace engine {
 namespace {
-
-// The colour names the text renderer knows.
-constexpr std::array<std::string_view, 24> kColorNames = {"aqua",    "black",  "blue", "brown", "cyan",      "darkblue",
-                                                          "fuchsia", "green",  "grey", "gray",  "lightblue", "lime",
-                                                          "magenta", "maroon", "navy", "olive", "orange",    "purple",
-                                                          "red",     "silver", "teal", "white", "yellow",    "clear"};
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -20,17 +15,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsColorText(std::string_view v) {
-  if (!v.empty() && v[0] == '#') {
-    const std::string_view hex = v.substr(1);
-    for (char c : hex)
-      if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    return hex.size() == 3 || hex.size() == 4 || hex.size() == 6 || hex.size() == 8;
-  }
-  for (auto name : kColorNames)
-    if (EqualsNoCase(v, name)) return true;
-  return false;
-}
+// Colour values are read by the text renderer's own parser, so typing and
+// drawing agree on what is a tag.
+bool IsColorText(std::string_view v) { return ParseColorText(v).has_value(); }
 
 bool IsPositiveInt(std::string_view v) {
   int n = 0;
