@@ -93,9 +93,22 @@ void AppEngine::Awake() {
 
 void AppEngine::Start() { Debuger::Assert(_isNewByStatic); }
 
+void AppEngine::Update() {
+  if (ShowFps) {
+    if (!s_renderWatcher) s_renderWatcher = std::make_unique<FpsWatcher>(0.95f);
+    s_renderWatcher->Update();
+  } else if (_lastShowFps && s_renderWatcher) {
+    s_renderWatcher->Clear();
+  }
+  _lastShowFps = ShowFps;
+}
+
 void AppEngine::OnDestroy() {
   // Nothing may reach an engine object that is gone.
-  if (s_engineInstance == this) s_engineInstance = nullptr;
+  if (s_engineInstance == this) {
+    s_engineInstance = nullptr;
+    s_renderWatcher.reset();  // its overlay belongs to this run
+  }
 }
 
 engine::Routine AppEngine::StartupRoutine() {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "src/frame/EngineConfigs.h"
+#include "src/frame/FpsWatcher.h"
 #include "src/frame/IAppEntry.h"
 #include "src/frame/IModuleInitable.h"
 
@@ -36,6 +37,8 @@ class AppEngine : public engine::Component {
   static const EngineConfigs& PreloadConfigs(bool forceReload = false);
 
   static bool IsDebugBuild() { return s_isDebugBuild; }
+  // The frame-rate overlay, made on the first frame that shows it.
+  static FpsWatcher* RenderWatcher() { return s_renderWatcher.get(); }
   static bool IsRootUser() { return s_isRootUser; }
 
   bool ShowFps = false;
@@ -48,6 +51,7 @@ class AppEngine : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -55,6 +59,8 @@ class AppEngine : public engine::Component {
   engine::Routine ModulesRoutine();
 
   bool _isNewByStatic = false;
+  bool _lastShowFps = false;
+  static inline std::unique_ptr<FpsWatcher> s_renderWatcher;
 
   static inline bool s_isDebugBuild = false;
   static inline bool s_isRootUser = false;

@@ -1,6 +1,7 @@
 #include "src/frame/KTool.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Digest.h"
 #include "engine/platform/File.h"
 
 namespace avg {
@@ -36,6 +37,53 @@ std::vector<std::string_view> KTool::SplitAny(std::string_view text, std::string
     parts.push_back(text.substr(start, at - start));
     start = at + 1;
   }
+}
+
+std::string KTool::MD5_16bit(std::string_view str) {
+  // Text is hashed as UTF-16 little-endian code units, so keys match those
+  // written by the platform's own string encoding.
+  std::string utf16;
+  utf16.reserve(str.size() * 2);
+  auto unit = [&utf16](std::uint32_t u) {
+    utf16.push_back(static_cast<char>(u & 0xFF));
+    utf16.push_back(static_cast<char>((u >> 8) & 0xFF));
+  };
+  for (std::size_t i = 0; i < str.size();) {
+    const auto c = static_cast<unsigned char>(str[i]);
+    std::uint32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c >> 5) == 0x6 && i + 1 < str.size()) {
+      cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(str[i + 1]) & 0x3Fu);
+      len = 2;
+    } else if ((c >> 4) == 0xE && i + 2 < str.size()) {
+      cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(str[i + 1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(str[i + 2]) & 0x3Fu);
+      len = 3;
+    } else if ((c >> 3) == 0x1E && i + 3 < str.size()) {
+      cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(str[i + 1]) & 0x3Fu) << 12) |
+           ((static_cast<unsigned char>(str[i + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(str[i + 3]) & 0x3Fu);
+      len = 4;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      unit(0xD800 + (cp >> 10));
+      unit(0xDC00 + (cp & 0x3FF));
+    } else {
+      unit(cp);
+    }
+    i += len;
+  }
+  const auto digest = engine::Md5(utf16);
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(16);
+  for (int b = 4; b < 12; ++b) {
+    out.push_back(kHex[digest[b] >> 4]);
+    out.push_back(kHex[digest[b] & 0xF]);
+  }
+  return out;
 }
 
 }  // namespace avg

@@ -24,6 +24,9 @@ class KTool {
   static void DestroyChildObjects(engine::GameObject* parent);
   // Writes "1" to a randomly named file in the folder and deletes it.
   static bool HasWriteAccessToFolder(const std::string& folderPath);
+  // The MD5 digest of the text as UTF-16 little-endian, bytes 4 to 11 as 16
+  // upper-case hexadecimal digits (a short key for file lists).
+  static std::string MD5_16bit(std::string_view str);
 
   // A piece of text as T (integers, floating point, text); throws when it is
   // not one.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "src/frame/AppEngine.h"
@@ -84,6 +85,27 @@ TEST_F(AppEngineTest, MisuseIsReported) {
   EXPECT_EQ(AppEngine::EngineInstance(), second);
   rt.RunFrames(1);
   EXPECT_EQ(log.Count("[ERROR]Assert Failed! "), 1);
+}
+
+TEST_F(AppEngineTest, FrameRateOverlayShowsMemoryAndRateEveryThirtiethFrame) {
+  AppEngine* engine = AppEngine::New(engine::GameObject::Create("root"), {});
+  engine->ShowFps = true;
+  rt.RunFrames(1);
+  engine::GameObject* text = engine::GameObject::FindByPath("__FPSCanvas__/FPSText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->RectSize(), (engine::Vec2{400, 100}));
+  EXPECT_EQ(text->Pivot(), (engine::Vec2{0, 1}));
+  ASSERT_NE(AppEngine::RenderWatcher(), nullptr);
+  const std::string first = AppEngine::RenderWatcher()->CacheText()->GetText();
+  EXPECT_EQ(first.rfind("Memory: ", 0), 0u) << first;
+  EXPECT_NE(first.find("KB\nFPS: "), std::string::npos) << first;
+  rt.RunFrames(28);  // frames 2..29 keep the cached text
+  EXPECT_EQ(AppEngine::RenderWatcher()->CacheText()->GetText(), first);
+  rt.RunFrames(1);  // frame 30 recomputes: the smoothed rate climbs towards 30
+  EXPECT_GT(AppEngine::RenderWatcher()->Value(), 1.5f);
+  engine->ShowFps = false;
+  rt.RunFrames(1);
+  EXPECT_EQ(AppEngine::RenderWatcher()->CacheText()->GetText(), "");
 }
 
 }  // namespace

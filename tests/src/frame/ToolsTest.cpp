@@ -125,3 +125,14 @@ TEST(HandleLogTest, MarksUpByKindAndFeedsTheConsoleWithErrorsAndWarnings) {
 
 }  // namespace
 }  // namespace avg
+
+TEST(KToolTest, Md5ShortKeyHashesTheUtf16Text) {
+  struct Case {
+    const char* text;
+    const char* key;
+  } cases[] = {{"", "8F00B204E9800998"},
+               {"abc", "80C6B3FDA8E3DFC0"},
+               {"隊士録_GARV", "8FD8F1DB913CAF6E"},
+               {"😀", "5CAA0D142BEA1579"}};  // outside the basic plane: a surrogate pair
+  for (auto& c : cases) EXPECT_EQ(avg::KTool::MD5_16bit(c.text), c.key) << c.text;
+}
