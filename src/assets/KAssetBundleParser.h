@@ -1,0 +1,66 @@
+#pragma once
+// Turns the bytes of one bundle file into a loaded bundle: at once in Sync
+// mode (the default), or through the engine's asynchronous creation, each
+// with a higher priority than the one before, in Async mode.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Ref.h"
+
+namespace engine { class Routine; }
+
+namespace avg {
+
+enum class CAssetBundleParserMode { Async = 0, Sync = 1 };
+
+class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParser> {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+  // Sees every bundle's bytes before they are opened (relative path, bytes).
+  using BytesFilter = std::function<Bytes(const std::string&, Bytes)>;
+
+  static CAssetBundleParserMode Mode() { return s_mode; }
+  static void SetMode(CAssetBundleParserMode mode) { s_mode = mode; }
+  static const BytesFilter& BundleBytesFilter();
+  static void SetBundleBytesFilter(BytesFilter filter);
+  // The default filter: the bytes unchanged.
+  static Bytes DefaultParseAb(const std::string& relativePath, Bytes bytes);
+
+  // In Sync mode the parse has finished (and `callback` has run) on return.
+  static std::shared_ptr<KAssetBundleParser> Create(std::string relativePath, Bytes bytes,
+                                                    std::function<void(engine::AssetBundle*)> callback = nullptr);
+
+  bool IsFinished() const { return _isFinished; }
+  bool IsDisposed() const { return _isDisposed; }
+  engine::AssetBundle* Bundle() const { return _bundle.Get(); }
+  const std::string& RelativePath() const { return _relativePath; }
+  float Progress() const;
+
+  // Unloads the bundle (with or without the assets loaded from it); a parse
+  // still running unloads its bundle the moment it finishes.
+  void Dispose(bool unloadAllAssets);
+
+  std::function<void(engine::AssetBundle*)> Callback;
+
+ private:
+  KAssetBundleParser() = default;
+  void Start(Bytes bytes);
+  void OnFinish(engine::AssetBundle* bundle);
+  static engine::Routine WaitCreate(std::shared_ptr<KAssetBundleParser> self);
+
+  static inline CAssetBundleParserMode s_mode = CAssetBundleParserMode::Sync;
+  static inline int s_autoPriority = 1;
+
+  bool _isDisposed = false;
+  bool _unloadAllAssets = false;
+  bool _isFinished = false;
+  engine::Ref<engine::AssetBundle> _bundle;
+  std::shared_ptr<engine::AssetBundleCreateRequest> _createRequest;
+  std::string _relativePath;
+};
+
+}  // namespace avg

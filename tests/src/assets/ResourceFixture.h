@@ -1,0 +1,200 @@
+#pragma once
+// A small packed data folder made once by the packer's library from content
+// written here, a fresh persistent folder per test, a runtime with the
+// resource module, and a log capture. Every test gives back what it loads;
+// the fixture checks that the pools are empty afterwards.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/canvas/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/File.h"
+#include "engine/platform/Paths.h"
+#include "src/assets/AssetBundleLoader.h"
+#include "src/assets/AssetFileLoader.h"
+#include "src/assets/HotBytesLoader.h"
+#include "src/assets/KResourceModule.h"
+#include "src/assets/KWWWLoader.h"
+#include "src/assets/NewAssetFileLoader.h"
+#include "src/frame/AppEngine.h"
+#include "tools/packer/Packer.h"
+
+namespace restest {
+
+namespace fs = std::filesystem;
+
+inline std::string MakeTempDir(const char* tag) {
+  std::string tmpl = (fs::temp_directory_path() / (std::string("avg-") + tag + "-XXXXXX")).string();
+  if (!mkdtemp(tmpl.data())) return {};
+  return tmpl;
+}
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The content every test reads, packed once per run:
+//   atlas/common      an atlas (also packed by path as atlas/common.spriteatlas)
+//   ui/uimain         a template using the atlas (depends on atlas/common)
+//   ui/uiother        another template depending on atlas/common
+//   bytefile/roledata the text asset "roledata"
+//   effect/spark      the text assets "spark" and "glow"
+//   effect/bare       no asset named "bare"
+//   image/bg/day      a picture "day"
+//   image/mixed       packed by path as pics/mixedcase, holding "mixedcase"
+class PackedContent {
+ public:
+  static const PackedContent& Get() {
+    static PackedContent content;
+    return content;
+  }
+  ~PackedContent() {
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+  std::string root;
+  std::string packed;
+  bool ok = false;
+
+ private:
+  PackedContent() {
+    root = MakeTempDir("res-packed");
+    fs::path c = fs::path(root) / "content" / "bundles";
+    const std::string art = R"({"width": 8, "height": 8, "layers": [{"shape": "rect", "rect": [0, 0, 8, 8], "color": "#3366CCFF"}]})";
+    WriteFile(c / "atlas/common/bundle.json", R"({"main": "common", "paths": ["atlas/common.spriteatlas"]})");
+    WriteFile(c / "atlas/common/common.spriteatlas.json",
+              R"({"padding": 1, "sprites": [{"name": "btn_ok", "art": )" + art + R"(}, {"name": "dot", "art": )" + art +
+                  "}]}");
+    auto templ = [](const std::string& name) {
+      return R"({"name": ")" + name + R"(", "root": {"name": ")" + name +
+             R"(", "children": [{"name": "Ok", "components": [{"type": "Image", "fields": {"sprite": {"bundle": "atlas/common", "asset": "common", "sprite": "btn_ok"}}}]}]}})";
+    };
+    WriteFile(c / "ui/uimain/bundle.json", R"({"main": "uimain", "dependencies": ["atlas/common"]})");
+    WriteFile(c / "ui/uimain/uimain.template.json", templ("UIMain"));
+    WriteFile(c / "ui/uiother/bundle.json", R"({"main": "uiother", "dependencies": ["atlas/common"]})");
+    WriteFile(c / "ui/uiother/uiother.template.json", templ("UIOther"));
+    WriteFile(c / "bytefile/roledata/bundle.json", "{}");
+    WriteFile(c / "bytefile/roledata/roledata.bytes", "role table");
+    WriteFile(c / "effect/spark/bundle.json", R"({"main": "spark"})");
+    WriteFile(c / "effect/spark/spark.txt", "spark");
+    WriteFile(c / "effect/spark/glow.txt", "glow");
+    WriteFile(c / "effect/bare/bundle.json", "{}");
+    WriteFile(c / "effect/bare/other.txt", "other");
+    WriteFile(c / "image/bg/day/bundle.json", "{}");
+    WriteFile(c / "image/bg/day/day.art.json", art);
+    WriteFile(c / "image/mixed/bundle.json", R"({"paths": ["pics/mixedcase"]})");
+    WriteFile(c / "image/mixed/mixedcase.txt", "mixed");
+    avgpack::PackOptions options;
+    options.contentDir = (fs::path(root) / "content").string();
+    options.outDir = (fs::path(root) / "packed").string();
+    packed = options.outDir;
+    ok = avgpack::Pack(options).Ok();
+  }
+};
+
+// Every engine log line while the capture lives.
+struct LogCapture {
+  std::vector<std::string> lines;
+  int id;
+  LogCapture() {
+    id = engine::Log::AddHandler(
+        [this](const std::string& line, const std::string&, engine::LogKind) { lines.push_back(line); });
+  }
+  ~LogCapture() { engine::Log::RemoveHandler(id); }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+};
+
+// What a callback was told.
+struct Answer {
+  int calls = 0;
+  bool ok = false;
+  avg::ResourceObject result;
+  avg::LoaderDelgate Callback() {
+    return [this](bool isOk, const avg::ResourceObject& r) {
+      ++calls;
+      ok = isOk;
+      result = r;
+    };
+  }
+};
+
+class ResourceTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kBundles = "Bundles/Android/";
+
+  void SetUp() override {
+    ASSERT_TRUE(PackedContent::Get().ok);
+    root = MakeTempDir("res");
+    persistent = root + "/persistent";
+    fs::create_directories(persistent);
+    engine::Paths::SetPackedDataPath(PackedContent::Get().packed);
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
+    avg::AppEngine::PreloadConfigs(true);
+    rt = std::make_unique<engine::Runtime>();
+    engine::RegisterCanvasComponents();
+    avg::KResourceModule::Instance();  // wakes: paths of this test's folders
+    avg::AssetBundleLoader::PreLoadManifest(true);
+    log = std::make_unique<LogCapture>();
+  }
+
+  void TearDown() override {
+    avg::KResourceModule::Collect();
+    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetFileLoader>(), 0);
+    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::NewAssetFileLoader>(), 0);
+    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetBundleLoader>(), 0);
+    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::KWWWLoader>(), 0);
+    EXPECT_LE(avg::AbstractResourceLoader::GetCount<avg::HotBytesLoader>(), 1);  // the manifest's, kept for the run
+    log.reset();
+    rt.reset();
+    engine::Paths::Reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  // Steps frames until `done` holds (at most `maxFrames`); the frames stepped.
+  int RunUntil(const std::function<bool()>& done, int maxFrames = 300) {
+    int frames = 0;
+    while (!done() && frames < maxFrames) {
+      rt->RunFrames(1);
+      ++frames;
+    }
+    return frames;
+  }
+  void WritePersistent(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    fs::path p = fs::path(persistent) / relative;
+    fs::create_directories(p.parent_path());
+    ASSERT_TRUE(engine::File::WriteBytes(p.string(), bytes));
+  }
+  static std::vector<std::uint8_t> PackedBytes(const std::string& relative) {
+    auto bytes = engine::File::ReadBytes(PackedContent::Get().packed + "/" + relative);
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
+  }
+  static bool BundleLoaded(const std::string& name) {
+    for (engine::AssetBundle* b : engine::AssetBundle::AllLoaded())
+      if (b->Name() == name) return true;
+    return false;
+  }
+
+  std::string root;
+  std::string persistent;
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<LogCapture> log;
+};
+
+}  // namespace restest
