@@ -10,15 +10,36 @@
 
 namespace avg {
 
-void DB_Manager::InitData() {
-  for (std::string_view file : kTableFiles) LoadData(file);
+void DB_Manager::InitDBList() {
+  m_dbList = {&RoleDataDB,        &RoleStateDB,        &EffectResourceDB,
+              &RoleEmotionDB,     &ImageResourceDB,    &SoundResourceDB,
+              &VoiceResourceDB,   &SelectRoleDB,       &DictionaryResourceDB,
+              &DictionaryTypeDB,  &AppreciateMusicDB,  &AppreciateMovieDB,
+              &AppreciateCGDB,    &AppreciateCGTypeDB, &SettingDefaultDB,
+              &MovieResourceDB,   &CutInResourceDB,    &CommonTextDB,
+              &DicHighLightTextDB, &FeelingSelkRoleDB, &FeelingSelkDB,
+              &MarchingSelkChapterDB, &MarchingSelkChapterDetailDB, &SaveInfoDB};
 }
 
-void DB_Manager::LoadData(std::string_view fileName) {
+void DB_Manager::InitData() {
+  ForEachTableFile([this]<typename Row>() { LoadData(Row::TableFileName, Table<Row>()); });
+}
+
+template <typename Row>
+void DB_Manager::LoadData(std::string_view fileName, T_DB<Row>& table) {
   GamePreloadSystem* queue = GameEntry::GameSystem()->GamePreloadSystem();
-  // The rows are decoded once the table layer reads them; until then the
-  // loaded file is not kept.
-  queue->AddPreLoadInfo(std::make_unique<FilePreLoadInfo>(ENUM_RESTYPE::bytefile, std::string(fileName), nullptr));
+  std::string name(fileName);
+  queue->AddPreLoadInfo(std::make_unique<FilePreLoadInfo>(
+      ENUM_RESTYPE::bytefile, name, [&table, name](bool ok, const engine::TextAsset* loaded) {
+        // A table that did not load stays empty and the game goes on; say
+        // so once, since readers will find no rows in it.
+        if (!ok || !loaded) {
+          engine::Log::Error(engine::Format("Table file \"{0}\" could not be loaded; table {1} stays empty", name,
+                                            Row::ClassName));
+          return;
+        }
+        ConvertData(table, loaded->Bytes());
+      }));
 }
 
 }  // namespace avg

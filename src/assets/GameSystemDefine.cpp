@@ -5,19 +5,16 @@
 #include "src/frame/AppEngine.h"
 
 namespace avg {
-namespace {
 
-int ParseDecimal(const std::optional<std::string>& text) {
+int GameSystemDefine::ParseDecimal(const std::optional<std::string>& text) {
   if (!text) return 0;
   int value = 0;
   const char* begin = text->data();
   const char* end = begin + text->size();
-  if (begin != end && *begin == '+') ++begin;  // the decimal parse takes a leading sign
+  if (end - begin > 1 && *begin == '+' && begin[1] != '-') ++begin;  // the decimal parse takes a leading sign
   auto [ptr, ec] = std::from_chars(begin, end, value);
   return ec == std::errc() && ptr == end && begin != end ? value : 0;
 }
-
-}  // namespace
 
 const GameSystemDefine::StaticValues& GameSystemDefine::Values() {
   static const StaticValues values = [] {

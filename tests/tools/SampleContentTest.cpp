@@ -1,6 +1,8 @@
 // The sample content packed by avgpack and loaded back the way the game's
 // loaders will: the manifest first, every dependency before the bundle that
 // needs it, then the template, instantiated and drawn.
+#include <algorithm>
+
 #include "PackerFixture.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/TemplateAsset.h"
@@ -11,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
+#include "tools/tables/TableWriter.h"
 #if AVG_TEST_DRAW
 #include "engine/render/Painter.h"
 #include "engine/render/draw/RenderSystem.h"
@@ -64,9 +67,15 @@ TEST_F(SampleContentTest, BundlesCarryTheFileNamesTheLoadersAskFor) {
 TEST_F(SampleContentTest, ManifestListsEveryBundleWithItsDependencies) {
   auto m = Manifest();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->GetAllAssetBundles(),
-            (std::vector<std::string>{"atlas/common..bytes", "atlas/common.spriteatlas.bytes", "image/bg/common..bytes",
-                                      "ui/uitest..bytes"}));
+  // The bundles of content/bundles, then one per data table (content/tables).
+  std::vector<std::string> expected = {"atlas/common..bytes", "atlas/common.spriteatlas.bytes", "image/bg/common..bytes",
+                                       "ui/uitest..bytes"};
+  std::vector<std::string> tables;
+  for (std::string_view t : avgtables::TableFileNames()) tables.push_back("bytefile/" + std::string(t) + "..bytes");
+  std::sort(tables.begin(), tables.end());
+  expected.insert(expected.end(), tables.begin(), tables.end());
+  EXPECT_EQ(m->GetAllAssetBundles(), expected);
+  EXPECT_TRUE(m->GetAllDependencies("bytefile/roledata..bytes").empty());
   EXPECT_EQ(m->GetAllDependencies("ui/uitest..bytes"),
             (std::vector<std::string>{"atlas/common..bytes", "image/bg/common..bytes"}));
   for (const auto& b : m->GetAllAssetBundles()) EXPECT_TRUE(fs::is_regular_file(out / kBundles / b)) << b;

@@ -17,6 +17,7 @@
 #include "engine/platform/Json.h"
 #include "tools/packer/ArtPainter.h"
 #include "tools/packer/ToneSynth.h"
+#include "tools/tables/TableWriter.h"
 #if AVGPACK_AUDIO
 #include "engine/audio/AudioBank.h"
 #endif
@@ -87,6 +88,7 @@ struct BundleSource {
   std::string main;
   std::vector<std::string> dependencies;
   std::vector<std::string> paths;  // also written as "<path>" + extension
+  bool table = false;  // a data table: files holds its one source, content/tables/<name>.json
 };
 
 class Packer {
@@ -102,6 +104,7 @@ class Packer {
     }
     if (!o_.packerPath.empty()) packerTime_ = MTime(o_.packerPath);
     ScanBundles(content / "bundles");
+    ScanTables(content / "tables");
     if (CheckGraph()) {
       for (const BundleSource& b : bundles_) PackBundle(b);
       WriteManifest();
@@ -133,6 +136,30 @@ class Packer {
       for (const auto& e : fs::directory_iterator(dir))
         if (e.is_regular_file() && e.path().filename() != "bundle.json") b.files.push_back(e.path());
       std::sort(b.files.begin(), b.files.end());
+      bundles_.push_back(std::move(b));
+    }
+  }
+
+  // content/tables/<file>.json -> bundle "bytefile/<file>" holding the text
+  // asset "<file>.bytes", the table file the game reads.
+  void ScanTables(const fs::path& root) {
+    if (!fs::is_directory(root)) return;
+    std::vector<fs::path> sources;
+    for (const auto& e : fs::directory_iterator(root))
+      if (e.is_regular_file() && e.path().extension() == ".json") sources.push_back(e.path());
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& source : sources) {
+      const std::string file = source.stem().string();
+      if (!avgtables::IsTableFile(file)) {
+        Fail(Format("table source {0}: no table is named \"{1}\"", source.filename().string(), file));
+        continue;
+      }
+      BundleSource b;
+      b.name = "bytefile/" + file;
+      b.dir = root;
+      b.files = {source};
+      b.main = file;
+      b.table = true;
       bundles_.push_back(std::move(b));
     }
   }
@@ -215,7 +242,7 @@ class Packer {
     std::vector<fs::path> outputs;
     for (const auto& name : OutputNames(b)) outputs.push_back(BundleDir() / name);
     std::vector<fs::path> inputs = b.files;
-    inputs.push_back(b.dir / "bundle.json");
+    if (!b.table) inputs.push_back(b.dir / "bundle.json");
     if (UpToDate(outputs, inputs)) {
       report_.skipped += static_cast<int>(outputs.size());
       return;
@@ -251,6 +278,15 @@ class Packer {
   bool MakeEntries(const BundleSource& b, const fs::path& file, std::vector<Entry>& out) {
     const std::string fname = file.filename().string();
     const std::string what = Format("{0}/{1}", b.name, fname);
+    if (b.table) {
+      auto json = ReadJsonFile(file);
+      if (!json) return Fail(Format("table source {0} is unreadable", fname));
+      std::string error;
+      auto bytes = avgtables::WriteTable(b.main, *json, error);
+      if (!bytes) return Fail(Format("table source {0}: {1}", fname, error));
+      out.push_back({b.main + ".bytes", std::move(*bytes), true});
+      return true;
+    }
     if (EndsWith(fname, ".art.json")) {
       auto json = ReadJsonFile(file);
       if (!json) return false;

@@ -6,6 +6,9 @@
 //   content/sound/<path>.bank.json      a cue bank "<path>.acb" of generated tones
 //   content/movie/<path>.movie.json     a movie "<path>" of generated shots and sound
 //   content/loose/<path>                copied to "<path>" as it is
+//   content/tables/<file>.json          a data table written by the table
+//                                       writer as bundle "bytefile/<file>"
+//                                       (entry "<file>.bytes", docs/tables.md)
 //
 // Bundles go to "<bundle folder>/<platform>/" under the output, named the way
 // the loaders ask for them (lower case): "<name>" + "." + extension
