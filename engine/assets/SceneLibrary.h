@@ -1,7 +1,8 @@
 #pragma once
 // Scenes by name from saved object trees: a runtime with the library
 // installed loads a scene it has no builder for from a loaded scene bundle
-// that holds it, or else from "Scenes/<name>" in the built-in resource folder.
+// that holds it, or else from "Scenes/<name>.scene.json" in the packed data
+// folder (scenes shipped with the program).
 #include <string_view>
 
 namespace engine {

@@ -552,6 +552,26 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
   return o;
 }
 
+GameObject* GameObject::Adopt(std::unique_ptr<GameObject> detached, GameObject* parent) {
+  if (!detached) return nullptr;
+  if (!detached->IsDetached()) {
+    Log::Error(Format("Adopt: {0} already belongs to a scene", detached->name_));
+    detached.release();  // still owned by its scene
+    return nullptr;
+  }
+  Runtime& rt = Runtime::Instance();
+  GameObject* o = detached.get();
+  if (parent) {
+    parent->AdoptChild(std::move(detached), -1);
+  } else {
+    Scene& scene = rt.ActiveScene();
+    o->scene_ = &scene;
+    scene.roots_.push_back(std::move(detached));
+  }
+  o->UpdateActivation(parent ? parent->activeInHierarchy_ : true);
+  return o;
+}
+
 void GameObject::TearDown() {
   if (tearingDown_) return;
   tearingDown_ = true;

@@ -189,6 +189,11 @@ class GameObject : public Identity {
   // re-pointed at the copy (Component::OnCloned). The copy's creation hooks
   // run once it is placed under an active parent.
   static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool keepWorld = false);
+  // Places a detached tree (a prototype nobody copies any more) under
+  // `parent`, or as a root of the active scene, and wakes it like a new
+  // object; cheaper than Instantiate and keeps components that cannot be
+  // copied. Returns the placed root.
+  static GameObject* Adopt(std::unique_ptr<GameObject> detached, GameObject* parent = nullptr);
   // Destroys at the end of this frame, or after `delay` seconds of scaled time.
   static void Destroy(GameObject* obj, float delay = 0);
   static void Destroy(Component* c, float delay = 0);

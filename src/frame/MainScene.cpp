@@ -1,5 +1,6 @@
 #include "src/frame/MainScene.h"
 
+#include "engine/assets/SceneLibrary.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -20,44 +21,6 @@
 
 namespace avg {
 
-engine::GameObject* BuildMainScene(engine::Scene&) {
-  using engine::GameObject;
-  GameObject* root = GameObject::Create("Game");
-  root->SetActive(false);  // everything comes to life together below
-
-  root->AddComponent<Game>();
-  root->AddComponent<GameEntry>();
-  root->AddComponent<GameFrame>();
-  root->AddComponent<GameMovie>();
-
-  GameObject* components = GameObject::Create("GameComponents", root);
-  components->AddComponent<UIComponent>();
-  components->AddComponent<ProcessComponent>();
-  components->AddComponent<ObjectPoolComponent>();
-  components->AddComponent<BackCanvasComponent>();
-  components->AddComponent<SoundManager>();
-  components->AddComponent<EffectComponent>();
-
-  GameObject* pools = GameObject::Create("GameObjectPool", root);
-  for (const char* name : {"_FadeMaskPool", "_SlideMaskPool", "_RolePool", "_CutinPool", "_BGPool"})
-    GameObject::Create("_prefab", GameObject::Create(name, pools));
-  GameObject::Create("SaveLoadItemPool", pools);
-  GameObject::Create("HistoryItemPool", pools);
-
-  GameObject* canvasRoot = GameObject::Create("AVGCanvas", root);
-  GameObject* front = GameObject::Create("FrontCanvas", canvasRoot);
-  front->MakeRect();
-  GameObject::Create("Cache", front)->MakeRect();
-  GameObject* top = GameObject::Create("Top", front);
-  top->MakeRect();
-  GameObject::Create("UIMask", top)->MakeRect();
-  GameObject::Create("Effect", front)->MakeRect();
-  GameObject::Create("FrontCamera", canvasRoot);
-
-  root->SetActive(true);
-  return root;
-}
-
 void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<Game>("Game");
   engine::ComponentRegistry::Register<GameEntry>("GameEntry");
@@ -72,7 +35,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
   engine::ComponentRegistry::Register<SoundManager>("SoundManager");
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
-  runtime.RegisterScene(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
+  engine::SceneLibrary::Install(runtime);
 }
 
 }  // namespace avg

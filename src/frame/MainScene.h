@@ -1,9 +1,11 @@
 #pragma once
-// The main scene built in code: the root object with the registry, the frame,
-// the application root and the movie player; "GameComponents" with the six
-// managers; the pool nodes; the front canvas with its cache, mask and effect
-// parent, and the front camera. The components come to life together once
-// the whole tree stands, as they would when a saved scene loads.
+// The main scene is a saved object tree shipped with the packed data
+// ("Scenes/Main.scene.json", from content/loose/Scenes): the root object with
+// the registry, the frame, the application root and the movie player;
+// "GameComponents" with the six managers; the pool nodes; the front canvas
+// with its cache, mask and effect parent, and the front camera. It loads
+// through engine::SceneLibrary once the game's component classes are
+// registered by name here.
 #include <string_view>
 
 namespace engine {
@@ -16,9 +18,8 @@ namespace avg {
 
 inline constexpr std::string_view kMainSceneName = "Main";
 
-// Builds the tree into `scene` (the scene being loaded); returns the root.
-engine::GameObject* BuildMainScene(engine::Scene& scene);
-// Registers "Main" with the runtime and the scene's component classes by name.
+// Registers the game's scene component classes by name, and makes the
+// runtime load scenes from saved object trees.
 void RegisterGameScenes(engine::Runtime& runtime);
 
 }  // namespace avg

@@ -1,5 +1,7 @@
 #include "engine/render/draw/RenderSystem.h"
 
+#include "engine/render/draw/RenderRegistration.h"
+
 #include <algorithm>
 
 #include "engine/canvas/Canvas.h"
@@ -67,6 +69,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Install(Runtime& runtime) {
+  RegisterRenderComponents();
   if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
   runtime_ = &runtime;
   hook_ = runtime.AddFrameHook(FramePhase::Render, [this] { ComposeFrame(); });

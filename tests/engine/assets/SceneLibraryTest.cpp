@@ -50,7 +50,7 @@ TEST_F(SceneLibraryTest, SceneFromALoadedSceneBundleReplacesTheActiveOne) {
 }
 
 TEST_F(SceneLibraryTest, UnknownSceneIsALoggedFailure) {
-  EXPECT_EQ(rt.LoadScene("Nowhere"), nullptr);
+  EXPECT_EQ(rt.LoadScene("Nowhere"), nullptr);  // no bundle, no packed file
   EXPECT_GE(Errors(), 1);
   auto* bundle = engine::AssetBundle::LoadFromMemory(Zip({{"bad.scene.json", Text("{not json")}}), "bad");
   ASSERT_NE(bundle, nullptr);

@@ -245,3 +245,30 @@ TEST_F(HierarchyTest, AsyncSceneLoadCompletesOnALaterFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NotCopyable : Component {
+  NotCopyable() = default;
+  NotCopyable(const NotCopyable&) = delete;
+  std::unique_ptr<int> state = std::make_unique<int>(7);
+};
+
+TEST_F(HierarchyTest, AdoptedPrototypeWakesInPlaceAndKeepsUncopyableComponents) {
+  auto proto = GameObject::CreateDetached("Game");
+  proto->AddComponent<NotCopyable>();
+  GameObject* child = GameObject::Create("GameComponents", proto.get());
+  child->AddComponent<Recorder>(&journal, "child");
+  EXPECT_EQ(journal.Count("child.Awake"), 0);
+  GameObject* placed = GameObject::Adopt(std::move(proto));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(GameObject::FindRoot("Game"), placed);
+  EXPECT_TRUE(child->ActiveInHierarchy());
+  EXPECT_EQ(journal.Count("child.Awake"), 1);
+  ASSERT_NE(placed->GetComponent<NotCopyable>(), nullptr);
+  EXPECT_EQ(*placed->GetComponent<NotCopyable>()->state, 7);
+  Log::ResetCounts();
+  EXPECT_EQ(GameObject::Adopt(nullptr), nullptr);
+}
+
+}  // namespace

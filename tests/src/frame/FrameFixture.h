@@ -17,6 +17,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SdkStandIn.h"
+#include "engine/render/draw/RenderRegistration.h"
 #include "src/frame/AppEngine.h"
 #include "src/frame/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
@@ -86,6 +87,10 @@ class MainSceneTest : public DataFolderTest {
   void SetUp() override {
     DataFolderTest::SetUp();
     WritePacked("Lua/Init.lua.bytes", "initRan = (initRan or 0) + 1\n");
+    // The shipped main scene itself, as the packer copies it.
+    std::filesystem::create_directories(packed + "/Scenes");
+    std::filesystem::copy_file(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json", packed + "/Scenes/Main.scene.json");
+    engine::RegisterRenderComponents();
     engine::SdkStandIn::Instance().Reset();
     rt = std::make_unique<engine::Runtime>();
     engine::Input::Install(*rt);
