@@ -47,7 +47,7 @@ std::string AssetFileLoader::AssetNameOfPath(std::string_view path) {
 
 AssetFileLoader* AssetFileLoader::newLoad(std::string_view abname, std::string_view filename,
                                           AssetFileBridgeDelegate assetFileLoaderedallback, LoaderMode loaderMode) {
-  std::string key = engine::Format("{0}/{1}", abname, filename);
+  std::string key = std::string(abname) + "/" + std::string(filename);
   std::string bundlePath = std::string(abname) + "." + AssetBundleExt();
   return AutoNew<AssetFileLoader>(key, std::move(assetFileLoaderedallback), false, loaderMode, std::string(filename),
                                   std::move(bundlePath));

@@ -26,14 +26,14 @@ std::string AssetBundleExt() { return AppEngine::GetConfig(CorvexDefaultConfigs:
 
 std::string BundleResourceFunc::GetABName(ENUM_RESTYPE type, std::string_view name) {
   switch (type) {
-    case ENUM_RESTYPE::atlas: return engine::Format("atlas/{0}", name);
-    case ENUM_RESTYPE::bytefile: return engine::Format("bytefile/{0}", name);
+    case ENUM_RESTYPE::atlas: return "atlas/" + std::string(name);
+    case ENUM_RESTYPE::bytefile: return "bytefile/" + std::string(name);
     case ENUM_RESTYPE::image: return std::string(name);
-    case ENUM_RESTYPE::effect: return engine::Format("effect/{0}", name);
+    case ENUM_RESTYPE::effect: return "effect/" + std::string(name);
     case ENUM_RESTYPE::scene: return "";
     case ENUM_RESTYPE::role: return std::string(name);
-    case ENUM_RESTYPE::ui: return engine::Format("ui/{0}", name);
-    case ENUM_RESTYPE::font: return engine::Format("font/{0}", name);
+    case ENUM_RESTYPE::ui: return "ui/" + std::string(name);
+    case ENUM_RESTYPE::font: return "font/" + std::string(name);
   }
   return "";
 }

@@ -1,6 +1,5 @@
 #include "src/assets/ResourceObject.h"
 
-#include "engine/core/Format.h"
 #include "engine/platform/FileRequest.h"
 
 namespace avg {
@@ -59,19 +58,6 @@ engine::Asset* ResourceObject::Asset() const {
 
 engine::AssetBundle* ResourceObject::Bundle() const {
   return kind_ == Kind::Bundle ? static_cast<engine::AssetBundle*>(object_.Get()) : nullptr;
-}
-
-std::string ResourceObject::ToString() const {
-  if (IsNull()) return "null";
-  switch (kind_) {
-    case Kind::Asset: return engine::Format("{0} ({1})", Asset()->Name(), Asset()->Kind());
-    case Kind::Bundle: return engine::Format("{0} (AssetBundle)", Bundle()->Name());
-    case Kind::Marker: return "(Object)";
-    case Kind::Bytes: return engine::Format("{0} bytes", bytes_->size());
-    case Kind::Request: return request_->Path();
-    case Kind::None: break;
-  }
-  return "null";
 }
 
 }  // namespace avg

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -50,9 +49,6 @@ class ResourceObject {
     engine::Asset* a = Asset();
     return a ? a->Get<T>() : nullptr;
   }
-
-  // The result as text: an asset's name and kind, a bundle's name, a byte count.
-  std::string ToString() const;
 
  private:
   enum class Kind { None, Asset, Bundle, Marker, Bytes, Request };
