@@ -5,12 +5,11 @@
 namespace avg {
 
 void AssetBundlePreLoadInfo::Do() {
-  if (PreloadBundleSource::IsHasABLoader && PreloadBundleSource::IsHasABLoader(m_resType, m_abName)) {
+  if (PreloadBundleSource::IsHasABLoader(m_resType, m_abName)) {
     state = ENUM_PRELOAD_STATE::Complete;
     return;
   }
   state = ENUM_PRELOAD_STATE::Running;
-  if (!PreloadBundleSource::LoadAssetBundle) return;
   PreloadBundleSource::LoadAssetBundle(m_resType, m_abName, [this, alive = m_alive](bool ok) {
     if (*alive) _loadAssetBundleComplete(ok);
   });

@@ -5,6 +5,7 @@
 
 #include "src/assets/FilePreLoadInfo.h"
 #include "src/assets/GamePreloadSystem.h"
+#include "src/assets/ResourceObject.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 
@@ -30,15 +31,16 @@ void DB_Manager::LoadData(std::string_view fileName, T_DB<Row>& table) {
   GamePreloadSystem* queue = GameEntry::GameSystem()->GamePreloadSystem();
   std::string name(fileName);
   queue->AddPreLoadInfo(std::make_unique<FilePreLoadInfo>(
-      ENUM_RESTYPE::bytefile, name, [&table, name](bool ok, const engine::TextAsset* loaded) {
+      ENUM_RESTYPE::bytefile, name, [&table, name](bool ok, const ResourceObject& loaded) {
         // A table that did not load stays empty and the game goes on; say
         // so once, since readers will find no rows in it.
-        if (!ok || !loaded) {
+        std::shared_ptr<engine::TextAsset> text = loaded.Get<engine::TextAsset>();
+        if (!ok || !text) {
           engine::Log::Error(engine::Format("Table file \"{0}\" could not be loaded; table {1} stays empty", name,
                                             Row::ClassName));
           return;
         }
-        ConvertData(table, loaded->Bytes());
+        ConvertData(table, text->Bytes());
       }));
 }
 

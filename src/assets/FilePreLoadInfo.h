@@ -5,16 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "engine/assets/TextAsset.h"
 #include "src/assets/ENUM_RESTYPE.h"
 #include "src/assets/PreLoadInfoBase.h"
+#include "src/assets/ResourceObject.h"
 
 namespace avg {
 
 class FilePreLoadInfo : public PreLoadInfoBase {
  public:
-  // (ok flag, the loaded text asset or null).
-  using Handler = std::function<void(bool ok, const engine::TextAsset* loaded)>;
+  // (ok flag, the loaded object: the table's text asset, or null).
+  using Handler = std::function<void(bool ok, const ResourceObject& loaded)>;
 
   FilePreLoadInfo(ENUM_RESTYPE resType, std::string abName, Handler handle)
       : m_resType(resType), m_abName(std::move(abName)), m_handle(std::move(handle)) {}
@@ -25,7 +25,7 @@ class FilePreLoadInfo : public PreLoadInfoBase {
   const std::string& AbName() const { return m_abName; }
 
  private:
-  void _LoadFileComplete(bool ok, const engine::TextAsset* loaded);
+  void _LoadFileComplete(bool ok, const ResourceObject& loaded);
 
   ENUM_RESTYPE m_resType;
   std::string m_abName;

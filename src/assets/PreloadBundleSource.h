@@ -1,34 +1,31 @@
 #pragma once
-// Where the preload steps get their bundles and table files from. The steps
-// call these instead of the bundle facade until that facade is in place;
-// tests point them at in-memory files. Unset, a step's load never starts and
-// the step stays Running.
+// Where the preload steps get their bundles and table files from: the
+// bundle facade, reached through three replaceable functions so that tests
+// can answer from memory. Reset() points them back at the facade.
 #include <functional>
 #include <string>
 
-#include "engine/assets/TextAsset.h"
 #include "src/assets/ENUM_RESTYPE.h"
+#include "src/assets/ResourceObject.h"
 
 namespace avg {
 
 struct PreloadBundleSource {
-  // Loads the text asset `fileName` of bundle "bytefile/{fileName}"; `done`
-  // gets the ok flag and the asset (null when the load failed).
+  // BundleResourceFunc::LoadByteFile: the text asset `fileName` of bundle
+  // "bytefile/{fileName}"; `done` gets the ok flag and the loaded object.
   using LoadByteFileFn =
-      std::function<void(const std::string& fileName, std::function<void(bool ok, const engine::TextAsset* text)> done)>;
+      std::function<void(const std::string& fileName, std::function<void(bool ok, const ResourceObject& loaded)> done)>;
+  // BundleResourceFunc::IsHasABLoader.
   using IsHasABLoaderFn = std::function<bool(ENUM_RESTYPE type, const std::string& abName)>;
+  // BundleResourceFunc::LoadAssetBundle; `done` gets the ok flag.
   using LoadAssetBundleFn =
       std::function<void(ENUM_RESTYPE type, const std::string& abName, std::function<void(bool ok)> done)>;
 
-  static inline LoadByteFileFn LoadByteFile;
-  static inline IsHasABLoaderFn IsHasABLoader;
-  static inline LoadAssetBundleFn LoadAssetBundle;
+  static LoadByteFileFn LoadByteFile;
+  static IsHasABLoaderFn IsHasABLoader;
+  static LoadAssetBundleFn LoadAssetBundle;
 
-  static void Reset() {
-    LoadByteFile = nullptr;
-    IsHasABLoader = nullptr;
-    LoadAssetBundle = nullptr;
-  }
+  static void Reset();
 };
 
 }  // namespace avg

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/TextAsset.h"
 #include "src/assets/AssetBundlePreLoadInfo.h"
 #include "src/assets/FilePreLoadInfo.h"
 #include "src/assets/GamePreloadAsyncSystem.h"
@@ -31,8 +33,8 @@ class FakeBundles {
       byteFileRequests.push_back(name);
       auto answer = [this, name, done] {
         auto it = files_.find(name);
-        if (it == files_.end()) done(false, nullptr);
-        else done(true, &it->second);
+        if (it == files_.end()) done(false, ResourceObject());
+        else done(true, ResourceObject(it->second));
       };
       if (answerAtOnce) answer();
       else pending_.push_back(answer);
@@ -48,10 +50,17 @@ class FakeBundles {
       else pending_.push_back(answer);
     };
   }
-  ~FakeBundles() { PreloadBundleSource::Reset(); }
+  ~FakeBundles() {
+    PreloadBundleSource::Reset();
+    for (auto& [name, asset] : files_) engine::Asset::Destroy(asset);
+  }
 
+  // A text asset the way a bundle gives it.
   void AddFile(const std::string& name, std::vector<std::uint8_t> bytes) {
-    files_.insert_or_assign(name, engine::TextAsset(name, std::move(bytes)));
+    engine::AssetParts parts;
+    parts.Add(std::make_shared<engine::TextAsset>(name, std::move(bytes)));
+    files_[name] = engine::Asset::Store(std::make_unique<engine::Asset>(name, name + ".bytes", "text", std::move(parts)),
+                                        nullptr);
   }
   void Finish() {
     auto pending = std::move(pending_);
@@ -62,7 +71,7 @@ class FakeBundles {
   }
 
  private:
-  std::map<std::string, engine::TextAsset> files_;
+  std::map<std::string, engine::Asset*> files_;
   std::vector<std::function<void()>> pending_;
 };
 
@@ -78,7 +87,9 @@ TEST(PreloadStepsTest, TableFileStepLoadsItsBytefileAndPassesTheResultOn) {
     bundles.answerAtOnce = c.atOnce;
     std::vector<std::tuple<bool, bool>> results;
     FilePreLoadInfo step(ENUM_RESTYPE::bytefile, c.name,
-                         [&](bool ok, const engine::TextAsset* text) { results.emplace_back(ok, text != nullptr); });
+                         [&](bool ok, const ResourceObject& loaded) {
+                           results.emplace_back(ok, loaded.Get<engine::TextAsset>() != nullptr);
+                         });
     EXPECT_EQ(step.GetState(), ENUM_PRELOAD_STATE::NonStart);
     step.Do();
     EXPECT_EQ(bundles.byteFileRequests.back(), c.name);
@@ -132,7 +143,7 @@ TEST(PreloadStepsTest, StepDroppedBeforeItsLoadReportsBackIsLeftAlone) {
   int handled = 0;
   {
     auto file = std::make_unique<FilePreLoadInfo>(ENUM_RESTYPE::bytefile, "roledata",
-                                                  [&](bool, const engine::TextAsset*) { ++handled; });
+                                                  [&](bool, const ResourceObject&) { ++handled; });
     auto bundle = std::make_unique<AssetBundlePreLoadInfo>(ENUM_RESTYPE::ui, "uitalk", [&] { ++handled; });
     file->Do();
     bundle->Do();
