@@ -58,6 +58,11 @@ class Asset : public Identity {
 
   // The name loaders ask for: the entry's file name without its kind suffix.
   const std::string& Name() const { return name_; }
+  // Renames the asset object (loaders label what they loaded); lookups in
+  // its bundle go by entry and are not affected.
+  void SetName(std::string name) { name_ = std::move(name); }
+  // "<name> (<kind>)", the object's text form in log lines and labels.
+  std::string ToText() const { return name_ + " (" + kind_ + ")"; }
   // The entry's full name in its archive (or its file path in the resource folder).
   const std::string& EntryName() const { return entry_; }
   // The kind's name: "picture", "atlas", "template", "text"...

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Format.h"
 #include "engine/core/Routine.h"
 #include "src/assets/AssetBundleLoader.h"
 #include "src/assets/KResourceModule.h"
@@ -97,6 +98,7 @@ engine::Routine AssetFileLoader::_InitABFile(std::shared_ptr<AssetFileLoader> se
   if (!self->_isLoadAssetBundle) {
     engine::Asset* asset = engine::Resources::Load(WithoutExtension(path));
     if (!asset) Log::Error("Asset is NULL(from Resources Folder): {0}", path);
+    if (asset) asset->SetName(engine::Format("{0}~{1}", asset->ToText(), self->Url()));
     result = asset;
   } else {
     AssetBundleLoader* bundleLoader = AssetBundleLoader::Load(abname ? *abname : path, nullptr, loaderMode);
@@ -133,6 +135,7 @@ engine::Routine AssetFileLoader::_InitABFile(std::shared_ptr<AssetFileLoader> se
         }
         // The bundle loader may have been let go while the asset loaded.
         if (asset && self->_bundleLoader) self->_bundleLoader->PushLoadedAsset(asset);
+        if (asset) asset->SetName(engine::Format("{0}~{1}", asset->ToText(), self->Url()));
         result = asset;
       }
       KResourceModule::LogLoadTime("AssetFileBridge", path, begin);

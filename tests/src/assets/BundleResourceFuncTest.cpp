@@ -57,6 +57,9 @@ TEST_F(BundleResourceFuncTest, LoadUIDeliversTheTemplateThroughItsDependency) {
   ASSERT_NE(templ, nullptr);
   ASSERT_NE(templ->Prototype(), nullptr);
   EXPECT_EQ(templ->Prototype()->Name(), "UIMain");
+  ASSERT_NE(answer.result.Asset(), nullptr);
+  const std::string label = answer.result.Asset()->Name();
+  EXPECT_EQ(label.rfind("uimain (template)~", 0), 0u) << label;  // "{0}~{1}": the object as text, the key
   EXPECT_EQ(log->Count("left empty"), 0);  // the atlas was there before the template was built
   AssetBundleLoader* atlas = AbstractResourceLoader::Find<AssetBundleLoader>("atlas/common..bytes");
   ASSERT_NE(atlas, nullptr);
