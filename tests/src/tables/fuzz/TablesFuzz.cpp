@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)quiet;
-  avg::DB_Manager db;
   const std::span<const std::uint8_t> bytes(data, size);
-  avg::ForEachTableFile([&]<typename Row>() { avg::DB_Manager::ConvertData(db.Table<Row>(), bytes); });
+  avg::ForEachTableFile([&]<typename Row>() {
+    avg::T_DB<Row> table;
+    avg::DB_Manager::ConvertData(table, bytes);
+  });
   return 0;
 }
