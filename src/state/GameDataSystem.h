@@ -5,6 +5,7 @@
 
 #include "src/frame/GameModule.h"
 #include "src/state/GameGlobalData.h"
+#include "src/state/GameMenuSetting.h"
 
 namespace avg {
 
@@ -22,9 +23,12 @@ class GameDataSystem : public GameModule {
   void UpdateSaveData(const GameScriptNode& node);
   // None before InitMainData.
   avg::GameGlobalData* GameGlobalData() const { return m_gameGlobalData.get(); }
+  // The player's live settings; every part but the settings screen only reads them.
+  GameMenuSetting* GetgameMenuSetting() { return &m_gameMenuSetting; }
 
  private:
   std::unique_ptr<avg::GameGlobalData> m_gameGlobalData;
+  GameMenuSetting m_gameMenuSetting;
 };
 
 }  // namespace avg
