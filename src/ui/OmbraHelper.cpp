@@ -18,3 +18,15 @@ engine::GameObject* OmbraHelper::FindAndCreateTheChildNode(engine::GameObject* p
 }
 
 }  // namespace avg
+
+namespace avg {
+
+void OmbraHelper::AddChildNodeToParentNode(engine::GameObject* parent, engine::GameObject* child) {
+  if (!child) return;
+  if (parent) child->SetParent(parent, false);
+  child->SetLocalPosition({0, 0, 0});
+  child->SetLocalScale({1, 1, 1});
+  child->SetLocalEuler({0, 0, 0});
+}
+
+}  // namespace avg

@@ -12,6 +12,7 @@ std::string_view UIFormTypeName(UIFormType type) {
     case UIFormType::Fixed: return "Fixed";
     case UIFormType::PopUp: return "PopUp";
     case UIFormType::Mask: return "Mask";
+    case UIFormType::Count: return "Count";
   }
   return "";
 }

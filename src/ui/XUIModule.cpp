@@ -1,0 +1,41 @@
+#include "src/ui/XUIModule.h"
+
+#include "engine/core/GameObject.h"
+#include "src/ui/BaseUIForm.h"
+#include "src/ui/OmbraHelper.h"
+#include "src/ui/UIFormType.h"
+
+namespace avg {
+
+XUIModule* XUIModule::Instance() {
+  static XUIModule* instance = new XUIModule();
+  return instance;
+}
+
+void XUIModule::Init() {
+  engine::GameObject* canvas = engine::GameObject::FindWithTag("frontUI");
+  _TraCanvasTransform = canvas;
+  if (!canvas) return;
+  _TraCacheLayer = canvas->FindChild("Cache");
+  _TraEffectLayer = canvas->FindChild("Effect");
+  for (int i = 1; i <= 6; ++i) {
+    engine::GameObject* layer =
+        OmbraHelper::FindAndCreateTheChildNode(canvas, UIFormTypeName(static_cast<UIFormType>(i)));
+    layer->SetSiblingIndex(i + 1);
+    _TraLayerList[i] = layer;
+  }
+}
+
+void XUIModule::LoadUICallback(BaseUIForm*) {}
+
+BaseUIForm* XUIModule::GetUIForm(std::string_view key) const {
+  auto it = _DicAllUIForms.find(std::string(key));
+  return it == _DicAllUIForms.end() ? nullptr : it->second.get();
+}
+
+void XUIModule::ClearAllUI() {
+  for (auto& [key, form] : _DicAllUIForms)
+    if (engine::GameObject* o = form->transform()) engine::GameObject::Destroy(o);
+}
+
+}  // namespace avg
