@@ -17,9 +17,16 @@ class SDKCenter : public engine::Component {
     if (s_instance == this) s_instance = nullptr;
   }
 
-  void CallSdkApi(std::string_view apiName, const std::vector<std::string>& args);
+  // False when the bridge refused the call (it logs why).
+  bool CallSdkApi(std::string_view apiName, const std::vector<std::string>& args);
   void Init(bool debug, const std::string& merchant_id, const std::string& app_id, const std::string& server_id,
             const std::string& app_key, const std::string& serverName);
+  // The SDK takes no arguments for a login; the server is known from "init".
+  void Login(const std::string& server_id, const std::string& server_name);
+  void CreateRole(const std::string& roleName, const std::string& roleID);
+  void NotifyZone(const std::string& server_id, const std::string& server_Name, const std::string& roleID,
+                  const std::string& roleName);
+  void ShowToast(const std::string& content);
 
  private:
   static inline SDKCenter* s_instance = nullptr;

@@ -1,6 +1,12 @@
 #include "src/frame/SDKManager.h"
 
+#include <memory>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "src/frame/AppEngine.h"
+#include "src/frame/GameFrameEntry.h"
 #include "src/frame/SDKCenter.h"
 
 namespace avg {
@@ -10,6 +16,12 @@ constexpr std::string_view kSection = "SDKInfo_Selk_Android_TW";
 
 std::string Read(std::string_view key) { return AppEngine::GetConfig(kSection, key, true).value_or(""); }
 
+SDKCenter* Center() {
+  SDKCenter* center = SDKCenter::Instance();
+  if (!center) engine::Log::Error("SDKCenter is not on the scene; the SDK call is dropped");
+  return center;
+}
+
 }  // namespace
 
 void SDKManager::SDKInit() {
@@ -18,7 +30,57 @@ void SDKManager::SDKInit() {
   serverID = Read("ServerID");
   appKey = Read("AppKey");
   serverName = Read("ServerName");
-  if (SDKCenter* center = SDKCenter::Instance()) center->Init(true, merchantID, appID, serverID, appKey, serverName);
+  if (SDKCenter* center = Center()) center->Init(true, merchantID, appID, serverID, appKey, serverName);
+}
+
+void SDKManager::Login() {
+  if (SDKCenter* center = Center()) center->Login(serverID, serverName);
+}
+
+void SDKManager::CreateRole() {
+  engine::PlayerPrefs::SetString("roleID", ROLEID);
+  engine::PlayerPrefs::SetString("roleName", ROLENAMW);
+  if (SDKCenter* center = Center()) {
+    center->CreateRole(ROLENAMW, ROLEID);
+    center->NotifyZone(serverID, serverName, ROLENAMW, ROLEID);
+  }
+}
+
+void SDKManager::NotifyZone() {
+  if (SDKCenter* center = Center()) center->NotifyZone(serverID, serverName, ROLENAMW, ROLEID);
+}
+
+void SDKManager::OnLoginSucceeded(const std::string& key) {
+  accessKey = key;
+  ChangeProcess(ENUM_PROCESSTYPE::HomeWorld);
+  if (engine::PlayerPrefs::GetString("roleName").empty() && engine::PlayerPrefs::GetString("roleID").empty())
+    CreateRole();
+  else
+    NotifyZone();
+}
+
+void SDKManager::OnLoginRetry() { ChangeProcess(ENUM_PROCESSTYPE::TransferReturn); }
+
+void SDKManager::OnLoginError(const std::string& errorMsg) {
+  engine::Log::Error(engine::Format("SDKError|ErrorFunc:Login|ErrorMsg:{0}", errorMsg));
+  if (!loginFailed) return;
+  // The dialog may outlive this module (the frame ends while it is open).
+  ModuleRef<SDKManager> self(this);
+  auto retried = std::make_shared<bool>(false);
+  loginFailed(errorMsg, [self, retried] {
+    if (*retried) return;
+    *retried = true;
+    if (SDKManager* manager = self.Get()) manager->OnLoginRetry();
+  });
+}
+
+void SDKManager::ChangeProcess(ENUM_PROCESSTYPE type) {
+  if (!changeProcess) {
+    engine::Log::Warning(
+        engine::Format("SDKManager: no process flow connected; the change to process {0} is dropped", static_cast<int>(type)));
+    return;
+  }
+  changeProcess(type);
 }
 
 }  // namespace avg

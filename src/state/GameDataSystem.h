@@ -6,6 +6,7 @@
 #include "src/frame/GameModule.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/GameMenuSetting.h"
+#include "src/state/GameSaveDataManager.h"
 
 namespace avg {
 
@@ -25,10 +26,13 @@ class GameDataSystem : public GameModule {
   avg::GameGlobalData* GameGlobalData() const { return m_gameGlobalData.get(); }
   // The player's live settings; every part but the settings screen only reads them.
   GameMenuSetting* GetgameMenuSetting() { return &m_gameMenuSetting; }
+  // The holder of the active save record (which may be none).
+  GameSaveDataManager* SaveDataMgr() { return &m_SaveDataMgr; }
 
  private:
   std::unique_ptr<avg::GameGlobalData> m_gameGlobalData;
   GameMenuSetting m_gameMenuSetting;
+  GameSaveDataManager m_SaveDataMgr;
 };
 
 }  // namespace avg
