@@ -3,10 +3,10 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/assets/GameSystemDefine.h"
+#include "src/frame/GameCommonFunc.h"
 #include "src/frame/GameEntry.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/UIManager.h"
@@ -20,17 +20,6 @@ constexpr float kMaskFadeSeconds = 0.5f;
 GameGlobalData* Globals() {
   GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
   return data ? data->GameGlobalData() : nullptr;
-}
-
-// The orthographic size that keeps the whole design width visible on a
-// screen narrower than the design.
-float AdaptableCameraSize(float sizeHeight) {
-  const double design =
-      static_cast<double>(GameSystemDefine::SCREEN_WIDTH()) / static_cast<double>(GameSystemDefine::SCREEN_HEIGHT());
-  const double width = engine::Screen::Width();
-  const double height = engine::Screen::Height();
-  if (width <= 0 || height <= 0 || !(design > 0)) return sizeHeight;
-  return width / height < design ? static_cast<float>(sizeHeight * design * height / width) : sizeHeight;
 }
 
 }  // namespace
@@ -50,7 +39,7 @@ void UIComponent::Awake() {
   m_uiFsmManager.Get()->Init(root ? root->Find("AVGCanvas/FrontCanvas") : nullptr);
   engine::GameObject* cameraObject = root ? root->Find("AVGCanvas/FrontCamera") : nullptr;
   if (engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr)
-    camera->SetOrthographicSize(AdaptableCameraSize(GameSystemDefine::FrontCanvasCameraSize));
+    camera->SetOrthographicSize(GameCommonFunc::ConvertAdaptableCameraSize(GameSystemDefine::FrontCanvasCameraSize));
 }
 
 engine::GameObject* UIComponent::Mask() const {

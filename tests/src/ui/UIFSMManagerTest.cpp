@@ -4,6 +4,7 @@
 // a queue that always reaches its next entry.
 #include "engine/canvas/Image.h"
 #include "src/assets/BundleResourceFunc.h"
+#include "src/assets/GameSystemDefine.h"
 #include "tests/src/ui/FormsFixture.h"
 
 namespace formstest {
@@ -54,7 +55,10 @@ TEST_F(UIFSMManagerTest, ShowLoadsPicturesThenTemplateUnderTheMask) {
 
   // Shown: on its layer, sized to the design screen, collected once, with the data.
   EXPECT_EQ(page->transform()->Parent(), LayerOf(UIFormType::Normal));
-  EXPECT_EQ(page->transform()->SizeDelta(), (engine::Vec2{1280, 720}));
+  EXPECT_EQ(page->transform()->SizeDelta(),
+            (engine::Vec2{static_cast<float>(avg::GameSystemDefine::SCREEN_WIDTH()),
+                          static_cast<float>(avg::GameSystemDefine::SCREEN_HEIGHT())}));
+  EXPECT_EQ(page->transform()->RectSize(), (engine::Vec2{1280, 720})) << "the sample configuration";
   EXPECT_EQ(page->calls.collect, 1);
   EXPECT_EQ(page->calls.display, 1);
   EXPECT_TRUE(page->isActive());
