@@ -54,8 +54,10 @@ class SDKManager : public GameModule {
   const std::string& ServerID() const { return serverID; }
   const std::string& ServerName() const { return serverName; }
 
- private:
+  // Through changeProcess.
   void ChangeProcess(ENUM_PROCESSTYPE type);
+
+ private:
 
   // The publisher's secret key is not part of the client: it is never read
   // or kept, as nothing on the client may hold it.
