@@ -151,6 +151,7 @@ TEST_F(UIFSMManagerTest, HideOtherHidesEveryShownFormAndClosingBringsThemBack) {
   Open<UISamplePage>();
   Open<UISampleDialog>();
   Open<UISampleStackA>();
+  ui->FreezeUI<UISampleDialog>();  // already hidden before the cover opens
   Open<UISampleCover>();
   UISampleCover* cover = Form<UISampleCover>();
   EXPECT_EQ(cover->transform()->Parent(), LayerOf(UIFormType::Menu));
