@@ -159,6 +159,7 @@ engine::Color GameCommonFunc::GetCharaColorByFlag() {
 float GameCommonFunc::GetRoleVoiceNum(int roleid) {
   if (roleid < 1 || roleid > 28) return -1;
   GameDataSystem* data = DataSystem();
+  // No settings yet: full volume, as for a volume item the settings lack.
   if (!data) return 1.0f;
   return data->GetgameMenuSetting()->GetVolume(static_cast<ENUM_VOICESETTING_ITEM>(roleid + 5));
 }

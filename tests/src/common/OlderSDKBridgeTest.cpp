@@ -103,13 +103,17 @@ TEST_F(OlderSDKBridgeTest, AnInvalidAccountClearsTheUserAndInitFetchesTheUser) {
   EXPECT_EQ(Toasts(), Strings{"OnInitCallbackSuccess i"});
 }
 
-TEST_F(OlderSDKBridgeTest, TheFirstBridgeRecordsItselfAndLogsOut) {
+TEST_F(OlderSDKBridgeTest, OnlyTheFirstBridgeRecordsItselfAndLogsOut) {
+  engine::GameObject::Destroy(bridge);
+  rt.RunFrames(1);
+  EXPECT_EQ(avg::Z3DForAndroid::instence(), nullptr);
+
   LogCapture log;
-  engine::GameObject* other = engine::GameObject::Create("Other");
-  auto* second = other->AddComponent<avg::Z3DForAndroid>();
-  EXPECT_EQ(avg::Z3DForAndroid::instence(), bridge);
-  EXPECT_NE(second, bridge);
-  EXPECT_EQ(log.Count("logout"), 0) << "only the first logs out";
+  auto* first = engine::GameObject::Create("First")->AddComponent<avg::Z3DForAndroid>();
+  auto* second = engine::GameObject::Create("Second")->AddComponent<avg::Z3DForAndroid>();
+  EXPECT_EQ(avg::Z3DForAndroid::instence(), first);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(log.Count("\"logout\""), 1) << "the stand-in refuses the call, which shows it was made once";
 }
 
 TEST_F(OlderSDKBridgeTest, TheIosAnswerIsTheAccessKey) {
