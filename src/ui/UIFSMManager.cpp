@@ -118,7 +118,8 @@ void UIFSMManager::Update(float, float) {
   LoadEntry& head = _preLoadUIQueue.front();
   if (!HeadIsCurrent(head)) {
     // Unloaded while queued or loading: nothing of it is left to show.
-    engine::Log::Warning(engine::Format("[UIFSMManager] Form unloaded before its load ended: {0}", head.info->UIName));
+    if (_fsmState != ENUM_UILOAD_STATE::End)
+      engine::Log::Warning(engine::Format("[UIFSMManager] Form unloaded before its load ended: {0}", head.info->UIName));
     EndHead();
     return;
   }

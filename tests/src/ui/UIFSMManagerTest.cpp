@@ -86,6 +86,23 @@ TEST_F(UIFSMManagerTest, MaskedFormWithoutPicturesStartsItsTemplateDuringTheFade
   ASSERT_NE(Form<UISampleMasked>()->transform(), nullptr);
 }
 
+TEST_F(UIFSMManagerTest, TemplateAnsweringInsideTheRequestEndsTheEntryAsUsual) {
+  AssetFileLoader* held = BundleResourceFunc::LoadUI("uisampledialog", nullptr);  // already loaded elsewhere
+  RunUntil([&] { return held->IsCompleted(); });
+  ui->ShowUIForms<UISampleDialog>();
+  rt->RunFrames(1);
+  EXPECT_EQ(Form<UISampleDialog>()->transform(), nullptr);
+  rt->RunFrames(1);
+  UISampleDialog* dialog = Form<UISampleDialog>();
+  ASSERT_NE(dialog->transform(), nullptr) << "shown inside the request";
+  EXPECT_EQ(fsm->FsmState(), avg::ENUM_UILOAD_STATE::End);
+  EXPECT_EQ(dialog->fileLoader.Get(), held);
+  EXPECT_EQ(held->RefCount(), 2);
+  rt->RunFrames(1);
+  EXPECT_TRUE(fsm->IsPause());
+  held->Release();
+}
+
 TEST_F(UIFSMManagerTest, RequestsBeforeTheLoadMakeOneEntryWithTheLatestData) {
   ui->ShowUIForms<UISampleDialog>(std::any(1));
   ui->ShowUIForms<UISampleDialog>(std::any(2));
