@@ -67,14 +67,13 @@ TEST_F(SampleContentTest, BundlesCarryTheFileNamesTheLoadersAskFor) {
 TEST_F(SampleContentTest, ManifestListsEveryBundleWithItsDependencies) {
   auto m = Manifest();
   ASSERT_NE(m, nullptr);
-  // The bundles of content/bundles, then one per data table (content/tables).
+  // Bundles of content/bundles and one per data table (content/tables); the
+  // sample grows, so check these are listed rather than the whole list.
   std::vector<std::string> expected = {"atlas/common..bytes", "atlas/common.spriteatlas.bytes", "image/bg/common..bytes",
                                        "ui/uitest..bytes"};
-  std::vector<std::string> tables;
-  for (std::string_view t : avgtables::TableFileNames()) tables.push_back("bytefile/" + std::string(t) + "..bytes");
-  std::sort(tables.begin(), tables.end());
-  expected.insert(expected.end(), tables.begin(), tables.end());
-  EXPECT_EQ(m->GetAllAssetBundles(), expected);
+  for (std::string_view t : avgtables::TableFileNames()) expected.push_back("bytefile/" + std::string(t) + "..bytes");
+  const std::vector<std::string> all = m->GetAllAssetBundles();
+  for (const auto& b : expected) EXPECT_NE(std::find(all.begin(), all.end(), b), all.end()) << b;
   EXPECT_TRUE(m->GetAllDependencies("bytefile/roledata..bytes").empty());
   EXPECT_EQ(m->GetAllDependencies("ui/uitest..bytes"),
             (std::vector<std::string>{"atlas/common..bytes", "image/bg/common..bytes"}));

@@ -191,36 +191,12 @@ TEST_F(MainSceneTest, BackLogFollowsTheScriptNodeManagerFromTheStart) {
   EXPECT_EQ(nodes->AddNodeDataEvent.size(), 2u);
 }
 
-TEST_F(MainSceneTest, BackKeyActsOnceOnTheTopFormAndOnlyWhenItIsTheBackKey) {
+TEST_F(MainSceneTest, BackKeyWithoutRunTimeGlobalsIsIgnored) {
   UIFSMManager* fsm = GameEntry::UI()->FsmManager();
-  fsm->SetUIFromNames("uisaveload");
   fsm->SetUIFromNames("uihistory");
-
   engine::Input::InjectKeyPress(engine::KeyCode::Escape);
   rt->RunFrames(3);
-  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uihistory") << "no run-time globals yet: the key is ignored";
-
-  GameEntry::GEInstance()->InitData();
-  engine::Input::SetEscapeIsBackKey(false);
-  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
-  rt->RunFrames(3);
-  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uihistory") << "Escape is not the back key here";
-
-  engine::Input::SetEscapeIsBackKey(true);
-  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
-  rt->RunFrames(3);
-  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uisaveload");
-
-  GameEntry::GameDataManager()->GameGlobalData()->IsFreezeUI = true;
-  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
-  rt->RunFrames(3);
-  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uisaveload") << "frozen interface";
-  GameEntry::GameDataManager()->GameGlobalData()->IsFreezeUI = false;
-
-  fsm->SetUIFromNames("uilogo");
-  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
-  rt->RunFrames(3);
-  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uilogo") << "the logo ignores the key";
+  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uihistory");  // forms_tests cover the key on real forms
 }
 
 TEST_F(MainSceneTest, SystemTickUsesTheScaledFrameTimeAndStopsWithTheFrame) {

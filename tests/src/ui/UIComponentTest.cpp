@@ -136,3 +136,38 @@ TEST_F(UIComponentTest, SampleFormsDrawOnTheirLayersInLayerOrder) {
 
 }  // namespace
 }  // namespace formstest
+
+namespace formstest {
+namespace {
+
+TEST_F(UIComponentTest, BackKeyUnloadsTheTopFormOnceAndOnlyWhenItMay) {
+  Open<UISamplePage>();
+  Open<UISampleDialog>();
+  ASSERT_EQ(fsm->GetCurUIFormNamesBySta(), "uisampledialog");
+
+  engine::Input::SetEscapeIsBackKey(false);
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  rt->RunFrames(3);
+  EXPECT_NE(Form<UISampleDialog>(), nullptr) << "Escape is not the back key here";
+
+  engine::Input::SetEscapeIsBackKey(true);
+  Globals()->IsFreezeUI = true;
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  rt->RunFrames(3);
+  EXPECT_NE(Form<UISampleDialog>(), nullptr) << "frozen interface";
+  Globals()->IsFreezeUI = false;
+
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  rt->RunFrames(3);
+  EXPECT_EQ(Form<UISampleDialog>(), nullptr) << "the top form is force-unloaded";
+  EXPECT_NE(Form<UISamplePage>(), nullptr) << "one press acts once";
+  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uisamplepage");
+
+  fsm->SetUIFromNames("uilogo");
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  rt->RunFrames(3);
+  EXPECT_EQ(fsm->GetCurUIFormNamesBySta(), "uilogo") << "the logo ignores the key";
+}
+
+}  // namespace
+}  // namespace formstest
