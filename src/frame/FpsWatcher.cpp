@@ -19,7 +19,8 @@ FpsWatcher::FpsWatcher(float sensitivity) : _sensitivity(sensitivity) {
   textObject->SetAnchorMin({0, 1});
   textObject->SetAnchorMax({0, 1});
   textObject->SetPivot({0, 1});
-  textObject->SetLocalPosition({0, 0, 0});
+  // Zero from its top-left anchor, so the text sits in the screen's corner.
+  textObject->SetAnchoredPosition3D({0, 0, 0});
   textObject->SetRectSize({400, 100});
   auto* text = textObject->AddComponent<engine::Text>();
   text->SetFontSize(28);

@@ -95,6 +95,8 @@ TEST_F(AppEngineTest, FrameRateOverlayShowsMemoryAndRateEveryThirtiethFrame) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->RectSize(), (engine::Vec2{400, 100}));
   EXPECT_EQ(text->Pivot(), (engine::Vec2{0, 1}));
+  EXPECT_EQ(text->LocalPosition().x, -640) << "in the top-left corner of the 1280 x 720 canvas";
+  EXPECT_EQ(text->LocalPosition().y, 360);
   ASSERT_NE(AppEngine::RenderWatcher(), nullptr);
   const std::string first = AppEngine::RenderWatcher()->CacheText()->GetText();
   EXPECT_EQ(first.rfind("Memory: ", 0), 0u) << first;
