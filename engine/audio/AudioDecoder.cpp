@@ -79,14 +79,14 @@ std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioForma
 std::shared_ptr<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view what) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
     Log::Error(Format("Audio {0}: not a readable WAV ({1})", what, SDL_GetError()));
     return nullptr;
   }
-  auto pcm = Convert(buffer, length, spec.format, spec.channels, spec.freq, what);
+  auto pcm = Convert(buffer, length, wav.format, wav.channels, wav.freq, what);
   SDL_FreeWAV(buffer);
   return pcm;
 }

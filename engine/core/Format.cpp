@@ -38,10 +38,10 @@ std::string ToText(double v) {
   return buf;
 }
 
-void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
-  char kind = spec.empty() ? '\0' : spec[0];
+void FormatArg::AppendTo(std::string& out, std::string_view style) const {
+  char kind = style.empty() ? '\0' : style[0];
   int precision = -1;
-  if (spec.size() > 1) precision = std::atoi(std::string(spec.substr(1)).c_str());
+  if (style.size() > 1) precision = std::atoi(std::string(style.substr(1)).c_str());
 
   if (const auto* s = std::get_if<std::string>(&value_)) {
     out += *s;
@@ -117,9 +117,9 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
         break;
       }
       std::string_view hole = pattern.substr(p + 1, close - p - 1);
-      std::string_view spec;
+      std::string_view style;
       if (size_t colon = hole.find(':'); colon != std::string_view::npos) {
-        spec = hole.substr(colon + 1);
+        style = hole.substr(colon + 1);
         hole = hole.substr(0, colon);
       }
       int width = 0;
@@ -135,7 +135,7 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
         out.append(pattern.substr(p, close - p + 1));
       } else {
         std::string piece;
-        args[static_cast<size_t>(index)].AppendTo(piece, spec);
+        args[static_cast<size_t>(index)].AppendTo(piece, style);
         size_t w = static_cast<size_t>(width < 0 ? -width : width);
         if (piece.size() < w && width > 0) out.append(w - piece.size(), ' ');
         out += piece;

@@ -31,8 +31,8 @@ class FormatArg {
     requires std::is_enum_v<E>
   FormatArg(E v) : value_(static_cast<std::int64_t>(v)) {}
 
-  // Appends the value as the spec after ':' asks ("" for the plain form).
-  void AppendTo(std::string& out, std::string_view spec) const;
+  // Appends the value as the style after ':' asks ("" for the plain form).
+  void AppendTo(std::string& out, std::string_view style) const;
 
  private:
   Value value_;
@@ -45,7 +45,7 @@ std::string Format(std::string_view pattern, Args&&... args) {
   return FormatArgs(pattern, std::vector<FormatArg>{FormatArg(std::forward<Args>(args))...});
 }
 
-// Plain text of a number the way the formatter writes it with no spec.
+// Plain text of a number the way the formatter writes it with no style.
 std::string ToText(double v);
 
 }  // namespace engine

@@ -332,7 +332,7 @@ class Packer {
 
   // {"padding": 2, "maxSize": 2048, "sprites": [{"name", "pivot", "art"}]}
   // -> "<tag>.spriteatlas" (the atlas) and "<tag>_page.png" (its page).
-  bool MakeAtlas(const std::string& tag, const Json& spec, const std::string& what, std::vector<Entry>& out) {
+  bool MakeAtlas(const std::string& tag, const Json& desc, const std::string& what, std::vector<Entry>& out) {
     struct Piece {
       std::string name;
       Json pivot;
@@ -343,12 +343,12 @@ class Packer {
     int padding = 2, maxSize = 2048;
     try {
       using namespace engine::assetjson;
-      Object(spec, "atlas");
-      padding = Integer(spec, "padding", padding);
-      maxSize = Integer(spec, "maxSize", maxSize);
+      Object(desc, "atlas");
+      padding = Integer(desc, "padding", padding);
+      maxSize = Integer(desc, "maxSize", maxSize);
       if (padding < 0 || maxSize < 16 || maxSize > 8192) throw AssetDataError("padding or maxSize out of range");
       std::set<std::string> names;
-      for (const Json& s : Array(spec, "sprites")) {
+      for (const Json& s : Array(desc, "sprites")) {
         Object(s, "a sprite");
         std::string name = RequiredText(s, "name");
         if (!names.insert(name).second) throw AssetDataError(Format("sprite \"{0}\" given twice", name));
@@ -455,20 +455,20 @@ class Packer {
 
   void PackBanks(const fs::path& root) {
     if (!fs::is_directory(root)) return;
-    std::vector<fs::path> specs;
+    std::vector<fs::path> descs;
     for (const auto& e : fs::recursive_directory_iterator(root))
-      if (e.is_regular_file() && EndsWith(e.path().filename().string(), ".bank.json")) specs.push_back(e.path());
-    std::sort(specs.begin(), specs.end());
-    for (const fs::path& spec : specs) {
-      std::string rel = fs::relative(spec, root).generic_string();
+      if (e.is_regular_file() && EndsWith(e.path().filename().string(), ".bank.json")) descs.push_back(e.path());
+    std::sort(descs.begin(), descs.end());
+    for (const fs::path& desc : descs) {
+      std::string rel = fs::relative(desc, root).generic_string();
       rel = rel.substr(0, rel.size() - std::string_view(".bank.json").size()) + ".acb";
       fs::path out = fs::path(o_.outDir) / rel;
-      if (UpToDate({out}, {spec})) {
+      if (UpToDate({out}, {desc})) {
         ++report_.skipped;
         continue;
       }
 #if AVGPACK_AUDIO
-      auto json = ReadJsonFile(spec);
+      auto json = ReadJsonFile(desc);
       if (!json) {
         Fail(Format("bank {0} is unreadable", rel));
         continue;
@@ -517,20 +517,20 @@ class Packer {
   //    "sound": {tone}}
   void PackMovies(const fs::path& root) {
     if (!fs::is_directory(root)) return;
-    std::vector<fs::path> specs;
+    std::vector<fs::path> descs;
     for (const auto& e : fs::recursive_directory_iterator(root))
-      if (e.is_regular_file() && EndsWith(e.path().filename().string(), ".movie.json")) specs.push_back(e.path());
-    std::sort(specs.begin(), specs.end());
-    for (const fs::path& spec : specs) {
-      std::string rel = fs::relative(spec, root).generic_string();
+      if (e.is_regular_file() && EndsWith(e.path().filename().string(), ".movie.json")) descs.push_back(e.path());
+    std::sort(descs.begin(), descs.end());
+    for (const fs::path& desc : descs) {
+      std::string rel = fs::relative(desc, root).generic_string();
       rel = rel.substr(0, rel.size() - std::string_view(".movie.json").size());
       fs::path out = fs::path(o_.outDir) / rel;
-      if (UpToDate({out}, {spec})) {
+      if (UpToDate({out}, {desc})) {
         ++report_.skipped;
         continue;
       }
 #if AVGPACK_MOVIE
-      auto json = ReadJsonFile(spec);
+      auto json = ReadJsonFile(desc);
       auto movie = json ? EncodeMovie(*json, rel) : std::nullopt;
       if (!movie) {
         Fail(Format("movie {0} was not written", rel));
@@ -544,19 +544,19 @@ class Packer {
   }
 
 #if AVGPACK_MOVIE
-  std::optional<Bytes> EncodeMovie(const Json& spec, const std::string& what) {
+  std::optional<Bytes> EncodeMovie(const Json& desc, const std::string& what) {
     constexpr int kAudioRate = 48000;
     try {
       using namespace engine::assetjson;
-      Object(spec, "movie");
+      Object(desc, "movie");
       engine::MovieEncoderSettings settings;
-      settings.width = Integer(spec, "width", 320);
-      settings.height = Integer(spec, "height", 180);
-      settings.framesPerSecond = Integer(spec, "fps", 30);
-      settings.videoQuality = Integer(spec, "quality", 3);
-      auto sound = spec.find("sound");
+      settings.width = Integer(desc, "width", 320);
+      settings.height = Integer(desc, "height", 180);
+      settings.framesPerSecond = Integer(desc, "fps", 30);
+      settings.videoQuality = Integer(desc, "quality", 3);
+      auto sound = desc.find("sound");
       std::vector<float> audio;
-      if (sound != spec.end()) {
+      if (sound != desc.end()) {
         auto samples = SynthesizeSamples(*sound, what + "#sound", kAudioRate);
         if (!samples) return std::nullopt;
         audio = std::move(*samples);
@@ -567,7 +567,7 @@ class Packer {
       if (!encoder.Open(settings)) return std::nullopt;  // logs bad settings
       const std::size_t framePixels = static_cast<std::size_t>(settings.width) * settings.height * 4;
       std::vector<std::uint8_t> frame(framePixels);
-      for (const Json& shot : Array(spec, "shots")) {
+      for (const Json& shot : Array(desc, "shots")) {
         Object(shot, "a shot");
         float seconds = RequiredNumber(shot, "seconds");
         float fadeIn = Number(shot, "fadeIn", 0), fadeOut = Number(shot, "fadeOut", 0);

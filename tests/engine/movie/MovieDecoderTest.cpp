@@ -28,15 +28,15 @@ TEST(MovieDecoderTest, KnowsSizeAndLengthOfAMovie) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    MovieSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.fps = c.fps;
-    spec.pictures = c.pictures;
-    spec.audio = c.audio;
+    MovieSpec shape;
+    shape.width = c.width;
+    shape.height = c.height;
+    shape.fps = c.fps;
+    shape.pictures = c.pictures;
+    shape.audio = c.audio;
     MovieDecoder decoder;
     std::string error;
-    ASSERT_TRUE(decoder.Open(Shared(MakeMovie(spec)), true, error)) << error;
+    ASSERT_TRUE(decoder.Open(Shared(MakeMovie(shape)), true, error)) << error;
     EXPECT_EQ(decoder.Width(), c.width);
     EXPECT_EQ(decoder.Height(), c.height);
     EXPECT_NEAR(decoder.Length(), c.length, 2e-3) << "the file keeps times to the millisecond";

@@ -57,10 +57,10 @@ TEST(MovieEncoderTest, RefusesMisuse) {
 }
 
 TEST(MovieEncoderTest, SameInputGivesTheSameBytes) {
-  MovieSpec spec;
-  spec.pictures = 12;
-  const auto a = MakeMovie(spec);
-  const auto b = MakeMovie(spec);
+  MovieSpec shape;
+  shape.pictures = 12;
+  const auto a = MakeMovie(shape);
+  const auto b = MakeMovie(shape);
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
 }
@@ -89,17 +89,17 @@ TEST(MovieEncoderTest, AudioAndPicturesMayComeInAnyShare) {
 }
 
 TEST(MovieEncoderTest, PicturesKeepTheirColours) {
-  MovieSpec spec;
-  spec.width = 48;
-  spec.height = 32;
-  spec.fps = 10;
-  spec.pictures = static_cast<int>(kPalette.size());
+  MovieSpec shape;
+  shape.width = 48;
+  shape.height = 32;
+  shape.fps = 10;
+  shape.pictures = static_cast<int>(kPalette.size());
   MovieDecoder decoder;
   std::string error;
-  ASSERT_TRUE(decoder.Open(std::make_shared<const std::vector<std::uint8_t>>(MakeMovie(spec)), false, error))
+  ASSERT_TRUE(decoder.Open(std::make_shared<const std::vector<std::uint8_t>>(MakeMovie(shape)), false, error))
       << error;
   Texture target;
-  for (int k = 0; k < spec.pictures; ++k) {
+  for (int k = 0; k < shape.pictures; ++k) {
     SCOPED_TRACE("picture " + std::to_string(k));
     ASSERT_TRUE(decoder.ShowAt(k * 0.1, target, error)) << error;
     for (auto [x, y] : {std::pair{0, 0}, std::pair{47, 31}, std::pair{24, 16}}) {

@@ -61,9 +61,9 @@ class MovieErrorTest : public MovieTest {
   }
 
   std::vector<std::uint8_t> Good() {
-    MovieSpec spec;
-    spec.pictures = 20;
-    return MakeMovie(spec);
+    MovieSpec shape;
+    shape.pictures = 20;
+    return MakeMovie(shape);
   }
 };
 

@@ -64,25 +64,25 @@ inline std::vector<std::uint8_t> Picture(int width, int height, Rgb c) {
 }
 
 // Picture k has colour kPalette[k % size]; the audio covers the pictures' length.
-inline std::vector<std::uint8_t> MakeMovie(const MovieSpec& spec) {
+inline std::vector<std::uint8_t> MakeMovie(const MovieSpec& shape) {
   engine::MovieEncoderSettings s;
-  s.width = spec.width;
-  s.height = spec.height;
-  s.framesPerSecond = spec.fps;
+  s.width = shape.width;
+  s.height = shape.height;
+  s.framesPerSecond = shape.fps;
   s.videoQuality = 2;
-  s.audioRate = spec.audio ? 48000 : 0;
+  s.audioRate = shape.audio ? 48000 : 0;
   engine::MovieEncoder enc;
   EXPECT_TRUE(enc.Open(s));
-  const int perPicture = 48000 / spec.fps;
+  const int perPicture = 48000 / shape.fps;
   std::vector<float> tone(static_cast<std::size_t>(perPicture) * 2);
-  for (int k = 0; k < spec.pictures; ++k) {
-    EXPECT_TRUE(enc.AddFrame(Picture(spec.width, spec.height, kPalette[k % kPalette.size()])));
-    if (!spec.audio) continue;
+  for (int k = 0; k < shape.pictures; ++k) {
+    EXPECT_TRUE(enc.AddFrame(Picture(shape.width, shape.height, kPalette[k % kPalette.size()])));
+    if (!shape.audio) continue;
     for (int i = 0; i < perPicture; ++i) {
       const double t = static_cast<double>(k * perPicture + i) / 48000;
-      const float v = t < spec.silentLead
+      const float v = t < shape.silentLead
                           ? 0.0f
-                          : static_cast<float>(spec.toneAmplitude * std::sin(2 * M_PI * spec.toneHz * t));
+                          : static_cast<float>(shape.toneAmplitude * std::sin(2 * M_PI * shape.toneHz * t));
       tone[2 * i] = tone[2 * i + 1] = v;
     }
     EXPECT_TRUE(enc.AddAudio(tone));

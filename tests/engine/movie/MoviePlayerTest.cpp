@@ -30,10 +30,10 @@ TEST_F(MoviePlayerTest, ReachesPlayEndAfterItsLengthInFrames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fps) + " fps, " + std::to_string(c.pictures) + " pictures, speed " +
                  std::to_string(c.speed));
-    MovieSpec spec;
-    spec.fps = c.fps;
-    spec.pictures = c.pictures;
-    player->SetData(MakeMovie(spec));
+    MovieSpec shape;
+    shape.fps = c.fps;
+    shape.pictures = c.pictures;
+    player->SetData(MakeMovie(shape));
     player->SetSpeed(c.speed);
     player->Play();
     EXPECT_EQ(player->Status(), MovieStatus::Playing);
@@ -48,8 +48,8 @@ TEST_F(MoviePlayerTest, ReachesPlayEndAfterItsLengthInFrames) {
 }
 
 TEST_F(MoviePlayerTest, ShowsThePictureDueAtTheClock) {
-  MovieSpec spec;  // 10 pictures at 10 fps: picture k from k/10 s
-  const auto movie = MakeMovie(spec);
+  MovieSpec shape;  // 10 pictures at 10 fps: picture k from k/10 s
+  const auto movie = MakeMovie(shape);
   struct Case {
     float speed;
     int frames;
@@ -74,16 +74,16 @@ TEST_F(MoviePlayerTest, ShowsThePictureDueAtTheClock) {
     player->Play();
     ASSERT_EQ(player->Status(), MovieStatus::Playing);
     Frame(c.frames);
-    EXPECT_EQ(player->Target()->Width(), spec.width);
-    EXPECT_EQ(player->Target()->Height(), spec.height);
+    EXPECT_EQ(player->Target()->Width(), shape.width);
+    EXPECT_EQ(player->Target()->Height(), shape.height);
     EXPECT_EQ(ShownPicture(), c.picture)
-        << "pixel " << Text(PixelAt(*player->Target(), spec.width / 2, spec.height / 2));
+        << "pixel " << Text(PixelAt(*player->Target(), shape.width / 2, shape.height / 2));
   }
 }
 
 TEST_F(MoviePlayerTest, TextureIsWrittenOnlyWhenThePictureChanges) {
-  MovieSpec spec;
-  player->SetData(MakeMovie(spec));
+  MovieSpec shape;
+  player->SetData(MakeMovie(shape));
   player->Play();
   const auto v0 = player->Target()->Version();
   Frame(2);  // picture 0 still due
@@ -159,10 +159,10 @@ TEST_F(MoviePlayerTest, SetDataStopsWhatIsPlaying) {
 }
 
 TEST_F(MoviePlayerTest, AMovieWithoutSoundPlaysToItsEnd) {
-  MovieSpec spec;
-  spec.audio = false;
+  MovieSpec shape;
+  shape.audio = false;
   AudioSystem audio(AudioOutputMode::HeadlessPull);
-  player->SetData(MakeMovie(spec));
+  player->SetData(MakeMovie(shape));
   player->Play();
   EXPECT_EQ(player->Status(), MovieStatus::Playing);
   EXPECT_EQ(audio.Mixer().ActiveVoices(), 0);

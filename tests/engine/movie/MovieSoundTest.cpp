@@ -22,10 +22,10 @@ class MovieSoundTest : public MovieTest {
   }
 
   std::vector<std::uint8_t> Movie(float amplitude = 0.5f) {
-    MovieSpec spec;
-    spec.pictures = 20;  // 2 s
-    spec.toneAmplitude = amplitude;
-    return MakeMovie(spec);
+    MovieSpec shape;
+    shape.pictures = 20;  // 2 s
+    shape.toneAmplitude = amplitude;
+    return MakeMovie(shape);
   }
   float Peak() {
     auto levels = audio->GetBusLevels("BUS0");
@@ -146,13 +146,13 @@ TEST_F(MovieSoundTest, DecodedSoundLinesUpWithTheFirstPicture) {
   // start it at 0.5 s, with the codec's start-up padding taken off.
   for (int fps : {10, 30}) {
     SCOPED_TRACE(std::to_string(fps) + " fps");
-    MovieSpec spec;
-    spec.fps = fps;
-    spec.pictures = fps;  // 1 s
-    spec.silentLead = 0.5;
+    MovieSpec shape;
+    shape.fps = fps;
+    shape.pictures = fps;  // 1 s
+    shape.silentLead = 0.5;
     MovieDecoder decoder;
     std::string error;
-    ASSERT_TRUE(decoder.Open(std::make_shared<const std::vector<std::uint8_t>>(MakeMovie(spec)), true, error))
+    ASSERT_TRUE(decoder.Open(std::make_shared<const std::vector<std::uint8_t>>(MakeMovie(shape)), true, error))
         << error;
     auto pcm = decoder.Audio();
     ASSERT_TRUE(pcm);
