@@ -1,6 +1,7 @@
 #include "src/frame/ProcessManager.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Format.h"
 
@@ -19,6 +20,42 @@ IProcess* ProcessManager::CurrentProcess() const {
   return m_curProcessIndex < static_cast<int>(m_processList.size()) ? m_processList[m_curProcessIndex] : nullptr;
 }
 
+IProcess* ProcessManager::GetProcess(int processType) const {
+  for (IProcess* p : m_processList)
+    if (p && p->ProcessType() == processType) return p;
+  return nullptr;
+}
+
+bool ProcessManager::HasProgess(int processType) const { return GetProcess(processType) != nullptr; }
+
+void ProcessManager::ChangeProcess(int processType) {
+  if (IProcess* process = GetProcess(processType)) ChangeProcess(process);
+}
+
+void ProcessManager::ChangeProcess(IProcess* process) {
+  if (!process) return;
+  int index = -1;
+  for (size_t i = 0; i < m_processList.size(); ++i)
+    if (m_processList[i] == process) {
+      index = static_cast<int>(i);
+      break;
+    }
+  if (index < 0) return;
+  IProcess* current = CurrentProcess();
+  if (current == process) return;
+  std::any handOver;
+  if (current) {
+    const bool autoDestroy = current->IsAutoDestroy();
+    const int currentIndex = m_curProcessIndex;
+    handOver = current->OnDispose();
+    if (autoDestroy && currentIndex < static_cast<int>(m_processList.size()) &&
+        m_processList[currentIndex] == current)
+      m_processList[currentIndex] = nullptr;
+  }
+  m_curProcessIndex = index;
+  process->OnEnter(std::move(handOver));
+}
+
 void ProcessManager::Run() {
   if (IProcess* process = CurrentProcess()) process->OnEnter(std::any());
 }
@@ -31,6 +68,11 @@ void ProcessManager::OnDispose() {
   if (IProcess* process = CurrentProcess()) process->OnDispose();
   m_curProcessIndex = 0;
   m_processList.clear();
+}
+
+void ProcessManager::Forget(const IProcess* process) {
+  for (IProcess*& p : m_processList)
+    if (p == process) p = nullptr;
 }
 
 }  // namespace avg
