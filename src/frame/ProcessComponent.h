@@ -1,18 +1,42 @@
 #pragma once
-// The process flow's scene component on "GameComponents"; other parts ask it
-// which process is current and change it.
+// The process flow's scene component on "GameComponents": at creation it
+// registers the eight processes, on its own object, in their fixed order;
+// other parts ask it which process is current and change it.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "src/frame/GameFrameEntry.h"
+#include "src/frame/IProcess.h"
+#include "src/frame/ProcessManager.h"
 
 namespace avg {
 
-class ProcessManager;
+class ProcessGameWorld;
 
 class ProcessComponent : public engine::Component {
  public:
+  // Registers Logo, PreLoad, PlayOPMovie, SDKLogin, TransferReturn,
+  // HomeWorld, DramaWorld and Transfer, and lets the SDK's login answers
+  // change the process.
   void Awake() override;
+
+  // The current process's type, or None (0) with no manager or no current process.
+  int CurrentProcessType() const;
+  IProcess* CurrentProcess() const;
+  IProcess* GetProcess(int processType) const;
   // Enters the first process with no data.
   void Run();
+  void ChangeProcess(int processType);
+  // The current process when it is the story process, else null.
+  ::avg::ProcessGameWorld* ProcessGameWorld() const;
+
+  // The T on this object; when there is none, adds one and registers it first.
+  template <typename T>
+  T* AddProcess() {
+    if (T* existing = Owner().GetComponent<T>()) return existing;
+    T* process = Owner().AddComponent<T>();
+    if (ProcessManager* manager = m_processManager.Get()) manager->AddProcess(process);
+    return process;
+  }
 
  private:
   ModuleRef<ProcessManager> m_processManager;

@@ -1,0 +1,54 @@
+#include "src/frame/ProcessBase.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "src/frame/GameFrameEntry.h"
+#include "src/frame/ProcessManager.h"
+#include "src/state/GameDataSystem.h"
+
+namespace avg {
+
+void ProcessBase::Awake() { Init(); }
+
+void ProcessBase::Init() { SetEnabled(false); }
+
+void ProcessBase::OnEnter(std::any userData) {
+  m_userData = std::move(userData);
+  SetEnabled(true);
+}
+
+std::any ProcessBase::OnDispose() {
+  std::any old = std::move(m_userData);
+  SetEnabled(false);
+  m_userData.reset();
+  StopAllRoutines();
+  if (IsAutoDestroy()) engine::GameObject::Destroy(this);
+  return old;
+}
+
+namespace {
+
+template <typename T>
+T* RunningModule() {
+  for (const auto& module : GameFrameEntry::Modules())
+    if (auto* found = dynamic_cast<T*>(module.get())) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void ProcessBase::ChangeTo(int processType) {
+  if (ProcessManager* manager = RunningModule<ProcessManager>()) manager->ChangeProcess(processType);
+}
+
+GameGlobalData* ProcessBase::Globals() {
+  GameDataSystem* data = RunningModule<GameDataSystem>();
+  return data ? data->GameGlobalData() : nullptr;
+}
+
+void ProcessBase::OnDestroy() {
+  if (ProcessManager* manager = RunningModule<ProcessManager>()) manager->Forget(this);
+}
+
+}  // namespace avg

@@ -1,0 +1,19 @@
+#include "src/frame/ProcessGameWorld.h"
+
+#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/state/GameGlobalData.h"
+
+namespace avg {
+
+int ProcessGameWorld::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE::DramaWorld); }
+
+void ProcessGameWorld::OnEnter(std::any userData) {
+  ProcessBase::OnEnter(std::move(userData));
+  if (GameGlobalData* globals = Globals(); globals && globals->IsPlayBGMInHome) {
+    if (stopBGM) stopBGM(0);
+    globals->IsPlayBGMInHome = false;
+  }
+  if (startAction) startAction();
+}
+
+}  // namespace avg

@@ -1,0 +1,43 @@
+#include "src/frame/ProcessHomeWorld.h"
+
+#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameFrameEntry.h"
+#include "src/frame/SDKManager.h"
+#include "src/state/GameDataSystem.h"
+#include "src/state/GameGlobalData.h"
+#include "src/ui/UIComponent.h"
+
+namespace avg {
+
+namespace {
+
+UIComponent* UI() { return GameEntry::GEInstance() ? GameEntry::UI() : nullptr; }
+
+}  // namespace
+
+int ProcessHomeWorld::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE::HomeWorld); }
+
+void ProcessHomeWorld::OnEnter(std::any userData) {
+  ProcessBase::OnEnter(std::move(userData));
+  GameGlobalData* globals = Globals();
+  if (globals && globals->IsFreezeUI) {
+    if (UIComponent* ui = UI()) ui->UnFreezeUI();
+  } else {
+    if (UIComponent* ui = UI()) ui->ResetUIFormNames();
+    if (showTitle) showTitle();
+  }
+  if (playBGM) playBGM(kTitleBGM);
+  if (unlockBGM) unlockBGM(kTitleBGM);
+  if (globals) globals->IsPlayBGMInHome = true;
+  GameFrameEntry::GetModule<SDKManager>()->SDKInit();
+}
+
+std::any ProcessHomeWorld::OnDispose() {
+  GameGlobalData* globals = Globals();
+  if (!globals || !globals->IsFreezeUI)
+    if (UIComponent* ui = UI()) ui->ResetUIFormNames();
+  return ProcessBase::OnDispose();
+}
+
+}  // namespace avg

@@ -1,0 +1,23 @@
+#include "src/frame/ProcessLogo.h"
+
+#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameEntry.h"
+#include "src/ui/UIComponent.h"
+
+namespace avg {
+
+int ProcessLogo::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE::Logo); }
+
+void ProcessLogo::OnEnter(std::any userData) {
+  ProcessBase::OnEnter(std::move(userData));
+  if (showLogoForm) showLogoForm();
+}
+
+std::any ProcessLogo::OnDispose() {
+  if (GameEntry::GEInstance())
+    if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI("uilogo");
+  ProcessBase::OnDispose();
+  return {};
+}
+
+}  // namespace avg

@@ -1,0 +1,48 @@
+#include "src/frame/ProcessPreload.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "src/assets/GamePreloadSystem.h"
+#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/ui/UIComponent.h"
+
+namespace avg {
+
+int ProcessPreload::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE::PreLoad); }
+
+void ProcessPreload::OnEnter(std::any userData) {
+  ProcessBase::OnEnter(std::move(userData));
+  _uipreloadType = pickPreloadForm ? pickPreloadForm() : std::string();
+  GamePreloadSystem* queue = nullptr;
+  if (GameEntry::GEInstance())
+    if (GameSystemManager* systems = GameEntry::GameSystem()) queue = systems->GamePreloadSystem();
+  if (!queue) {
+    engine::Log::Error("ProcessPreload: there is no start-up preload queue to run");
+    return;
+  }
+  // The queue may outlive this process.
+  engine::Ref<ProcessPreload> self(this);
+  queue->SetRefreshViewEvent([self](int min, int max, int cur) {
+    if (ProcessPreload* p = self.Get()) p->RefreshPreLoadView(min, max, cur);
+  });
+  queue->SetCloseViewEvent([self] {
+    if (ProcessPreload* p = self.Get()) p->ClosePreLoadView();
+  });
+  queue->StartPreload();
+}
+
+void ProcessPreload::RefreshPreLoadView(int min, int max, int cur) {
+  if (showPreloadView) showPreloadView(_uipreloadType, min, max, cur);
+}
+
+void ProcessPreload::ClosePreLoadView() {
+  if (GameEntry* entry = GameEntry::GEInstance()) {
+    entry->InitData();
+    if (UIComponent* ui = GameEntry::UI(); ui && !_uipreloadType.empty()) ui->ForceUnloadUI(_uipreloadType);
+  }
+  ChangeTo(static_cast<int>(ENUM_PROCESSTYPE::PlayOPMovie));
+}
+
+}  // namespace avg

@@ -1,0 +1,16 @@
+#include "src/frame/ProcessSDKLogin.h"
+
+#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameFrameEntry.h"
+#include "src/frame/SDKManager.h"
+
+namespace avg {
+
+int ProcessSDKLogin::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE::SDKLogin); }
+
+void ProcessSDKLogin::OnEnter(std::any userData) {
+  ProcessBase::OnEnter(std::move(userData));
+  GameFrameEntry::GetModule<SDKManager>()->Login();
+}
+
+}  // namespace avg

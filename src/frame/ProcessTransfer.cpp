@@ -1,0 +1,9 @@
+#include "src/frame/ProcessTransfer.h"
+
+#include "src/frame/ENUM_PROCESSTYPE.h"
+
+namespace avg {
+
+int ProcessTransfer::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE::Transfer); }
+
+}  // namespace avg
