@@ -22,6 +22,10 @@ void ProcessPlayOPMovie::OnEnter(std::any userData) {
   }, kMovieId);
 }
 
-void ProcessPlayOPMovie::OnMovieComplete() { ChangeTo(static_cast<int>(ENUM_PROCESSTYPE::SDKLogin)); }
+void ProcessPlayOPMovie::OnMovieComplete() {
+  // A movie that ends after the flow has moved on does not pull it back.
+  if (!Enabled()) return;
+  ChangeTo(static_cast<int>(ENUM_PROCESSTYPE::SDKLogin));
+}
 
 }  // namespace avg

@@ -15,7 +15,7 @@ class ProcessPlayOPMovie : public ProcessBase {
 
   int ProcessType() const override;
   void OnEnter(std::any userData) override;
-  // Changes to SDKLogin.
+  // Changes to SDKLogin while this process is current.
   void OnMovieComplete();
 
   // Plays a full-screen movie from the packed data, unlocks its gallery

@@ -281,6 +281,18 @@ TEST_F(ProcessFlowTest, WithoutAMoviePlayerTheMovieIsSkipped) {
   EXPECT_EQ(log.Count("usm/op.usm is skipped"), 1);
 }
 
+TEST_F(ProcessFlowTest, AMovieThatEndsAfterTheFlowMovedOnChangesNothing) {
+  process->Run();
+  process->ChangeProcess(T_(P::PreLoad));
+  Get<ProcessPreload>(P::PreLoad)->ClosePreLoadView();
+  ASSERT_TRUE(movieEnd);
+  process->ChangeProcess(T_(P::HomeWorld));
+  sdk.ClearCalls();
+  movieEnd();
+  EXPECT_EQ(process->CurrentProcessType(), T_(P::HomeWorld));
+  EXPECT_EQ(Calls("login"), 0);
+}
+
 TEST_F(ProcessFlowTest, WithoutAPreloadQueueThePreloadSaysSo) {
   LogCapture log;
   process->Run();
