@@ -28,21 +28,15 @@
 #include "src/assets/NewAssetFileLoader.h"
 #include "src/frame/AppEngine.h"
 #include "tools/packer/Packer.h"
+#include "tests/support/TestSupport.h"
 
 namespace restest {
 
+using testsupport::LogCapture;
+using testsupport::MakeTempDir;
+using testsupport::WriteFile;
+
 namespace fs = std::filesystem;
-
-inline std::string MakeTempDir(const char* tag) {
-  std::string tmpl = (fs::temp_directory_path() / (std::string("avg-") + tag + "-XXXXXX")).string();
-  if (!mkdtemp(tmpl.data())) return {};
-  return tmpl;
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // The content every test reads, packed once per run:
 //   atlas/common      an atlas (also packed by path as atlas/common.spriteatlas)
@@ -100,22 +94,6 @@ class PackedContent {
     options.outDir = (fs::path(root) / "packed").string();
     packed = options.outDir;
     ok = avgpack::Pack(options).Ok();
-  }
-};
-
-// Every engine log line while the capture lives.
-struct LogCapture {
-  std::vector<std::string> lines;
-  int id;
-  LogCapture() {
-    id = engine::Log::AddHandler(
-        [this](const std::string& line, const std::string&, engine::LogKind) { lines.push_back(line); });
-  }
-  ~LogCapture() { engine::Log::RemoveHandler(id); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
   }
 };
 

@@ -13,28 +13,11 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "src/frame/AppEngine.h"
 #include "src/frame/GameFrameEntry.h"
+#include "tests/support/TestSupport.h"
 
 namespace commontest {
 
-struct LogCapture {
-  struct Line {
-    std::string text;
-    engine::LogKind kind;
-  };
-  std::vector<Line> lines;
-  int id;
-  LogCapture() {
-    id = engine::Log::AddHandler([this](const std::string& line, const std::string&, engine::LogKind kind) {
-      lines.push_back({line, kind});
-    });
-  }
-  ~LogCapture() { engine::Log::RemoveHandler(id); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.text.find(part) != std::string::npos;
-    return n;
-  }
-};
+using testsupport::LogCapture;
 
 class CommonTest : public ::testing::Test {
  protected:

@@ -29,28 +29,15 @@
 #include "src/frame/SDKManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
+#include "tests/support/TestSupport.h"
 
 namespace avg {
+
+using testsupport::LogCapture;
 namespace {
 
 using P = ENUM_PROCESSTYPE;
 using Strings = std::vector<std::string>;
-
-
-struct LogCapture {
-  Strings lines;
-  int id;
-  LogCapture() {
-    id = engine::Log::AddHandler(
-        [this](const std::string& line, const std::string&, engine::LogKind) { lines.push_back(line); });
-  }
-  ~LogCapture() { engine::Log::RemoveHandler(id); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-};
 
 // The registry's object with the SDK components (answered by the desktop
 // stand-in), the game data's run-time globals, and "GameComponents" with the

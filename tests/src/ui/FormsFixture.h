@@ -35,23 +35,17 @@
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 #include "tools/packer/Packer.h"
+#include "tests/support/TestSupport.h"
 
 namespace formstest {
+
+using testsupport::LogCapture;
+using testsupport::MakeTempDir;
+using testsupport::WriteFile;
 
 namespace fs = std::filesystem;
 using avg::UIFormShowMode;
 using avg::UIFormType;
-
-inline std::string MakeTempDir(const char* tag) {
-  std::string tmpl = (fs::temp_directory_path() / (std::string("avg-") + tag + "-XXXXXX")).string();
-  if (!mkdtemp(tmpl.data())) return {};
-  return tmpl;
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // How often the framework called each operation of a form.
 struct Calls {
@@ -203,22 +197,6 @@ class PackedForms {
     options.outDir = (fs::path(root) / "packed").string();
     packed = options.outDir;
     ok = avgpack::Pack(options).Ok();
-  }
-};
-
-// Every engine log line while the capture lives.
-struct LogCapture {
-  std::vector<std::string> lines;
-  int id;
-  LogCapture() {
-    id = engine::Log::AddHandler(
-        [this](const std::string& line, const std::string&, engine::LogKind) { lines.push_back(line); });
-  }
-  ~LogCapture() { engine::Log::RemoveHandler(id); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
   }
 };
 
