@@ -1,5 +1,6 @@
 #include "src/frame/MainScene.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/SceneLibrary.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
@@ -13,10 +14,12 @@
 #include "src/frame/SDKCallbackListener.h"
 #include "src/frame/SDKCenter.h"
 #include "src/frame/AppEngine.h"
+#include "src/frame/BootScene.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/EffectComponent.h"
 #include "src/story/GameMovie.h"
 #include "src/story/SoundManager.h"
+#include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -35,6 +38,9 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
   engine::ComponentRegistry::Register<SoundManager>("SoundManager");
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
+  engine::ComponentRegistry::Register<ButtonSoundEffect>("ButtonSoundEffect");
+  engine::RegisterAnimComponents();
+  RegisterBootSceneComponents();
   engine::SceneLibrary::Install(runtime);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The frame module over the persistent data: main data, the active save
 // record, default settings and the run-time globals.
+#include <cstdint>
 #include <memory>
 
 #include "src/frame/GameModule.h"
 #include "src/state/GameGlobalData.h"
+#include "src/state/GameMainDataManager.h"
 #include "src/state/GameMenuSetting.h"
 #include "src/state/GameSaveDataManager.h"
 
@@ -29,10 +31,18 @@ class GameDataSystem : public GameModule {
   // The holder of the active save record (which may be none).
   GameSaveDataManager* SaveDataMgr() { return &m_SaveDataMgr; }
 
+  // Unlock lists of the main data (music and movie galleries).
+  void UnlockBGM(std::uint32_t id) { m_mainDataMgr.UnlockBGM(id); }
+  bool IsBGMUnlock(std::uint32_t id) const { return m_mainDataMgr.isBGMUnlock(id); }
+  void UnlockMovie(std::uint32_t id) { m_mainDataMgr.UnlockMovie(id); }
+  bool IsMovieUnlock(std::uint32_t id) const { return m_mainDataMgr.IsMovieUnlock(id); }
+  GameMainDataManager* MainDataMgr() { return &m_mainDataMgr; }
+
  private:
   std::unique_ptr<avg::GameGlobalData> m_gameGlobalData;
   GameMenuSetting m_gameMenuSetting;
   GameSaveDataManager m_SaveDataMgr;
+  GameMainDataManager m_mainDataMgr;
 };
 
 }  // namespace avg

@@ -18,6 +18,8 @@ std::string BankFile(const std::optional<std::string>& name) { return name && !n
 
 }  // namespace
 
+void SoundManager::PlaySound(ENUM_SOUNDTYPE, std::uint32_t) {}
+
 void SoundManager::PreLoad() {
   GamePreloadSystem* queue = GameEntry::GameSystem()->GamePreloadSystem();
   queue->AddPreLoadInfo(

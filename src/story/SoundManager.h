@@ -1,6 +1,9 @@
 #pragma once
 // The sound front end (component on "GameComponents").
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "src/story/ENUM_SOUNDTYPE.h"
 
 namespace avg {
 
@@ -13,6 +16,10 @@ class SoundManager : public engine::Component {
   void PreLoad();
   // Applies the stored volumes; in the second start-up phase.
   void InitResource() {}
+
+  // Plays the sound-table row `soundid` on the channel of `type`; nothing
+  // when there is no such channel or row.
+  void PlaySound(ENUM_SOUNDTYPE type, std::uint32_t soundid);
 };
 
 }  // namespace avg

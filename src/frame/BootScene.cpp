@@ -1,0 +1,7 @@
+#include "src/frame/BootScene.h"
+
+namespace avg {
+
+void RegisterBootSceneComponents() {}
+
+}  // namespace avg

@@ -1,0 +1,38 @@
+#include "src/ui/ButtonSoundEffect.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "engine/canvas/Button.h"
+#include "engine/core/GameObject.h"
+#include "src/frame/GameEntry.h"
+#include "src/story/SoundManager.h"
+
+namespace avg {
+
+void ButtonSoundEffect::LoadFields(const engine::TemplateFields& fields) {
+  soundid = fields.String("soundid");
+}
+
+void ButtonSoundEffect::Start() {
+  engine::Button* btn = Owner().GetComponent<engine::Button>();
+  m_btn = engine::Ref<engine::Button>(btn);
+  if (!btn) return;
+  engine::Ref<ButtonSoundEffect> self(this);
+  btn->OnClick().AddListener([self] {
+    if (ButtonSoundEffect* s = self.Get()) s->OnClick();
+  });
+}
+
+void ButtonSoundEffect::OnClick() {
+  if (m_ClickEvent) m_ClickEvent();
+  std::uint32_t id = 0;
+  const char* begin = soundid.data();
+  const char* end = begin + soundid.size();
+  auto [ptr, ec] = std::from_chars(begin, end, id);
+  if (soundid.empty() || ec != std::errc() || ptr != end) return;
+  if (!GameEntry::GEInstance()) return;
+  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, id);
+}
+
+}  // namespace avg
