@@ -4,6 +4,10 @@ namespace avg {
 
 class MainViewSystem {
  public:
+  // Shows the title form with the chapter-screen lock state.
+  void ShowUIMain();
+  // The back key on the title: asks whether to quit.
+  void ReturnUIMain();
 };
 
 }  // namespace avg

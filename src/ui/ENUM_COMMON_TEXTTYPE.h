@@ -1,0 +1,33 @@
+#pragma once
+// Ids of the rows of the common-text table ("uitextdata").
+namespace avg {
+
+enum class ENUM_COMMON_TEXTTYPE {
+  SettingInitialize = 1,
+  NameInputSameName = 2,
+  NameInputConfirm = 3,
+  NameInputReturnPrevious = 4,
+  MarchingConfirm = 5,
+  HistoryJumpConfirm = 6,
+  GameReturnMainConfirm = 7,
+  SaveCoverConfirm = 8,
+  SaveText = 9,
+  NoSaveInfoText = 10,
+  ProtagonistDefaultName = 11,
+  InputNameNotNull = 12,
+  InputNameExceedLength = 13,
+  InputNameHasIllegalCharacter = 14,
+  MarchingUnlock = 15,
+  FeelingUnlock = 16,
+  Review = 17,
+  FeelingUnlockByQox = 18,
+  FeelingUnlockByTolv = 19,
+  FeelingUnlockByWov = 20,
+  FeelingUnlockByQirn = 21,
+  FeelingUnlockByWesp = 22,
+  CGUnlock = 23,
+  ReturnTip = 25,
+  LoadViewNoData = 26,
+};
+
+}  // namespace avg
