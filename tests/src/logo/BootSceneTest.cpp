@@ -193,7 +193,7 @@ TEST_F(BootTest, TheMovieListPlaysEveryMovieThenStaysOrMovesOn) {
   }
 }
 
-// The boot pieces together: the logos, then the preload panel; Complete()
+// The boot components together: the logos, then the preload panel; Complete()
 // loads the main scene in place of the boot scene.
 TEST_F(BootTest, PreLoadManagerRunsTheLogosThenShowsThePreloadAndCompletesIntoMain) {
   engine::GameObject* root = engine::GameObject::Create("Boot");
