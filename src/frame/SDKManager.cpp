@@ -1,13 +1,17 @@
 #include "src/frame/SDKManager.h"
 
+#include <any>
 #include <memory>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/frame/AppEngine.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/GameFrameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/SDKCenter.h"
+#include "src/ui/GameCommonTextSystem.h"
 
 namespace avg {
 namespace {
@@ -22,7 +26,30 @@ SDKCenter* Center() {
   return center;
 }
 
+// The login error on the confirm dialog. Both answers try again: before the
+// title a player who cannot log in has nothing else to do, and a back key
+// (which answers no) must not leave the game in the login with no question.
+void AskAfterLoginError(const std::string& errorMsg, std::function<void()> retry) {
+  GameSystemManager* systems = GameEntry::GEInstance() ? GameEntry::GameSystem() : nullptr;
+  GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;
+  if (!texts) {
+    engine::Log::Warning("SDKManager: no confirm dialog to show the login error; the game stays in the login");
+    return;
+  }
+  texts->ShowCommonUI(
+      ENUM_COMMON_TEXTTYPE::LoginFailed, errorMsg,
+      [](const std::string& text, const std::any& data) {
+        const std::string* message = std::any_cast<std::string>(&data);
+        return engine::Format(text, message ? *message : std::string());
+      },
+      [retry = std::move(retry)](bool, const std::any&) {
+        if (retry) retry();
+      });
+}
+
 }  // namespace
+
+SDKManager::SDKManager() : loginFailed(AskAfterLoginError) {}
 
 void SDKManager::SDKInit() {
   merchantID = Read("MerchantID");

@@ -18,6 +18,9 @@ class SDKManager : public GameModule {
   static constexpr const char* IOSROLEID = "1000000";
   static constexpr const char* IOSROLENAME = "2000000";
 
+  // Connects loginFailed to the confirm dialog.
+  SDKManager();
+
   int Priority() const override { return 150; }
   void OnDispose() override {}
   void Update(float, float) override {}
@@ -44,7 +47,8 @@ class SDKManager : public GameModule {
   std::function<void(ENUM_PROCESSTYPE)> changeProcess;
   // Shows the player the login error (the SDK's message text) with a
   // confirmation; `retry` is to be called once, when the player confirms.
-  // Unconnected, the error is only logged.
+  // By default the confirm dialog asks with the common text LoginFailed and
+  // either answer tries again; emptied, the error is only logged.
   std::function<void(const std::string& errorMsg, std::function<void()> retry)> loginFailed;
 
   std::string UID, UserName;

@@ -28,6 +28,8 @@ enum class ENUM_COMMON_TEXTTYPE {
   CGUnlock = 23,
   ReturnTip = 25,
   LoadViewNoData = 26,
+  // The SDK refused the login; the text is filled with the SDK's message.
+  LoginFailed = 27,
 };
 
 }  // namespace avg

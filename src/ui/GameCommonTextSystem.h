@@ -2,6 +2,7 @@
 // Common texts and the shared confirm dialog.
 #include <any>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "src/ui/ENUM_COMMON_TEXTTYPE.h"
@@ -25,6 +26,14 @@ class GameCommonTextSystem {
                     OnCommonUIConfirm handle = nullptr, std::any confirmData = {});
   // Delivers the dialog's answer to the pending handler, once.
   void OnCommonUIConfirmCallback(bool result);
+
+ private:
+  // Texts by id, with the stored "|" already turned into line breaks.
+  std::map<ENUM_COMMON_TEXTTYPE, std::string> _commonTextDic;
+  // Handed back with the pending answer.
+  std::any confirmData;
+  // The pending answer's handler; at most one question waits at a time.
+  OnCommonUIConfirm _confirmHandle;
 };
 
 }  // namespace avg

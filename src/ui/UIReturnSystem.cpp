@@ -4,8 +4,11 @@
 #include <string>
 
 #include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/screens/MainViewSystem.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/GameMovie.h"
+#include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -25,8 +28,8 @@ const std::set<std::string, std::less<>>& IgnoredKeys() {
 // unloading them.
 const std::set<std::string, std::less<>>& ScreenKeys() {
   static const std::set<std::string, std::less<>> keys = {
-      "uiselectrole", "uinameinput",   "uimain",      "uisetting",      "uiappreciatemusic",
-      "uiappreciatecg", "uispeedmode", "uitalk",      "uimarchingselk", "uicommon"};
+      "uiselectrole",   "uinameinput", "uisetting", "uiappreciatemusic",
+      "uiappreciatecg", "uispeedmode", "uitalk",    "uimarchingselk"};
   return keys;
 }
 
@@ -41,6 +44,17 @@ void UIReturnSystem::Return() {
   UIComponent* ui = GameEntry::UI();
   std::string key = ui->GetCurUIFormNamesBySta();
   if (key.empty() || IgnoredKeys().contains(key) || ScreenKeys().contains(key)) return;
+  if (key == "uimain") {
+    // The title asks whether to quit.
+    GameSystemManager* systems = GameEntry::GameSystem();
+    if (MainViewSystem* title = systems ? systems->MainViewSystem() : nullptr) title->ReturnUIMain();
+    return;
+  }
+  if (key == "uicommon") {
+    // The back key on the confirm dialog answers no.
+    UICommon::Answer(false);
+    return;
+  }
   ui->ForceUnloadUI(key);
 }
 

@@ -191,6 +191,17 @@ TEST_F(SDKBridgeTest, WithoutTheFlowConnectedAnswersAreLoggedAndNothingBreaks) {
   EXPECT_EQ(manager->accessKey, "desktop-access-key-2");
 }
 
+TEST_F(SDKBridgeTest, ByDefaultALoginErrorGoesToTheConfirmDialogWhichNeedsTheRegistry) {
+  // The dialog's own tests (dialog_tests) follow the question on the main scene.
+  avg::SDKManager fresh;
+  ASSERT_TRUE(fresh.loginFailed) << "connected from the start";
+  LogCapture log;
+  fresh.OnLoginError("refused");
+  EXPECT_EQ(log.Count("SDKError|ErrorFunc:Login|ErrorMsg:refused"), 1);
+  EXPECT_EQ(log.Count("no confirm dialog to show the login error"), 1) << "no registry here";
+  EXPECT_TRUE(sdk.Calls().size() == 1u && sdk.Calls()[0].method == "init") << "nothing is retried by itself";
+}
+
 TEST_F(SDKBridgeTest, ARetryAfterTheFrameEndedDoesNothing) {
   LoginAnswered(SdkAnswer::Failure);
   ASSERT_EQ(retries.size(), 1u);

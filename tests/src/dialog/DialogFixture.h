@@ -1,0 +1,215 @@
+#pragma once
+// The main scene over a packed data folder holding the shipped dialog and
+// popup templates and the shipped common-text table, drawn headless so that
+// taps reach the front canvas through its camera; an event system; a fresh
+// persistent folder per test; a log capture.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SdkStandIn.h"
+#include "engine/render/Display.h"
+#include "engine/render/draw/RenderRegistration.h"
+#include "engine/render/draw/RenderSystem.h"
+#include "src/assets/AssetBundleLoader.h"
+#include "src/assets/DB_Manager.h"
+#include "src/assets/S_CommonText_DB.h"
+#include "src/frame/AppEngine.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/frame/MainScene.h"
+#include "src/state/GameDataSystem.h"
+#include "src/ui/GameCommonTextSystem.h"
+#include "src/ui/UICommon.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
+#include "src/ui/UISample.h"
+#include "tools/packer/Packer.h"
+#include "tests/support/TestSupport.h"
+
+namespace dialogtest {
+
+namespace fs = std::filesystem;
+using testsupport::LogCapture;
+using testsupport::MakeTempDir;
+using testsupport::WriteFile;
+
+// Packed once per run.
+class PackedDialogs {
+ public:
+  static const PackedDialogs& Get() {
+    static PackedDialogs packed;
+    return packed;
+  }
+  ~PackedDialogs() {
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+  std::string root;
+  std::string packed;
+  bool ok = false;
+
+ private:
+  PackedDialogs() {
+    root = MakeTempDir("dialog-packed");
+    const fs::path content = fs::path(root) / "content";
+    const fs::path shipped = AVG_CONTENT_DIR;
+    for (const char* dir : {"bundles/ui/uicommon", "bundles/ui/uisample"}) {
+      fs::create_directories(content / dir);
+      fs::copy(shipped / dir, content / dir, fs::copy_options::recursive);
+    }
+    fs::create_directories(content / "tables");
+    fs::copy_file(shipped / "tables/uitextdata.json", content / "tables/uitextdata.json");
+    fs::create_directories(content / "loose/Scenes");
+    fs::copy_file(shipped / "loose/Scenes/Main.scene.json", content / "loose/Scenes/Main.scene.json");
+    WriteFile(content / "loose/Lua/Init.lua.bytes", "initRan = true\n");
+    avgpack::PackOptions options;
+    options.contentDir = content.string();
+    options.outDir = (fs::path(root) / "packed").string();
+    packed = options.outDir;
+    ok = avgpack::Pack(options).Ok();
+  }
+};
+
+// What an answer handler received.
+struct Answer {
+  bool result;
+  std::string data;
+  bool dialogShown;  // whether the dialog was still shown during the call
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(PackedDialogs::Get().ok);
+    root = MakeTempDir("dialog");
+    persistent = root + "/persistent";
+    fs::create_directories(persistent);
+    engine::Paths::SetPackedDataPath(PackedDialogs::Get().packed);
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Paths::SetTemporaryCachePath(root + "/cache");
+    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
+    engine::PlayerPrefs::Open(persistent + "/prefs.json");
+    avg::AppEngine::PreloadConfigs(true);
+    engine::RegisterRenderComponents();
+    engine::SdkStandIn::Instance().Reset();
+    rt = std::make_unique<engine::Runtime>();
+    engine::Input::Install(*rt);
+    engine::Input::SetEscapeIsBackKey(true);
+    engine::DisplayOptions options;
+    options.headless = true;
+    display = std::make_unique<engine::Display>(options);
+    render = std::make_unique<engine::RenderSystem>(display->Frame());
+    render->Install(*rt);
+    avg::RegisterGameScenes(*rt);
+    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    engine::GameObject* events = engine::GameObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>();
+    avg::AssetBundleLoader::PreLoadManifest(true);
+    ui = avg::GameEntry::UI();
+    ASSERT_NE(ui, nullptr);
+    fsm = ui->FsmManager();
+    ASSERT_NE(fsm, nullptr);
+    log = std::make_unique<LogCapture>();
+  }
+
+  void TearDown() override {
+    if (fsm) {
+      for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
+    }
+    log.reset();
+    render.reset();
+    rt.reset();
+    display.reset();
+    engine::Input::Reset();
+    engine::Input::SetEscapeIsBackKey(true);
+    engine::PlayerPrefs::Close();
+    engine::Paths::Reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  // The run-time globals and the systems of the second start-up phase, with
+  // the common texts read from `rows` instead of the packed table.
+  void InitWithTexts(const std::vector<avg::S_CommonText_DB>& rows) {
+    avg::GameEntry::DBManager()->CommonTextDB.AddDataFromList(rows);
+    avg::GameEntry::GEInstance()->InitData();
+  }
+  static avg::S_CommonText_DB Row(std::uint32_t id, std::string text) {
+    avg::S_CommonText_DB row;
+    row.Id = id;
+    row.Text = std::move(text);
+    return row;
+  }
+
+  avg::GameCommonTextSystem* Texts() const { return avg::GameEntry::GameSystem()->GameCommonTextSystem(); }
+
+  // Steps frames until `done` holds (at most `maxFrames`); whether it holds.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
+    for (int i = 0; i < maxFrames && !done(); ++i) rt->RunFrames(1);
+    return done();
+  }
+  template <typename T>
+  T* Form() const {
+    return static_cast<T*>(fsm->GetUIForm(avg::BaseUIForm::KeyOf(typeid(T))));
+  }
+  bool DialogShown() const { return fsm->IsShown("uicommon"); }
+  bool SampleShown() const { return fsm->IsShown("uisample"); }
+  // Steps until the dialog is shown and its buttons listen.
+  bool WaitForDialog(int maxFrames = 200) {
+    bool shown = RunUntil([&] { return DialogShown() && fsm->IsPause(); }, maxFrames);
+    rt->RunFrames(1);
+    return shown;
+  }
+  std::string DialogText() const {
+    avg::UICommon* dialog = Form<avg::UICommon>();
+    engine::Text* text = dialog ? dialog->TextContent.Get() : nullptr;
+    return text ? text->GetText() : "<no text>";
+  }
+  // A handler that notes every answer it gets.
+  avg::OnCommonUIConfirm Noting(std::vector<Answer>& into) {
+    return [this, &into](bool result, const std::any& data) {
+      const std::string* text = std::any_cast<std::string>(&data);
+      into.push_back({result, text ? *text : "<none>", DialogShown()});
+    };
+  }
+
+  // Screen points (pixels from the bottom-left of the 1280 x 720 screen) of
+  // the dialog's buttons and of a point beside the dialog.
+  static constexpr engine::Vec2 kYes{640 - 130, 360 - 90};
+  static constexpr engine::Vec2 kNo{640 + 130, 360 - 90};
+  static constexpr engine::Vec2 kBeside{80, 80};
+  void Tap(engine::Vec2 at) {
+    engine::Input::InjectTap(at);
+    rt->RunFrames(2);
+  }
+  void BackKey() {
+    engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+    rt->RunFrames(3);
+  }
+
+  std::string root;
+  std::string persistent;
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::Display> display;
+  std::unique_ptr<engine::RenderSystem> render;
+  std::unique_ptr<LogCapture> log;
+  avg::UIComponent* ui = nullptr;
+  avg::UIFSMManager* fsm = nullptr;
+};
+
+}  // namespace dialogtest
