@@ -1,8 +1,8 @@
 #pragma once
 // The main scene over a packed data folder holding the shipped dialog and
 // popup templates and the shipped common-text table, drawn headless so that
-// taps reach the front canvas through its camera; an event system; a fresh
-// persistent folder per test; a log capture.
+// taps reach the front canvas through its camera; an event system (when the
+// scene has none); a fresh persistent folder per test; a log capture.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -116,9 +116,11 @@ class DialogTest : public ::testing::Test {
     render->Install(*rt);
     avg::RegisterGameScenes(*rt);
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
-    engine::GameObject* events = engine::GameObject::Create("EventSystem");
-    events->AddComponent<engine::EventSystem>();
-    events->AddComponent<engine::StandaloneInputModule>();
+    if (!engine::EventSystem::Current()) {
+      engine::GameObject* events = engine::GameObject::Create("EventSystem");
+      events->AddComponent<engine::EventSystem>();
+      events->AddComponent<engine::StandaloneInputModule>();
+    }
     avg::AssetBundleLoader::PreLoadManifest(true);
     ui = avg::GameEntry::UI();
     ASSERT_NE(ui, nullptr);
