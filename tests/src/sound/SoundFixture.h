@@ -1,0 +1,191 @@
+#pragma once
+// The main scene headless over a small packed folder made here: the audio
+// configuration and the four banks the shipped configuration names, each
+// with two-second tones, and a headless audio system on the fixed-step
+// clock. The start-up preload runs (its table and bundle steps find nothing
+// and are skipped), the sound table gets rows made here, and the second
+// start-up phase runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBank.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/CuePlayer.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SdkStandIn.h"
+#include "engine/render/draw/RenderRegistration.h"
+#include "src/assets/DB_Manager.h"
+#include "src/assets/GamePreloadSystem.h"
+#include "src/frame/AppEngine.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/frame/MainScene.h"
+#include "src/state/GameDataSystem.h"
+#include "src/story/SoundManager.h"
+#include "tests/support/TestSupport.h"
+
+namespace soundtest {
+
+namespace fs = std::filesystem;
+using engine::CuePlayerStatus;
+using testsupport::LogCapture;
+using testsupport::MakeTempDir;
+using testsupport::WriteFile;
+
+// A mono 16-bit WAV of a quiet sine tone.
+inline std::vector<std::uint8_t> ToneWav(int ms, double hz = 440) {
+  const int rate = 48000;
+  const std::uint32_t frames = static_cast<std::uint32_t>(rate / 1000 * ms);
+  std::vector<std::uint8_t> out;
+  auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  text("RIFF");
+  u32(36 + frames * 2);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(frames * 2);
+  for (std::uint32_t f = 0; f < frames; ++f)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::sin(2 * M_PI * hz * f / rate) * 8000))));
+  return out;
+}
+
+inline void WriteBank(const fs::path& path, const std::vector<std::string>& names, const std::string& category,
+                      bool loop) {
+  std::vector<engine::BankCue> cues;
+  double hz = 330;
+  for (const std::string& name : names) cues.push_back({name, ToneWav(2000, hz += 110), loop, category});
+  const std::vector<std::uint8_t> bytes = engine::AudioBank::Write(cues);
+  WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+constexpr const char* kConfig = R"({
+  "categories": [
+    {"name": "BGM", "volume": 1.0, "bus": "BUS0"}, {"name": "SE", "volume": 1.0, "bus": "BUS0"},
+    {"name": "LOOPSE", "volume": 1.0, "bus": "BUS0"}, {"name": "VOICE", "volume": 1.0, "bus": "BUS1"}],
+  "dspBusSettings": [{"name": "DspBusSetting_0", "buses": [{"name": "BUS0"}, {"name": "BUS1"}]}]
+})";
+
+struct Row {
+  std::uint32_t id;
+  const char* script;
+  const char* file;
+};
+
+// The sound table of the tests: two rows share the script name "bgm_dup".
+inline const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      {1, "bgm_title", "bgm_title"}, {2, "bgm_day", "bgm_day"},   {5, "bgm_dup", "bgm_title"},
+      {6, "bgm_dup", "bgm_day"},     {10, "se_click", "se_click"}, {11, "se_door", "se_door"},
+      {20, "lse_rain", "lse_rain"},  {21, "lse_wind", "lse_wind"}};
+  return rows;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = MakeTempDir("sound");
+    ASSERT_FALSE(root.empty());
+    packed = root + "/packed";
+    persistent = root + "/persistent";
+    fs::create_directories(persistent);
+    fs::create_directories(packed + "/Scenes");
+    fs::copy_file(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json", packed + "/Scenes/Main.scene.json");
+    WriteFile(packed + "/Lua/Init.lua.bytes", "initRan = true\n");
+    WriteFile(packed + "/avgsound.acf", kConfig);
+    WriteBank(packed + "/bgm.acb", {"bgm_title", "bgm_day"}, "BGM", true);
+    WriteBank(packed + "/se.acb", {"se_click", "se_door"}, "SE", false);
+    WriteBank(packed + "/loopse.acb", {"lse_rain", "lse_wind"}, "LOOPSE", true);
+    WriteBank(packed + "/voice_common.acb", {"cv_title"}, "VOICE", false);
+
+    engine::Paths::SetPackedDataPath(packed);
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Paths::SetTemporaryCachePath(root + "/cache");
+    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
+    engine::PlayerPrefs::Open(persistent + "/prefs.json");
+    avg::AppEngine::PreloadConfigs(true);
+    engine::RegisterRenderComponents();
+    engine::SdkStandIn::Instance().Reset();
+    rt = std::make_unique<engine::Runtime>();
+    engine::Input::Install(*rt);
+    audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
+    avg::RegisterGameScenes(*rt);
+    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    sound = avg::GameEntry::SoundManager();
+    ASSERT_NE(sound, nullptr);
+
+    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
+    queue->StartPreload();
+    for (int i = 0; i < 400 && !queue->IsPause(); ++i) rt->RunFrames(1);
+    ASSERT_TRUE(queue->IsPause()) << "the start-up preload did not finish";
+
+    FillTable(Rows());
+    avg::GameEntry::GEInstance()->InitData();
+    log = std::make_unique<LogCapture>();
+  }
+
+  void TearDown() override {
+    log.reset();
+    rt.reset();
+    audio.reset();
+    engine::Input::Reset();
+    engine::PlayerPrefs::Close();
+    engine::Paths::Reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  // Replaces the sound table and reads it into the name tables again.
+  void FillTable(const std::vector<Row>& rows) {
+    auto& table = avg::GameEntry::DBManager()->SoundResourceDB;
+    table.Clear();
+    for (const Row& r : rows) {
+      avg::S_SoundResource_DB row;
+      row.id = r.id;
+      row.ScriptName = r.script;
+      row.FileName = r.file;
+      table.Insert(std::move(row));
+    }
+  }
+
+  avg::BaseSoundManager* Channel(avg::ENUM_SOUNDTYPE type) const { return sound->Channel(type); }
+  std::shared_ptr<engine::CuePlayer> Current(avg::ENUM_SOUNDTYPE type) const {
+    return Channel(type)->GetCurrentPlayer();
+  }
+  const std::vector<std::uint32_t>& Unlocked() const {
+    return avg::GameEntry::GameDataManager()->MainDataMgr()->UnlockBgmList();
+  }
+  // One frame: the mixer hears what was started or stopped.
+  void Step(int frames = 1) { rt->RunFrames(frames); }
+
+  std::string root, packed, persistent;
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<LogCapture> log;
+  avg::SoundManager* sound = nullptr;
+};
+
+}  // namespace soundtest
