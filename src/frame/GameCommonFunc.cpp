@@ -15,6 +15,7 @@
 #include "src/assets/ResourceObject.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameFrameEntry.h"
+#include "src/screens/UIPreloadForms.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 
@@ -276,6 +277,22 @@ void GameCommonFunc::GetNewAsyncUnit(ENUM_RESTYPE restype, std::string_view name
         if (isOk && handler) handler(obj);
       },
       LoaderMode::Async);
+}
+
+FormClass GameCommonFunc::CreateRandomPreloadUIType() {
+  // The order of the draw: a seeded run depends on it.
+  static const std::array<FormClass, 12> types = {
+      FormClass::Of<UIPreload_Fenk>(), FormClass::Of<UIPreload_Garv>(), FormClass::Of<UIPreload_Wov>(),
+      FormClass::Of<UIPreload_Qirn>(), FormClass::Of<UIPreload_Cuve>(), FormClass::Of<UIPreload_Tolv>(),
+      FormClass::Of<UIPreload_Zub>(),  FormClass::Of<UIPreload_Vyx>(),  FormClass::Of<UIPreload_Wesp>(),
+      FormClass::Of<UIPreload_Jom>(),  FormClass::Of<UIPreload_Qox>(),  FormClass::Of<UIPreload_Lusk>()};
+  const int draw = engine::Random::Default().Range(0, static_cast<int>(types.size()));
+  if (draw < 0 || draw >= static_cast<int>(types.size())) {
+    // Range(0, 12) never answers outside the table; keep the screen usable anyway.
+    engine::Log::Error("error preload uitype is OutOfBounds");
+    return types.front();
+  }
+  return types[static_cast<std::size_t>(draw)];
 }
 
 float GameCommonFunc::GetRandFloat(float a, float b) {

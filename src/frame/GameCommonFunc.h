@@ -3,7 +3,8 @@
 // start-up flow share: the player-name placeholder, «key:value» argument
 // texts, slide direction words, the character tint, per-character voice
 // volumes, numerals, chapter names, a descending sort, the camera size for
-// the screen's aspect and two small asynchronous asset loads.
+// the screen's aspect, the start-up loading screen and two small
+// asynchronous asset loads.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 
 namespace avg {
 
+class FormClass;
 class ResourceObject;
 
 class GameCommonFunc {
@@ -68,6 +70,11 @@ class GameCommonFunc {
   // The orthographic size that keeps the whole design width on a screen
   // narrower than the design; sizeHeight itself on a wider or equal one.
   static float ConvertAdaptableCameraSize(float sizeHeight);
+
+  // One of the twelve start-up loading screens (UIPreloadForms.h), drawn with
+  // equal chance from the engine's shared random source, so a seeded run
+  // shows the same one.
+  static FormClass CreateRandomPreloadUIType();
 
   // The chapter name whose chapter text ("099" for chapter 99, else its
   // number) equals chaptername; "" when none does.

@@ -1,0 +1,229 @@
+// The loading indicator "uiloading" driven by its system over the main scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Display.h"
+#include "engine/render/Painter.h"
+#include "engine/render/draw/RenderSystem.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/screens/UILoadingModel.h"
+#include "src/screens/UIPreloadingSystem.h"
+#include "src/screens/uiloading.h"
+#include "tests/src/loading/LoadingFixture.h"
+
+namespace loadingtest {
+namespace {
+
+class UIPreloadingSystemTest : public LoadingTest {
+ protected:
+  void SetUp() override {
+    LoadingTest::SetUp();
+    system = avg::GameEntry::GameSystem()->UIPreloadingSystem();
+    ASSERT_NE(system, nullptr);
+  }
+  avg::BaseUIForm* Indicator() const { return Form("uiloading"); }
+  engine::GameObject* Object() const { return Indicator() ? Indicator()->transform() : nullptr; }
+  // Steps until the indicator's load has ended.
+  void Settle() {
+    RunUntil([&] { return fsm->QueueCount() == 0 && fsm->IsPause(); });
+  }
+  bool Visible() const { return Object() && Object()->ActiveSelf(); }
+  bool BackdropOff() const {
+    engine::GameObject* bg = Object() ? Object()->Find("BG") : nullptr;
+    return bg && !bg->ActiveSelf();
+  }
+  bool InNames() const {
+    const auto& names = fsm->UIFormNames();
+    return std::find(names.begin(), names.end(), "uiloading") != names.end();
+  }
+
+  avg::UIPreloadingSystem* system = nullptr;
+};
+
+TEST_F(UIPreloadingSystemTest, OpenLoadsTheIndicatorHiddenOnThePopUpLayerWithoutTheMask) {
+  system->OpenUI();
+  bool maskSeen = false;
+  RunUntil([&] {
+    maskSeen = maskSeen || (ui->Mask() && ui->Mask()->ActiveSelf());
+    return fsm->QueueCount() == 0 && Object();
+  });
+  Settle();
+  EXPECT_FALSE(maskSeen);
+  ASSERT_NE(dynamic_cast<avg::uiloading*>(Indicator()), nullptr);
+  ASSERT_NE(Object(), nullptr);
+  EXPECT_TRUE(fsm->IsShown("uiloading")) << "it counts as shown while hidden";
+  EXPECT_FALSE(Visible());
+  EXPECT_TRUE(BackdropOff());
+  EXPECT_EQ(Object()->Parent(), fsm->Layer(static_cast<int>(avg::UIFormType::PopUp)));
+  EXPECT_EQ(Indicator()->CurrentUIType().UIForms_Type, avg::UIFormType::PopUp);
+  EXPECT_FALSE(Indicator()->isAutoClear());
+  EXPECT_FALSE(InNames()) << "the indicator never becomes the top form";
+  EXPECT_EQ(log->Count("[uiloading]"), 0);
+}
+
+TEST_F(UIPreloadingSystemTest, ShowAndHideToggleTheIndicatorAtOnceAndTheBackdropStaysOff) {
+  system->OpenUI();
+  Settle();
+  ASSERT_NE(Object(), nullptr);
+  struct Step {
+    const char* what;
+    bool show;
+  };
+  const std::vector<Step> steps = {
+      {"show", true}, {"show again", true}, {"hide", false}, {"hide again", false}, {"show after hiding", true}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.show) {
+      system->ShowUI();
+    } else {
+      system->HideUI();
+    }
+    EXPECT_EQ(Visible(), s.show);
+    EXPECT_TRUE(BackdropOff());
+    EXPECT_TRUE(fsm->IsShown("uiloading"));
+    EXPECT_FALSE(InNames());
+  }
+  // Page data of another kind leaves it as it is.
+  ui->ShowUIForms<avg::uiloading>(std::string("show"));
+  EXPECT_TRUE(Visible());
+}
+
+TEST_F(UIPreloadingSystemTest, ShowBeforeOpenLoadsTheIndicatorVisible) {
+  system->ShowUI();
+  Settle();
+  EXPECT_TRUE(Visible());
+  EXPECT_TRUE(BackdropOff());
+}
+
+TEST_F(UIPreloadingSystemTest, CloseParksTheIndicatorWhichSurvivesCloseAllAndUnloadAll) {
+  system->OpenUI();
+  Settle();
+  system->ShowUI();
+  ui->CloseAllUIForms();
+  EXPECT_TRUE(fsm->IsShown("uiloading"));
+  ui->ForceUnloadAllUIForms();
+  ASSERT_NE(Indicator(), nullptr);
+  EXPECT_TRUE(Visible());
+
+  system->CloseUI();
+  EXPECT_FALSE(fsm->IsShown("uiloading"));
+  ASSERT_NE(Indicator(), nullptr) << "closed forms stay loaded";
+  EXPECT_EQ(Object()->Parent(), fsm->CacheLayer());
+  // The next story opens it again, hidden.
+  system->OpenUI();
+  EXPECT_TRUE(fsm->IsShown("uiloading"));
+  EXPECT_FALSE(Visible());
+}
+
+TEST_F(UIPreloadingSystemTest, APreparationShowsTheIndicatorOnlyOnceItLastsMoreThanATenthOfASecond) {
+  system->OpenUI();
+  Settle();
+  struct Case {
+    const char* what;
+    std::vector<float> frames;  // Update calls between StartShowUI and EndShowUI
+    bool shownBeforeEnd;
+    float timeAfterEnd;
+  };
+  const std::vector<Case> cases = {
+      {"no frames", {}, false, 0.0f},
+      {"short", {0.04f, 0.05f}, false, 0.09f},
+      {"exactly the delay", {0.1f}, false, 0.1f},
+      {"long", {0.05f, 0.06f}, true, 0.0f},
+      {"long, many frames", {0.05f, 0.06f, 0.5f, 0.5f}, true, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system->HideUI();
+    system->StartShowUI();
+    EXPECT_TRUE(system->isStart);
+    EXPECT_FLOAT_EQ(system->tempTime, 0.0f);
+    float sum = 0;
+    for (float dt : c.frames) {
+      system->Update(dt);
+      sum += dt;
+      EXPECT_FLOAT_EQ(system->tempTime, sum);
+      EXPECT_EQ(Visible(), sum > avg::UIPreloadingSystem::kShowDelay);
+    }
+    EXPECT_EQ(Visible(), c.shownBeforeEnd);
+    system->EndShowUI();
+    EXPECT_FALSE(system->isStart);
+    EXPECT_NEAR(system->tempTime, c.timeAfterEnd, 1e-6);
+    EXPECT_FALSE(Visible()) << "hidden once the preparation has ended";
+    // Not timing: frames add nothing.
+    const float before = system->tempTime;
+    system->Update(1.0f);
+    EXPECT_FLOAT_EQ(system->tempTime, before);
+    EXPECT_FALSE(Visible());
+  }
+}
+
+TEST_F(UIPreloadingSystemTest, AShownIndicatorIsLeftToItsOwnerWhenAShortPreparationEnds) {
+  system->OpenUI();
+  Settle();
+  system->ShowUI();  // the bundle-preload command's indicator
+  system->StartShowUI();
+  system->Update(0.05f);
+  system->EndShowUI();
+  EXPECT_TRUE(Visible());
+}
+
+TEST_F(UIPreloadingSystemTest, BadFrameTimesAreLoggedAndSkipped) {
+  system->StartShowUI();
+  system->Update(0.05f);
+  for (float dt : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    system->Update(dt);
+    EXPECT_FLOAT_EQ(system->tempTime, 0.05f);
+  }
+  EXPECT_EQ(log->Count("[UIPreloadingSystem] frame time"), 3);
+  EXPECT_EQ(fsm->QueueCount(), 0u);
+  EXPECT_EQ(Indicator(), nullptr);
+  system->EndShowUI();
+}
+
+// Nothing steps the delayed indicator each frame: a preparation left open
+// over many frames neither counts time nor shows the indicator.
+TEST_F(UIPreloadingSystemTest, FramesDoNotDriveTheDelayedIndicator) {
+  system->StartShowUI();
+  rt->RunFrames(30);
+  EXPECT_TRUE(system->isStart);
+  EXPECT_FLOAT_EQ(system->tempTime, 0.0f);
+  EXPECT_EQ(Indicator(), nullptr);
+  system->EndShowUI();
+  EXPECT_FALSE(system->isStart);
+}
+
+TEST_F(UIPreloadingSystemTest, TheShownIndicatorDrawsItsMarkInTheBottomRightCorner) {
+  engine::DisplayOptions options;
+  options.headless = true;
+  engine::Display display(options);
+  engine::RenderSystem render(display.Frame());
+  render.Install(*rt);
+  engine::Painter& frame = display.Frame();
+  auto luminance = [&](int x, int y) {
+    engine::Color c = frame.ReadPixel(x, y);
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  };
+  system->OpenUI();
+  Settle();
+  rt->RunFrames(1);
+  // The mark's leading dot: 48 x 48 mark 24 px from the right and bottom edges.
+  const float hiddenDot = luminance(1232, 654);
+  const float hiddenMiddle = luminance(640, 360);
+  system->ShowUI();
+  rt->RunFrames(1);
+  EXPECT_GT(luminance(1232, 654), hiddenDot + 0.5f);
+  EXPECT_NEAR(luminance(640, 360), hiddenMiddle, 0.01) << "the rest of the screen is not darkened";
+  EXPECT_TRUE(display.SaveScreenshot((std::filesystem::current_path() / "loading_indicator.png").string()));
+  system->HideUI();
+  rt->RunFrames(1);
+  EXPECT_NEAR(luminance(1232, 654), hiddenDot, 0.01);
+}
+
+}  // namespace
+}  // namespace loadingtest
