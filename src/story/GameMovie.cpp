@@ -1,6 +1,8 @@
 #include "src/story/GameMovie.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/ComponentType.h"

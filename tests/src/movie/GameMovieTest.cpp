@@ -34,6 +34,21 @@ TEST_F(GameMovieTest, StartFindsTheSceneObjectsAndKeepsThemAcrossSceneLoads) {
   EXPECT_EQ(MaskState(), ENUM_MASK_STATE::None);
 }
 
+TEST_F(GameMovieTest, TheMovieObjectsOutliveASceneLoad) {
+  rt->RunFrames(1);
+  const std::string scene = R"({"name": "Other", "roots": [{"name": "X"}]})";
+  WritePacked("Scenes/Other.scene.json", std::vector<std::uint8_t>(scene.begin(), scene.end()));
+  ASSERT_NE(rt->LoadScene("Other"), nullptr);
+  rt->RunFrames(1);
+  ASSERT_NE(Root(), nullptr);
+  EXPECT_EQ(movie->MovieRoot(), Root());
+  int called = 0;
+  movie->PlayMovie(kSampleMovie, [&] { ++called; }, 0);
+  EXPECT_EQ(Player()->Status(), MovieStatus::Playing);
+  RunUntil([&] { return !movie->IsPlay(); });
+  EXPECT_EQ(called, 1);
+}
+
 TEST_F(GameMovieTest, AMovieWithAnUnlockIdUnlocksItBeforePlayingAndIdZeroUnlocksNothing) {
   struct Case {
     const char* what;
