@@ -1,5 +1,7 @@
 #pragma once
 // Opens the title form; the back key on the title asks to quit.
+#include <any>
+
 namespace avg {
 
 class MainViewSystem {
@@ -8,6 +10,9 @@ class MainViewSystem {
   void ShowUIMain();
   // The back key on the title: asks whether to quit.
   void ReturnUIMain();
+  // The quit question's answer: yes quits the application, no leaves the
+  // title as it is.
+  void OnReturnClickCallback(bool result, const std::any& data);
 };
 
 }  // namespace avg

@@ -1,0 +1,162 @@
+#include <any>
+#include <string>
+
+#include "engine/canvas/Image.h"
+#include "src/ui/GameCommonTextSystem.h"
+#include "tests/src/title/TitleFixture.h"
+
+namespace titletest {
+namespace {
+
+constexpr const char* kChapterLine = "[UIMain] The chapter screen is not available yet";
+
+TEST_F(TitleTest, ShowUIMainShowsTheTitleWithViewStateOneAndTheLockState) {
+  ASSERT_TRUE(ShowTitle());
+  EXPECT_EQ(Title()->UIName(), "uimain");
+  EXPECT_TRUE(Title()->isActive());
+  const auto* view = std::any_cast<avg::UIMainViewData>(&Title()->data);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ViewState, 1);
+  EXPECT_FALSE(view->MarchingLockState) << "no chapter-unlock flag is set on a fresh install";
+  EXPECT_FALSE(Title()->isMarchingUnLock);
+  EXPECT_EQ(Title()->transform()->Parent(), fsm->Layer(static_cast<int>(avg::UIFormType::Normal)));
+  ASSERT_NE(Controller(), nullptr) << "the intro controller sits on the form's root";
+  EXPECT_NE(Anim(), nullptr);
+  for (const char* path : {"BtnList/BtnStart", "BtnList/BtnContinue", "BtnList/BtnXingjunlu", "BtnList/BtnShow",
+                           "BtnList/BtnDictionary", "BtnList/BtnSetting", "BtnList/BtnQuit", "BtnPreClick"})
+    EXPECT_NE(ButtonAt(path), nullptr) << path;
+  EXPECT_TRUE(PressAreaShown());
+  EXPECT_TRUE(Find("BG/tip")->ActiveSelf());
+  EXPECT_EQ(log->Count("[UIMain] No "), 0) << "the template has every control the form finds";
+}
+
+TEST_F(TitleTest, AFreshInstallShowsTheChapterButtonWithoutClickResponse) {
+  ASSERT_TRUE(ShowTitle());
+  engine::Button* chapter = ButtonAt("BtnList/BtnXingjunlu");
+  ASSERT_NE(chapter, nullptr);
+  EXPECT_FALSE(chapter->Enabled());
+  const engine::Color shade = chapter->Owner().GetComponent<engine::Image>()->GetColor();
+  EXPECT_EQ(shade, (engine::Color{0.5f, 0.5f, 0.5f, 0.0f}));
+  chapter->Press();
+  Title()->OnXingJunLuClick();  // even a call past the button does nothing while locked
+  rt->RunFrames(2);
+  EXPECT_EQ(log->Count(kChapterLine), 0);
+}
+
+// A page record handed to the shown title refreshes the chapter button at
+// once; a record with another view state leaves it as it was.
+TEST_F(TitleTest, RedisplayRefreshesTheChapterButton) {
+  ASSERT_TRUE(ShowTitle());
+  engine::Button* chapter = ButtonAt("BtnList/BtnXingjunlu");
+  ASSERT_NE(chapter, nullptr);
+  struct Case {
+    const char* what;
+    avg::UIMainViewData view;
+    bool unlocked;  // what the button shows afterwards
+  };
+  const Case cases[] = {
+      {"unlocked", {true, 1}, true},
+      {"other view state", {false, 2}, true},
+      {"locked again", {false, 1}, false},
+      {"unlocked again", {true, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui->ShowUIForms<avg::UIMain>(c.view);
+    rt->RunFrames(1);
+    EXPECT_EQ(Title()->isMarchingUnLock, c.unlocked);
+    EXPECT_EQ(chapter->Enabled(), c.unlocked);
+    const float grey = c.unlocked ? 1.0f : 0.5f;
+    EXPECT_EQ(chapter->Owner().GetComponent<engine::Image>()->GetColor(), (engine::Color{grey, grey, grey, 0.0f}));
+    const int before = log->Count(kChapterLine);
+    chapter->Press();
+    EXPECT_EQ(log->Count(kChapterLine) - before, c.unlocked ? 1 : 0);
+  }
+}
+
+// The buttons whose screens this build does not have yet only say so.
+TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
+  ASSERT_TRUE(ShowTitle());
+  rt->RunFrames(1);  // the sound companions hook their buttons when they start
+  struct Case {
+    const char* path;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"BtnList/BtnStart", "[UIMain] A new game is not available yet"},
+      {"BtnList/BtnContinue", "[UIMain] The load screen is not available yet"},
+      {"BtnList/BtnSetting", "[UIMain] The settings screen is not available yet"},
+      {"BtnList/BtnDictionary", "[UIMain] The glossary is not available yet"},
+      {"BtnList/BtnShow", "[UIMain] The extras hub is not available yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ButtonAt(c.path)->Press();
+    EXPECT_EQ(log->Count(c.line), 1);
+  }
+  const std::size_t lines = log->lines.size();
+  ButtonAt("BtnList/BtnQuit")->Press();
+  EXPECT_EQ(log->lines.size(), lines);
+  EXPECT_FALSE(rt->QuitRequested());
+}
+
+// Two presses before "main" has played through: "PreClick" is set and the
+// tip hidden by the first only; the press area goes only once "main" has run
+// past its end.
+TEST_F(TitleTest, PressesBeforeMainEndsMoveTheIntroOnOnceAndThePressAreaGoesAfterMain) {
+  ASSERT_TRUE(ShowTitle());
+  rt->RunFrames(45);  // the intro loops; nothing happens without a press
+  EXPECT_TRUE(PressAreaShown());
+  EXPECT_TRUE(Anim()->GetCurrentAnimatorStateInfo(0).IsName("start"));
+
+  TapMiddle();
+  rt->RunFrames(1);
+  ASSERT_TRUE(Controller()->IsClick());
+  EXPECT_TRUE(Anim()->GetBool("PreClick"));
+  EXPECT_FALSE(Find("BG/tip")->ActiveSelf());
+
+  // Undo both by hand: a second press must not set or hide them again.
+  Anim()->SetBool("PreClick", false);
+  Find("BG/tip")->SetActive(true);
+  TapMiddle();
+  rt->RunFrames(1);
+  EXPECT_FALSE(Anim()->GetBool("PreClick"));
+  EXPECT_TRUE(Find("BG/tip")->ActiveSelf());
+  Anim()->SetBool("PreClick", true);
+
+  int frames = 0;
+  while (PressAreaShown() && frames < 200) {
+    const engine::AnimatorStateInfo state = Anim()->GetCurrentAnimatorStateInfo(0);
+    EXPECT_FALSE(state.IsName("main") && state.normalizedTime > 1.0f && frames > 2)
+        << "the press area outlived the end of main";
+    rt->RunFrames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(PressAreaShown());
+  const engine::AnimatorStateInfo state = Anim()->GetCurrentAnimatorStateInfo(0);
+  EXPECT_TRUE(state.IsName("main"));
+  EXPECT_GT(state.normalizedTime, 1.0f);
+}
+
+TEST_F(TitleTest, TheBackKeyQuestionQuitsOnYesAndKeepsTheTitleOnNo) {
+  struct Case {
+    const char* what;
+    bool answer;
+  };
+  for (const Case& c : {Case{"no", false}, Case{"yes", true}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(ShowTitle());
+    Views()->ReturnUIMain();
+    rt->RunFrames(5);
+    EXPECT_FALSE(rt->QuitRequested()) << "only the answer quits";
+    avg::GameEntry::GameSystem()->GameCommonTextSystem()->OnCommonUIConfirmCallback(c.answer);
+    EXPECT_EQ(rt->QuitRequested(), c.answer);
+    if (!c.answer) {
+      EXPECT_TRUE(Title()->isActive());
+      EXPECT_TRUE(Title()->transform()->ActiveInHierarchy());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace titletest
