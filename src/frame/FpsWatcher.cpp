@@ -24,6 +24,8 @@ FpsWatcher::FpsWatcher(float sensitivity) : _sensitivity(sensitivity) {
   textObject->SetRectSize({400, 100});
   auto* text = textObject->AddComponent<engine::Text>();
   text->SetFontSize(28);
+  // An overlay only: taps in the corner go to the forms beneath.
+  text->SetRaycastTarget(false);
   _cacheText = text;
   _canvas = canvasObject;
 }

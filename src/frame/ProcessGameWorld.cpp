@@ -1,6 +1,8 @@
 #include "src/frame/ProcessGameWorld.h"
 
 #include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameEntry.h"
+#include "src/story/SoundManager.h"
 #include "src/state/GameGlobalData.h"
 
 namespace avg {
@@ -11,6 +13,8 @@ void ProcessGameWorld::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
   if (GameGlobalData* globals = Globals(); globals && globals->IsPlayBGMInHome) {
     if (stopBGM) stopBGM(0);
+    else if (GameEntry::GEInstance())
+      if (SoundManager* sound = GameEntry::SoundManager()) sound->StopSound(ENUM_SOUNDTYPE::bgm, 0);
     globals->IsPlayBGMInHome = false;
   }
   if (startAction) startAction();

@@ -12,10 +12,11 @@ class ProcessGameWorld : public ProcessBase {
   int ProcessType() const override;
   void OnEnter(std::any userData) override;
 
-  // The music player and the story's task list are not part of the game
-  // yet; whoever provides them connects these.
-  std::function<void(float fade)> stopBGM;  // stops the background music
-  std::function<void()> startAction;        // unpauses the current task list
+  // Replaces stopping the background music (tests).
+  std::function<void(float fade)> stopBGM;
+  // Unpauses the current task list. The story module is not part of the
+  // game yet; whoever provides it connects this.
+  std::function<void()> startAction;
 };
 
 }  // namespace avg

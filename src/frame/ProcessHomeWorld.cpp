@@ -3,9 +3,12 @@
 #include "src/frame/ENUM_PROCESSTYPE.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameFrameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/SDKManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
+#include "src/screens/MainViewSystem.h"
+#include "src/story/SoundManager.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -26,9 +29,15 @@ void ProcessHomeWorld::OnEnter(std::any userData) {
   } else {
     if (UIComponent* ui = UI()) ui->ResetUIFormNames();
     if (showTitle) showTitle();
+    else if (GameEntry::GEInstance() && GameEntry::GameSystem())
+      if (MainViewSystem* view = GameEntry::GameSystem()->MainViewSystem()) view->ShowUIMain();
   }
   if (playBGM) playBGM(kTitleBGM);
+  else if (GameEntry::GEInstance())
+    if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::bgm, kTitleBGM);
   if (unlockBGM) unlockBGM(kTitleBGM);
+  else if (GameEntry::GEInstance())
+    if (GameDataSystem* data = GameEntry::GameDataManager()) data->UnlockBGM(kTitleBGM);
   if (globals) globals->IsPlayBGMInHome = true;
   GameFrameEntry::GetModule<SDKManager>()->SDKInit();
 }

@@ -18,11 +18,11 @@ class ProcessHomeWorld : public ProcessBase {
   // on the data (the transfer record, when a transfer set one).
   std::any OnDispose() override;
 
-  // The title form, the music player and the music gallery are not part of
-  // the game yet; whoever provides them connects these.
-  std::function<void()> showTitle;            // opens the title form
-  std::function<void(int soundId)> playBGM;   // background music by sound-table id
-  std::function<void(int soundId)> unlockBGM; // music gallery unlock
+  // Replace opening the title form, playing music by sound-table id and the
+  // music gallery unlock, for tests that run the flow without them.
+  std::function<void()> showTitle;
+  std::function<void(int soundId)> playBGM;
+  std::function<void(int soundId)> unlockBGM;
 };
 
 }  // namespace avg

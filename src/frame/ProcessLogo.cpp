@@ -2,6 +2,7 @@
 
 #include "src/frame/ENUM_PROCESSTYPE.h"
 #include "src/frame/GameEntry.h"
+#include "src/screens/uilogo.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -10,7 +11,12 @@ int ProcessLogo::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE:
 
 void ProcessLogo::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
-  if (showLogoForm) showLogoForm();
+  if (showLogoForm) {
+    showLogoForm();
+    return;
+  }
+  if (GameEntry::GEInstance())
+    if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<uilogo>();
 }
 
 std::any ProcessLogo::OnDispose() {

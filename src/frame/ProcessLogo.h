@@ -14,8 +14,8 @@ class ProcessLogo : public ProcessBase {
   // Force-unloads the logo form; hands on nothing.
   std::any OnDispose() override;
 
-  // Opens the logo form "uilogo" with no page data. The form is not part of
-  // the game yet, so whoever provides it connects it here.
+  // Replaces opening the logo form "uilogo" (tests that run the flow
+  // without forms).
   std::function<void()> showLogoForm;
 };
 

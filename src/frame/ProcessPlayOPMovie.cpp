@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameEntry.h"
+#include "src/story/GameMovie.h"
 
 namespace avg {
 
@@ -11,15 +13,21 @@ int ProcessPlayOPMovie::ProcessType() const { return static_cast<int>(ENUM_PROCE
 
 void ProcessPlayOPMovie::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
-  if (!playMovie) {
+  engine::Ref<ProcessPlayOPMovie> self(this);
+  auto end = [self] {
+    if (ProcessPlayOPMovie* p = self.Get()) p->OnMovieComplete();
+  };
+  if (playMovie) {
+    playMovie(kMoviePath, std::move(end), kMovieId);
+    return;
+  }
+  GameMovie* movie = GameEntry::GEInstance() ? GameEntry::GameMovieMgr() : nullptr;
+  if (!movie) {
     engine::Log::Warning(engine::Format("ProcessPlayOPMovie: no movie player; {0} is skipped", kMoviePath));
     OnMovieComplete();
     return;
   }
-  engine::Ref<ProcessPlayOPMovie> self(this);
-  playMovie(kMoviePath, [self] {
-    if (ProcessPlayOPMovie* p = self.Get()) p->OnMovieComplete();
-  }, kMovieId);
+  movie->PlayMovie(kMoviePath, std::move(end), kMovieId);
 }
 
 void ProcessPlayOPMovie::OnMovieComplete() {

@@ -18,10 +18,8 @@ class ProcessPlayOPMovie : public ProcessBase {
   // Changes to SDKLogin while this process is current.
   void OnMovieComplete();
 
-  // Plays a full-screen movie from the packed data, unlocks its gallery
-  // entry and calls onComplete at its end. The movie player is not part of
-  // the game yet; whoever provides it connects it here. Unconnected, the
-  // movie is skipped (logged) and the flow moves on at once.
+  // Replaces the registry's movie player (tests that run the flow without
+  // one). With neither, the movie is skipped (logged) and the flow moves on.
   std::function<void(const std::string& path, std::function<void()> onComplete, int unlockId)> playMovie;
 };
 

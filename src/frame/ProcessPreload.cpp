@@ -4,8 +4,10 @@
 #include "engine/core/Ref.h"
 #include "src/assets/GamePreloadSystem.h"
 #include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameCommonFunc.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
+#include "src/screens/UIPreloadViewModel.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -14,7 +16,13 @@ int ProcessPreload::ProcessType() const { return static_cast<int>(ENUM_PROCESSTY
 
 void ProcessPreload::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
-  _uipreloadType = pickPreloadForm ? pickPreloadForm() : std::string();
+  m_preloadForm.reset();
+  if (pickPreloadForm) {
+    _uipreloadType = pickPreloadForm();
+  } else {
+    m_preloadForm = GameCommonFunc::CreateRandomPreloadUIType();
+    _uipreloadType = m_preloadForm->Key();
+  }
   GamePreloadSystem* queue = nullptr;
   if (GameEntry::GEInstance())
     if (GameSystemManager* systems = GameEntry::GameSystem()) queue = systems->GamePreloadSystem();
@@ -34,7 +42,13 @@ void ProcessPreload::OnEnter(std::any userData) {
 }
 
 void ProcessPreload::RefreshPreLoadView(int min, int max, int cur) {
-  if (showPreloadView) showPreloadView(_uipreloadType, min, max, cur);
+  if (showPreloadView) {
+    showPreloadView(_uipreloadType, min, max, cur);
+    return;
+  }
+  if (!m_preloadForm || !GameEntry::GEInstance()) return;
+  if (UIComponent* ui = GameEntry::UI())
+    ui->ShowUIForms(*m_preloadForm, UIPreloadViewModel{min, max, static_cast<float>(cur)});
 }
 
 void ProcessPreload::ClosePreLoadView() {

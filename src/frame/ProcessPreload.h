@@ -2,9 +2,11 @@
 // The start-up preload behind a loading form chosen at random; once the
 // queue has run, the second start-up phase and then the opening movie.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "src/frame/ProcessBase.h"
+#include "src/ui/BaseUIForm.h"
 
 namespace avg {
 
@@ -24,15 +26,15 @@ class ProcessPreload : public ProcessBase {
 
   const std::string& PreloadUIType() const { return _uipreloadType; }
 
-  // The loading forms are not part of the game yet; whoever provides them
-  // connects these. pickPreloadForm answers the key of one of the loading
-  // forms chosen at random; showPreloadView shows that form with the
-  // progress (min, max, current).
+  // Replace the random choice of the loading form (its key) and showing it
+  // with the progress (min, max, current), for tests that run the flow
+  // without forms.
   std::function<std::string()> pickPreloadForm;
   std::function<void(const std::string& form, int min, int max, int cur)> showPreloadView;
 
  private:
   std::string _uipreloadType;
+  std::optional<FormClass> m_preloadForm;
 };
 
 }  // namespace avg

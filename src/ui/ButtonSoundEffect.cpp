@@ -25,12 +25,18 @@ void ButtonSoundEffect::Start() {
 }
 
 void ButtonSoundEffect::OnClick() {
-  if (m_ClickEvent) m_ClickEvent();
+  // The handler may close and unload the form, and this component with it,
+  // so everything the sound needs is read first.
   std::uint32_t id = 0;
   const char* begin = soundid.data();
   const char* end = begin + soundid.size();
   auto [ptr, ec] = std::from_chars(begin, end, id);
-  if (soundid.empty() || ec != std::errc() || ptr != end) return;
+  const bool hasSound = !soundid.empty() && ec == std::errc() && ptr == end;
+  if (m_ClickEvent) {
+    std::function<void()> handle = m_ClickEvent;
+    handle();
+  }
+  if (!hasSound) return;
   if (!GameEntry::GEInstance()) return;
   if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, id);
 }

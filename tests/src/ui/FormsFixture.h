@@ -28,7 +28,10 @@
 #include "src/assets/AssetFileLoader.h"
 #include "src/assets/KResourceModule.h"
 #include "src/frame/AppEngine.h"
+#include "src/frame/ENUM_PROCESSTYPE.h"
 #include "src/frame/GameEntry.h"
+#include "src/frame/ProcessComponent.h"
+#include "src/frame/ProcessLogo.h"
 #include "src/frame/MainScene.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/BaseUIForm.h"
@@ -219,6 +222,11 @@ class FormsTest : public ::testing::Test {
     engine::Input::Install(*rt);
     avg::RegisterGameScenes(*rt);
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    // The start-up road would open the logo form on the first frame; these
+    // tests load forms of their own into an idle queue.
+    if (auto* logo = dynamic_cast<avg::ProcessLogo*>(
+            avg::GameEntry::Process()->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
+      logo->showLogoForm = [] {};
     avg::AssetBundleLoader::PreLoadManifest(true);
     avg::GameEntry::GEInstance()->InitData();  // the run-time globals
     ui = avg::GameEntry::UI();
