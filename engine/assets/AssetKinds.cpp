@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AnimatorControllerData.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/canvas/SpriteAtlas.h"
 #include "engine/platform/Json.h"
@@ -166,6 +167,9 @@ TemplateAssets AssetResolver::ForTemplates() const {
   t.atlas = [this](const AssetRef& r) { return Get<SpriteAtlas>(r); };
   t.font = [this](const AssetRef& r) { return Get<Font>(r); };
   t.material = [this](const AssetRef& r) { return Get<Material>(r); };
+  t.controller = [this](const AssetRef& r) -> std::shared_ptr<const AnimatorControllerData> {
+    return Get<AnimatorControllerData>(r);
+  };
   return t;
 }
 

@@ -316,6 +316,10 @@ std::shared_ptr<Texture> TemplateFields::GetTexture(std::string_view name) const
 std::shared_ptr<Sprite> TemplateFields::SpriteFrom(const json& v, std::string_view name) const {
   AssetRef ref;
   if (v.is_null() || !ParseAsset(v, name, ref)) return nullptr;
+  return ResolveSprite(ref);
+}
+
+std::shared_ptr<Sprite> TemplateFields::ResolveSprite(const AssetRef& ref) const {
   const TemplateAssets& a = build_.assets;
   if (!ref.sprite.empty() && a.atlas) {
     // A sprite of an atlas: found in the atlas unless the sprite callback knows better.
@@ -346,6 +350,13 @@ std::vector<std::shared_ptr<Sprite>> TemplateFields::GetSprites(std::string_view
   }
   for (const auto& x : *v) out.push_back(SpriteFrom(x, name));
   return out;
+}
+
+std::shared_ptr<const AnimatorControllerData> TemplateFields::GetController(std::string_view name) const {
+  const json* v = Find(name);
+  AssetRef ref;
+  if (!v || !ParseAsset(*v, name, ref)) return nullptr;
+  return Resolve(build_.assets.controller, ref, build_, where_, "animator controller");
 }
 
 std::shared_ptr<SpriteAtlas> TemplateFields::GetAtlas(std::string_view name) const {

@@ -26,6 +26,8 @@
 
 namespace engine {
 
+class AnimatorControllerData;  // engine/assets/AnimatorControllerData.h
+
 // An asset named in a template: {"bundle": "ui/common", "asset": "frame"};
 // a sprite of an atlas adds "sprite": "ok".
 struct AssetRef {
@@ -42,6 +44,8 @@ struct TemplateAssets {
   std::function<std::shared_ptr<SpriteAtlas>(const AssetRef&)> atlas;
   std::function<std::shared_ptr<Font>(const AssetRef&)> font;
   std::function<std::shared_ptr<Material>(const AssetRef&)> material;
+  // Animator controllers ("<asset>.controller.json" entries).
+  std::function<std::shared_ptr<const AnimatorControllerData>(const AssetRef&)> controller;
 };
 
 class TemplateBuild;
@@ -91,6 +95,12 @@ class TemplateFields {
   std::shared_ptr<Font> GetFont(std::string_view name) const;
   std::shared_ptr<Material> GetMaterial(std::string_view name) const;
   std::vector<std::shared_ptr<Sprite>> GetSprites(std::string_view name) const;
+  std::shared_ptr<const AnimatorControllerData> GetController(std::string_view name) const;
+  // A sprite named by a reference the component read itself (an animator's
+  // sprite keys): an atlas's sprite, a sprite, or a whole picture; null
+  // (logged) when none answers. The asset callbacks live only while the
+  // template builds, so call this from LoadFields.
+  std::shared_ptr<Sprite> ResolveSprite(const AssetRef& ref) const;
 
   // The raw JSON of a field (null JSON when absent), for readers of
   // settings this interface does not cover.

@@ -1,0 +1,94 @@
+// One frame of 200 animators, each sampling 4 curves onto a child image
+// (alpha, colour, anchored position, scale) on a looping clip, plus one clip
+// event per pass. The "allocs/frame" counter should read close to 0 (the
+// runtime's own frame work aside).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AnimatorControllerData.h"
+#include "engine/canvas/Image.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kAnimators = 200;
+
+// Receives the clip's event.
+class PulseSink : public engine::Component {
+ public:
+  static inline long pulses = 0;
+  void OnPulse() { ++pulses; }
+};
+constexpr double kFrame = 1.0 / 30;
+
+constexpr const char* kCurves = R"({"states": [{"name": "pulse", "clip": {"length": 1.5, "loop": true,
+  "curves": [
+    {"path": "Body", "property": "alpha", "keys": [[0, 0], [0.5, 1], [1.5, 0]]},
+    {"path": "Body", "property": "color.r", "keys": [[0, 1], [0.75, 0.2], [1.5, 1]]},
+    {"path": "Body", "property": "anchoredPosition.x", "keys": [[0, -40], [1.5, 40]]},
+    {"path": "Body", "property": "localScale.x", "interpolation": "step", "keys": [[0, 1], [0.5, 1.2], [1, 0.8]]}])";
+constexpr const char* kEvents = R"(, "events": [{"time": 0.7, "function": "OnPulse"}])";
+constexpr const char* kEnd = R"(}}]})";
+
+void Frame(benchmark::State& state, bool events) {
+  engine::Runtime runtime;
+  engine::RegisterAnimComponents();
+  static const bool registered = (engine::Messages::Register<PulseSink>("OnPulse", &PulseSink::OnPulse), true);
+  (void)registered;
+  PulseSink::pulses = 0;
+  std::string json = std::string(kCurves) + (events ? kEvents : "") + kEnd;
+  auto controller = engine::AnimatorControllerData::FromJson("pulse", nlohmann::json::parse(json), "bench");
+  for (int i = 0; i < kAnimators; ++i) {
+    engine::GameObject* root = engine::GameObject::Create("Fx" + std::to_string(i));
+    engine::GameObject* body = engine::GameObject::Create("Body", root);
+    body->MakeRect();
+    body->AddComponent<engine::Image>();
+    root->AddComponent<PulseSink>();
+    auto* a = root->AddComponent<engine::Animator>();
+    a->SetController(controller);
+    a->speed = 1.0f + static_cast<float>(i % 7) * 0.1f;
+  }
+  runtime.Step(kFrame);  // Start: every animator enters its state and binds its curves
+  long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    runtime.Step(kFrame);
+    ++frames;
+  }
+  state.SetItemsProcessed(frames * kAnimators);
+  if (events) state.counters["events/frame"] = benchmark::Counter(static_cast<double>(PulseSink::pulses) / static_cast<double>(frames ? frames : 1));
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+}
+
+// 200 animators x 4 curves.
+void BM_AnimatorFrame(benchmark::State& state) { Frame(state, false); }
+BENCHMARK(BM_AnimatorFrame);
+// The same with one clip event per pass (about 6 per frame).
+void BM_AnimatorFrameWithEvents(benchmark::State& state) { Frame(state, true); }
+BENCHMARK(BM_AnimatorFrameWithEvents);
+
+}  // namespace
+
+BENCHMARK_MAIN();
