@@ -458,6 +458,11 @@ class Builder {
         Log::Error(Format("{0}: {1}: \"rect\" should be an object; ignored", build_.source, path));
       } else {
         RectData& r = o.MakeRect();
+        // A new object sits at its parent's origin, which MakeRect expresses
+        // against the default anchors; the anchors and pivot read below would
+        // then shift it. Without an explicit position the object sits at its
+        // anchors.
+        o.SetAnchoredPosition3D({0, 0, 0});
         float v[3] = {0, 0, 0};
         if (Vec(*rect, "anchorMin", 2, 2, v, path)) r.anchorMin = {v[0], v[1]};
         if (Vec(*rect, "anchorMax", 2, 2, v, path)) r.anchorMax = {v[0], v[1]};

@@ -280,3 +280,30 @@ TEST(SpriteAtlasTest, RecordsAreFoundByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rect object without a position sits at its anchors, whatever anchors and
+// pivot it and its parent have.
+TEST_F(TemplateTest, ARectWithoutAPositionSitsAtItsAnchors) {
+  constexpr const char* kPanel = R"({"name": "p", "root": {"name": "Bar",
+    "rect": {"pivot": [0.5, 0], "sizeDelta": [400, 40]},
+    "children": [
+      {"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+      {"name": "Top", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [10, 10]}},
+      {"name": "Moved", "rect": {"anchoredPosition": [5, 6]}}]}})";
+  auto proto = LoadTemplate(kPanel, assets, "ui/bar");
+  ASSERT_TRUE(proto);
+  GameObject* bar = GameObject::Instantiate(*proto, canvasObject);
+  for (const char* child : {"Fill", "Top"}) {
+    SCOPED_TRACE(child);
+    EXPECT_EQ(bar->Find(child)->AnchoredPosition(), Vec2(0, 0));
+  }
+  // The stretched child covers its parent: pivot-relative centre at half the height.
+  GameObject* fill = bar->Find("Fill");
+  Vec3 centre = bar->InverseTransformPoint(fill->TransformPoint({0, 0, 0}));
+  EXPECT_NEAR(centre.y, 20, 1e-3);
+  EXPECT_EQ(bar->Find("Moved")->AnchoredPosition(), Vec2(5, 6));
+}
+
+}  // namespace
