@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/movie/MoviePlayer.h"
 #include "src/frame/Game.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameFrame.h"
@@ -38,6 +39,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
   engine::ComponentRegistry::Register<SoundManager>("SoundManager");
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
+  engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
   engine::ComponentRegistry::Register<ButtonSoundEffect>("ButtonSoundEffect");
   engine::RegisterAnimComponents();
   RegisterBootSceneComponents();

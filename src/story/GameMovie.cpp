@@ -25,14 +25,6 @@ namespace avg {
 
 namespace {
 
-// The main scene names the engine's movie component, so the class must be
-// constructible by name before any scene loads; this file is always linked
-// with the scene classes (the registry collects GameMovie).
-const bool kMoviePlayerRegistered = [] {
-  engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
-  return true;
-}();
-
 GameMaskSystem* MaskSystem() {
   if (!GameEntry::GEInstance()) return nullptr;
   GameSystemManager* systems = GameEntry::GameSystem();
@@ -53,7 +45,6 @@ float MovieVolume() {
 }  // namespace
 
 void GameMovie::LoadFields(const engine::TemplateFields& fields) {
-  (void)kMoviePlayerRegistered;
   if (fields.Has("movieComponent")) m_movieComponent = fields.ComponentRef<engine::MoviePlayer>("movieComponent");
   if (fields.Has("movieRoot")) movieRoot = fields.Object("movieRoot");
 }

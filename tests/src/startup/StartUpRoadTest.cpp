@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -25,7 +26,9 @@
 #include "src/frame/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
+#include "src/story/BGMManager.h"
 #include "src/story/GameMovie.h"
+#include "src/story/SoundManager.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 #include "tests/support/TestSupport.h"
@@ -41,6 +44,7 @@ class StartUpRoadTest : public ::testing::Test {
  protected:
   std::string root;
   std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<engine::Display> display;
   std::unique_ptr<engine::RenderSystem> render;
 
@@ -55,6 +59,7 @@ class StartUpRoadTest : public ::testing::Test {
     options.seed = 7;
     engine::Platform::Init(options);
     engine::Input::Install(*rt);
+    audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
     engine::DisplayOptions displayOptions;
     displayOptions.headless = true;
     display = std::make_unique<engine::Display>(displayOptions);
@@ -67,6 +72,7 @@ class StartUpRoadTest : public ::testing::Test {
   void TearDown() override {
     render.reset();
     display.reset();
+    audio.reset();
     engine::Platform::Shutdown();
     rt.reset();
     GameFrameEntry::OnDispose();
@@ -97,11 +103,18 @@ TEST_F(StartUpRoadTest, AFreshStartRunsFromTheLogoToTheTitleAndStaysThere) {
   ASSERT_EQ(Current(), T(P::HomeWorld)) << "after " << frames << " frames";
   EXPECT_EQ(loadingForms.size(), 1u) << "one loading form, the same for the whole queue";
   EXPECT_TRUE(moviePlayed);
+  int logins = 0;
+  for (const auto& call : engine::SdkStandIn::Instance().Calls()) logins += call.method == "login";
+  EXPECT_EQ(logins, 1) << "one login, answered with success";
   GameDataSystem* data = GameEntry::GameDataManager();
   ASSERT_NE(data->GameGlobalData(), nullptr) << "the second start-up phase ran";
   EXPECT_TRUE(data->IsMovieUnlock(13));
   EXPECT_TRUE(data->IsBGMUnlock(1));
   EXPECT_TRUE(data->GameGlobalData()->IsPlayBGMInHome);
+  auto* music = dynamic_cast<BGMManager*>(GameEntry::SoundManager()->Channel(ENUM_SOUNDTYPE::bgm));
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->CurBGM(), "bgm_title") << "title music 1 requested";
+  ASSERT_NE(music->GetCurrentPlayer(), nullptr);
 
   rt->RunFrames(90);
   EXPECT_EQ(Current(), T(P::HomeWorld));
