@@ -3,12 +3,18 @@
 // the start-up preload behind a loading form, the opening movie, the login
 // answered by the desktop stand-in, up to the first frame with the title
 // process current. Reported: wall time per start, frames stepped, and the
-// process's peak resident memory (ru_maxrss) once the starts are done.
+// peak resident memory of a start (ru_maxrss of the child that ran it).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -29,11 +35,16 @@ namespace {
 
 constexpr int kMaxFrames = 30 * 120;  // two minutes of game time
 
-bool AtTitle() {
+int CurrentProcess() {
   avg::GameEntry* entry = avg::GameEntry::GEInstance();
   avg::ProcessComponent* process = entry ? avg::GameEntry::Process() : nullptr;
-  return process && process->CurrentProcessType() == static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
+  return process ? process->CurrentProcessType() : -1;
 }
+
+bool AtTitle() { return CurrentProcess() == static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld); }
+
+// Frame at which each process was entered, by process type.
+std::map<int, int> g_entered;
 
 // One start in a fresh persistent folder; the frames it took, or -1.
 int StartToTitle() {
@@ -61,7 +72,11 @@ int StartToTitle() {
       render.Install(runtime);
       avg::RegisterGameScenes(runtime);
       if (runtime.LoadScene("Main")) {
-        for (int i = 0; i < kMaxFrames && !AtTitle(); ++i) runtime.RunFrames(1);
+        g_entered.clear();
+        for (int i = 0; i < kMaxFrames && !AtTitle(); ++i) {
+          runtime.RunFrames(1);
+          g_entered.emplace(CurrentProcess(), static_cast<int>(runtime.FrameCount()));
+        }
         if (AtTitle()) frames = static_cast<int>(runtime.FrameCount());
       }
     }
@@ -74,23 +89,61 @@ int StartToTitle() {
   return frames;
 }
 
+// Each start runs in a child process, so every start is cold (no loader,
+// bundle or table left from the one before) and the peak memory is that one
+// start's.
+struct ChildResult {
+  int frames = -1;
+  int entered[3] = {-1, -1, -1};  // PreLoad, PlayOPMovie, SDKLogin
+};
+
 void BM_StartToTitle(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  int frames = 0;
+  ChildResult last;
+  long peakKiB = 0;
   for (auto _ : state) {
-    frames = StartToTitle();
-    if (frames < 0) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      ChildResult r;
+      r.frames = StartToTitle();
+      using P = avg::ENUM_PROCESSTYPE;
+      const P road[3] = {P::PreLoad, P::PlayOPMovie, P::SDKLogin};
+      for (int i = 0; i < 3; ++i)
+        if (auto it = g_entered.find(static_cast<int>(road[i])); it != g_entered.end()) r.entered[i] = it->second;
+      ssize_t written = write(fds[1], &r, sizeof r);
+      _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    ChildResult r;
+    const bool got = child > 0 && read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (child > 0) wait4(child, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    if (!got || r.frames < 0) {
       state.SkipWithError("the title was not reached");
       break;
     }
+    last = r;
+    peakKiB = std::max(peakKiB, usage.ru_maxrss);
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["frames"] = frames;
-  state.counters["game_seconds"] = frames / 30.0;
-  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["frames"] = last.frames;
+  state.counters["game_seconds"] = last.frames / 30.0;
+  state.counters["preload_at"] = last.entered[0];
+  state.counters["movie_at"] = last.entered[1];
+  state.counters["login_at"] = last.entered[2];
+  state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
-BENCHMARK(BM_StartToTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartToTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
