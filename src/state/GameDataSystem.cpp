@@ -1,8 +1,129 @@
 #include "src/state/GameDataSystem.h"
 
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "src/assets/DB_Manager.h"
+#include "src/assets/S_SettingDefault_DB.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/Log.h"
+
 namespace avg {
 
-void GameDataSystem::InitMainData() { m_gameGlobalData = std::make_unique<avg::GameGlobalData>(); }
+namespace {
+
+// The general items of kind-0 settings rows.
+enum class GameSettingItem {
+  GameSpeedType = 0,
+  GameQuickMenuShowState = 1,
+  GameDialogAlpha = 2,
+  GameTextSpeed = 3,
+  GameFeelingUp = 4,
+  GameReadModeSpeed = 5,
+  GamePauseByReadModeState = 6,
+  GameForceModeSpeed = 7,
+  GamePauseByForceModeState = 8,
+  GameAutoModeSpeed = 9,
+  GamePauseByAutoModeState = 10,
+};
+
+// A whole decimal number filling the text, or nothing.
+std::optional<int> ParseDecimal(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+void ApplyGeneralItem(GameMenuSetting& s, int item, float x) {
+  switch (static_cast<GameSettingItem>(item)) {
+    case GameSettingItem::GameSpeedType:
+      // The table's value is not used: a first start skips read text only.
+      s.isRead = true;
+      s.isForce = false;
+      break;
+    case GameSettingItem::GameQuickMenuShowState: s.isQuickMenuShow = x != 0; break;
+    case GameSettingItem::GameDialogAlpha: s.DialogAlpha = x; break;
+    case GameSettingItem::GameTextSpeed: s.TextSpeed = x; break;
+    case GameSettingItem::GameFeelingUp: s.isFeelingEffectShow = x != 0; break;
+    case GameSettingItem::GameReadModeSpeed: s.ReadModeSpeed = x; break;
+    case GameSettingItem::GamePauseByReadModeState: s.isPauseByReadMode = x != 0; break;
+    case GameSettingItem::GameForceModeSpeed: s.ForceModeSpeed = x; break;
+    case GameSettingItem::GamePauseByForceModeState: s.isPauseByForceMode = x != 0; break;
+    case GameSettingItem::GameAutoModeSpeed: s.AutoModeSpeed = x; break;
+    case GameSettingItem::GamePauseByAutoModeState: s.isPauseByAutoMode = x != 0; break;
+    default: break;  // items outside 0..10 are not settings of this record
+  }
+}
+
+// One settings row into the record. Names that are not two parts joined by
+// "_" and kinds other than 0 and 1 are other tables' business and pass over
+// quietly; a two-part name that is not numeric, or a volume without a
+// usable maximum, is a table mistake and is reported.
+void ApplyRow(GameMenuSetting& s, const S_SettingDefault_DB& row) {
+  const std::string_view name = row.SecName;
+  const std::size_t split = name.find('_');
+  if (split == std::string_view::npos || name.find('_', split + 1) != std::string_view::npos) return;
+  const std::optional<int> kind = ParseDecimal(name.substr(0, split));
+  const std::optional<int> item = ParseDecimal(name.substr(split + 1));
+  if (!kind || !item) {
+    Log::Error("Settings row {0}: name \"{1}\" is not two numbers joined by \"_\"; skipped", row.id, row.SecName);
+    return;
+  }
+  const float x = static_cast<float>(row.DefaultValue);
+  if (*kind == 1) {
+    const auto volume = static_cast<ENUM_VOICESETTING_ITEM>(*item);
+    if (volume == ENUM_VOICESETTING_ITEM::VoiceState) {
+      s.VolDic[volume] = 1;  // voices start on, whatever the table says
+      return;
+    }
+    if (row.MaxValue <= 0) {
+      Log::Error("Settings row {0} (\"{1}\"): the maximum {2} is not above 0; volume item skipped", row.id,
+                 row.SecName, row.MaxValue);
+      return;
+    }
+    s.VolDic[volume] = x / static_cast<float>(row.MaxValue);
+  } else if (*kind == 0) {
+    ApplyGeneralItem(s, *item, x);
+  }
+}
+
+}  // namespace
+
+void GameDataSystem::InitMainData() {
+  InitDefaultSettingData();
+  // The player's saved settings would replace these once the main data file
+  // exists; until then every start is a first start.
+  SetGameMenuSetting(*m_DefaultSettingData);
+  m_gameGlobalData = std::make_unique<avg::GameGlobalData>();
+}
+
+void GameDataSystem::InitDefaultSettingData() {
+  auto defaults = std::make_unique<GameMenuSetting>();
+  DB_Manager* db = GameEntry::GEInstance() ? GameEntry::DBManager() : nullptr;
+  if (!db) {
+    Log::Error("No data tables to build the default settings from; they stay empty");
+  } else {
+    // The stored map is in id order, the table's order; walking it directly
+    // leaves the table's own ordered walk alone.
+    for (const auto& [id, row] : db->SettingDefaultDB.DataDictionary()) ApplyRow(*defaults, row);
+  }
+  m_DefaultSettingData = std::move(defaults);
+}
+
+void GameDataSystem::SetGameMenuSetting(const GameMenuSetting& settingdata) {
+  m_gameMenuSetting = settingdata.DeepCopy();
+}
+
+void GameDataSystem::ResetGameMenuSetting() {
+  if (!m_DefaultSettingData) {
+    Log::Error("The default settings are not built yet; the settings were not reset");
+    return;
+  }
+  SetGameMenuSetting(*m_DefaultSettingData);
+}
 
 // No save record is active until the save layer creates one.
 void GameDataSystem::UpdateSaveData(const GameScriptNode&) {}

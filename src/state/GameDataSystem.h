@@ -19,15 +19,33 @@ class GameDataSystem : public GameModule {
   void OnDispose() override {}
   void Update(float, float) override {}
 
-  // Second start-up phase: builds the data that needs the tables, and the
+  // Second start-up phase, once the data tables are loaded: builds the
+  // default settings, gives the player's settings their first-start values
+  // (a copy of the defaults: no settings are stored yet) and creates the
   // run-time globals.
   void InitMainData();
+  // Builds the default settings from the settings table (rows named
+  // "<kind>_<item>": kind 0 the general items, kind 1 the volumes, which
+  // become fractions of the row's maximum). Without a table the defaults
+  // are an empty record.
+  void InitDefaultSettingData();
+  // The defaults; none before InitMainData. Never changed once built: every
+  // use copies them.
+  const GameMenuSetting* DefaultSettingData() const { return m_DefaultSettingData.get(); }
+
   // Makes the node the active save record's current node (when there is a record).
   void UpdateSaveData(const GameScriptNode& node);
   // None before InitMainData.
   avg::GameGlobalData* GameGlobalData() const { return m_gameGlobalData.get(); }
-  // The player's live settings; every part but the settings screen only reads them.
+  // The player's live settings (the record itself, not a copy); every part
+  // but the settings screen only reads them.
   GameMenuSetting* GetgameMenuSetting() { return &m_gameMenuSetting; }
+  // The live settings become a deep copy of `settingdata`.
+  void SetGameMenuSetting(const GameMenuSetting& settingdata);
+  // The live settings become a deep copy of the defaults; nothing is written
+  // to disk (the settings screen saves). Before InitMainData there are no
+  // defaults: logged, and the live settings stay as they are.
+  void ResetGameMenuSetting();
   // The holder of the active save record (which may be none).
   GameSaveDataManager* SaveDataMgr() { return &m_SaveDataMgr; }
 
@@ -40,6 +58,7 @@ class GameDataSystem : public GameModule {
 
  private:
   std::unique_ptr<avg::GameGlobalData> m_gameGlobalData;
+  std::unique_ptr<GameMenuSetting> m_DefaultSettingData;
   GameMenuSetting m_gameMenuSetting;
   GameSaveDataManager m_SaveDataMgr;
   GameMainDataManager m_mainDataMgr;

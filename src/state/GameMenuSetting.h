@@ -2,6 +2,10 @@
 // The player's settings: skip kind, talk-window opacity, typing speed, the
 // advance-mode speeds and pause switches, the quick-menu and affection-effect
 // switches, and one volume per volume item.
+//
+// The scalar fields are plain members: the settings screen writes them
+// directly and everybody else reads them. The field order is the order of
+// the settings record in the main data file.
 #include <map>
 #include <set>
 
@@ -11,10 +15,10 @@ namespace avg {
 
 class GameMenuSetting {
  public:
-  bool isForce = false;
-  bool isRead = false;
-  float DialogAlpha = 0;
-  float TextSpeed = 0;
+  bool isForce = false;  // skipping passes over all text
+  bool isRead = false;   // skipping passes over read text only
+  float DialogAlpha = 0;  // talk-window background opacity, in percent
+  float TextSpeed = 0;    // divisor of a line's length giving its typing time in seconds
   float ReadModeSpeed = 0;
   bool isPauseByReadMode = false;
   float ForceModeSpeed = 0;
@@ -23,7 +27,16 @@ class GameMenuSetting {
   bool isPauseByAutoMode = false;
   bool isQuickMenuShow = false;
   bool isFeelingEffectShow = false;
+  // Volumes as fractions of their maximum; the VoiceState entry is 1 for
+  // voices on and 0 for off.
   std::map<ENUM_VOICESETTING_ITEM, float> VolDic;
+
+  // Voices on: the VoiceState entry is present and not 0.
+  bool VoiceState() const;
+
+  // A new record with the same values. The once-per-item reports of
+  // GetVolume are not carried over: they belong to the record that logged.
+  GameMenuSetting DeepCopy() const;
 
   // The volume of `item`. A record from an older version or built from a
   // short settings table may lack items: those read as full volume (1.0),

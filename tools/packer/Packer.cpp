@@ -88,6 +88,13 @@ struct BundleSource {
   std::string main;
   std::vector<std::string> dependencies;
   std::vector<std::string> paths;  // also written as "<path>" + extension
+  // Font files installed on the packing machine, copied in as entries
+  // "<entry>" + the file's own suffix (bundle.json "systemFonts").
+  struct SystemFont {
+    fs::path file;
+    std::string entry;
+  };
+  std::vector<SystemFont> systemFonts;
   bool table = false;  // a data table: files holds its one source, content/tables/<name>.json
 };
 
@@ -171,7 +178,7 @@ class Packer {
       using namespace engine::assetjson;
       Object(*json, "bundle.json");
       for (const auto& [key, value] : json->items())
-        if (key != "main" && key != "dependencies" && key != "paths")
+        if (key != "main" && key != "dependencies" && key != "paths" && key != "systemFonts")
           throw AssetDataError(Format("unknown setting \"{0}\"", key));
       b.main = Text(*json, "main");
       for (const Json& d : Array(*json, "dependencies")) {
@@ -181,6 +188,20 @@ class Packer {
       for (const Json& p : Array(*json, "paths")) {
         if (!p.is_string() || !GoodName(p.get<std::string>())) throw AssetDataError("a path must be a lower-case path");
         b.paths.push_back(p.get<std::string>());
+      }
+      // [{"file": "/usr/share/fonts/.../x.ttc", "name": "x"}]: fonts too large
+      // or too licence-bound to keep in content/ come from the system.
+      for (const Json& f : Array(*json, "systemFonts")) {
+        Object(f, "a system font");
+        const fs::path file(RequiredText(f, "file"));
+        const std::string entry = RequiredText(f, "name");
+        const std::string suffix = Lower(file.extension().string());
+        if (!file.is_absolute()) throw AssetDataError("a system font's \"file\" must be an absolute path");
+        if (suffix != ".ttf" && suffix != ".otf" && suffix != ".ttc")
+          throw AssetDataError(Format("system font {0}: only .ttf, .otf and .ttc files are fonts", file.string()));
+        if (!GoodName(entry) || entry.find('/') != std::string::npos)
+          throw AssetDataError("a system font's \"name\" must be a lower-case file name without '/'");
+        b.systemFonts.push_back({file, entry});
       }
       return true;
     } catch (const std::exception& e) {
@@ -243,6 +264,7 @@ class Packer {
     for (const auto& name : OutputNames(b)) outputs.push_back(BundleDir() / name);
     std::vector<fs::path> inputs = b.files;
     if (!b.table) inputs.push_back(b.dir / "bundle.json");
+    for (const auto& font : b.systemFonts) inputs.push_back(font.file);
     if (UpToDate(outputs, inputs)) {
       report_.skipped += static_cast<int>(outputs.size());
       return;
@@ -250,6 +272,7 @@ class Packer {
     std::vector<Entry> entries;
     bool ok = true;
     for (const fs::path& f : b.files) ok = MakeEntries(b, f, entries) && ok;
+    for (const auto& font : b.systemFonts) ok = AddSystemFont(b, font, entries) && ok;
     if (!ok) {
       Fail(Format("bundle \"{0}\" was not written", b.name));
       return;
@@ -327,6 +350,20 @@ class Packer {
     if (!bytes) return false;
     bool compressed = EndsWith(Lower(fname), ".png") || EndsWith(Lower(fname), ".jpg") || EndsWith(Lower(fname), ".ogg");
     out.push_back({fname, std::move(*bytes), !compressed});
+    return true;
+  }
+
+  // A font file of the packing machine as the entry "<name>" + its suffix,
+  // stored (fonts gain little from compression and load faster without it).
+  bool AddSystemFont(const BundleSource& b, const BundleSource::SystemFont& font, std::vector<Entry>& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(font.file, ec))
+      return Fail(Format("bundle \"{0}\": system font {1} is not installed on this machine", b.name,
+                         font.file.string()));
+    auto bytes = engine::File::ReadBytes(font.file.string());
+    if (!bytes || bytes->empty())
+      return Fail(Format("bundle \"{0}\": system font {1} could not be read", b.name, font.file.string()));
+    out.push_back({font.entry + Lower(font.file.extension().string()), std::move(*bytes), false});
     return true;
   }
 

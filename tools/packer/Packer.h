@@ -2,7 +2,12 @@
 // The packer: turns content/ into the packed read-only data folder.
 //
 //   content/bundles/<name>/bundle.json  a bundle named <name> ("ui/uitest"); the
-//                                       folder's files become its entries
+//                                       folder's files become its entries, and
+//                                       each "systemFonts" item ({"file": an
+//                                       absolute .ttf/.otf/.ttc path, "name"})
+//                                       the entry "<name>" + the file's suffix,
+//                                       copied from the packing machine (a
+//                                       missing file fails the pack)
 //   content/sound/<path>.bank.json      a cue bank "<path>.acb" of generated tones
 //   content/movie/<path>.movie.json     a movie "<path>" of generated shots and sound
 //   content/loose/<path>                copied to "<path>" as it is
