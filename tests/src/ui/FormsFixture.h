@@ -5,10 +5,8 @@
 // fresh persistent folder per test, and a log capture. Every test leaves the
 // loader pools empty; the fixture checks that once the forms are unloaded.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,13 +19,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/SdkStandIn.h"
-#include "engine/render/draw/RenderRegistration.h"
 #include "src/assets/AssetBundleLoader.h"
 #include "src/assets/AssetFileLoader.h"
-#include "src/assets/KResourceModule.h"
-#include "src/frame/AppEngine.h"
 #include "src/frame/ENUM_PROCESSTYPE.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/ProcessComponent.h"
@@ -37,14 +30,13 @@
 #include "src/ui/BaseUIForm.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
-#include "tools/packer/Packer.h"
+#include "tests/support/GameSceneFixture.h"
+#include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
 
 namespace formstest {
 
 using testsupport::LogCapture;
-using testsupport::MakeTempDir;
-using testsupport::WriteFile;
 
 namespace fs = std::filesystem;
 using avg::UIFormShowMode;
@@ -158,109 +150,42 @@ class uispeedmode : public CountingForm {
   uispeedmode() { layer = UIFormType::Fixed; }
 };
 
-// Packed once per run.
-class PackedForms {
- public:
-  static const PackedForms& Get() {
-    static PackedForms packed;
-    return packed;
-  }
-  ~PackedForms() {
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-  std::string root;
-  std::string packed;
-  bool ok = false;
-
- private:
-  PackedForms() {
-    root = MakeTempDir("forms-packed");
-    const fs::path content = fs::path(root) / "content";
-    const fs::path shipped = AVG_CONTENT_DIR;
-    for (const char* dir : {"bundles/ui/uisamplepage", "bundles/ui/uisampledialog", "bundles/image/bg/common"}) {
-      fs::create_directories(content / dir);
-      fs::copy(shipped / dir, content / dir, fs::copy_options::recursive);
+// Packed once per run: the sample forms of content/ and, for the other test
+// forms, a full-size form with one coloured panel in the middle.
+inline const testsupport::PackedContent& PackedForms() {
+  static const testsupport::PackedContent packed("forms-packed", [] {
+    testsupport::ContentToPack what = testsupport::MainSceneContent(
+        {"bundles/ui/uisamplepage", "bundles/ui/uisampledialog", "bundles/image/bg/common"});
+    for (const std::string key : {"uisamplemasked", "uisampleshared", "uisamplecover", "uisamplestacka",
+                                  "uisamplestackb", "uisamplekeep", "uiloading", "uispeedmode"}) {
+      const std::string dir = "bundles/ui/" + key;
+      what.written.push_back({dir + "/bundle.json", R"({"main": ")" + key + R"("})"});
+      what.written.push_back({dir + "/" + key + ".template.json",
+                              R"({"name": ")" + key + R"(", "root": {"name": ")" + key +
+                                  R"(", "rect": {"sizeDelta": [10, 10]}, "children": [{"name": "Body", "rect": {"sizeDelta": [200, 100]},
+                     "components": [{"type": "Image", "fields": {"color": "#336699FF"}}]}]}})"});
     }
-    fs::create_directories(content / "loose/Scenes");
-    fs::copy_file(shipped / "loose/Scenes/Main.scene.json", content / "loose/Scenes/Main.scene.json");
-    WriteFile(content / "loose/Lua/Init.lua.bytes", "initRan = true\n");
-    // A full-size form with one coloured panel in the middle.
-    for (const char* key : {"uisamplemasked", "uisampleshared", "uisamplecover", "uisamplestacka", "uisamplestackb",
-                            "uisamplekeep", "uiloading", "uispeedmode"}) {
-      const fs::path dir = content / "bundles/ui" / key;
-      WriteFile(dir / "bundle.json", std::string(R"({"main": ")") + key + R"("})");
-      WriteFile(dir / (std::string(key) + ".template.json"),
-                std::string(R"({"name": ")") + key + R"(", "root": {"name": ")" + key +
-                    R"(", "rect": {"sizeDelta": [10, 10]}, "children": [{"name": "Body", "rect": {"sizeDelta": [200, 100]},
-                     "components": [{"type": "Image", "fields": {"color": "#336699FF"}}]}]}})");
-    }
-    avgpack::PackOptions options;
-    options.contentDir = content.string();
-    options.outDir = (fs::path(root) / "packed").string();
-    packed = options.outDir;
-    ok = avgpack::Pack(options).Ok();
-  }
-};
+    return what;
+  }());
+  return packed;
+}
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public testsupport::GameSceneTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PackedForms::Get().ok);
-    root = MakeTempDir("forms");
-    persistent = root + "/persistent";
-    fs::create_directories(persistent);
-    engine::Paths::SetPackedDataPath(PackedForms::Get().packed);
-    engine::Paths::SetPersistentDataPath(persistent);
-    engine::Paths::SetTemporaryCachePath(root + "/cache");
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open(persistent + "/prefs.json");
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    engine::SdkStandIn::Instance().Reset();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    avg::RegisterGameScenes(*rt);
-    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    ASSERT_TRUE(PackedForms().ok);
+    testsupport::GameSceneOptions options;
+    options.checkPoolsEmpty = true;
     // The start-up road would open the logo form on the first frame; these
     // tests load forms of their own into an idle queue.
-    if (auto* logo = dynamic_cast<avg::ProcessLogo*>(
-            avg::GameEntry::Process()->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
-      logo->showLogoForm = [] {};
-    avg::AssetBundleLoader::PreLoadManifest(true);
-    avg::GameEntry::GEInstance()->InitData();  // the run-time globals
-    ui = avg::GameEntry::UI();
-    ASSERT_NE(ui, nullptr);
-    fsm = ui->FsmManager();
-    ASSERT_NE(fsm, nullptr);
-    log = std::make_unique<LogCapture>();
+    options.afterSceneLoad = [] {
+      if (auto* logo = dynamic_cast<avg::ProcessLogo*>(
+              avg::GameEntry::Process()->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
+        logo->showLogoForm = [] {};
+    };
+    SetUpGameScene("forms", PackedForms().packed, std::move(options));
   }
 
-  void TearDown() override {
-    if (fsm) {
-      for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
-    }
-    avg::KResourceModule::Collect();
-    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetFileLoader>(), 0);
-    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetBundleLoader>(), 0);
-    log.reset();
-    rt.reset();
-    engine::Input::Reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
-  // Steps frames until `done` holds (at most `maxFrames`); the frames stepped.
-  int RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-      rt->RunFrames(1);
-      ++frames;
-    }
-    return frames;
-  }
   // Opens a form and steps until it is shown; the frames it took.
   template <typename T>
   int Open(std::any data = {}) {
@@ -279,13 +204,6 @@ class FormsTest : public ::testing::Test {
     return false;
   }
   avg::GameGlobalData* Globals() const { return avg::GameEntry::GameDataManager()->GameGlobalData(); }
-
-  std::string root;
-  std::string persistent;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<LogCapture> log;
-  avg::UIComponent* ui = nullptr;
-  avg::UIFSMManager* fsm = nullptr;
 };
 
 }  // namespace formstest

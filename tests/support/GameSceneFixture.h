@@ -1,0 +1,186 @@
+#pragma once
+// The game's main scene run headless over a packed data folder, with a fresh
+// persistent folder per test, as the game tests share it. A fixture either
+// calls SetUpGameScene, or the steps one by one when it needs to act between
+// them (write its own packed folder, run the start-up preload, capture the
+// log before the scene loads). TearDown unloads every form, collects the
+// loaders and takes everything down again in a fixed order.
+//
+// Users define AVG_RESOURCES_DIR and AVG_CONTENT_DIR and link avg_game and
+// engine_draw (and avgpack_core for PackedContent).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/File.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SdkStandIn.h"
+#include "engine/render/Display.h"
+#include "engine/render/draw/RenderRegistration.h"
+#include "engine/render/draw/RenderSystem.h"
+#include "src/assets/AbstractResourceLoader.h"
+#include "src/assets/AssetBundleLoader.h"
+#include "src/assets/AssetFileLoader.h"
+#include "src/assets/KResourceModule.h"
+#include "src/frame/AppEngine.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/MainScene.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
+#include "tests/support/PackedContent.h"
+#include "tests/support/TestSupport.h"
+
+namespace testsupport {
+
+// The shipped main scene and a start-up script, plus `folders` of content/.
+inline ContentToPack MainSceneContent(std::vector<std::string> folders = {}) {
+  ContentToPack what;
+  what.from = AVG_CONTENT_DIR;
+  what.folders = std::move(folders);
+  what.files = {"loose/Scenes/Main.scene.json"};
+  what.written = {{"loose/Lua/Init.lua.bytes", "initRan = true\n"}};
+  return what;
+}
+
+// What differs between the game's scene fixtures.
+struct GameSceneOptions {
+  bool preloadManifest = true;  // read the packed manifest once the scene is loaded
+  bool initData = true;         // the second start-up phase (run-time globals, settings, texts)
+  bool audio = false;           // a headless audio system, pulled one frame at a time
+  bool display = false;         // a headless display drawn by the render system, so taps
+                                // reach the canvases through their cameras
+  bool checkPoolsEmpty = false;  // the file and bundle loader pools are empty after teardown's collect
+  // Runs right after the scene has loaded, before the manifest and InitData.
+  std::function<void()> afterSceneLoad;
+};
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  // The whole set-up over `packedPath`, with the log captured last.
+  void SetUpGameScene(const char* tag, const std::string& packedPath, GameSceneOptions options = {}) {
+    MakeFolders(tag);
+    StartRuntime(packedPath, std::move(options));
+    LoadMainScene();
+    CaptureLog();
+  }
+
+  // "avg-<tag>-XXXXXX" with "persistent" inside; `packed` names
+  // "<root>/packed" for a test that writes or copies its own data folder.
+  void MakeFolders(const char* tag) {
+    root = MakeTempDir(tag);
+    ASSERT_FALSE(root.empty());
+    persistent = root + "/persistent";
+    packed = root + "/packed";
+    std::filesystem::create_directories(persistent);
+  }
+
+  // The folders, preferences, configuration, components, SDK stand-in,
+  // runtime with input (and audio or display) and the game's scenes.
+  void StartRuntime(const std::string& packedPath, GameSceneOptions options = {}) {
+    if (HasFatalFailure()) return;
+    options_ = std::move(options);
+    packed = packedPath;
+    engine::Paths::SetPackedDataPath(packed);
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Paths::SetTemporaryCachePath(root + "/cache");
+    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
+    engine::PlayerPrefs::Open(persistent + "/prefs.json");
+    avg::AppEngine::PreloadConfigs(true);
+    engine::RegisterRenderComponents();
+    engine::SdkStandIn::Instance().Reset();
+    rt = std::make_unique<engine::Runtime>();
+    engine::Input::Install(*rt);
+    engine::Input::SetEscapeIsBackKey(true);
+    if (options_.audio) audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
+    if (options_.display) {
+      engine::DisplayOptions displayOptions;
+      displayOptions.headless = true;
+      display = std::make_unique<engine::Display>(displayOptions);
+      render = std::make_unique<engine::RenderSystem>(display->Frame());
+      render->Install(*rt);
+    }
+    avg::RegisterGameScenes(*rt);
+  }
+
+  // "Main", then the options' hook, the manifest and InitData; `ui` and `fsm`.
+  void LoadMainScene() {
+    if (HasFatalFailure()) return;
+    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    if (options_.afterSceneLoad) options_.afterSceneLoad();
+    if (options_.preloadManifest) avg::AssetBundleLoader::PreLoadManifest(true);
+    if (options_.initData) avg::GameEntry::GEInstance()->InitData();
+    ui = avg::GameEntry::UI();
+    ASSERT_NE(ui, nullptr);
+    fsm = ui->FsmManager();
+    ASSERT_NE(fsm, nullptr);
+  }
+
+  void CaptureLog() {
+    if (HasFatalFailure()) return;
+    log = std::make_unique<LogCapture>();
+  }
+
+  void TearDown() override {
+    if (fsm)
+      for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
+    avg::KResourceModule::Collect();
+    if (options_.checkPoolsEmpty) {
+      EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetFileLoader>(), 0);
+      EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetBundleLoader>(), 0);
+    }
+    log.reset();
+    render.reset();
+    rt.reset();
+    display.reset();
+    audio.reset();
+    engine::Input::Reset();
+    engine::Input::SetEscapeIsBackKey(true);
+    engine::PlayerPrefs::Close();
+    engine::Paths::Reset();
+    std::error_code ec;
+    if (!root.empty()) std::filesystem::remove_all(root, ec);
+  }
+
+  // Steps frames until `done` holds (at most `maxFrames`); the frames stepped.
+  int RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
+    int frames = 0;
+    while (!done() && frames < maxFrames) {
+      rt->RunFrames(1);
+      ++frames;
+    }
+    return frames;
+  }
+
+  // Writes a file into the packed folder in use.
+  void WritePacked(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = packed + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(engine::File::WriteBytes(path, bytes));
+  }
+
+  std::string root;
+  std::string persistent;
+  std::string packed;
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<engine::Display> display;
+  std::unique_ptr<engine::RenderSystem> render;
+  std::unique_ptr<LogCapture> log;
+  avg::UIComponent* ui = nullptr;
+  avg::UIFSMManager* fsm = nullptr;
+
+ private:
+  GameSceneOptions options_;
+};
+
+}  // namespace testsupport
