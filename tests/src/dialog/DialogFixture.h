@@ -18,16 +18,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/SdkStandIn.h"
-#include "engine/render/Display.h"
-#include "engine/render/draw/RenderRegistration.h"
-#include "engine/render/draw/RenderSystem.h"
-#include "src/assets/AssetBundleLoader.h"
 #include "src/assets/DB_Manager.h"
 #include "src/assets/S_CommonText_DB.h"
-#include "src/frame/AppEngine.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/MainScene.h"
@@ -37,52 +29,24 @@
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 #include "src/ui/UISample.h"
-#include "tools/packer/Packer.h"
+#include "tests/support/GameSceneFixture.h"
+#include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
 
 namespace dialogtest {
 
 namespace fs = std::filesystem;
 using testsupport::LogCapture;
-using testsupport::MakeTempDir;
-using testsupport::WriteFile;
 
 // Packed once per run.
-class PackedDialogs {
- public:
-  static const PackedDialogs& Get() {
-    static PackedDialogs packed;
-    return packed;
-  }
-  ~PackedDialogs() {
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-  std::string root;
-  std::string packed;
-  bool ok = false;
-
- private:
-  PackedDialogs() {
-    root = MakeTempDir("dialog-packed");
-    const fs::path content = fs::path(root) / "content";
-    const fs::path shipped = AVG_CONTENT_DIR;
-    for (const char* dir : {"bundles/ui/uicommon", "bundles/ui/uisample"}) {
-      fs::create_directories(content / dir);
-      fs::copy(shipped / dir, content / dir, fs::copy_options::recursive);
-    }
-    fs::create_directories(content / "tables");
-    fs::copy_file(shipped / "tables/uitextdata.json", content / "tables/uitextdata.json");
-    fs::create_directories(content / "loose/Scenes");
-    fs::copy_file(shipped / "loose/Scenes/Main.scene.json", content / "loose/Scenes/Main.scene.json");
-    WriteFile(content / "loose/Lua/Init.lua.bytes", "initRan = true\n");
-    avgpack::PackOptions options;
-    options.contentDir = content.string();
-    options.outDir = (fs::path(root) / "packed").string();
-    packed = options.outDir;
-    ok = avgpack::Pack(options).Ok();
-  }
-};
+inline const testsupport::PackedContent& PackedDialogs() {
+  static const testsupport::PackedContent packed("dialog-packed", [] {
+    testsupport::ContentToPack what = testsupport::MainSceneContent({"bundles/ui/uicommon", "bundles/ui/uisample"});
+    what.files.push_back("tables/uitextdata.json");
+    return what;
+  }());
+  return packed;
+}
 
 // What an answer handler received.
 struct Answer {
@@ -91,58 +55,21 @@ struct Answer {
   bool dialogShown;  // whether the dialog was still shown during the call
 };
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public testsupport::GameSceneTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PackedDialogs::Get().ok);
-    root = MakeTempDir("dialog");
-    persistent = root + "/persistent";
-    fs::create_directories(persistent);
-    engine::Paths::SetPackedDataPath(PackedDialogs::Get().packed);
-    engine::Paths::SetPersistentDataPath(persistent);
-    engine::Paths::SetTemporaryCachePath(root + "/cache");
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open(persistent + "/prefs.json");
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    engine::SdkStandIn::Instance().Reset();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    engine::Input::SetEscapeIsBackKey(true);
-    engine::DisplayOptions options;
-    options.headless = true;
-    display = std::make_unique<engine::Display>(options);
-    render = std::make_unique<engine::RenderSystem>(display->Frame());
-    render->Install(*rt);
-    avg::RegisterGameScenes(*rt);
-    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
-    if (!engine::EventSystem::Current()) {
-      engine::GameObject* events = engine::GameObject::Create("EventSystem");
-      events->AddComponent<engine::EventSystem>();
-      events->AddComponent<engine::StandaloneInputModule>();
-    }
-    avg::AssetBundleLoader::PreLoadManifest(true);
-    ui = avg::GameEntry::UI();
-    ASSERT_NE(ui, nullptr);
-    fsm = ui->FsmManager();
-    ASSERT_NE(fsm, nullptr);
-    log = std::make_unique<LogCapture>();
-  }
-
-  void TearDown() override {
-    if (fsm) {
-      for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
-    }
-    log.reset();
-    render.reset();
-    rt.reset();
-    display.reset();
-    engine::Input::Reset();
-    engine::Input::SetEscapeIsBackKey(true);
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    ASSERT_TRUE(PackedDialogs().ok);
+    testsupport::GameSceneOptions options;
+    options.display = true;
+    options.initData = false;  // InitWithTexts runs it
+    options.afterSceneLoad = [] {
+      if (!engine::EventSystem::Current()) {
+        engine::GameObject* events = engine::GameObject::Create("EventSystem");
+        events->AddComponent<engine::EventSystem>();
+        events->AddComponent<engine::StandaloneInputModule>();
+      }
+    };
+    SetUpGameScene("dialog", PackedDialogs().packed, std::move(options));
   }
 
   // The run-time globals and the systems of the second start-up phase, with
@@ -203,15 +130,6 @@ class DialogTest : public ::testing::Test {
     engine::Input::InjectKeyPress(engine::KeyCode::Escape);
     rt->RunFrames(3);
   }
-
-  std::string root;
-  std::string persistent;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::Display> display;
-  std::unique_ptr<engine::RenderSystem> render;
-  std::unique_ptr<LogCapture> log;
-  avg::UIComponent* ui = nullptr;
-  avg::UIFSMManager* fsm = nullptr;
 };
 
 }  // namespace dialogtest
