@@ -8,22 +8,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/SdkStandIn.h"
-#include "engine/render/draw/RenderRegistration.h"
-#include "src/assets/AbstractResourceLoader.h"
-#include "src/assets/AssetBundleLoader.h"
-#include "src/assets/AssetFileLoader.h"
-#include "src/assets/KResourceModule.h"
-#include "src/frame/AppEngine.h"
 #include "src/frame/ENUM_PROCESSTYPE.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
@@ -33,15 +23,14 @@
 #include "src/screens/uilogo.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "tests/support/GameSceneFixture.h"
+#include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
-#include "tools/packer/Packer.h"
 
 namespace logotest {
 
 namespace fs = std::filesystem;
 using testsupport::LogCapture;
-using testsupport::MakeTempDir;
-using testsupport::WriteFile;
 
 enum class LogoTemplate { Sample, OnlyLogo1, FivePictures };
 
@@ -63,85 +52,50 @@ inline std::string Form(const std::string& children) {
 }
 
 // Packed once per run, one folder per template.
-class PackedLogos {
- public:
-  static const PackedLogos& Get() {
-    static PackedLogos packed;
-    return packed;
+inline const testsupport::PackedContent& PackedLogo(LogoTemplate which) {
+  auto content = [](LogoTemplate which) {
+    testsupport::ContentToPack what =
+        testsupport::MainSceneContent({"bundles/image/logo", "bundles/ui/uilogo", "movie/usm"});
+    what.files.push_back("loose/Scenes/Boot.scene.json");
+    const char* form = "bundles/ui/uilogo/uilogo.template.json";
+    if (which == LogoTemplate::OnlyLogo1)
+      what.written.push_back({form, Form(PictureObject(1, "#FFFFFFFF") + "," + MaskObject())});
+    if (which == LogoTemplate::FivePictures)
+      what.written.push_back({form, Form(PictureObject(1, "#000000FF") + "," + PictureObject(2, "#FFFFFF00") + "," +
+                                         PictureObject(3, "#33669940") + "," + PictureObject(4, "#FFFFFF00") + "," +
+                                         PictureObject(5, "#FFFFFF00") + "," + PictureObject(6, "#FFFFFF00") + "," +
+                                         MaskObject())});
+    return what;
+  };
+  static const testsupport::PackedContent sample("logo-packed", content(LogoTemplate::Sample));
+  static const testsupport::PackedContent onlyLogo1("logo-packed", content(LogoTemplate::OnlyLogo1));
+  static const testsupport::PackedContent fivePictures("logo-packed", content(LogoTemplate::FivePictures));
+  switch (which) {
+    case LogoTemplate::OnlyLogo1: return onlyLogo1;
+    case LogoTemplate::FivePictures: return fivePictures;
+    case LogoTemplate::Sample: break;
   }
-  ~PackedLogos() {
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-  const std::string& Folder(LogoTemplate which) const { return packed.at(which); }
-  bool ok = true;
-  std::string root;
-
- private:
-  PackedLogos() {
-    root = MakeTempDir("logo-packed");
-    const fs::path shipped = AVG_CONTENT_DIR;
-    const std::map<LogoTemplate, std::string> made = {
-        {LogoTemplate::OnlyLogo1, Form(PictureObject(1, "#FFFFFFFF") + "," + MaskObject())},
-        {LogoTemplate::FivePictures,
-         Form(PictureObject(1, "#000000FF") + "," + PictureObject(2, "#FFFFFF00") + "," +
-              PictureObject(3, "#33669940") + "," + PictureObject(4, "#FFFFFF00") + "," +
-              PictureObject(5, "#FFFFFF00") + "," + PictureObject(6, "#FFFFFF00") + "," + MaskObject())},
-    };
-    for (LogoTemplate which : {LogoTemplate::Sample, LogoTemplate::OnlyLogo1, LogoTemplate::FivePictures}) {
-      const fs::path dir = fs::path(root) / std::to_string(static_cast<int>(which));
-      const fs::path content = dir / "content";
-      for (const char* sub : {"bundles/image/logo", "bundles/ui/uilogo", "movie/usm"}) {
-        fs::create_directories(content / sub);
-        fs::copy(shipped / sub, content / sub, fs::copy_options::recursive);
-      }
-      if (made.count(which)) WriteFile(content / "bundles/ui/uilogo/uilogo.template.json", made.at(which));
-      fs::create_directories(content / "loose/Scenes");
-      for (const char* scene : {"Main.scene.json", "Boot.scene.json"})
-        fs::copy_file(shipped / "loose/Scenes" / scene, content / "loose/Scenes" / scene);
-      WriteFile(content / "loose/Lua/Init.lua.bytes", "initRan = true\n");
-      avgpack::PackOptions options;
-      options.contentDir = content.string();
-      options.outDir = (dir / "packed").string();
-      ok = ok && avgpack::Pack(options).Ok();
-      packed[which] = options.outDir;
-    }
-  }
-  std::map<LogoTemplate, std::string> packed;
-};
+  return sample;
+}
 
 // A fresh persistent folder over one packed folder: either the main scene
 // with the logo process opening the logo form, or a bare runtime.
-class LogoRuntime : public ::testing::Test {
+class LogoRuntime : public testsupport::GameSceneTest {
  protected:
   void UsePacked(LogoTemplate which) {
-    ASSERT_TRUE(PackedLogos::Get().ok);
-    root = MakeTempDir("logo");
-    persistent = root + "/persistent";
-    fs::create_directories(persistent);
-    engine::Paths::SetPackedDataPath(PackedLogos::Get().Folder(which));
-    engine::Paths::SetPersistentDataPath(persistent);
-    engine::Paths::SetTemporaryCachePath(root + "/cache");
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open(persistent + "/prefs.json");
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    engine::SdkStandIn::Instance().Reset();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    avg::RegisterGameScenes(*rt);
-    log = std::make_unique<LogCapture>();
+    ASSERT_TRUE(PackedLogo(which).ok);
+    ASSERT_NO_FATAL_FAILURE(MakeFolders("logo"));
+    testsupport::GameSceneOptions options;
+    options.initData = false;
+    StartRuntime(PackedLogo(which).packed, std::move(options));
+    CaptureLog();
   }
 
   // The main scene; its first frame enters the logo process, which opens the
   // logo form. Entries into the preload are counted.
   void LoadMain(LogoTemplate which) {
-    UsePacked(which);
-    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
-    avg::AssetBundleLoader::PreLoadManifest(true);
-    ui = avg::GameEntry::UI();
-    ASSERT_NE(ui, nullptr);
-    fsm = ui->FsmManager();
+    ASSERT_NO_FATAL_FAILURE(UsePacked(which));
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     process = avg::GameEntry::Process();
     ASSERT_NE(process, nullptr);
     auto* logo = dynamic_cast<avg::ProcessLogo*>(process->GetProcess(T(avg::ENUM_PROCESSTYPE::Logo)));
@@ -155,30 +109,11 @@ class LogoRuntime : public ::testing::Test {
     };
   }
 
-  void TearDown() override {
-    if (fsm)
-      for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
-    avg::KResourceModule::Collect();
-    log.reset();
-    rt.reset();
-    engine::Input::Reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-
   static int T(avg::ENUM_PROCESSTYPE type) { return static_cast<int>(type); }
   int Current() const { return process->CurrentProcessType(); }
   bool InLogo() const { return Current() == T(avg::ENUM_PROCESSTYPE::Logo); }
-  // Steps until `done` holds (at most `maxFrames`); the frames stepped.
   int RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-      rt->RunFrames(1);
-      ++frames;
-    }
-    return frames;
+    return GameSceneTest::RunUntil(done, maxFrames);
   }
   // The logo form while it is registered.
   avg::uilogo* Form() const {
@@ -189,12 +124,6 @@ class LogoRuntime : public ::testing::Test {
     return Form() && Form()->transform() ? Form()->transform()->Find(name) : nullptr;
   }
 
-  std::string root;
-  std::string persistent;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<LogCapture> log;
-  avg::UIComponent* ui = nullptr;
-  avg::UIFSMManager* fsm = nullptr;
   avg::ProcessComponent* process = nullptr;
   int preloadEntries = 0;
 };
