@@ -19,19 +19,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CuePlayer.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/SdkStandIn.h"
-#include "engine/render/draw/RenderRegistration.h"
 #include "src/assets/DB_Manager.h"
 #include "src/assets/GamePreloadSystem.h"
-#include "src/frame/AppEngine.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/MainScene.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/SoundManager.h"
+#include "tests/support/GameSceneFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace soundtest {
@@ -39,7 +34,6 @@ namespace soundtest {
 namespace fs = std::filesystem;
 using engine::CuePlayerStatus;
 using testsupport::LogCapture;
-using testsupport::MakeTempDir;
 using testsupport::WriteFile;
 
 // A mono 16-bit WAV of a quiet sine tone.
@@ -104,14 +98,10 @@ inline const std::vector<Row>& Rows() {
   return rows;
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public testsupport::GameSceneTest {
  protected:
   void SetUp() override {
-    root = MakeTempDir("sound");
-    ASSERT_FALSE(root.empty());
-    packed = root + "/packed";
-    persistent = root + "/persistent";
-    fs::create_directories(persistent);
+    ASSERT_NO_FATAL_FAILURE(MakeFolders("sound"));
     fs::create_directories(packed + "/Scenes");
     fs::copy_file(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json", packed + "/Scenes/Main.scene.json");
     WriteFile(packed + "/Lua/Init.lua.bytes", "initRan = true\n");
@@ -121,19 +111,12 @@ class SoundTest : public ::testing::Test {
     WriteBank(packed + "/loopse.acb", {"lse_rain", "lse_wind"}, "LOOPSE", true);
     WriteBank(packed + "/voice_common.acb", {"cv_title"}, "VOICE", false);
 
-    engine::Paths::SetPackedDataPath(packed);
-    engine::Paths::SetPersistentDataPath(persistent);
-    engine::Paths::SetTemporaryCachePath(root + "/cache");
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open(persistent + "/prefs.json");
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    engine::SdkStandIn::Instance().Reset();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
-    avg::RegisterGameScenes(*rt);
-    ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    testsupport::GameSceneOptions options;
+    options.audio = true;
+    options.preloadManifest = false;
+    options.initData = false;  // after the preload and the table below
+    StartRuntime(packed, std::move(options));
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     sound = avg::GameEntry::SoundManager();
     ASSERT_NE(sound, nullptr);
 
@@ -144,18 +127,7 @@ class SoundTest : public ::testing::Test {
 
     FillTable(Rows());
     avg::GameEntry::GEInstance()->InitData();
-    log = std::make_unique<LogCapture>();
-  }
-
-  void TearDown() override {
-    log.reset();
-    rt.reset();
-    audio.reset();
-    engine::Input::Reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    CaptureLog();
   }
 
   // Replaces the sound table and reads it into the name tables again.
@@ -181,10 +153,6 @@ class SoundTest : public ::testing::Test {
   // One frame: the mixer hears what was started or stopped.
   void Step(int frames = 1) { rt->RunFrames(frames); }
 
-  std::string root, packed, persistent;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::AudioSystem> audio;
-  std::unique_ptr<LogCapture> log;
   avg::SoundManager* sound = nullptr;
 };
 
