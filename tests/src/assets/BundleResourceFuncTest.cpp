@@ -35,7 +35,7 @@ TEST_F(BundleResourceFuncTest, PackerWritesTheFilesTheLoadersAskFor) {
     const char* name;
   };
   const std::string ext = avg::AppEngine::GetConfig(avg::CorvexDefaultConfigs::AssetBundleExt).value();
-  const std::string folder = PackedContent::Get().packed + "/" + avg::KResourceModule::BundlesPathRelative();
+  const std::string folder = Packed().packed + "/" + avg::KResourceModule::BundlesPathRelative();
   for (const Case& c : {Case{ENUM_RESTYPE::atlas, "common"}, Case{ENUM_RESTYPE::ui, "uimain"},
                         Case{ENUM_RESTYPE::bytefile, "roledata"}, Case{ENUM_RESTYPE::effect, "spark"},
                         Case{ENUM_RESTYPE::image, "image/bg/day"}}) {

@@ -27,7 +27,7 @@
 #include "src/assets/KWWWLoader.h"
 #include "src/assets/NewAssetFileLoader.h"
 #include "src/frame/AppEngine.h"
-#include "tools/packer/Packer.h"
+#include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
 
 namespace restest {
@@ -47,55 +47,37 @@ namespace fs = std::filesystem;
 //   effect/bare       no asset named "bare"
 //   image/bg/day      a picture "day"
 //   image/mixed       packed by path as pics/mixedcase, holding "mixedcase"
-class PackedContent {
- public:
-  static const PackedContent& Get() {
-    static PackedContent content;
-    return content;
-  }
-  ~PackedContent() {
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
-  }
-  std::string root;
-  std::string packed;
-  bool ok = false;
-
- private:
-  PackedContent() {
-    root = MakeTempDir("res-packed");
-    fs::path c = fs::path(root) / "content" / "bundles";
+inline const testsupport::PackedContent& Packed() {
+  static const testsupport::PackedContent packed("res-packed", [] {
+    testsupport::ContentToPack what;
+    auto write = [&](const std::string& path, const std::string& text) { what.written.push_back({"bundles/" + path, text}); };
     const std::string art = R"({"width": 8, "height": 8, "layers": [{"shape": "rect", "rect": [0, 0, 8, 8], "color": "#3366CCFF"}]})";
-    WriteFile(c / "atlas/common/bundle.json", R"({"main": "common", "paths": ["atlas/common.spriteatlas"]})");
-    WriteFile(c / "atlas/common/common.spriteatlas.json",
-              R"({"padding": 1, "sprites": [{"name": "btn_ok", "art": )" + art + R"(}, {"name": "dot", "art": )" + art +
-                  "}]}");
+    write("atlas/common/bundle.json", R"({"main": "common", "paths": ["atlas/common.spriteatlas"]})");
+    write("atlas/common/common.spriteatlas.json",
+          R"({"padding": 1, "sprites": [{"name": "btn_ok", "art": )" + art + R"(}, {"name": "dot", "art": )" + art + "}]}");
     auto templ = [](const std::string& name) {
       return R"({"name": ")" + name + R"(", "root": {"name": ")" + name +
              R"(", "children": [{"name": "Ok", "components": [{"type": "Image", "fields": {"sprite": {"bundle": "atlas/common", "asset": "common", "sprite": "btn_ok"}}}]}]}})";
     };
-    WriteFile(c / "ui/uimain/bundle.json", R"({"main": "uimain", "dependencies": ["atlas/common"]})");
-    WriteFile(c / "ui/uimain/uimain.template.json", templ("UIMain"));
-    WriteFile(c / "ui/uiother/bundle.json", R"({"main": "uiother", "dependencies": ["atlas/common"]})");
-    WriteFile(c / "ui/uiother/uiother.template.json", templ("UIOther"));
-    WriteFile(c / "bytefile/roledata/bundle.json", "{}");
-    WriteFile(c / "bytefile/roledata/roledata.bytes", "role table");
-    WriteFile(c / "effect/spark/bundle.json", R"({"main": "spark"})");
-    WriteFile(c / "effect/spark/spark.txt", "spark");
-    WriteFile(c / "effect/spark/glow.txt", "glow");
-    WriteFile(c / "effect/bare/bundle.json", "{}");
-    WriteFile(c / "effect/bare/other.txt", "other");
-    WriteFile(c / "image/bg/day/bundle.json", "{}");
-    WriteFile(c / "image/bg/day/day.art.json", art);
-    WriteFile(c / "image/mixed/bundle.json", R"({"paths": ["pics/mixedcase"]})");
-    WriteFile(c / "image/mixed/mixedcase.txt", "mixed");
-    avgpack::PackOptions options;
-    options.contentDir = (fs::path(root) / "content").string();
-    options.outDir = (fs::path(root) / "packed").string();
-    packed = options.outDir;
-    ok = avgpack::Pack(options).Ok();
-  }
-};
+    write("ui/uimain/bundle.json", R"({"main": "uimain", "dependencies": ["atlas/common"]})");
+    write("ui/uimain/uimain.template.json", templ("UIMain"));
+    write("ui/uiother/bundle.json", R"({"main": "uiother", "dependencies": ["atlas/common"]})");
+    write("ui/uiother/uiother.template.json", templ("UIOther"));
+    write("bytefile/roledata/bundle.json", "{}");
+    write("bytefile/roledata/roledata.bytes", "role table");
+    write("effect/spark/bundle.json", R"({"main": "spark"})");
+    write("effect/spark/spark.txt", "spark");
+    write("effect/spark/glow.txt", "glow");
+    write("effect/bare/bundle.json", "{}");
+    write("effect/bare/other.txt", "other");
+    write("image/bg/day/bundle.json", "{}");
+    write("image/bg/day/day.art.json", art);
+    write("image/mixed/bundle.json", R"({"paths": ["pics/mixedcase"]})");
+    write("image/mixed/mixedcase.txt", "mixed");
+    return what;
+  }());
+  return packed;
+}
 
 // What a callback was told.
 struct Answer {
@@ -116,11 +98,11 @@ class ResourceTest : public ::testing::Test {
   static constexpr const char* kBundles = "Bundles/Android/";
 
   void SetUp() override {
-    ASSERT_TRUE(PackedContent::Get().ok);
+    ASSERT_TRUE(Packed().ok);
     root = MakeTempDir("res");
     persistent = root + "/persistent";
     fs::create_directories(persistent);
-    engine::Paths::SetPackedDataPath(PackedContent::Get().packed);
+    engine::Paths::SetPackedDataPath(Packed().packed);
     engine::Paths::SetPersistentDataPath(persistent);
     engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
     avg::AppEngine::PreloadConfigs(true);
@@ -160,7 +142,7 @@ class ResourceTest : public ::testing::Test {
     ASSERT_TRUE(engine::File::WriteBytes(p.string(), bytes));
   }
   static std::vector<std::uint8_t> PackedBytes(const std::string& relative) {
-    auto bytes = engine::File::ReadBytes(PackedContent::Get().packed + "/" + relative);
+    auto bytes = engine::File::ReadBytes(Packed().packed + "/" + relative);
     return bytes ? *bytes : std::vector<std::uint8_t>{};
   }
   static bool BundleLoaded(const std::string& name) {

@@ -33,8 +33,8 @@ TEST_F(ResourceModuleTest, ModuleLivesOnItsOwnKeptObject) {
   EXPECT_EQ(module->Owner().GetScene(), &rt->KeptScene());
   EXPECT_EQ(KResourceModule::Instance(), module);
   EXPECT_EQ(KResourceModule::BundlesPathRelative(), "Bundles/Android/");
-  EXPECT_EQ(KResourceModule::ProductPathWithoutFileProtocol(), PackedContent::Get().packed + "/");
-  EXPECT_EQ(KResourceModule::ProductPathWithProtocol(), "file://" + PackedContent::Get().packed + "/");
+  EXPECT_EQ(KResourceModule::ProductPathWithoutFileProtocol(), Packed().packed + "/");
+  EXPECT_EQ(KResourceModule::ProductPathWithProtocol(), "file://" + Packed().packed + "/");
   EXPECT_EQ(KResourceModule::DocumentResourcesPath(), "file://" + persistent + "/");
 }
 
@@ -59,7 +59,7 @@ TEST_F(ResourceModuleTest, RelativePathsResolvePersistentFirstThenPacked) {
   const std::string persistentOnly = "patch/extra.bin";
   WritePersistent(both, Text("patched"));
   WritePersistent(persistentOnly, Text("extra"));
-  const std::string packedRoot = PackedContent::Get().packed + "/";
+  const std::string packedRoot = Packed().packed + "/";
   const std::string docRoot = persistent + "/";
   struct Case {
     const char* name;
