@@ -28,6 +28,7 @@
 #include "src/story/SoundManager.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToneWav.h"
 
 namespace soundtest {
 
@@ -38,33 +39,7 @@ using testsupport::WriteFile;
 
 // A mono 16-bit WAV of a quiet sine tone.
 inline std::vector<std::uint8_t> ToneWav(int ms, double hz = 440) {
-  const int rate = 48000;
-  const std::uint32_t frames = static_cast<std::uint32_t>(rate / 1000 * ms);
-  std::vector<std::uint8_t> out;
-  auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  text("RIFF");
-  u32(36 + frames * 2);
-  text("WAVE");
-  text("fmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  text("data");
-  u32(frames * 2);
-  for (std::uint32_t f = 0; f < frames; ++f)
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::sin(2 * M_PI * hz * f / rate) * 8000))));
-  return out;
+  return testsupport::ToneWav(48000, {8000.0f / 32767}, ms, hz);
 }
 
 inline void WriteBank(const fs::path& path, const std::vector<std::string>& names, const std::string& category,
