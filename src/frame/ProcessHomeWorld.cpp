@@ -23,21 +23,22 @@ int ProcessHomeWorld::ProcessType() const { return static_cast<int>(ENUM_PROCESS
 
 void ProcessHomeWorld::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
+  GameEntry* entry = GameEntry::GEInstance();
   GameGlobalData* globals = Globals();
   if (globals && globals->IsFreezeUI) {
     if (UIComponent* ui = UI()) ui->UnFreezeUI();
   } else {
     if (UIComponent* ui = UI()) ui->ResetUIFormNames();
     if (showTitle) showTitle();
-    else if (GameEntry::GEInstance() && GameEntry::GameSystem())
-      if (MainViewSystem* view = GameEntry::GameSystem()->MainViewSystem()) view->ShowUIMain();
+    else if (GameSystemManager* systems = entry ? GameEntry::GameSystem() : nullptr)
+      if (MainViewSystem* view = systems->MainViewSystem()) view->ShowUIMain();
   }
   if (playBGM) playBGM(kTitleBGM);
-  else if (GameEntry::GEInstance())
-    if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::bgm, kTitleBGM);
+  else if (SoundManager* sound = entry ? GameEntry::SoundManager() : nullptr)
+    sound->PlaySound(ENUM_SOUNDTYPE::bgm, kTitleBGM);
   if (unlockBGM) unlockBGM(kTitleBGM);
-  else if (GameEntry::GEInstance())
-    if (GameDataSystem* data = GameEntry::GameDataManager()) data->UnlockBGM(kTitleBGM);
+  else if (GameDataSystem* data = entry ? GameEntry::GameDataManager() : nullptr)
+    data->UnlockBGM(kTitleBGM);
   if (globals) globals->IsPlayBGMInHome = true;
   GameFrameEntry::GetModule<SDKManager>()->SDKInit();
 }

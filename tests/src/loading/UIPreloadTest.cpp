@@ -11,14 +11,13 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Display.h"
 #include "engine/render/Painter.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "src/frame/GameCommonFunc.h"
 #include "src/screens/UILoadingModel.h"
 #include "src/screens/UIPreloadViewModel.h"
 #include "src/screens/uipreload.h"
 #include "tests/src/loading/LoadingFixture.h"
+#include "tests/support/HeadlessFrame.h"
 
 namespace loadingtest {
 namespace {
@@ -130,11 +129,8 @@ TEST_F(UIPreloadTest, PageDataOfAnotherTypeChangesNothing) {
 // Two screens drawn headless: their pictures differ, and the slider's fill
 // covers the reported share of its track.
 TEST_F(UIPreloadTest, ScreensDrawTheirOwnPictureAndTheProgressNearTheBottom) {
-  engine::DisplayOptions options;
-  options.headless = true;
-  engine::Display display(options);
-  engine::RenderSystem render(display.Frame());
-  render.Install(*rt);
+  testsupport::HeadlessFrame headless(*rt);
+  engine::Display& display = headless.Display();
   engine::Painter& frame = display.Frame();
   auto luminance = [&](int x, int y) {
     engine::Color c = frame.ReadPixel(x, y);

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Display.h"
 #include "engine/render/Painter.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/screens/UILoadingModel.h"
 #include "src/screens/UIPreloadingSystem.h"
 #include "src/screens/uiloading.h"
 #include "tests/src/loading/LoadingFixture.h"
+#include "tests/support/HeadlessFrame.h"
 
 namespace loadingtest {
 namespace {
@@ -199,11 +198,8 @@ TEST_F(UIPreloadingSystemTest, FramesDoNotDriveTheDelayedIndicator) {
 }
 
 TEST_F(UIPreloadingSystemTest, TheShownIndicatorDrawsItsMarkInTheBottomRightCorner) {
-  engine::DisplayOptions options;
-  options.headless = true;
-  engine::Display display(options);
-  engine::RenderSystem render(display.Frame());
-  render.Install(*rt);
+  testsupport::HeadlessFrame headless(*rt);
+  engine::Display& display = headless.Display();
   engine::Painter& frame = display.Frame();
   auto luminance = [&](int x, int y) {
     engine::Color c = frame.ReadPixel(x, y);

@@ -3,19 +3,15 @@
 #include <filesystem>
 
 #include "engine/canvas/Image.h"
-#include "engine/render/Display.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "tests/src/movie/GameMovieFixture.h"
+#include "tests/support/HeadlessFrame.h"
 
 namespace gamemovietest {
 namespace {
 
 TEST_F(GameMovieTest, ThePlayingMovieCoversTheWholeFrame) {
-  engine::DisplayOptions options;
-  options.headless = true;
-  engine::Display display(options);
-  engine::RenderSystem render(display.Frame());
-  render.Install(*rt);
+  testsupport::HeadlessFrame headless(*rt);
+  engine::Display& display = headless.Display();
   // A red panel over the whole front canvas stands for the forms.
   engine::GameObject* front = engine::GameObject::FindByPath("Game/AVGCanvas/FrontCanvas");
   ASSERT_NE(front, nullptr);

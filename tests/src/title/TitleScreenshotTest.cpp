@@ -1,9 +1,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/render/Display.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "tests/src/title/TitleFixture.h"
+#include "tests/support/HeadlessFrame.h"
 
 namespace titletest {
 namespace {
@@ -12,11 +11,8 @@ namespace {
 // saved as title_intro.png and, once "main" has played, title.png in the
 // test's build folder.
 TEST_F(TitleTest, TheTitleDrawsItsBackgroundAndTheButtonListFadesInAfterThePress) {
-  engine::DisplayOptions options;
-  options.headless = true;
-  engine::Display display(options);
-  engine::RenderSystem render(display.Frame());
-  render.Install(*rt);
+  testsupport::HeadlessFrame headless(*rt);
+  engine::Display& display = headless.Display();
   ASSERT_TRUE(ShowTitle());
   rt->RunFrames(2);
 

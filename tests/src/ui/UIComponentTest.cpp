@@ -5,9 +5,8 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "tests/src/ui/FormsFixture.h"
+#include "tests/support/HeadlessFrame.h"
 
 namespace formstest {
 namespace {
@@ -98,11 +97,8 @@ TEST_F(UIComponentTest, OperationsForwardByClassTypeObjectAndKey) {
 // The two sample forms of content/ drawn headless: the page on the Normal
 // layer, the dialog on the PopUp layer in front, whichever opened first.
 TEST_F(UIComponentTest, SampleFormsDrawOnTheirLayersInLayerOrder) {
-  engine::DisplayOptions options;
-  options.headless = true;
-  engine::Display display(options);
-  engine::RenderSystem render(display.Frame());
-  render.Install(*rt);
+  testsupport::HeadlessFrame headless(*rt);
+  engine::Display& display = headless.Display();
   struct Case {
     const char* what;
     bool dialogFirst;
