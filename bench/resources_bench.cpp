@@ -18,7 +18,7 @@
 #include "src/assets/AssetBundleLoader.h"
 #include "src/assets/BundleResourceFunc.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/AppEngine.h"
+#include "src/core/AppEngine.h"
 
 namespace {
 

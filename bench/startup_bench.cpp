@@ -25,9 +25,9 @@
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
 #include "engine/render/draw/RenderSystem.h"
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/ProcessComponent.h"
 

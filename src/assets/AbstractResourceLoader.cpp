@@ -6,7 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {

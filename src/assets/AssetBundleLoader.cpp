@@ -8,7 +8,7 @@
 #include "src/assets/HotBytesLoader.h"
 #include "src/assets/KAssetBundleParser.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {

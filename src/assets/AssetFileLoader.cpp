@@ -9,8 +9,8 @@
 #include "engine/core/Routine.h"
 #include "src/assets/AssetBundleLoader.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/Log.h"
+#include "src/core/AppEngine.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/core/Routine.h"
 #include "src/assets/ABLoadingSystem.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/AppEngine.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
 
 namespace avg {
 namespace {

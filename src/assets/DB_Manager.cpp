@@ -6,8 +6,8 @@
 #include "src/assets/FilePreLoadInfo.h"
 #include "src/assets/GamePreloadSystem.h"
 #include "src/assets/ResourceObject.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
 
 namespace avg {
 

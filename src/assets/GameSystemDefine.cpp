@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "src/frame/AppEngine.h"
+#include "src/core/AppEngine.h"
 
 namespace avg {
 

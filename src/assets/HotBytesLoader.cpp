@@ -4,7 +4,7 @@
 #include "engine/platform/FileRequest.h"
 #include "src/assets/KResourceModule.h"
 #include "src/assets/KWWWLoader.h"
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {

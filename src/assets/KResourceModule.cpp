@@ -8,8 +8,8 @@
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
 #include "src/assets/AssetFileLoader.h"
-#include "src/frame/Debuger.h"
-#include "src/frame/Log.h"
+#include "src/core/Debuger.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Format.h"
 #include "src/assets/AbstractResourceLoader.h"
-#include "src/frame/AppEngine.h"
+#include "src/core/AppEngine.h"
 
 namespace avg {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/File.h"
 #include "engine/platform/FileRequest.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "src/assets/ENUM_FLAG_TYPE.h"
 #include "src/assets/IBaseDB.h"
 #include "src/assets/TableRowReader.h"
-#include "src/state/ENUM_FLAG_TYPE.h"
 
 namespace avg {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "src/assets/ENUM_IMAGE_TYPE.h"
 #include "src/assets/IBaseDB.h"
 #include "src/assets/TableRowReader.h"
-#include "src/stage/ENUM_IMAGE_TYPE.h"
 
 namespace avg {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "src/assets/ENUM_ROLE_ID.h"
 #include "src/assets/IBaseDB.h"
+#include "src/assets/RoleEyeArgs.h"
+#include "src/assets/RoleMouthArgs.h"
 #include "src/assets/TableRowReader.h"
-#include "src/stage/ENUM_ROLE_ID.h"
-#include "src/stage/RoleEyeArgs.h"
-#include "src/stage/RoleMouthArgs.h"
 
 namespace avg {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "src/assets/ENUM_SOUNDTYPE.h"
 #include "src/assets/IBaseDB.h"
 #include "src/assets/TableRowReader.h"
-#include "src/story/ENUM_SOUNDTYPE.h"
 
 namespace avg {
 

@@ -1,7 +1,7 @@
 #include "src/frame/BrivoCallbackListerner.h"
 
+#include "src/core/GameFrameEntry.h"
 #include "src/frame/BrivoSdk.h"
-#include "src/frame/GameFrameEntry.h"
 #include "src/frame/SDKManager.h"
 #include "src/frame/Z3DForAndroid.h"
 

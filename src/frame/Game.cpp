@@ -1,7 +1,7 @@
 #include "src/frame/Game.h"
 
 #include "src/assets/KResourceModule.h"
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 #include "src/state/Setting.h"
 #include "src/story/Helper.h"
 

@@ -1,4 +1,4 @@
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -7,15 +7,17 @@
 #include "src/assets/DB_Manager.h"
 #include "src/assets/GamePreloadSystem.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/frame/ConsoleDebug.h"
+#include "src/core/ConsoleDebug.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/GameSystemManager.h"
 #include "src/frame/GameFrame.h"
-#include "src/frame/GameFrameEntry.h"
-#include "src/frame/GameSystemManager.h"
-#include "src/frame/ObjectPoolComponent.h"
 #include "src/frame/ProcessComponent.h"
 #include "src/frame/SDKCallbackListener.h"
 #include "src/frame/SDKCenter.h"
 #include "src/frame/SDKManager.h"
+#include "src/screens/GameSettingSystem.h"
+#include "src/screens/UIReturnSystem.h"
+#include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/CameraManager.h"
 #include "src/stage/CutInManager.h"
@@ -27,9 +29,8 @@
 #include "src/state/GameScriptNodeDataManager.h"
 #include "src/story/AVGModule.h"
 #include "src/story/GameMovie.h"
-#include "src/story/SoundManager.h"
+#include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/UIComponent.h"
-#include "src/ui/UIReturnSystem.h"
 
 namespace avg {
 
@@ -48,7 +49,17 @@ void GameEntry::Awake() {
   m_objectPoolComponent = fromComponents.operator()<::avg::ObjectPoolComponent>();
   m_backCanvasComponent = fromComponents.operator()<::avg::BackCanvasComponent>();
   m_soundManagerComonoent = fromComponents.operator()<::avg::SoundManager>();
-  if (m_soundManagerComonoent) m_soundManagerComonoent->InitSoundMgr();
+  if (m_soundManagerComonoent) {
+    m_soundManagerComonoent->InitSoundMgr();
+    m_soundManagerComonoent->registerVolumeHandlers = [](SoundManager::VolumeHandler music,
+                                                         SoundManager::VolumeHandler effect) {
+      GameSystemManager* systems = GameEntry::GameSystem();
+      if (::avg::GameSettingSystem* screen = systems ? systems->GameSettingSystem() : nullptr) {
+        screen->SetOnChangeBGMVolValueEvent(music);
+        screen->SetOnChangeEffectVolValueEvent(effect);
+      }
+    };
+  }
   m_GameDataManager = GameFrameEntry::GetModule<GameDataSystem>();
   m_RoleManager = GameFrameEntry::GetModule<::avg::RoleManager>();
   m_CutInManager = GameFrameEntry::GetModule<::avg::CutInManager>();

@@ -1,7 +1,7 @@
 #pragma once
 // The game's frame component, beside the registry on the main scene's root:
 // before the first frame it starts the process flow.
-#include "src/frame/GameFrameBase.h"
+#include "src/core/GameFrameBase.h"
 
 namespace avg {
 

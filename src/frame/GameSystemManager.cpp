@@ -1,4 +1,4 @@
-#include "src/frame/GameSystemManager.h"
+#include "src/core/GameSystemManager.h"
 
 #include "src/assets/ABLoadingSystem.h"
 #include "src/assets/GamePreloadAsyncSystem.h"
@@ -13,9 +13,8 @@
 #include "src/extras/FeelingSystem.h"
 #include "src/extras/MarchingSystem.h"
 #include "src/extras/SelectRoleSystem.h"
-#include "src/frame/GameLogoSystem.h"
 #include "src/frame/ProcessTransferSystem.h"
-#include "src/screens/GameMaskSystem.h"
+#include "src/screens/GameLogoSystem.h"
 #include "src/screens/GameQuickMenuSystem.h"
 #include "src/screens/GameSettingSystem.h"
 #include "src/screens/GameUIMenuSystem.h"
@@ -23,6 +22,7 @@
 #include "src/screens/MenuSystem.h"
 #include "src/screens/SaveLoadSystem.h"
 #include "src/screens/UIPreloadingSystem.h"
+#include "src/screens/UIReturnSystem.h"
 #include "src/stage/BGPoolSystem.h"
 #include "src/stage/CameraTimeSystem.h"
 #include "src/stage/CutInPoolSystem.h"
@@ -35,13 +35,13 @@
 #include "src/story/AVGSpeedModeSystem.h"
 #include "src/story/BatchSystem.h"
 #include "src/story/GameHistorySystem.h"
+#include "src/story/GameMaskSystem.h"
 #include "src/story/MenuSetSystem.h"
 #include "src/story/NovelSystem.h"
 #include "src/story/ScriptWaitSystem.h"
 #include "src/story/TalkSystem.h"
 #include "src/story/TextManager.h"
 #include "src/ui/GameCommonTextSystem.h"
-#include "src/ui/UIReturnSystem.h"
 
 namespace avg {
 

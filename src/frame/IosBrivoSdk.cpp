@@ -1,6 +1,6 @@
 #include "src/frame/IosBrivoSdk.h"
 
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/GameFrameEntry.h"
 #include "src/frame/SDKManager.h"
 
 namespace avg {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "src/frame/GameFrameEntry.h"
-#include "src/frame/ProcessManager.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/ProcessManager.h"
 #include "src/state/GameDataSystem.h"
 
 namespace avg {
@@ -27,28 +27,18 @@ std::any ProcessBase::OnDispose() {
   return old;
 }
 
-namespace {
-
-template <typename T>
-T* RunningModule() {
-  for (const auto& module : GameFrameEntry::Modules())
-    if (auto* found = dynamic_cast<T*>(module.get())) return found;
-  return nullptr;
-}
-
-}  // namespace
 
 void ProcessBase::ChangeTo(int processType) {
-  if (ProcessManager* manager = RunningModule<ProcessManager>()) manager->ChangeProcess(processType);
+  if (ProcessManager* manager = GameFrameEntry::FindModule<ProcessManager>()) manager->ChangeProcess(processType);
 }
 
 GameGlobalData* ProcessBase::Globals() {
-  GameDataSystem* data = RunningModule<GameDataSystem>();
+  GameDataSystem* data = GameFrameEntry::FindModule<GameDataSystem>();
   return data ? data->GameGlobalData() : nullptr;
 }
 
 void ProcessBase::OnDestroy() {
-  if (ProcessManager* manager = RunningModule<ProcessManager>()) manager->Forget(this);
+  if (ProcessManager* manager = GameFrameEntry::FindModule<ProcessManager>()) manager->Forget(this);
 }
 
 }  // namespace avg

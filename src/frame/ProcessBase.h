@@ -5,7 +5,7 @@
 #include <any>
 
 #include "engine/core/Component.h"
-#include "src/frame/IProcess.h"
+#include "src/core/IProcess.h"
 
 namespace avg {
 

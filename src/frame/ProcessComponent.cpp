@@ -1,7 +1,7 @@
 #include "src/frame/ProcessComponent.h"
 
 #include "engine/core/Ref.h"
-#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/frame/ProcessGameWorld.h"
 #include "src/frame/ProcessHomeWorld.h"
 #include "src/frame/ProcessLogo.h"

@@ -4,9 +4,9 @@
 // other parts ask it which process is current and change it.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "src/frame/GameFrameEntry.h"
-#include "src/frame/IProcess.h"
-#include "src/frame/ProcessManager.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/IProcess.h"
+#include "src/core/ProcessManager.h"
 
 namespace avg {
 

@@ -1,8 +1,8 @@
 #include "src/frame/ProcessGameWorld.h"
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameEntry.h"
-#include "src/story/SoundManager.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/sound/SoundManager.h"
 #include "src/state/GameGlobalData.h"
 
 namespace avg {

@@ -1,14 +1,14 @@
 #include "src/frame/ProcessHomeWorld.h"
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameFrameEntry.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/GameSystemManager.h"
 #include "src/frame/SDKManager.h"
+#include "src/screens/MainViewSystem.h"
+#include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
-#include "src/screens/MainViewSystem.h"
-#include "src/story/SoundManager.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {

@@ -1,7 +1,7 @@
 #include "src/frame/ProcessLogo.h"
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
 #include "src/screens/uilogo.h"
 #include "src/ui/UIComponent.h"
 

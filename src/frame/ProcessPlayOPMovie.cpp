@@ -3,8 +3,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
 #include "src/story/GameMovie.h"
 
 namespace avg {

@@ -3,11 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "src/assets/GamePreloadSystem.h"
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameCommonFunc.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/screens/UIPreloadForms.h"
 #include "src/screens/UIPreloadViewModel.h"
+#include "src/ui/GameCommonFunc.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -20,7 +21,7 @@ void ProcessPreload::OnEnter(std::any userData) {
   if (pickPreloadForm) {
     _uipreloadType = pickPreloadForm();
   } else {
-    m_preloadForm = GameCommonFunc::CreateRandomPreloadUIType();
+    m_preloadForm = GameCommonFunc::CreateRandomPreloadUIType(PreloadFormTypes());
     _uipreloadType = m_preloadForm->Key();
   }
   GamePreloadSystem* queue = nullptr;

@@ -1,7 +1,7 @@
 #include "src/frame/ProcessSDKLogin.h"
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameFrameEntry.h"
 #include "src/frame/SDKManager.h"
 
 namespace avg {

@@ -1,6 +1,6 @@
 #include "src/frame/ProcessTransfer.h"
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
 
 namespace avg {
 

@@ -1,8 +1,8 @@
 #include "src/frame/QdGame.h"
 
 #include "engine/core/GameObject.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/LuaModule.h"
+#include "src/core/AppEngine.h"
+#include "src/core/LuaModule.h"
 
 namespace avg {
 

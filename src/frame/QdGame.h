@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "src/frame/IAppEntry.h"
-#include "src/frame/IModuleInitable.h"
+#include "src/core/IAppEntry.h"
+#include "src/core/IModuleInitable.h"
 
 namespace engine { class GameObject; }
 

@@ -11,7 +11,7 @@
 #include "engine/core/Messages.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/SdkStandIn.h"
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/GameFrameEntry.h"
 #include "src/frame/SDKManager.h"
 
 namespace avg {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameModule.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameModule.h"
 
 namespace avg {
 

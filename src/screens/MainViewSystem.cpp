@@ -1,10 +1,10 @@
 #include "src/screens/MainViewSystem.h"
 
 #include "engine/core/Runtime.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/extras/MarchingSystem.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameSystemManager.h"
-#include "src/frame/Log.h"
 #include "src/screens/UIMain.h"
 #include "src/screens/UIMainViewData.h"
 #include "src/ui/GameCommonTextSystem.h"

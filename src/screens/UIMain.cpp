@@ -7,11 +7,11 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/Log.h"
+#include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/screens/UIMainAnimatorController.h"
 #include "src/screens/UIMainViewData.h"
-#include "src/story/SoundManager.h"
+#include "src/sound/SoundManager.h"
 #include "src/ui/ButtonSoundEffect.h"
 
 namespace avg {

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 #include "src/ui/ButtonSoundEffect.h"
 
 namespace avg {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/screens/UILoadingModel.h"
 #include "src/screens/uiloading.h"
 #include "src/ui/UIComponent.h"

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/WidgetTweens.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameLogoSystem.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/screens/GameLogoSystem.h"
 
 namespace avg {
 

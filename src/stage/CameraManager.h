@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 
 namespace avg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The characters on stage (frame module, nothing per frame).
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 
 namespace avg {
 

@@ -6,8 +6,8 @@
 
 #include "src/assets/DB_Manager.h"
 #include "src/assets/S_SettingDefault_DB.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/Log.h"
+#include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 
 namespace avg {
 

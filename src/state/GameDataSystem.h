@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/GameMainDataManager.h"
 #include "src/state/GameMenuSetting.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The older save records (frame module).
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 
 namespace avg {
 

@@ -1,6 +1,6 @@
 #include "src/state/GameMenuSetting.h"
 
-#include "src/frame/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 

@@ -1,6 +1,6 @@
 #include "src/state/GameScriptNodeDataManager.h"
 
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/state/GameDataSystem.h"
 
 namespace avg {

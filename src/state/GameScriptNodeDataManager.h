@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 #include "src/state/GameScriptNode.h"
 
 namespace avg {

@@ -1,6 +1,6 @@
 #pragma once
 // The story engine's frame module: each frame it runs the current task list.
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 
 namespace avg {
 

@@ -1,6 +1,6 @@
 #include "src/story/GameHistorySystem.h"
 
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/state/GameScriptNodeDataManager.h"
 
 namespace avg {

@@ -14,12 +14,12 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/frame/GameCommonFunc.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameSystemManager.h"
-#include "src/screens/GameMaskSystem.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
+#include "src/story/GameMaskSystem.h"
+#include "src/ui/GameCommonFunc.h"
 
 namespace avg {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/Type.h"
+#include "src/core/GameEntry.h"
+#include "src/core/Type.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {

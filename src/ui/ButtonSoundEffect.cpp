@@ -5,8 +5,8 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
-#include "src/frame/GameEntry.h"
-#include "src/story/SoundManager.h"
+#include "src/core/GameEntry.h"
+#include "src/sound/SoundManager.h"
 
 namespace avg {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "src/assets/DB_Manager.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
 

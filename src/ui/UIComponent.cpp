@@ -6,9 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/frame/GameCommonFunc.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/state/GameDataSystem.h"
+#include "src/ui/GameCommonFunc.h"
 #include "src/ui/UIManager.h"
 #include "src/ui/XUIModule.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/GameFrameEntry.h"
 #include "src/ui/BaseUIForm.h"
 #include "src/ui/UIFSMManager.h"
 

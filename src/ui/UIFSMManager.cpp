@@ -9,7 +9,7 @@
 #include "src/assets/BundleResourceFunc.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/KResourceModule.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/OmbraHelper.h"
 #include "src/ui/PreLoadUIInfo.h"

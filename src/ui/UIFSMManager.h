@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 #include "src/ui/BaseUIForm.h"
 
 namespace engine { class GameObject; }

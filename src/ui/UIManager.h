@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/frame/GameModule.h"
+#include "src/core/GameModule.h"
 
 namespace avg {
 

@@ -7,7 +7,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/GameEntry.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 

@@ -26,7 +26,7 @@
 #include "src/assets/KResourceModule.h"
 #include "src/assets/KWWWLoader.h"
 #include "src/assets/NewAssetFileLoader.h"
-#include "src/frame/AppEngine.h"
+#include "src/core/AppEngine.h"
 #include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
 

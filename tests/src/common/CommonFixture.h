@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/AppEngine.h"
+#include "src/core/GameFrameEntry.h"
 #include "tests/support/TestSupport.h"
 
 namespace commontest {

@@ -7,8 +7,8 @@
 
 #include "CommonFixture.h"
 #include "engine/input/Screen.h"
-#include "src/frame/GameCommonFunc.h"
 #include "src/state/GameDataSystem.h"
+#include "src/ui/GameCommonFunc.h"
 
 namespace commontest {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/Debuger.h"
+#include "src/core/AppEngine.h"
+#include "src/core/Debuger.h"
 #include "tests/src/frame/FrameFixture.h"
 
 namespace avg {

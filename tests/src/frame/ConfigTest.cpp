@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/platform/File.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/EngineConfigs.h"
+#include "src/core/AppEngine.h"
+#include "src/core/EngineConfigs.h"
 #include "tests/src/frame/FrameFixture.h"
 
 namespace avg {

@@ -18,8 +18,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/draw/RenderRegistration.h"
-#include "src/frame/AppEngine.h"
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/AppEngine.h"
+#include "src/core/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Clock.h"
-#include "src/frame/Debuger.h"
-#include "src/frame/Log.h"
+#include "src/core/Debuger.h"
+#include "src/core/Log.h"
 #include "tests/src/frame/FrameFixture.h"
 
 namespace avg {

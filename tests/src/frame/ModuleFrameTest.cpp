@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "src/frame/GameFrameEntry.h"
+#include "src/core/GameFrameEntry.h"
 
 namespace avg {
 namespace {

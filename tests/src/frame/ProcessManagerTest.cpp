@@ -3,7 +3,7 @@
 #include <any>
 #include <string>
 
-#include "src/frame/ProcessManager.h"
+#include "src/core/ProcessManager.h"
 
 namespace avg {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "src/frame/ConsoleDebug.h"
-#include "src/frame/CorvexExtensions.h"
-#include "src/frame/CorvexToolExtensions.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/GameSystemManager.h"
-#include "src/frame/KHook.h"
-#include "src/frame/KTool.h"
-#include "src/frame/Singleton.h"
+#include "src/core/ConsoleDebug.h"
+#include "src/core/CorvexExtensions.h"
+#include "src/core/CorvexToolExtensions.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/KHook.h"
+#include "src/core/KTool.h"
+#include "src/core/Singleton.h"
 
 namespace avg {
 namespace {

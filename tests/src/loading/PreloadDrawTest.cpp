@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/frame/GameCommonFunc.h"
 #include "src/screens/UIPreloadForms.h"
 #include "src/ui/BaseUIForm.h"
+#include "src/ui/GameCommonFunc.h"
 #include "tests/src/loading/LoadingFixture.h"
 
 namespace loadingtest {
@@ -25,7 +25,7 @@ class PreloadDrawTest : public ::testing::Test {
   static std::vector<std::string> Draws(std::uint64_t seed, int count) {
     engine::Random::SetDefaultSeed(seed);
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(GameCommonFunc::CreateRandomPreloadUIType().Key());
+    for (int i = 0; i < count; ++i) keys.push_back(GameCommonFunc::CreateRandomPreloadUIType(avg::PreloadFormTypes()).Key());
     return keys;
   }
 };

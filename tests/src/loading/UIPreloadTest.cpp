@@ -12,10 +12,11 @@
 #include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter.h"
-#include "src/frame/GameCommonFunc.h"
 #include "src/screens/UILoadingModel.h"
+#include "src/screens/UIPreloadForms.h"
 #include "src/screens/UIPreloadViewModel.h"
 #include "src/screens/uipreload.h"
+#include "src/ui/GameCommonFunc.h"
 #include "tests/src/loading/LoadingFixture.h"
 #include "tests/support/HeadlessFrame.h"
 
@@ -71,7 +72,7 @@ TEST_F(UIPreloadTest, EachScreenLoadsWithItsPictureAndItsSliderWithoutTheMask) {
 // loading then), and after each finished step, one report per frame.
 TEST_F(UIPreloadTest, AQueueOfReportsMovesTheSliderOfOneScreenFromZeroToN) {
   engine::Random::SetDefaultSeed(99);
-  const avg::FormClass type = avg::GameCommonFunc::CreateRandomPreloadUIType();
+  const avg::FormClass type = avg::GameCommonFunc::CreateRandomPreloadUIType(avg::PreloadFormTypes());
   const int n = 30;  // more steps than the screen's load takes frames
   avg::uipreload* first = nullptr;
   std::vector<int> shownAt;  // the report on display after each frame, once loaded

@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/GameSystemManager.h"
 #include "src/screens/UILoadingModel.h"
 #include "src/screens/UIPreloadingSystem.h"
 #include "src/screens/uiloading.h"

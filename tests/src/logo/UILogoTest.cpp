@@ -8,8 +8,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Display.h"
 #include "engine/render/draw/RenderSystem.h"
-#include "src/frame/GameLogoSystem.h"
-#include "src/frame/GameSystemManager.h"
+#include "src/core/GameSystemManager.h"
+#include "src/screens/GameLogoSystem.h"
 #include "tests/src/logo/LogoFixture.h"
 
 namespace logotest {

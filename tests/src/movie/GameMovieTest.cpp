@@ -7,8 +7,8 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/render/Camera.h"
-#include "src/frame/GameCommonFunc.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
+#include "src/ui/GameCommonFunc.h"
 #include "tests/src/movie/GameMovieFixture.h"
 
 namespace gamemovietest {

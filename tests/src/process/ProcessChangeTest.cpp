@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/frame/ProcessManager.h"
+#include "src/core/ProcessManager.h"
 
 namespace avg {
 namespace {

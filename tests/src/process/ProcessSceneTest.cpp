@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "src/frame/ENUM_PROCESSTYPE.h"
-#include "src/frame/GameEntry.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
 #include "src/frame/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"

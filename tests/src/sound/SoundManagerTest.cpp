@@ -7,10 +7,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/File.h"
 #include "src/screens/GameSettingSystem.h"
+#include "src/sound/BGMManager.h"
+#include "src/sound/EffectSoundManager.h"
+#include "src/sound/LoopEffectSoundManager.h"
 #include "src/state/GameMenuSetting.h"
-#include "src/story/BGMManager.h"
-#include "src/story/EffectSoundManager.h"
-#include "src/story/LoopEffectSoundManager.h"
 #include "tests/src/sound/SoundFixture.h"
 
 namespace soundtest {

@@ -1,0 +1,30 @@
+# avg_game_library(<folder> [BELOW <lower game folders...>] [ENGINE <engine targets...>])
+# One static library per src/ folder, avg_<folder>, from the folder's sources.
+# BELOW names the game libraries it may use: only folders lower in the order
+# that docs/architecture.md gives, so an upward call is a link error rather
+# than a silent cycle.
+function(avg_game_library folder)
+  cmake_parse_arguments(L "" "" "BELOW;ENGINE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  set(deps)
+  foreach(lower IN LISTS L_BELOW)
+    list(APPEND deps avg_${lower})
+  endforeach()
+  if(sources)
+    add_library(avg_${folder} STATIC ${sources})
+    target_include_directories(avg_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(avg_${folder} PUBLIC ${deps} ${L_ENGINE})
+    if(AVG_SANITIZE)
+      # UBSan's vptr check makes every member access through a polymorphic
+      # class refer to that class's type information. The registry and the
+      # system manager are declared in src/core but wired (and their type
+      # information emitted) in src/frame, so with the check on, a lower
+      # library's call of their inline getters would need the top library.
+      target_compile_options(avg_${folder} PRIVATE -fno-sanitize=vptr)
+    endif()
+  else()
+    add_library(avg_${folder} INTERFACE)
+    target_include_directories(avg_${folder} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(avg_${folder} INTERFACE ${deps} ${L_ENGINE})
+  endif()
+endfunction()

@@ -1,0 +1,71 @@
+#pragma once
+// The framework engine component on the application root: it runs the
+// start-up sequence across frames (the root's before-init step, each
+// module's Init in order, the root's game-start step), hosts routines of
+// other framework parts and reads the application configuration.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "src/core/EngineConfigs.h"
+#include "src/core/FpsWatcher.h"
+#include "src/core/IAppEntry.h"
+#include "src/core/IModuleInitable.h"
+
+namespace engine { class GameObject; }
+
+namespace avg {
+
+class AppEngine : public engine::Component {
+ public:
+  // Adds an engine to `obj` (its creation step runs at once) that will run
+  // `entry`'s steps and initialise `modules`. Asserts that `obj` is present.
+  static AppEngine* New(engine::GameObject* obj, IAppEntry* entry, std::vector<IModuleInitable*> modules);
+  static AppEngine* New(engine::GameObject* obj, std::vector<IModuleInitable*> modules);
+
+  // The current engine object; framework parts start their routines on it.
+  static AppEngine* EngineInstance() { return s_engineInstance; }
+
+  // The configuration value, or none; with showLog a missing one logs
+  // "Cannot get config, section: {0}, key: {1}".
+  static std::optional<std::string> GetConfig(std::string_view section, std::string_view key, bool showLog = true);
+  static std::optional<std::string> GetConfig(CorvexDefaultConfigs cfg);
+  // The parsed configuration; "AppConfigs" is read on first use or when forced.
+  static const EngineConfigs& PreloadConfigs(bool forceReload = false);
+
+  static bool IsDebugBuild() { return s_isDebugBuild; }
+  // The frame-rate overlay, made on the first frame that shows it.
+  static FpsWatcher* RenderWatcher() { return s_renderWatcher.get(); }
+  static bool IsRootUser() { return s_isRootUser; }
+
+  bool ShowFps = false;
+  std::vector<IModuleInitable*> GameModules;
+  bool IsInited = false;
+  bool IsBeforeInit = false;
+  bool IsOnInit = false;
+  bool IsStartGame = false;
+  IAppEntry* AppEntry = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine StartupRoutine();
+  engine::Routine ModulesRoutine();
+
+  bool _isNewByStatic = false;
+  bool _lastShowFps = false;
+  static inline std::unique_ptr<FpsWatcher> s_renderWatcher;
+
+  static inline bool s_isDebugBuild = false;
+  static inline bool s_isRootUser = false;
+  static inline AppEngine* s_engineInstance = nullptr;
+  static std::unique_ptr<EngineConfigs>& EngineConfigsCache();
+};
+
+}  // namespace avg

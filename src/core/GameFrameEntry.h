@@ -1,0 +1,70 @@
+#pragma once
+// The module registry: one instance per module class, kept in one list of
+// descending priority (a new module goes before the first module of lower
+// priority, so equal priorities keep their creation order). Main thread only.
+#include <list>
+#include <memory>
+#include <typeinfo>
+
+#include "src/core/GameModule.h"
+#include "src/core/Type.h"
+
+namespace avg {
+
+class GameFrameEntry {
+ public:
+  // The module of class T, created on first request.
+  template <typename T>
+  static T* GetModule() {
+    return static_cast<T*>(GetModule(&Type::Of<T>()));
+  }
+  // Null for no type; else the module of exactly that class, created when missing.
+  // Throws for no type reaching creation and for a class that is not a module.
+  static GameModule* GetModule(const Type* moduleType);
+  // The first running module that is a T, or null; never creates one.
+  template <typename T>
+  static T* FindModule() {
+    for (const auto& module : s_modules())
+      if (auto* found = dynamic_cast<T*>(module.get())) return found;
+    return nullptr;
+  }
+  // Disposes the module of exactly that class and takes it off the list.
+  static void RemoveModule(const Type* moduleType);
+
+  // Each module's Update in list order; a module created during the walk is
+  // updated in the same frame only when it lands after the current one.
+  static void Update(float delayTime, float realDelayTime);
+  // OnDispose on every module in list order, then the list is emptied.
+  static void OnDispose();
+  static void OverMemory();
+
+  // Whether `module` is still in the list as a module of exactly `type`.
+  static bool Has(const GameModule* module, const std::type_info& type);
+
+  // The list as it stands (first = highest priority).
+  static const std::list<std::unique_ptr<GameModule>>& Modules() { return s_modules(); }
+
+ private:
+  static GameModule* CreateModule(const Type* moduleType);
+  static std::list<std::unique_ptr<GameModule>>& s_modules();
+};
+
+// A module held by someone other than the module frame: it reads null once
+// the frame has disposed the module, instead of dangling.
+template <typename T>
+class ModuleRef {
+ public:
+  ModuleRef() = default;
+  // Needs T complete; Get does not, so holders may declare T forward.
+  ModuleRef(T* module) : module_(module), base_(module), type_(&typeid(T)) {}
+  T* Get() const { return module_ && GameFrameEntry::Has(base_, *type_) ? module_ : nullptr; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  T* module_ = nullptr;
+  const GameModule* base_ = nullptr;
+  const std::type_info* type_ = nullptr;
+};
+
+}  // namespace avg

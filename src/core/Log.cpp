@@ -1,0 +1,83 @@
+#include "src/core/Log.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
+
+namespace avg {
+namespace {
+
+struct ErrorEvent {
+  std::vector<std::pair<int, Log::ErrorHandler>> handlers;
+  int nextId = 1;
+};
+
+ErrorEvent& Errors() {
+  static ErrorEvent event;
+  return event;
+}
+
+const std::string kSeparator(65, '=');
+
+}  // namespace
+
+std::string Log::Line(std::string_view message) {
+  engine::LocalTime t = engine::Clock::Now();
+  // "HH:mm:ss.ffff": four digits of the second's fraction.
+  std::string time = engine::Format("{0:D2}:{1:D2}:{2:D2}.{3:D4}", t.hour, t.minute, t.second, t.millisecond * 10);
+  return engine::Format("[{0}]{1}\n\n{2}\n\n", time, message, kSeparator);
+}
+
+void Log::Write(const std::string& line, LogLevel level) {
+  switch (level) {
+    case LogLevel::Trace:
+    case LogLevel::Warning: engine::Log::Warning(line); break;
+    case LogLevel::Error: engine::Log::Error(line); break;
+    default: engine::Log::Info(line); break;
+  }
+}
+
+void Log::DoLog(std::string_view szMsg, const std::vector<engine::FormatArg>& args, LogLevel level) {
+  if (s_logLevel > level) return;
+  Write(Line(engine::FormatArgs(szMsg, args)), level);
+}
+
+void Log::LogErrorWithStack(std::string_view err, std::source_location where) {
+  std::string text = engine::Format("[ERROR]{0}\n\n{1}:{2}\t{3}", err, where.file_name(),
+                                    static_cast<std::uint64_t>(where.line()), where.function_name());
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  if (s_logLevel <= LogLevel::Error) Write(Line(text), LogLevel::Error);
+  // Copied first: a handler may unsubscribe.
+  auto handlers = Errors().handlers;
+  std::string message(err);
+  for (auto& h : handlers) h.second(message);
+}
+
+void Log::LogException(const std::exception& e, std::source_location where) {
+  std::string text = engine::Format("Exception: {0}", e.what());
+  try {
+    std::rethrow_if_nested(e);
+  } catch (const std::exception& inner) {
+    text += engine::Format(" InnerException: {0}", inner.what());
+  } catch (...) {
+  }
+  text += engine::Format(" , {0}:{1}", where.file_name(), static_cast<std::uint64_t>(where.line()));
+  LogErrorWithStack(text, where);
+}
+
+int Log::AddLogErrorEvent(ErrorHandler handler) {
+  int id = Errors().nextId++;
+  Errors().handlers.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Log::RemoveLogErrorEvent(int id) {
+  std::erase_if(Errors().handlers, [id](const auto& h) { return h.first == id; });
+}
+
+}  // namespace avg

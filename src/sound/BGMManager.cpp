@@ -1,0 +1,61 @@
+#include "src/sound/BGMManager.h"
+
+#include <charconv>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace avg {
+namespace {
+
+// The ease of a music play: a number or a text holding one.
+std::optional<float> EaseOf(const SoundArg& arg) {
+  if (const float* f = std::get_if<float>(&arg)) return *f;
+  if (const int* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+  const std::string& text = std::get<std::string>(arg);
+  float value = 0;
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void BGMManager::PlaySound(const std::string& path, int) { Play(path, kDefaultFadeInMs); }
+
+void BGMManager::PlaySound(const std::string& path, const SoundArgs& args) {
+  std::optional<float> ease = args.empty() ? std::nullopt : EaseOf(args[0]);
+  if (!ease) {
+    engine::Log::Error(engine::Format("BGMManager: \"{0}\" needs a fade-in time in seconds", path));
+    return;
+  }
+  Play(path, ToMs(*ease));
+}
+
+void BGMManager::Play(const std::string& path, int fadeInMs) {
+  std::shared_ptr<engine::CuePlayer> player = NewPlayer(path);
+  if (!player) return;
+  m_CurBGM = CueName(path);
+  player->SetFadeInTime(fadeInMs);
+  player->SetLoop(true);
+  Store(path, player);
+  player->Start();
+}
+
+std::shared_ptr<engine::CuePlayer> BGMManager::GetCurrentPlayer() {
+  return m_CurBGM.empty() ? nullptr : Find(m_CurBGM);
+}
+
+void BGMManager::StopSound(float ease) {
+  if (m_CurBGM.empty()) return;
+  // Looked up by the bare cue name: this reaches the player when the sound
+  // table names its files without folder or extension, as it does.
+  std::shared_ptr<engine::CuePlayer> player = Take(m_CurBGM);
+  m_CurBGM.clear();
+  if (player) StopWithEase(*player, ease);
+}
+
+void BGMManager::StopAllSound() { StopEveryPlayer(); }
+
+}  // namespace avg

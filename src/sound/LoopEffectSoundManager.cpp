@@ -1,0 +1,87 @@
+#include "src/sound/LoopEffectSoundManager.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace avg {
+
+void LoopEffectSoundManager::Init(std::shared_ptr<engine::AudioBank> bank) {
+  m_LoopEffectChannelDic.clear();
+  BaseSoundManager::Init(std::move(bank));
+}
+
+void LoopEffectSoundManager::PlaySound(const std::string& path, int) {
+  std::shared_ptr<engine::CuePlayer> player = NewPlayer(path);
+  if (!player) return;
+  player->SetLoop(true);
+  Store(path, player);
+  player->Start();
+}
+
+void LoopEffectSoundManager::PlaySound(const std::string& path, const SoundArgs& args) {
+  const int* loopTimes = args.size() >= 2 ? std::get_if<int>(&args[0]) : nullptr;
+  const std::string* channel = args.size() >= 2 ? std::get_if<std::string>(&args[1]) : nullptr;
+  if (!loopTimes || !channel) {
+    engine::Log::Error(engine::Format("LoopEffectSoundManager: \"{0}\" needs a loop count and a channel", path));
+    return;
+  }
+  PlayLoopEffectSound(path, *loopTimes, *channel);
+}
+
+void LoopEffectSoundManager::PlayLoopEffectSound(const std::string& path, int, const std::string& channel) {
+  if (!IsReady()) {
+    NewPlayer(path);  // warns
+    return;
+  }
+  auto on = m_LoopEffectChannelDic.find(channel);
+  if (on != m_LoopEffectChannelDic.end())
+    if (std::shared_ptr<engine::CuePlayer> previous = Take(on->second)) {
+      // The channel holds one loop: the old one ends at once, whatever ease
+      // the new play carries.
+      previous->SetFadeOutTime(0);
+      previous->Stop();
+    }
+  std::shared_ptr<engine::CuePlayer> player = NewPlayer(path);
+  if (!player) return;
+  player->SetLoop(true);
+  player->Start();
+  m_LoopEffectChannelDic[channel] = path;
+  Store(path, player);
+}
+
+std::shared_ptr<engine::CuePlayer> LoopEffectSoundManager::GetCurrentPlayer(const std::string& channel) {
+  if (channel.empty()) return nullptr;
+  auto on = m_LoopEffectChannelDic.find(channel);
+  if (on == m_LoopEffectChannelDic.end()) return nullptr;
+  return Find(on->second);
+}
+
+void LoopEffectSoundManager::StopSound(float ease, const SoundArgs& args) {
+  const std::string* channel = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+  if (!channel) {
+    engine::Log::Error("LoopEffectSoundManager: a loop stop needs a channel name");
+    return;
+  }
+  auto on = m_LoopEffectChannelDic.find(*channel);
+  if (on == m_LoopEffectChannelDic.end()) return;
+  // The channel keeps naming its file; the next play on it finds no player
+  // there and stops nothing.
+  if (std::shared_ptr<engine::CuePlayer> player = Take(on->second)) StopWithEase(*player, ease);
+}
+
+std::string LoopEffectSoundManager::StopSound(const std::string& channel) {
+  auto on = m_LoopEffectChannelDic.find(channel);
+  if (on == m_LoopEffectChannelDic.end()) return "";
+  std::string path = on->second;
+  Take(path);
+  m_LoopEffectChannelDic.erase(on);
+  return path;
+}
+
+void LoopEffectSoundManager::StopAllSound() {
+  if (!IsReady()) return;
+  StopEveryPlayer();
+  m_LoopEffectChannelDic.clear();
+}
+
+}  // namespace avg
