@@ -1,11 +1,3 @@
 #pragma once
-
-namespace engine {
-
-// Registers the camera under its class name "Camera" for templates and
-// scenes (fields: orthographicSize, depth, clearFlags "SolidColor" or
-// "Nothing", backgroundColor). Safe to call more than once; the render
-// system calls it when it is installed.
-void RegisterRenderComponents();
-
-}  // namespace engine
+// The drawing pass is engine/draw; include "engine/draw/RenderRegistration.h" instead.
+#include "engine/draw/RenderRegistration.h"

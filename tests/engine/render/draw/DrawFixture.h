@@ -7,9 +7,9 @@
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/draw/RenderSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Painter.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "tests/engine/render/PixelCheck.h"
 
 namespace rendertest {

@@ -7,10 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/draw/CanvasDemo.h"
+#include "engine/draw/RenderSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
-#include "engine/render/draw/CanvasDemo.h"
-#include "engine/render/draw/RenderSystem.h"
 
 int main(int argc, char** argv) {
   using namespace engine;

@@ -1,15 +1,15 @@
-#include "engine/render/draw/RenderSystem.h"
+#include "engine/draw/RenderSystem.h"
 
-#include "engine/render/draw/RenderRegistration.h"
+#include "engine/draw/RenderRegistration.h"
 
 #include <algorithm>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/draw/TtfTextMetrics.h"
 #include "engine/input/Screen.h"
 #include "engine/render/PostEffect.h"
-#include "engine/render/draw/TtfTextMetrics.h"
 
 namespace engine {
 

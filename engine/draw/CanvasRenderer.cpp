@@ -1,4 +1,4 @@
-#include "engine/render/draw/CanvasRenderer.h"
+#include "engine/draw/CanvasRenderer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/render/draw/CanvasDemo.h"
+#include "engine/draw/CanvasDemo.h"
 
 #include <cmath>
 #include <memory>

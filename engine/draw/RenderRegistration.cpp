@@ -1,4 +1,4 @@
-#include "engine/render/draw/RenderRegistration.h"
+#include "engine/draw/RenderRegistration.h"
 
 #include "engine/canvas/Template.h"
 #include "engine/render/Camera.h"

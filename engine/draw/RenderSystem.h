@@ -1,0 +1,73 @@
+#pragma once
+// Composes each frame: the cameras in depth order onto their targets (each
+// followed by its post effects), then the screen-overlay canvases on top of
+// the frame in sorting order. Installed on a runtime it draws in the Render
+// phase, makes canvas text layout measure with the real fonts, and maps
+// screen points onto camera canvases for the event system.
+//
+// What each camera draws is described in Camera.h; camera canvases
+// (ScreenSpaceCamera with a world camera) count as trees assigned to their
+// camera. A ScreenSpaceCamera canvas without a camera draws as an overlay.
+// Nested canvases that override sorting draw separately, in their order.
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/draw/CanvasRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Painter.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+
+class Canvas;
+class Runtime;
+
+class RenderSystem {
+ public:
+  explicit RenderSystem(Painter& frame, TextRenderer& text = TextRenderer::Shared());
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Draws in the Render phase of every frame; installs the text metrics and
+  // the camera-canvas ray mapping (both removed again on destruction).
+  void Install(Runtime& runtime);
+
+  // The frame's colour before any camera draws (black).
+  void SetBackground(Color c) { background_ = c; }
+
+  // Draws one frame now.
+  void ComposeFrame();
+
+  Painter& Frame() { return frame_; }
+  CanvasRenderer& Canvases() { return canvas_; }
+
+ private:
+  struct Layer {
+    const GameObject* root;
+    int sorting;
+    std::vector<int> order;  // hierarchy position, for ties
+  };
+  void Collect();
+  void DrawCamera(Camera& camera);
+  void SortLayers(std::vector<Layer>& layers);
+  void HierarchyKey(const GameObject& o, std::vector<int>& key) const;
+
+  Painter& frame_;
+  TextRenderer& text_;
+  CanvasRenderer canvas_;
+  Color background_ = Color::Black();
+  Runtime* runtime_ = nullptr;
+  int hook_ = 0;
+  bool installedGlobals_ = false;
+
+  // Per-frame scratch, kept to avoid allocating every frame.
+  std::vector<Camera*> cameras_;
+  std::unordered_set<const GameObject*> skip_;
+  std::vector<Layer> overlay_;
+  std::vector<std::pair<Camera*, Layer>> cameraLayers_;
+  std::vector<Layer> scratch_;
+};
+
+}  // namespace engine
