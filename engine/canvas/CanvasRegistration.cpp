@@ -1,4 +1,6 @@
 // Class names and template fields of the canvas components.
+#include "engine/canvas/CanvasRegistration.h"
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -22,7 +24,7 @@
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/SpriteAtlas.h"
 #include "engine/canvas/SpriteRenderer.h"
-#include "engine/canvas/Template.h"
+#include "engine/canvas/TemplateFields.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/Format.h"

@@ -1,0 +1,12 @@
+#pragma once
+// The canvas classes as template components.
+
+namespace engine {
+
+// Registers the canvas widgets, the event system and the atlas component
+// under their class names ("Image", "Text", "Button", ...), each with the
+// reader of its template fields. Safe to call more than once; template
+// loading calls it.
+void RegisterCanvasComponents();
+
+}  // namespace engine
