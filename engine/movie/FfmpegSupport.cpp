@@ -5,13 +5,6 @@
 #include <cstring>
 #include <limits>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/error.h>
-#include <libavutil/frame.h>
-#include <libavutil/mem.h>
-}
-
 namespace engine::movie {
 namespace {
 constexpr int kIoBufferSize = 32 * 1024;
@@ -21,6 +14,10 @@ std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   if (av_strerror(code, text, sizeof text) < 0) std::snprintf(text, sizeof text, "error %d", code);
   return text;
+}
+
+std::string WithErrorText(std::string_view what, int code) {
+  return std::string(what) + " (" + ErrorText(code) + ")";
 }
 
 void CodecDeleter::operator()(AVCodecContext* c) const { avcodec_free_context(&c); }

@@ -6,22 +6,36 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// Every FFmpeg header this folder uses, in one place.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
 
 namespace engine::movie {
 
 // FFmpeg's text for an error code.
 std::string ErrorText(int code);
+// "<what> (<FFmpeg's text for code>)", the form every failure here is told in.
+std::string WithErrorText(std::string_view what, int code);
 
 // Deleters, so every FFmpeg object is released on every path.
 struct FormatInputDeleter {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct FormatOutputDeleter {
+  void operator()(AVFormatContext* c) const { avformat_free_context(c); }
 };
 struct CodecDeleter {
   void operator()(AVCodecContext* c) const;
@@ -35,10 +49,20 @@ struct PacketDeleter {
 struct IoDeleter {
   void operator()(AVIOContext* io) const;  // frees its buffer too
 };
+struct ScalerDeleter {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct ResamplerDeleter {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
+using FormatInputPtr = std::unique_ptr<AVFormatContext, FormatInputDeleter>;
+using FormatOutputPtr = std::unique_ptr<AVFormatContext, FormatOutputDeleter>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
 
 // Reads a byte range it does not own; the bytes must outlive the reader.
 class MemoryReader {

@@ -8,33 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/movie/FfmpegSupport.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libavutil/pixdesc.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 namespace engine {
 namespace {
 
-using movie::CodecPtr;
-using movie::ErrorText;
-using movie::FramePtr;
-using movie::IoPtr;
-using movie::PacketPtr;
-
-using FormatPtr = std::unique_ptr<AVFormatContext, movie::FormatInputDeleter>;
-
-struct ScalerDeleter {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct ResamplerDeleter {
-  void operator()(SwrContext* s) const { swr_free(&s); }
-};
+using namespace movie;
 
 // Timestamps are compared with this much slack, so a picture due at 0.1 s is
 // shown at a clock that summed three float steps of 1/30 s.
@@ -47,7 +24,7 @@ constexpr double kLengthSlack = 0.002;
 struct Input {
   movie::MemoryReader reader;
   IoPtr io;
-  FormatPtr format;
+  FormatInputPtr format;
 
   explicit Input(const std::vector<std::uint8_t>& data) : reader(data.data(), data.size()) {}
 
@@ -69,7 +46,7 @@ struct Input {
     // Only our own container is read; other formats are not probed at all.
     int r = avformat_open_input(&fc, nullptr, matroska, nullptr);
     if (r < 0) {  // fc is freed by the failed open
-      error = Format("not a movie file ({0})", ErrorText(r));
+      error = WithErrorText("not a movie file", r);
       return false;
     }
     format.reset(fc);
@@ -99,7 +76,7 @@ struct MovieDecoder::State {
   double shownTime = -1;
   bool flushed = false;
   bool ended = false;
-  std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+  ScalerPtr scaler;
   std::shared_ptr<PcmBuffer> audio;
 
   // ---------------------------------------------------------------- the whole-file check
@@ -107,7 +84,7 @@ struct MovieDecoder::State {
   struct Scan {
     CodecPtr audio;
     int audioIndex = -1;
-    std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
+    ResamplerPtr resampler;
     FramePtr frame;
     AVChannelLayout inLayout{};
     int inRate = 0;
@@ -144,7 +121,7 @@ struct MovieDecoder::State {
       r = avcodec_open2(scan.audio.get(), codec, nullptr);
     }
     if (r < 0) {
-      error = Format("cannot open the audio decoder ({0})", ErrorText(r));
+      error = WithErrorText("cannot open the audio decoder", r);
       return false;
     }
     return true;
@@ -163,7 +140,7 @@ struct MovieDecoder::State {
         if (r >= 0) r = swr_init(swr);
         scan.resampler.reset(swr);
         if (r < 0) {
-          error = Format("cannot convert the movie's audio ({0})", ErrorText(r));
+          error = WithErrorText("cannot convert the movie's audio", r);
           return false;
         }
         if (av_channel_layout_copy(&scan.inLayout, &frame->ch_layout) < 0) {
@@ -186,7 +163,7 @@ struct MovieDecoder::State {
     }
     const int room = swr_get_out_samples(scan.resampler.get(), frame ? frame->nb_samples : 0);
     if (room < 0) {
-      error = Format("cannot convert the movie's audio ({0})", ErrorText(room));
+      error = WithErrorText("cannot convert the movie's audio", room);
       return false;
     }
     if (room == 0) return true;
@@ -197,7 +174,7 @@ struct MovieDecoder::State {
                                 frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                                 frame ? frame->nb_samples : 0);
     if (got < 0) {
-      error = Format("cannot convert the movie's audio ({0})", ErrorText(got));
+      error = WithErrorText("cannot convert the movie's audio", got);
       return false;
     }
     scan.written += static_cast<std::size_t>(got);
@@ -214,7 +191,7 @@ struct MovieDecoder::State {
   bool DecodeAudio(AVFormatContext* fc, Scan& scan, const AVPacket* pkt, std::string& error) {
     int r = avcodec_send_packet(scan.audio.get(), pkt);
     if (r < 0 && r != AVERROR_EOF) {
-      error = Format("the audio does not decode ({0})", ErrorText(r));
+      error = WithErrorText("the audio does not decode", r);
       return false;
     }
     const AVRational tb = fc->streams[scan.audioIndex]->time_base;
@@ -222,7 +199,7 @@ struct MovieDecoder::State {
       r = avcodec_receive_frame(scan.audio.get(), scan.frame.get());
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
       if (r < 0) {
-        error = Format("the audio does not decode ({0})", ErrorText(r));
+        error = WithErrorText("the audio does not decode", r);
         return false;
       }
       const bool ok = AppendAudio(scan, scan.frame.get(), tb, error);
@@ -240,7 +217,7 @@ struct MovieDecoder::State {
     AVFormatContext* fc = scanInput.format.get();
     int r = avformat_find_stream_info(fc, nullptr);
     if (r < 0) {
-      error = Format("the movie's tracks cannot be read ({0})", ErrorText(r));
+      error = WithErrorText("the movie's tracks cannot be read", r);
       return false;
     }
     videoIndex = av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -281,7 +258,7 @@ struct MovieDecoder::State {
       r = av_read_frame(fc, pkt.get());
       if (r == AVERROR_EOF) break;
       if (r < 0) {
-        error = Format("the movie data is damaged ({0})", ErrorText(r));
+        error = WithErrorText("the movie data is damaged", r);
         return false;
       }
       if (pkt->flags & AV_PKT_FLAG_CORRUPT) {
@@ -392,7 +369,7 @@ struct MovieDecoder::State {
       r = avcodec_open2(video.get(), codec, nullptr);
     }
     if (r < 0) {
-      error = Format("cannot open the video decoder ({0})", ErrorText(r));
+      error = WithErrorText("cannot open the video decoder", r);
       return false;
     }
     return true;
@@ -412,7 +389,7 @@ struct MovieDecoder::State {
       }
       if (r == AVERROR_EOF) return Next::End;
       if (r != AVERROR(EAGAIN)) {
-        error = Format("the video does not decode ({0})", ErrorText(r));
+        error = WithErrorText("the video does not decode", r);
         return Next::Fault;
       }
       if (flushed) return Next::End;  // nothing more will come
@@ -423,7 +400,7 @@ struct MovieDecoder::State {
         continue;
       }
       if (r < 0) {
-        error = Format("the movie data is damaged ({0})", ErrorText(r));
+        error = WithErrorText("the movie data is damaged", r);
         return Next::Fault;
       }
       if (packet->stream_index != videoIndex) {
@@ -438,7 +415,7 @@ struct MovieDecoder::State {
         return Next::Fault;
       }
       if (r < 0) {
-        error = Format("the video does not decode ({0})", ErrorText(r));
+        error = WithErrorText("the video does not decode", r);
         return Next::Fault;
       }
     }

@@ -9,29 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/movie/FfmpegSupport.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
-}
-
 namespace engine {
 namespace {
 
-using movie::CodecPtr;
-using movie::ErrorText;
-using movie::FramePtr;
-using movie::IoPtr;
-using movie::PacketPtr;
-
-struct OutputDeleter {
-  void operator()(AVFormatContext* c) const { avformat_free_context(c); }
-};
-struct ScalerDeleter {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
+using namespace movie;
 
 bool Fail(std::string_view what) {
   Log::Error(Format("Movie encoder: {0}", what));
@@ -54,12 +35,12 @@ struct MovieEncoder::State {
   MovieEncoderSettings settings;
   movie::MemoryWriter writer;
   IoPtr io;
-  std::unique_ptr<AVFormatContext, OutputDeleter> output;
+  FormatOutputPtr output;
   CodecPtr video;
   CodecPtr audio;
   AVStream* videoStream = nullptr;
   AVStream* audioStream = nullptr;
-  std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+  ScalerPtr scaler;
   FramePtr picture;
   FramePtr sound;
   PacketPtr packet;
@@ -70,24 +51,24 @@ struct MovieEncoder::State {
   // Hands `frame` (null: flush) to `codec` and writes every packet it gives.
   bool Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::int64_t defaultDuration) {
     int r = avcodec_send_frame(codec, frame);
-    if (r < 0) return Fail(Format("encoding failed ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("encoding failed", r));
     for (;;) {
       r = avcodec_receive_packet(codec, packet.get());
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-      if (r < 0) return Fail(Format("encoding failed ({0})", ErrorText(r)));
+      if (r < 0) return Fail(WithErrorText("encoding failed", r));
       // Durations let the player tell where each stream ends.
       if (packet->duration <= 0) packet->duration = defaultDuration;
       av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       r = av_interleaved_write_frame(output.get(), packet.get());
-      if (r < 0) return Fail(Format("writing the movie failed ({0})", ErrorText(r)));
+      if (r < 0) return Fail(WithErrorText("writing the movie failed", r));
     }
   }
 
   bool EncodeAudioFrame(const float* samples, int count) {
     const int channels = settings.audioChannels;
     int r = av_frame_make_writable(sound.get());
-    if (r < 0) return Fail(Format("no audio buffer ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("no audio buffer", r));
     auto* dst = reinterpret_cast<std::int16_t*>(sound->data[0]);
     const int total = audio->frame_size * channels;
     for (int i = 0; i < total; ++i) {
@@ -118,13 +99,13 @@ struct MovieEncoder::State {
     video->global_quality = FF_QP2LAMBDA * settings.videoQuality;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int r = avcodec_open2(video.get(), codec, nullptr);
-    if (r < 0) return Fail(Format("cannot open the video encoder ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("cannot open the video encoder", r));
     videoStream = avformat_new_stream(output.get(), nullptr);
     if (!videoStream) return Fail("out of memory");
     videoStream->time_base = video->time_base;
     videoStream->avg_frame_rate = video->framerate;
     r = avcodec_parameters_from_context(videoStream->codecpar, video.get());
-    if (r < 0) return Fail(Format("video parameters ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("video parameters", r));
 
     picture.reset(av_frame_alloc());
     if (!picture) return Fail("out of memory");
@@ -132,7 +113,7 @@ struct MovieEncoder::State {
     picture->width = video->width;
     picture->height = video->height;
     r = av_frame_get_buffer(picture.get(), 0);
-    if (r < 0) return Fail(Format("no picture buffer ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("no picture buffer", r));
     scaler.reset(sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
                                 nullptr));
@@ -157,13 +138,13 @@ struct MovieEncoder::State {
     audio->flags |= AV_CODEC_FLAG_BITEXACT;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int r = avcodec_open2(audio.get(), codec, nullptr);
-    if (r < 0) return Fail(Format("cannot open the audio encoder ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("cannot open the audio encoder", r));
     if (audio->frame_size <= 0) return Fail("the audio encoder has no fixed frame size");
     audioStream = avformat_new_stream(output.get(), nullptr);
     if (!audioStream) return Fail("out of memory");
     audioStream->time_base = audio->time_base;
     r = avcodec_parameters_from_context(audioStream->codecpar, audio.get());
-    if (r < 0) return Fail(Format("audio parameters ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("audio parameters", r));
 
     sound.reset(av_frame_alloc());
     if (!sound) return Fail("out of memory");
@@ -173,7 +154,7 @@ struct MovieEncoder::State {
     r = av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
     if (r < 0) return Fail("out of memory");
     r = av_frame_get_buffer(sound.get(), 0);
-    if (r < 0) return Fail(Format("no audio buffer ({0})", ErrorText(r)));
+    if (r < 0) return Fail(WithErrorText("no audio buffer", r));
     pendingAudio.reserve(static_cast<std::size_t>(audio->frame_size * settings.audioChannels));
     return true;
   }
@@ -206,7 +187,7 @@ bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
   s->settings = settings;
   AVFormatContext* oc = nullptr;
   int r = avformat_alloc_output_context2(&oc, nullptr, "matroska", nullptr);
-  if (r < 0 || !oc) return Fail(Format("this FFmpeg build has no Matroska writer ({0})", ErrorText(r)));
+  if (r < 0 || !oc) return Fail(WithErrorText("this FFmpeg build has no Matroska writer", r));
   s->output.reset(oc);
   oc->flags |= AVFMT_FLAG_BITEXACT;
   s->packet.reset(av_packet_alloc());
@@ -217,7 +198,7 @@ bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
   if (!s->io) return Fail("out of memory");
   oc->pb = s->io.get();
   r = avformat_write_header(oc, nullptr);
-  if (r < 0) return Fail(Format("cannot start the Matroska file ({0})", ErrorText(r)));
+  if (r < 0) return Fail(WithErrorText("cannot start the Matroska file", r));
   state_ = std::move(s);
   return true;
 }
@@ -230,7 +211,7 @@ bool MovieEncoder::AddFrame(std::span<const std::uint8_t> rgba) {
     return Fail(Format("a frame of {0} bytes where {1}x{2} RGBA takes {3}", rgba.size(), s.settings.width,
                        s.settings.height, expected));
   int r = av_frame_make_writable(s.picture.get());
-  if (r < 0) return Fail(Format("no picture buffer ({0})", ErrorText(r)));
+  if (r < 0) return Fail(WithErrorText("no picture buffer", r));
   const std::uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
   const int srcStride[4] = {s.settings.width * 4, 0, 0, 0};
   sws_scale(s.scaler.get(), src, srcStride, 0, s.settings.height, s.picture->data, s.picture->linesize);
@@ -295,7 +276,7 @@ std::optional<std::vector<std::uint8_t>> MovieEncoder::Finish() {
   if (!s->Encode(s->video.get(), s->videoStream, nullptr, 1)) return std::nullopt;
   int r = av_write_trailer(s->output.get());
   if (r < 0) {
-    Fail(Format("cannot finish the Matroska file ({0})", ErrorText(r)));
+    Fail(WithErrorText("cannot finish the Matroska file", r));
     return std::nullopt;
   }
   avio_flush(s->io.get());
