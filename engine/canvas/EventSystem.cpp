@@ -344,10 +344,8 @@ void EventSystem::ProcessPointer(const PointerSample& s) {
       case PointerAction::Cancel: {
         PointerEventData* d = FindTouch(s.pointerId);
         if (!d) return;
-        d->delta = s.position - d->position;
-        d->position = s.position;
         RaycastResult hit = FrontHit(s.position);
-        d->pointerCurrentRaycast = hit;
+        Track(*d, hit);
         Release(*d, hit, s.action == PointerAction::Cancel);
         Hover(*d, nullptr);
         touches_.erase(s.pointerId);
@@ -359,13 +357,7 @@ void EventSystem::ProcessPointer(const PointerSample& s) {
   }
   switch (s.action) {
     case PointerAction::Move: {
-      RaycastResult hit = FrontHit(s.position);
-      for (int b = 0; b < 3; ++b) {
-        mouse_[b].delta = s.position - mouse_[b].position;
-        mouse_[b].position = s.position;
-        mouse_[b].pointerCurrentRaycast = hit;
-      }
-      Hover(mouse_[0], hit.gameObject.Get());
+      MoveMouse(s.position);
       for (int b = 0; b < 3; ++b) ProcessDrag(mouse_[b]);
       break;
     }
@@ -373,13 +365,7 @@ void EventSystem::ProcessPointer(const PointerSample& s) {
     case PointerAction::Up:
     case PointerAction::Cancel: {
       if (s.button < 0 || s.button > 2) return;
-      RaycastResult hit = FrontHit(s.position);
-      for (int b = 0; b < 3; ++b) {
-        mouse_[b].delta = s.position - mouse_[b].position;
-        mouse_[b].position = s.position;
-        mouse_[b].pointerCurrentRaycast = hit;
-      }
-      Hover(mouse_[0], hit.gameObject.Get());
+      RaycastResult hit = MoveMouse(s.position);
       PointerEventData& d = Mouse(s.button);
       if (s.action == PointerAction::Down) {
         Press(d, hit);
@@ -400,10 +386,21 @@ void EventSystem::ProcessPointer(const PointerSample& s) {
   }
 }
 
-void EventSystem::Move(PointerEventData& d, const RaycastResult& hit) {
+void EventSystem::Track(PointerEventData& d, const RaycastResult& hit) {
   d.delta = hit.screenPosition - d.position;
   d.position = hit.screenPosition;
   d.pointerCurrentRaycast = hit;
+}
+
+RaycastResult EventSystem::MoveMouse(Vec2 position) {
+  RaycastResult hit = FrontHit(position);
+  for (PointerEventData& d : mouse_) Track(d, hit);
+  Hover(mouse_[0], hit.gameObject.Get());
+  return hit;
+}
+
+void EventSystem::Move(PointerEventData& d, const RaycastResult& hit) {
+  Track(d, hit);
   Hover(d, hit.gameObject.Get());
   ProcessDrag(d);
 }

@@ -61,6 +61,12 @@ class EventSystem : public Component {
   PointerEventData* FindTouch(int finger);
   void Press(PointerEventData& data, const RaycastResult& hit);
   void Release(PointerEventData& data, const RaycastResult& hit, bool cancelled);
+  // Follows a pointer to `hit`: its delta since the last step, its position
+  // and what is under it.
+  void Track(PointerEventData& data, const RaycastResult& hit);
+  // The mouse's three buttons share one position: each follows the mouse to
+  // `position`, the pointer hovers what is there; returns that front hit.
+  RaycastResult MoveMouse(Vec2 position);
   void Move(PointerEventData& data, const RaycastResult& hit);
   void Hover(PointerEventData& data, GameObject* newEnter);
   void ProcessDrag(PointerEventData& data);
