@@ -16,6 +16,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/draw/CanvasDemo.h"
 #include "engine/render/draw/RenderSystem.h"
+#include "src/core/AppEngine.h"
 #include "src/frame/MainScene.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   {
     engine::Runtime runtime;
     engine::Platform::Init(platformOptions);
+    // The configuration sets the design size, which the display is made for.
+    avg::AppEngine::PreloadConfigs();
     runtime.SetTargetFrameRate(30);
     engine::Input::Install(runtime);
     engine::SceneLibrary::Install(runtime);  // scenes with no builder come from scene bundles

@@ -83,7 +83,7 @@ void Canvas::SetScreenRayProvider(RayProvider provider) { g_rayProvider = std::m
 const std::vector<Canvas*>& Canvas::Active() { return g_active; }
 
 void Canvas::FitToDesignSize() {
-  if (!OwnerPtr() || mode_ != RenderMode::ScreenSpaceOverlay || !IsRootCanvas()) return;
+  if (!OwnerPtr() || mode_ == RenderMode::WorldSpace || !IsRootCanvas()) return;
   GameObject& o = Owner();
   RectData& r = o.MakeRect();
   r.anchorMin = r.anchorMax = r.pivot = Vec2{0.5f, 0.5f};

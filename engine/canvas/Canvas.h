@@ -75,7 +75,8 @@ class Canvas : public CanvasComponent {
   // Enabled canvases in the order they were enabled.
   static const std::vector<Canvas*>& Active();
 
-  // Gives a root overlay canvas its rect: the design size, centred at the origin.
+  // Gives a root screen-space canvas (overlay or camera) its rect: the design
+  // size, centred at the origin. World-space canvases keep their own rect.
   void FitToDesignSize();
 
   void Awake() override;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Screen.h"
 #include "src/assets/PreLoadAssetBundleInfo.h"
 
 namespace avg {
@@ -121,9 +122,10 @@ class GameSystemDefine {
       "bytefile/appreciatecgdata",
   };
 
-  // "GameDefineConfig" ScreenWidth / ScreenHeight as decimal integers; 0 when missing or bad.
-  static int SCREEN_WIDTH() { return Values().screenWidth; }
-  static int SCREEN_HEIGHT() { return Values().screenHeight; }
+  // The design size: "GameDefineConfig" ScreenWidth / ScreenHeight, which
+  // the configuration's read hands to engine::Screen (AppEngine::PreloadConfigs).
+  static int SCREEN_WIDTH() { return static_cast<int>(engine::Screen::DesignSize().x); }
+  static int SCREEN_HEIGHT() { return static_cast<int>(engine::Screen::DesignSize().y); }
   // "SelkConfig" names of the audio configuration and the cue-sheet banks, as configured.
   static const std::optional<std::string>& SOUNDACF_NAME() { return Values().soundAcf; }
   static const std::optional<std::string>& SOUNDBGM_NAME() { return Values().soundBgm; }
@@ -133,15 +135,9 @@ class GameSystemDefine {
   // The bundles of the start-up preload, in order.
   static const std::vector<PreLoadAssetBundleInfo>& PreLoadInfoAssetBundle() { return Values().preLoadInfoAssetBundle; }
 
-  // A decimal integer the way the screen size is read: an optional sign,
-  // digits and nothing else; 0 for anything else, a missing value included.
-  static int ParseDecimal(const std::optional<std::string>& text);
-
  private:
   struct StaticValues {
     std::vector<PreLoadAssetBundleInfo> preLoadInfoAssetBundle;
-    int screenWidth = 0;
-    int screenHeight = 0;
     std::optional<std::string> soundAcf, soundBgm, soundEffect, soundLoopEffect, soundVoiceCommon;
   };
   static const StaticValues& Values();

@@ -2,9 +2,11 @@
 
 #include <malloc.h>
 
+#include <charconv>
 #include <chrono>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
 #include "src/core/Debuger.h"
@@ -27,11 +29,29 @@ std::unique_ptr<EngineConfigs>& AppEngine::EngineConfigsCache() {
   return configs;
 }
 
+int AppEngine::ParseDecimal(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  int value = 0;
+  const char* begin = text->data();
+  const char* end = begin + text->size();
+  if (end - begin > 1 && *begin == '+' && begin[1] != '-') ++begin;  // the decimal parse takes a leading sign
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  return ec == std::errc() && ptr == end && begin != end ? value : 0;
+}
+
 const EngineConfigs& AppEngine::PreloadConfigs(bool forceReload) {
   auto& cache = EngineConfigsCache();
   if (!cache || forceReload) {
     std::optional<std::string> text = engine::Paths::LoadResourceText("AppConfigs");
     cache = std::make_unique<EngineConfigs>(text ? *text : std::string());
+    const int width = ParseDecimal(cache->GetConfig("GameDefineConfig", "ScreenWidth", false));
+    const int height = ParseDecimal(cache->GetConfig("GameDefineConfig", "ScreenHeight", false));
+    if (width > 0 && height > 0) {
+      engine::Screen::SetDesignSize({static_cast<float>(width), static_cast<float>(height)});
+    } else {
+      Log::Error("Cannot get config, section: GameDefineConfig, key: ScreenWidth / ScreenHeight; the design size stays {0} x {1}",
+                 engine::Screen::DesignSize().x, engine::Screen::DesignSize().y);
+    }
   }
   return *cache;
 }

@@ -33,8 +33,15 @@ class AppEngine : public engine::Component {
   // "Cannot get config, section: {0}, key: {1}".
   static std::optional<std::string> GetConfig(std::string_view section, std::string_view key, bool showLog = true);
   static std::optional<std::string> GetConfig(CorvexDefaultConfigs cfg);
-  // The parsed configuration; "AppConfigs" is read on first use or when forced.
+  // The parsed configuration; "AppConfigs" is read on first use or when
+  // forced. Each read also sets the design size that the display, the
+  // canvases and the forms are laid out for (engine::Screen) from
+  // "GameDefineConfig" ScreenWidth / ScreenHeight: the configuration is its
+  // only source. A missing or bad size is logged and 1280 x 720 stays.
   static const EngineConfigs& PreloadConfigs(bool forceReload = false);
+  // A decimal integer the way the screen size is read: an optional sign,
+  // digits and nothing else; 0 for anything else, a missing value included.
+  static int ParseDecimal(const std::optional<std::string>& text);
 
   static bool IsDebugBuild() { return s_isDebugBuild; }
   // The frame-rate overlay, made on the first frame that shows it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/assets/GameSystemDefine.h"
+#include "src/core/AppEngine.h"
 
 namespace avg {
 namespace {
@@ -18,7 +19,7 @@ TEST(GameSystemDefineTest, ScreenSizeTextParsesAsADecimalIntegerOrZero) {
       {"1280", 1280}, {"720", 720}, {"-5", -5}, {"+7", 7}, {"", 0}, {std::nullopt, 0}, {"12a", 0},
       {"abc", 0},     {" 1", 0},    {"99999999999", 0},    {"+-1", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(GameSystemDefine::ParseDecimal(c.text), c.value) << c.text.value_or("none");
+  for (const Case& c : cases) EXPECT_EQ(AppEngine::ParseDecimal(c.text), c.value) << c.text.value_or("none");
 }
 
 TEST(GameSystemDefineTest, SharedListsAndNumbers) {
