@@ -18,7 +18,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/draw/RenderSystem.h"
+#include "engine/draw/RenderSystem.h"
 #endif
 
 using namespace engine;

@@ -2,8 +2,8 @@
 // An off-screen display at the design size with the render system drawing
 // into it every frame, for tests that check pixels or save a screenshot.
 #include "engine/core/Runtime.h"
+#include "engine/draw/RenderSystem.h"
 #include "engine/render/Display.h"
-#include "engine/render/draw/RenderSystem.h"
 
 namespace testsupport {
 

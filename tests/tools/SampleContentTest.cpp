@@ -15,8 +15,8 @@
 #include "engine/input/Screen.h"
 #include "tools/tables/TableWriter.h"
 #if AVG_TEST_DRAW
+#include "engine/draw/RenderSystem.h"
 #include "engine/render/Painter.h"
-#include "engine/render/draw/RenderSystem.h"
 #endif
 
 namespace packertest {

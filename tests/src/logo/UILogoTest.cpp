@@ -6,8 +6,8 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/draw/RenderSystem.h"
 #include "engine/render/Display.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "src/core/GameSystemManager.h"
 #include "src/screens/GameLogoSystem.h"
 #include "tests/src/logo/LogoFixture.h"

@@ -4,7 +4,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/Shadow.h"
-#include "tests/engine/render/draw/DrawFixture.h"
+#include "tests/engine/draw/DrawFixture.h"
 
 using namespace engine;
 using namespace rendertest;
