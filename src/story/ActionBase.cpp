@@ -28,10 +28,10 @@ engine::Routine ActionBase::Recover() {
 
 std::string ActionBase::ClassName() const { return Type::ShortName(typeid(*this)); }
 
-void ActionBase::ReportEnd() {
+BatchTicket ActionBase::EndTicket() const {
   // A command the task list never started reports to the running game.
-  BatchSystem* batches = m_batches ? m_batches : BatchSystem::Current();
-  if (batches) batches->IncreaseFuncNum(this);
+  if (!m_batches) return BatchTicket{BatchSystem::Current(), 0, false, &typeid(*this)};
+  return BatchTicket{m_batches, m_batchGeneration, true, &typeid(*this)};
 }
 
 }  // namespace avg

@@ -10,7 +10,8 @@
 // with ReportEnd(): in Do, or later from a callback. The report goes to the
 // batch system and batch generation that were in force when the task list
 // started the command, so a command that outlives its batch (torn down,
-// skipped or already complete) cannot count for a later one.
+// skipped or already complete) cannot count for a later one. A callback
+// that may outlive the command keeps its EndTicket() instead of the command.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "engine/core/Routine.h"
+#include "src/story/BatchTicket.h"
 #include "src/story/ExecutionTrace.h"
 #include "src/ui/LoadingState.h"
 
@@ -88,7 +90,9 @@ class ActionBase {
   void SetOriginalString(std::string text) { m_originalString = std::move(text); }
 
   // Reports the real end of this batch member (see the top of the file).
-  void ReportEnd();
+  void ReportEnd() const { EndTicket().Report(); }
+  // The same report as a value, for callbacks that may outlive the command.
+  BatchTicket EndTicket() const;
   // Set by the task list just before Do: the batch system and its generation.
   void StampBatch(BatchSystem* batches, std::uint32_t generation) {
     m_batches = batches;

@@ -5,6 +5,7 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/Type.h"
 #include "src/story/SelectFunctionAction.h"
 #include "src/story/TalkAction.h"
 
@@ -44,12 +45,28 @@ std::vector<std::unique_ptr<ActionBase>> BatchSystem::ExecAction() {
   return members;
 }
 
+void BatchTicket::Report() const {
+  if (batches) batches->IncreaseFuncNum(*this);
+}
+
 void BatchSystem::IncreaseFuncNum(const ActionBase* debugobj) {
-  if (debugobj && debugobj->StampedBatchSystem() == this && debugobj->BatchGeneration() != m_generation) {
-    Log::Info("ImmeFuncNum: ignored the end of {0}, which belongs to a batch that is over", debugobj->ClassName());
+  if (!debugobj) {
+    ++_immeFuncNum;
     return;
   }
-  if (debugobj) Log::Warning("ImmeFuncNum 加一：{0}", debugobj->ClassName());
+  BatchTicket ticket = debugobj->EndTicket();
+  // Stamped by another batch system, the command is counted here unchecked.
+  if (ticket.batches != this) ticket = BatchTicket{this, 0, false, ticket.reporter};
+  IncreaseFuncNum(ticket);
+}
+
+void BatchSystem::IncreaseFuncNum(const BatchTicket& ticket) {
+  const std::string name = ticket.reporter ? Type::ShortName(*ticket.reporter) : std::string();
+  if (ticket.stamped && ticket.generation != m_generation) {
+    Log::Info("ImmeFuncNum: ignored the end of {0}, which belongs to a batch that is over", name);
+    return;
+  }
+  if (ticket.reporter) Log::Warning("ImmeFuncNum 加一：{0}", name);
   ++_immeFuncNum;
 }
 

@@ -42,9 +42,11 @@ class BatchSystem {
   std::vector<std::unique_ptr<ActionBase>> ExecAction();
   const std::vector<std::unique_ptr<ActionBase>>& PendingActions() const { return actionList; }
 
-  // A member reports that its work has really ended. When the reporter was
-  // started in an earlier generation the report is ignored (logged).
+  // A member reports that its work has really ended (a warning names its
+  // class). When the reporter was started in an earlier generation the
+  // report is ignored (logged).
   void IncreaseFuncNum(const ActionBase* debugobj = nullptr);
+  void IncreaseFuncNum(const BatchTicket& ticket);
   // Logs a warning and sets the counter to 0.
   void ResetFuncNum();
   // One less, not below 0.
