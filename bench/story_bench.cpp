@@ -1,0 +1,124 @@
+// The story engine's task list: commands dispatched per second through the
+// module frame (a headless runtime stepping fixed frames), with 10,000
+// queued commands in batches of 10 (each member reporting its end in its
+// Do, each batch closed by its closing command), and the same number queued
+// straight into the list with no batches. "allocs/frame" counts the heap
+// allocations while the list plays; the batched run's come from the batch
+// system's warning line per report and per reset, not from the dispatch.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "src/core/GameFrameBase.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/story/AVGModule.h"
+#include "src/story/ActionBase.h"
+#include "src/story/BatchAction.h"
+#include "src/story/BatchSystem.h"
+#include "src/story/IStoryScriptHost.h"
+
+namespace {
+
+using benchsupport::g_allocations;
+
+constexpr int kCommands = 10000;
+constexpr int kBatchSize = 10;
+
+class BenchCommand : public avg::ActionBase {
+ public:
+  explicit BenchCommand(bool member) : member_(member) {}
+  void Do() override {
+    state = avg::ActionState::Complete;
+    if (member_) ReportEnd();
+  }
+
+ private:
+  bool member_;
+};
+
+// One story function, "play", that queues the commands.
+class BenchScripts : public avg::IStoryScriptHost {
+ public:
+  avg::AVGModule* module = nullptr;
+  bool batched = true;
+
+  void RunScript(const std::string&) override {}
+  bool HasTable(std::string_view) override { return false; }
+  bool CallFunction(std::string_view, std::string_view, std::span<const engine::LuaValue>) override {
+    for (int i = 0; i < kCommands; ++i) {
+      if (!batched) {
+        module->AddActionByTrim(std::make_unique<BenchCommand>(false));
+        continue;
+      }
+      module->AddAction(std::make_unique<BenchCommand>(true));
+      if ((i + 1) % kBatchSize == 0) module->AddActionByTrim(std::make_unique<avg::BatchAction>(module));
+    }
+    module->ChangeLoadState();
+    return true;
+  }
+};
+
+// A runtime with the module frame on a scene object, the story module and a
+// batch system; the console shows errors only, so the warning lines of the
+// batch counter are formatted but not printed.
+class Session {
+ public:
+  Session() {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::GameObject::Create("GameFrame")->AddComponent<avg::GameFrameBase>();
+    module = avg::GameFrameEntry::GetModule<avg::AVGModule>();
+    module->SetBatchSystem(&batches);
+    scripts.module = module;
+    module->SetScriptHost(&scripts);
+    rt.RunFrames(1);
+  }
+  ~Session() { engine::Log::SetConsoleLevel(level); }
+
+  engine::LogLevel level = engine::Log::ConsoleLevel();
+  engine::Runtime rt;
+  avg::BatchSystem batches;
+  BenchScripts scripts;
+  avg::AVGModule* module = nullptr;
+};
+
+void Dispatch(benchmark::State& state, bool batched) {
+  Session session;
+  session.scripts.batched = batched;
+  long frames = 0;
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.module->CallLuaFunc("play", false);
+    session.module->StartAction();
+    avg::AVGActionManager* list = session.module->CurAM();
+    const int size = static_cast<int>(list->WaitingTalkList().size());
+    const long before = g_allocations.load();
+    state.ResumeTiming();
+    while (list->Position() < size) {
+      session.rt.RunFrames(1);
+      ++frames;
+    }
+    allocations += g_allocations.load() - before;
+  }
+  state.SetItemsProcessed(state.iterations() * kCommands);
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / iterations);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
+}
+
+void BM_TaskList10000CommandsInBatchesOf10(benchmark::State& state) { Dispatch(state, true); }
+void BM_TaskList10000StraightCommands(benchmark::State& state) { Dispatch(state, false); }
+BENCHMARK(BM_TaskList10000CommandsInBatchesOf10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskList10000StraightCommands)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
