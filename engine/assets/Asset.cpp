@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "engine/assets/AssetBundle.h"
-
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -49,5 +49,13 @@ void Asset::Destroy(Asset* asset) {
 }
 
 std::size_t Asset::LiveCount() { return StoreMap().size(); }
+
+namespace {
+[[maybe_unused]] const bool kDestroyedWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) {
+  // One at a time from the front: freeing one may destroy others.
+  auto& map = StoreMap();
+  while (!map.empty()) Asset::Destroy(const_cast<Asset*>(map.begin()->first));
+});
+}  // namespace
 
 }  // namespace engine

@@ -86,7 +86,9 @@ class Asset : public Identity {
   // Frees the asset now: owned parts are released, the asset is deleted and
   // every Ref to it reads empty. Null and already-destroyed assets are ignored.
   static void Destroy(Asset* asset);
-  // Number of live assets (tests and leak checks).
+  // Number of live assets (tests and leak checks). The store is the run's:
+  // each runtime's end destroys every asset still in it (registered in
+  // Asset.cpp), as it unloads every bundle (AssetBundle.h).
   static std::size_t LiveCount();
 
   // For the loaders: hands a new asset to the store.

@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -112,6 +113,11 @@ std::vector<AssetBundle*> AssetBundle::AllLoaded() {
 void AssetBundle::UnloadAllAssetBundles(bool unloadAllLoadedObjects) {
   for (AssetBundle* b : AllLoaded()) b->Unload(unloadAllLoadedObjects);
 }
+
+namespace {
+[[maybe_unused]] const bool kUnloadedWithEachRun =
+    Runtime::AtEndOfEveryRun([](Runtime&) { AssetBundle::UnloadAllAssetBundles(true); });
+}  // namespace
 
 std::vector<std::string> AssetBundle::AllAssetNames() const {
   std::vector<std::string> out;

@@ -61,7 +61,9 @@ class AssetBundle : public Identity {
   static AssetBundle* LoadFromMemory(std::vector<std::uint8_t> bytes, std::string_view name = {});
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<std::uint8_t> bytes,
                                                                        std::string_view name = {}, int priority = 0);
-  // Every loaded bundle in load order.
+  // Every loaded bundle in load order. The list is the run's: each
+  // runtime's end unloads every bundle with its objects (registered in
+  // AssetBundle.cpp), so the next run starts with none loaded.
   static std::vector<AssetBundle*> AllLoaded();
   static void UnloadAllAssetBundles(bool unloadAllLoadedObjects);
 

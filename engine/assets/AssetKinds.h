@@ -6,7 +6,8 @@
 // last extension.
 //
 // Kinds whose objects live in other engine folders plug in here with
-// Register, so this folder needs none of them to build.
+// Register, so this folder needs none of them to build. The registry says
+// what the program can load, so it outlives every runtime.
 #include <cstdint>
 #include <functional>
 #include <memory>

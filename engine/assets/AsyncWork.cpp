@@ -20,15 +20,21 @@ struct Item {
 struct Queue {
   std::vector<Item> items;
   std::uint64_t nextSeq = 0;
-  // Alive while the hook is installed in a runtime; the hook holds the
-  // owning pointer, so it expires when that runtime (and its hooks) goes.
-  std::weak_ptr<int> hookToken;
+  // The runtime the drain hook is installed in; cleared when it ends.
+  Runtime* hookRuntime = nullptr;
 };
 
 Queue& TheQueue() {
   static Queue q;
   return q;
 }
+
+[[maybe_unused]] const bool kDroppedWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) {
+  Queue& q = TheQueue();
+  std::vector<Item> dropped = std::move(q.items);
+  q.items.clear();
+  q.hookRuntime = nullptr;
+});
 
 void RunOne(Item& item) {
   bool ok = Guarded("asynchronous load", item.work);
@@ -52,12 +58,9 @@ void Drain() {
 
 void EnsureHook(Runtime& rt) {
   Queue& q = TheQueue();
-  if (!q.hookToken.expired()) return;
-  auto token = std::make_shared<int>(0);
-  q.hookToken = token;
-  // Work left over from a runtime that is gone runs on this one's next frame.
-  for (auto& it : q.items) it.frame = rt.FrameCount();
-  rt.AddFrameHook(FramePhase::BeforeUpdate, [token] { Drain(); });
+  if (q.hookRuntime == &rt) return;
+  q.hookRuntime = &rt;
+  rt.AddFrameHook(FramePhase::BeforeUpdate, [] { Drain(); });
 }
 
 }  // namespace

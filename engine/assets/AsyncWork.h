@@ -2,7 +2,9 @@
 // The queue behind asynchronous bundle and asset loads: work queued during
 // one frame runs in a later frame's BeforeUpdate phase, higher priority
 // first, start order among equals. Without a running frame loop it runs at
-// once, inside the call.
+// once, inside the call. The queue is the run's: work still waiting when its
+// runtime ends is dropped unrun, its operation never done (registered in
+// AsyncWork.cpp), since nothing of that run is left to take the result.
 #include <functional>
 #include <memory>
 

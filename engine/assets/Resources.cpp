@@ -11,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
 
@@ -22,6 +23,8 @@ std::unordered_map<std::string, Ref<Asset>>& Cache() {
   static std::unordered_map<std::string, Ref<Asset>> cache;
   return cache;
 }
+
+[[maybe_unused]] const bool kEmptiedWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) { Cache().clear(); });
 
 bool SafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||

@@ -4,7 +4,9 @@
 // .txt, .bytes, ...), "image/bg/bg01" finds "image/bg/bg01.png": the first
 // file named by the path plus a registered kind suffix, longest suffix
 // first, or the path itself when it names a file. A second load of the same
-// path gives the same Asset until it is destroyed.
+// path gives the same Asset until it is destroyed. The lookup cache is the
+// run's: each runtime's end empties it (registered in Resources.cpp), as it
+// empties the asset store (Asset.h).
 //
 // References inside such an asset (a template's sprites) are looked up next
 // to it in the same folder, then in the loaded bundles.

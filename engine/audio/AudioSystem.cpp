@@ -36,6 +36,18 @@ bool ValidVolume(float v) { return std::isfinite(v) && v >= 0; }
 
 }  // namespace
 
+const bool AudioSystem::resetWithEachRun_ = Runtime::AtEndOfEveryRun(&AudioSystem::EndOfRun);
+
+void AudioSystem::EndOfRun(Runtime& ended) {
+  AudioSystem* system = current_;
+  if (!system || system->runtime_ != &ended) return;
+  // Its hooks went with the runtime; without one it can neither load nor mix.
+  system->runtime_ = nullptr;
+  system->loadHook_ = system->pullHook_ = 0;
+  system->device_.Close();
+  current_ = nullptr;
+}
+
 AudioSystem::AudioSystem(AudioOutputMode mode) : mixer_(std::make_unique<AudioMixer>()) {
   if (current_) {
     Log::Error("AudioSystem: another audio system is live; this one stays silent");

@@ -8,6 +8,11 @@
 // load at the start of a later frame, and in HeadlessPull mode each frame's
 // end mixes exactly that frame's unscaled time worth of samples, so playback
 // follows the fixed-step clock.
+//
+// Current() is set by the constructor and cleared by the destructor, or
+// earlier by the end of the runtime the system hooked into (registered in
+// AudioSystem.cpp): a system that outlives its run is no longer current and
+// stays silent, so the next run's audio system takes its place.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -100,6 +105,9 @@ class AudioSystem {
   void ApplyCategories();
   int BusIndex(std::string_view bus) const;
 
+  // The end-of-run reset: the current system lets go of the runtime that ended.
+  static void EndOfRun(Runtime& ended);
+  static const bool resetWithEachRun_;
   static inline AudioSystem* current_ = nullptr;
 
   std::unique_ptr<AudioMixer> mixer_;

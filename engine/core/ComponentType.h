@@ -1,6 +1,7 @@
 #pragma once
 // Per-class descriptors of components: how to make one, how to copy one, and
-// the registry of classes constructible by their class-name text.
+// the registry of classes constructible by their class-name text. Both
+// describe the program's classes, so they outlive every runtime.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: four levels to standard error and a log file, plus a hook
 // that hands every line and its kind to a handler (the framework log uses it).
+// The log is the program's, not a run's: its file, handlers and counts stay
+// when a runtime ends.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // Messages by method name: a component class registers named handlers, and
-// GameObject::SendMessage calls those its components answer to.
+// GameObject::SendMessage calls those its components answer to. The table
+// says what the program's classes answer to, so it outlives every runtime.
 #include <any>
 #include <functional>
 #include <string>

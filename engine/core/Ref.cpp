@@ -1,5 +1,7 @@
 #include "engine/core/Ref.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::uint32_t HandleTable::Acquire(std::uint32_t& generation) {
@@ -9,7 +11,7 @@ std::uint32_t HandleTable::Acquire(std::uint32_t& generation) {
     free_.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(gens_.size());
-    gens_.push_back(0);
+    gens_.push_back(floor_);
   }
   // Generations are odd while alive, even while free; 0 never matches a live slot.
   gens_[slot] += 1;
@@ -24,5 +26,15 @@ void HandleTable::Release(std::uint32_t slot) {
 }
 
 std::size_t HandleTable::LiveCount() { return gens_.size() - free_.size(); }
+
+void HandleTable::EndOfRun() {
+  if (LiveCount() != 0) return;
+  // Every slot is free, so every generation is even; the next slots start
+  // above the highest, where no Ref handed out so far can match.
+  for (std::uint32_t g : gens_) floor_ = std::max(floor_, g);
+  floor_ += floor_ & 1u;
+  std::vector<std::uint32_t>().swap(gens_);
+  std::vector<std::uint32_t>().swap(free_);
+}
 
 }  // namespace engine

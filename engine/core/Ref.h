@@ -4,6 +4,12 @@
 // Every scene object and component owns a slot in one table; the slot's
 // generation changes when the owner dies, so an engine::Ref held anywhere
 // reads empty from then on instead of dangling. Main thread only.
+//
+// The table is process-wide and belongs to the runs: a slot's generation
+// never goes back, so a Ref held past its runtime reads empty and can never
+// match an object of a later run. Each runtime trims the table as it ends
+// (EndOfRun): when nothing that owns a slot is left alive, the slots are
+// dropped and new ones start above every generation handed out so far.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -19,10 +25,15 @@ class HandleTable {
     return slot < gens_.size() && gens_[slot] == generation;
   }
   static std::size_t LiveCount();
+  // Called by ~Runtime. Nothing happens while an owner is still alive (a
+  // texture kept by the display, say): its slot keeps working.
+  static void EndOfRun();
 
  private:
   static inline std::vector<std::uint32_t> gens_;
   static inline std::vector<std::uint32_t> free_;
+  // Even; a slot made after a trim starts its generations above it.
+  static inline std::uint32_t floor_ = 0;
 };
 
 // Base of everything a Ref can point at.

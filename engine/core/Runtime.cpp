@@ -16,7 +16,18 @@ namespace engine {
 namespace {
 constexpr double kWaitEpsilon = 1e-6;
 const char* const kHookNames[4] = {"Update", "LateUpdate", "FixedUpdate", "OnGUI"};
+
+std::vector<Runtime::EndOfRunReset>& EndOfRunResets() {
+  static std::vector<Runtime::EndOfRunReset> resets;
+  return resets;
+}
+
 }  // namespace
+
+bool Runtime::AtEndOfEveryRun(EndOfRunReset reset) {
+  if (reset) EndOfRunResets().push_back(reset);
+  return true;
+}
 
 Runtime::Runtime() {
   if (current_) throw std::logic_error("Runtime: only one runtime may exist at a time");
@@ -35,6 +46,23 @@ Runtime::~Runtime() {
   routines_.clear();
   scenes_.clear();
   current_ = nullptr;
+  // Deferred work and services' hooks go now rather than with the members,
+  // so that what they hold is freed before the resets and the trim below.
+  hooks_.clear();
+  addedHooks_.clear();
+  nextFrame_.clear();
+  timers_.clear();
+  pendingLoads_.clear();
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.clear();
+  }
+  builders_.clear();
+  sceneSource_ = nullptr;
+  // What the other engine parts keep for the run goes back to its defaults;
+  // what they free gives its handles back, so the table is trimmed last.
+  for (EndOfRunReset reset : EndOfRunResets()) Guarded("end-of-run reset", [&] { reset(*this); });
+  HandleTable::EndOfRun();
 }
 
 Runtime& Runtime::Instance() {

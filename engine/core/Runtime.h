@@ -6,6 +6,17 @@
 // Update, routine steps, AfterUpdate hooks (tweens), LateUpdate, Render hooks
 // and OnGUI, end-of-frame routines, EndOfFrame hooks, then deferred
 // destruction. Main thread only, except Post().
+//
+// Process-wide state of a run. One runtime lives at a time, and what the
+// engine keeps in statics for the running game belongs to it:
+//   - Current() is set by the constructor and cleared by the destructor;
+//   - the handle table behind Ref (Ref.h) is trimmed by the destructor;
+//   - the engine parts above the core (input, screen, audio, platform
+//     services, assets) register a reset with AtEndOfEveryRun, each in the
+//     source file that holds the state; the destructor calls every one.
+// So a runtime made after another one has ended starts from the defaults.
+// Registries of what the program contains (component classes, message
+// handlers, asset kinds) and the log are the program's, not a run's.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +48,17 @@ class Runtime {
   // The live runtime; throws when there is none (misuse of the frame).
   static Runtime& Instance();
   static Runtime* Current() { return current_; }
+
+  // ---- the end of a run
+  // Registers a reset of state that a part of the engine keeps in statics
+  // for the running game. Every runtime calls all of them, in registration
+  // order, as the last step of its destruction: its scenes are gone and
+  // Current() is already null, so a reset must not reach for a runtime;
+  // `ended` is the runtime that is going, for state that remembers one.
+  // Meant for a namespace-scope initialiser in the file that holds the
+  // state; returns true for that use.
+  using EndOfRunReset = void (*)(Runtime& ended);
+  static bool AtEndOfEveryRun(EndOfRunReset reset);
 
   // ---- time
   float DeltaTime() const { return deltaTime_; }

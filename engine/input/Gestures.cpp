@@ -5,9 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 namespace engine {
+
+Gestures::TouchFilter Gestures::filter_;
+const bool Gestures::resetWithEachRun_ = Runtime::AtEndOfEveryRun(&Gestures::EndOfRun);
+
+void Gestures::EndOfRun(Runtime&) { filter_ = nullptr; }
+
+void Gestures::SetGlobalTouchFilter(TouchFilter filter) { filter_ = std::move(filter); }
 
 namespace {
 

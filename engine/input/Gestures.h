@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Runtime;
+
 enum class GestureState { Started, InProgress, Ended };
 
 struct DragGesture {
@@ -32,12 +34,15 @@ class Gestures {
  public:
   using TouchFilter = std::function<bool(int finger, Vec2 position)>;
   // Replaces the filter; a pointer that goes down where it answers false is
-  // ignored by every recognizer for the rest of that touch.
-  static void SetGlobalTouchFilter(TouchFilter filter) { filter_ = std::move(filter); }
+  // ignored by every recognizer for the rest of that touch. The filter is
+  // the run's: each runtime's end removes it (registered in Gestures.cpp).
+  static void SetGlobalTouchFilter(TouchFilter filter);
   static bool ShouldProcessTouch(int finger, Vec2 position);
 
  private:
-  static inline TouchFilter filter_;
+  static void EndOfRun(Runtime& ended);
+  static const bool resetWithEachRun_;
+  static TouchFilter filter_;
 };
 
 class DragRecognizer : public Component {

@@ -11,9 +11,8 @@ namespace engine {
 
 namespace {
 
-// The hook holds the token; once the runtime (and with it the hook) is gone
-// the weak copy expires, so a later runtime at the same address installs anew.
-std::weak_ptr<int> g_hookToken;
+// The runtime the frame hook is installed in; cleared when that runtime ends,
+// so a later runtime (even at the same address) installs anew.
 Runtime* g_hookRuntime = nullptr;
 
 bool ValidKey(KeyCode key) {
@@ -29,13 +28,19 @@ std::optional<KeyCode> Named(std::string_view name) {
 
 }  // namespace
 
+const bool Input::resetWithEachRun_ = Runtime::AtEndOfEveryRun(&Input::EndOfRun);
+
 void Input::Install(Runtime& runtime) {
-  if (g_hookRuntime == &runtime && !g_hookToken.expired()) return;
-  Reset();
-  auto token = std::make_shared<int>(0);
-  g_hookToken = token;
+  if (g_hookRuntime == &runtime) return;
   g_hookRuntime = &runtime;
-  runtime.AddFrameHook(FramePhase::Input, [token] { BeginFrame(); }, kHookOrder);
+  runtime.AddFrameHook(FramePhase::Input, [] { BeginFrame(); }, kHookOrder);
+}
+
+void Input::EndOfRun(Runtime&) {
+  Reset();
+  escapeIsBack_ = true;
+  simulateMouse_ = true;
+  g_hookRuntime = nullptr;
 }
 
 void Input::Reset() {

@@ -5,6 +5,11 @@
 // both call the Inject functions, and the Input-phase frame hook installed by
 // Install() turns the events due this frame into the state read here. A tap
 // injected now is seen by the next frame. Main thread only.
+//
+// The state is process-wide and belongs to the run: each runtime's end
+// (Runtime::AtEndOfEveryRun, registered in Input.cpp) clears every key,
+// pointer, touch and pending event and puts the two switches back on, so
+// the next runtime starts with nothing held.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,11 +36,10 @@ class Input {
  public:
   // ---- wiring
   // Adds the frame hook that starts each frame's input (once per runtime).
-  // Installing on a new runtime starts from a clean state.
   static void Install(Runtime& runtime);
   // Takes the events due this frame; the installed hook calls it.
   static void BeginFrame();
-  // Forgets all state and pending events.
+  // Forgets all state and pending events (the switches below stay).
   static void Reset();
   // Frame-hook order of input processing; the event system runs after it.
   static constexpr int kHookOrder = -100;
@@ -114,6 +118,9 @@ class Input {
   static void SetKey(KeyCode key, bool down);
   static void ApplyTouch(const TouchEvent& e);
   static Touch* FindTouch(int finger);
+  // The end-of-run reset: Reset, both switches on, no runtime installed.
+  static void EndOfRun(Runtime& ended);
+  static const bool resetWithEachRun_;
 
   static inline std::vector<Pending> pending_;
   static inline unsigned long long frame_ = 0;

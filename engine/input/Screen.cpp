@@ -2,8 +2,17 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
+
+const bool Screen::resetWithEachRun_ = Runtime::AtEndOfEveryRun(&Screen::EndOfRun);
+
+void Screen::EndOfRun(Runtime&) {
+  width_ = kDefaultWidth;
+  height_ = kDefaultHeight;
+  design_ = Vec2{kDefaultWidth, kDefaultHeight};
+}
 
 void Screen::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) {

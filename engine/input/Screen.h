@@ -2,9 +2,17 @@
 // The device screen (the window or off-screen surface) in pixels, and the
 // design size the canvas layout is made for. The window layer sets the pixel
 // size; headless runs keep the defaults (1280 x 720 for both).
+//
+// Both sizes are process-wide and belong to the run: each runtime's end
+// (Runtime::AtEndOfEveryRun, registered in Screen.cpp) puts them back to
+// 1280 x 720, so a size set for one run (the configuration's design size, a
+// window's pixels) is not the next run's. A size set before a runtime is
+// made holds for that runtime.
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Runtime;
 
 class Screen {
  public:
@@ -19,9 +27,14 @@ class Screen {
   static Vec2 FromWindowPixel(float x, float y) { return {x, static_cast<float>(height_) - y}; }
 
  private:
-  static inline int width_ = 1280;
-  static inline int height_ = 720;
-  static inline Vec2 design_{1280, 720};
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+  static void EndOfRun(Runtime& ended);
+  static const bool resetWithEachRun_;
+
+  static inline int width_ = kDefaultWidth;
+  static inline int height_ = kDefaultHeight;
+  static inline Vec2 design_{kDefaultWidth, kDefaultHeight};
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
-// The one Lua 5.4 state of a run: standard libraries, scripts loaded through
-// the game's resolver, protected calls by name, and the C++ binding.
+// A Lua 5.4 state: standard libraries, scripts loaded through the game's
+// resolver, protected calls by name, and the C++ binding. The state lives
+// exactly as long as this object (the game keeps one per main scene, in
+// its Lua host); only the per-class binding records (ClassOf in LuaStack.h)
+// are shared by every state, each of which keeps its own metatables.
 //
 // Every call into Lua is protected: a Lua error is logged with its traceback
 // and the call yields an empty result; the state stays usable.

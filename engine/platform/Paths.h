@@ -8,6 +8,8 @@
 //   cache         temporary cache:                 $XDG_CACHE_HOME/<program>, or ~/.cache/<program>
 //
 // The persistent and cache folders are created the first time they are asked for.
+// The folders are the program's choice (options, or a test's own folders):
+// they stay when a runtime ends, until set again or Reset.
 #include <optional>
 #include <string>
 #include <string_view>

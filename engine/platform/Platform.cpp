@@ -25,6 +25,15 @@ PlatformState& State() {
   return state;
 }
 
+// The save hook ends with the runtime it was added to; Shutdown must not
+// reach for it in a later runtime.
+[[maybe_unused]] const bool kHookEndsWithItsRun = Runtime::AtEndOfEveryRun([](Runtime& ended) {
+  PlatformState& s = State();
+  if (s.hookRuntime != &ended) return;
+  s.hookRuntime = nullptr;
+  s.hookId = 0;
+});
+
 // Applies the value of one option; false when the value is unusable.
 bool ApplyOption(std::string_view name, std::string_view value, PlatformOptions& o) {
   if (name == "--data-dir") o.dataDir = value;

@@ -31,7 +31,8 @@ class Platform {
   // there, seeds the shared random source and opens the preference store. With
   // a live Runtime, the store is saved at the end of every frame that changed
   // it. False when the persistent folder or the log file is unusable (the
-  // rest still runs). Call Shutdown before the Runtime goes.
+  // rest still runs). Call Shutdown before the Runtime goes; a runtime that
+  // ends first takes the save hook with it (the services stay open).
   static bool Init(const PlatformOptions& options = {});
   // Saves and closes the preference store, removes the frame hook, closes the log file.
   static void Shutdown();

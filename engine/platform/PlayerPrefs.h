@@ -2,7 +2,8 @@
 // The game's preference store: static calls over one PreferenceStore kept in
 // "playerprefs.json" in the persistent folder. It opens on first use (or by
 // Open), and Platform saves it at the end of each frame with changes and at
-// shutdown; Save() writes at once.
+// shutdown; Save() writes at once. The store is the program's: it stays open
+// when a runtime ends, until Close (Platform::Shutdown closes it).
 #include <string>
 #include <string_view>
 

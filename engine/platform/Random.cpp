@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -66,5 +68,10 @@ Random& Random::Default() {
   static Random instance;
   return instance;
 }
+
+namespace {
+[[maybe_unused]] const bool kReseededWithEachRun =
+    Runtime::AtEndOfEveryRun([](Runtime&) { Random::SetDefaultSeed(Random::kDefaultSeed); });
+}  // namespace
 
 }  // namespace engine

@@ -37,7 +37,9 @@ class Random {
   Vec3 OnUnitSphere();
 
   // The shared source the game uses. Seeded with kDefaultSeed until a setting
-  // (the --seed option, or a test) gives another.
+  // (the --seed option, or a test) gives another. It belongs to the run:
+  // each runtime's end seeds it with kDefaultSeed again (registered in
+  // Random.cpp), so the next run draws the same numbers as a first one.
   static Random& Default();
   static void SetDefaultSeed(std::uint64_t seed) { Default().SetSeed(seed); }
 

@@ -36,6 +36,11 @@ SdkStandIn& SdkStandIn::Instance() {
   return instance;
 }
 
+namespace {
+[[maybe_unused]] const bool kResetWithEachRun =
+    Runtime::AtEndOfEveryRun([](Runtime&) { SdkStandIn::Instance().Reset(); });
+}  // namespace
+
 std::optional<SdkAnswer> SdkStandIn::ParseAnswer(std::string_view text) {
   if (text == "success") return SdkAnswer::Success;
   if (text == "failure") return SdkAnswer::Failure;

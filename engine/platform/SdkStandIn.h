@@ -65,7 +65,9 @@ class SdkStandIn {
   static std::string LoginAnswerText(SdkAnswer answer, int loginNumber);
 
   // Back to the start state: answers from the environment (else Success), no
-  // receiver, no calls recorded.
+  // receiver, no calls recorded. The stand-in belongs to the run: each
+  // runtime's end resets it (registered in SdkStandIn.cpp), so answers set
+  // for one run and its logins are not the next run's.
   void Reset();
 
  private:
