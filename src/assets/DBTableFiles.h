@@ -1,8 +1,17 @@
 #pragma once
-// The 24 table files with their row classes, in load order (the order of the
-// start-up preload steps and of the loading bar). The table store loads them
-// in this order and the table writer finds a file's columns here.
+// The data tables, written once: AVG_DB_TABLES below lists each loaded table
+// with its row class, the DB_Manager member that holds it and its file, in
+// load order (the order of the start-up preload steps and of the loading
+// bar). The store's members, its Table<Row>() lookup, its preload steps and
+// the table writer's files are all made from this list, so a table is added
+// by one line here (with the #include of its row class).
+#include <algorithm>
+#include <array>
+#include <concepts>
 #include <string_view>
+
+#include "src/assets/IBaseDB.h"
+#include "src/assets/TableRowReader.h"
 
 #include "src/assets/S_AppreciateCGType_DB.h"
 #include "src/assets/S_AppreciateCG_DB.h"
@@ -29,38 +38,95 @@
 #include "src/assets/S_SoundResource_DB.h"
 #include "src/assets/S_VoiceResource_DB.h"
 
+// X(row class, DB_Manager member, file name), in load order. A table file is
+// the text asset of its name in the bundle "bytefile/<file name>".
+#define AVG_DB_TABLES(X)                                                                          \
+  X(S_RoleData_DB, RoleDataDB, "roledata")                                                        \
+  X(S_RoleState_DB, RoleStateDB, "rolestatedata")                                                 \
+  X(S_EffectResource_DB, EffectResourceDB, "effectresourcesdata")                                 \
+  X(S_RoleEmotion_DB, RoleEmotionDB, "roleemotiondata")                                           \
+  X(S_ImageResource_DB, ImageResourceDB, "imagedata")                                             \
+  X(S_SoundResource_DB, SoundResourceDB, "sounddata")                                             \
+  X(S_VoiceResource_DB, VoiceResourceDB, "voicedata")                                             \
+  X(S_SelectRole_DB, SelectRoleDB, "selectrole")                                                  \
+  X(S_DictionaryResource_DB, DictionaryResourceDB, "cidian")                                      \
+  X(S_DictionaryType_DB, DictionaryTypeDB, "dictionarytypedata")                                  \
+  X(S_AppreciateMusic_DB, AppreciateMusicDB, "appreciatemusicdata")                               \
+  X(S_AppreciateMovie_DB, AppreciateMovieDB, "appreciatemoviedata")                               \
+  X(S_AppreciateCGType_DB, AppreciateCGTypeDB, "appreciatecgtypedata")                            \
+  X(S_AppreciateCG_DB, AppreciateCGDB, "appreciatecgdata")                                        \
+  X(S_SettingDefault_DB, SettingDefaultDB, "settingdefaultdata")                                  \
+  X(S_MovieResource_DB, MovieResourceDB, "movieresourcedata")                                     \
+  X(S_CutInResource_DB, CutInResourceDB, "cutindata")                                             \
+  X(S_CommonText_DB, CommonTextDB, "uitextdata")                                                  \
+  X(S_DictionaryHighLightText_DB, DicHighLightTextDB, "cidianhighlighttext")                      \
+  X(S_FeelingSelk_DB, FeelingSelkDB, "selkduishilufeelingdata")                                   \
+  X(S_FeelingSelkRole_DB, FeelingSelkRoleDB, "selkduishiluroleicondata")                          \
+  X(S_MarchingSelkChapter_DB, MarchingSelkChapterDB, "marchingselkchapterdata")                   \
+  X(S_MarchingSelkChapterDetail_DB, MarchingSelkChapterDetailDB, "marchingselkchapterdetaildata") \
+  X(S_SaveInfo_DB, SaveInfoDB, "saveinfodata")
+
 namespace avg {
 
-inline constexpr int kTableFileCount = 24;
+// What the store, the reader and the writer need of a row class: an id and
+// a Read (IBaseDB), a class name for the log lines, and a column list that
+// TableRowReader can walk.
+template <typename Row>
+concept TableRowClass = std::derived_from<Row, IBaseDB> && std::default_initializable<Row> &&
+                        requires(Row& row, TableRowReader& reader) {
+                          { Row::ClassName } -> std::convertible_to<std::string_view>;
+                          row.Columns(reader);
+                        };
 
-// Calls f.template operator()<Row>() for each table, in load order; the row
-// class carries its file name (Row::TableFileName).
+// A listed table's facts by row class. A row class that is not in the list
+// has no entry (the primary template stays undefined), so asking for its
+// file does not compile.
+template <typename Row>
+struct DBTableEntry;
+
+#define AVG_DB_TABLE_ENTRY(Row, Member, File)                                                 \
+  template <>                                                                                 \
+  struct DBTableEntry<Row> {                                                                  \
+    static_assert(TableRowClass<Row>, #Row " needs IBaseDB, a ClassName and a Columns list"); \
+    static constexpr std::string_view file = File;                                            \
+  };
+AVG_DB_TABLES(AVG_DB_TABLE_ENTRY)
+#undef AVG_DB_TABLE_ENTRY
+
+// The file a row class's table loads from.
+template <typename Row>
+inline constexpr std::string_view TableFileName = DBTableEntry<Row>::file;
+
+// The file names in load order.
+#define AVG_DB_TABLE_FILE(Row, Member, File) std::string_view(File),
+inline constexpr std::array kTableFiles{AVG_DB_TABLES(AVG_DB_TABLE_FILE)};
+#undef AVG_DB_TABLE_FILE
+
+inline constexpr int kTableFileCount = static_cast<int>(kTableFiles.size());
+// The game ships 24 tables; a line lost from the list (or one too many)
+// stops the build here rather than leaving a table empty at run time.
+static_assert(kTableFileCount == 24, "the table list should hold the 24 loaded tables");
+
+namespace dbtables_detail {
+consteval bool FileNamesAreDistinctAndSet() {
+  for (std::size_t i = 0; i < kTableFiles.size(); ++i) {
+    if (kTableFiles[i].empty()) return false;
+    for (std::size_t j = i + 1; j < kTableFiles.size(); ++j)
+      if (kTableFiles[i] == kTableFiles[j]) return false;
+  }
+  return true;
+}
+}  // namespace dbtables_detail
+// Two tables on one file would load it twice and leave the other file unread.
+static_assert(dbtables_detail::FileNamesAreDistinctAndSet(), "every table needs its own, non-empty file name");
+
+// Calls f.template operator()<Row>() for each table, in load order; the
+// file is TableFileName<Row>.
 template <typename F>
 void ForEachTableFile(F&& f) {
-  f.template operator()<S_RoleData_DB>();
-  f.template operator()<S_RoleState_DB>();
-  f.template operator()<S_EffectResource_DB>();
-  f.template operator()<S_RoleEmotion_DB>();
-  f.template operator()<S_ImageResource_DB>();
-  f.template operator()<S_SoundResource_DB>();
-  f.template operator()<S_VoiceResource_DB>();
-  f.template operator()<S_SelectRole_DB>();
-  f.template operator()<S_DictionaryResource_DB>();
-  f.template operator()<S_DictionaryType_DB>();
-  f.template operator()<S_AppreciateMusic_DB>();
-  f.template operator()<S_AppreciateMovie_DB>();
-  f.template operator()<S_AppreciateCGType_DB>();
-  f.template operator()<S_AppreciateCG_DB>();
-  f.template operator()<S_SettingDefault_DB>();
-  f.template operator()<S_MovieResource_DB>();
-  f.template operator()<S_CutInResource_DB>();
-  f.template operator()<S_CommonText_DB>();
-  f.template operator()<S_DictionaryHighLightText_DB>();
-  f.template operator()<S_FeelingSelk_DB>();
-  f.template operator()<S_FeelingSelkRole_DB>();
-  f.template operator()<S_MarchingSelkChapter_DB>();
-  f.template operator()<S_MarchingSelkChapterDetail_DB>();
-  f.template operator()<S_SaveInfo_DB>();
+#define AVG_DB_TABLE_VISIT(Row, Member, File) f.template operator()<Row>();
+  AVG_DB_TABLES(AVG_DB_TABLE_VISIT)
+#undef AVG_DB_TABLE_VISIT
 }
 
 }  // namespace avg

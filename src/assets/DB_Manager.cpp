@@ -11,19 +11,15 @@
 
 namespace avg {
 
+// Only DBCount reads this list; it simply follows the load order.
 void DB_Manager::InitDBList() {
-  m_dbList = {&RoleDataDB,        &RoleStateDB,        &EffectResourceDB,
-              &RoleEmotionDB,     &ImageResourceDB,    &SoundResourceDB,
-              &VoiceResourceDB,   &SelectRoleDB,       &DictionaryResourceDB,
-              &DictionaryTypeDB,  &AppreciateMusicDB,  &AppreciateMovieDB,
-              &AppreciateCGDB,    &AppreciateCGTypeDB, &SettingDefaultDB,
-              &MovieResourceDB,   &CutInResourceDB,    &CommonTextDB,
-              &DicHighLightTextDB, &FeelingSelkRoleDB, &FeelingSelkDB,
-              &MarchingSelkChapterDB, &MarchingSelkChapterDetailDB, &SaveInfoDB};
+  m_dbList.clear();
+  m_dbList.reserve(kTableFileCount);
+  ForEachTableFile([this]<typename Row>() { m_dbList.push_back(&Table<Row>()); });
 }
 
 void DB_Manager::InitData() {
-  ForEachTableFile([this]<typename Row>() { LoadData(Row::TableFileName, Table<Row>()); });
+  ForEachTableFile([this]<typename Row>() { LoadData(TableFileName<Row>, Table<Row>()); });
 }
 
 template <typename Row>

@@ -1,10 +1,12 @@
 #pragma once
 // The data-table store: one table per row class, filled once at start-up
 // from the table files (one preload step per file, in load order) and
-// read-only afterwards. The registry creates the single instance.
+// read-only afterwards. The registry creates the single instance. The
+// loaded tables come from the one list in DBTableFiles.h.
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/TextAsset.h"
@@ -23,31 +25,12 @@ class DB_Manager {
   DB_Manager(const DB_Manager&) = delete;
   DB_Manager& operator=(const DB_Manager&) = delete;
 
-  T_DB<S_GameFlag_DB> GameFlagDB;  // never loaded: no file is queued for it
-  T_DB<S_SaveInfo_DB> SaveInfoDB;
-  T_DB<S_RoleData_DB> RoleDataDB;
-  T_DB<S_RoleState_DB> RoleStateDB;
-  T_DB<S_EffectResource_DB> EffectResourceDB;
-  T_DB<S_RoleEmotion_DB> RoleEmotionDB;
-  T_DB<S_ImageResource_DB> ImageResourceDB;
-  T_DB<S_SoundResource_DB> SoundResourceDB;
-  T_DB<S_VoiceResource_DB> VoiceResourceDB;
-  T_DB<S_SelectRole_DB> SelectRoleDB;
-  T_DB<S_DictionaryResource_DB> DictionaryResourceDB;
-  T_DB<S_DictionaryType_DB> DictionaryTypeDB;
-  T_DB<S_AppreciateMusic_DB> AppreciateMusicDB;
-  T_DB<S_AppreciateMovie_DB> AppreciateMovieDB;
-  T_DB<S_AppreciateCG_DB> AppreciateCGDB;
-  T_DB<S_AppreciateCGType_DB> AppreciateCGTypeDB;
-  T_DB<S_SettingDefault_DB> SettingDefaultDB;
-  T_DB<S_MovieResource_DB> MovieResourceDB;
-  T_DB<S_CutInResource_DB> CutInResourceDB;
-  T_DB<S_CommonText_DB> CommonTextDB;
-  T_DB<S_DictionaryHighLightText_DB> DicHighLightTextDB;
-  T_DB<S_FeelingSelkRole_DB> FeelingSelkRoleDB;
-  T_DB<S_FeelingSelk_DB> FeelingSelkDB;
-  T_DB<S_MarchingSelkChapter_DB> MarchingSelkChapterDB;
-  T_DB<S_MarchingSelkChapterDetail_DB> MarchingSelkChapterDetailDB;
+  T_DB<S_GameFlag_DB> GameFlagDB;  // never loaded: it has no file and no place in the list
+  // One T_DB<Row> member per loaded table, named as in the list
+  // (RoleDataDB, SoundResourceDB, ..., SaveInfoDB).
+#define AVG_DB_TABLE_MEMBER(Row, Member, File) T_DB<Row> Member;
+  AVG_DB_TABLES(AVG_DB_TABLE_MEMBER)
+#undef AVG_DB_TABLE_MEMBER
 
   // The 24 loaded tables (GameFlagDB is not among them).
   int DBCount() {
@@ -83,30 +66,9 @@ class DB_Manager {
 template <typename Row>
 T_DB<Row>& DB_Manager::Table() {
   if constexpr (std::is_same_v<Row, S_GameFlag_DB>) return GameFlagDB;
-  else if constexpr (std::is_same_v<Row, S_SaveInfo_DB>) return SaveInfoDB;
-  else if constexpr (std::is_same_v<Row, S_RoleData_DB>) return RoleDataDB;
-  else if constexpr (std::is_same_v<Row, S_RoleState_DB>) return RoleStateDB;
-  else if constexpr (std::is_same_v<Row, S_EffectResource_DB>) return EffectResourceDB;
-  else if constexpr (std::is_same_v<Row, S_RoleEmotion_DB>) return RoleEmotionDB;
-  else if constexpr (std::is_same_v<Row, S_ImageResource_DB>) return ImageResourceDB;
-  else if constexpr (std::is_same_v<Row, S_SoundResource_DB>) return SoundResourceDB;
-  else if constexpr (std::is_same_v<Row, S_VoiceResource_DB>) return VoiceResourceDB;
-  else if constexpr (std::is_same_v<Row, S_SelectRole_DB>) return SelectRoleDB;
-  else if constexpr (std::is_same_v<Row, S_DictionaryResource_DB>) return DictionaryResourceDB;
-  else if constexpr (std::is_same_v<Row, S_DictionaryType_DB>) return DictionaryTypeDB;
-  else if constexpr (std::is_same_v<Row, S_AppreciateMusic_DB>) return AppreciateMusicDB;
-  else if constexpr (std::is_same_v<Row, S_AppreciateMovie_DB>) return AppreciateMovieDB;
-  else if constexpr (std::is_same_v<Row, S_AppreciateCG_DB>) return AppreciateCGDB;
-  else if constexpr (std::is_same_v<Row, S_AppreciateCGType_DB>) return AppreciateCGTypeDB;
-  else if constexpr (std::is_same_v<Row, S_SettingDefault_DB>) return SettingDefaultDB;
-  else if constexpr (std::is_same_v<Row, S_MovieResource_DB>) return MovieResourceDB;
-  else if constexpr (std::is_same_v<Row, S_CutInResource_DB>) return CutInResourceDB;
-  else if constexpr (std::is_same_v<Row, S_CommonText_DB>) return CommonTextDB;
-  else if constexpr (std::is_same_v<Row, S_DictionaryHighLightText_DB>) return DicHighLightTextDB;
-  else if constexpr (std::is_same_v<Row, S_FeelingSelkRole_DB>) return FeelingSelkRoleDB;
-  else if constexpr (std::is_same_v<Row, S_FeelingSelk_DB>) return FeelingSelkDB;
-  else if constexpr (std::is_same_v<Row, S_MarchingSelkChapter_DB>) return MarchingSelkChapterDB;
-  else if constexpr (std::is_same_v<Row, S_MarchingSelkChapterDetail_DB>) return MarchingSelkChapterDetailDB;
+#define AVG_DB_TABLE_PICK(R, Member, File) else if constexpr (std::is_same_v<Row, R>) return Member;
+  AVG_DB_TABLES(AVG_DB_TABLE_PICK)
+#undef AVG_DB_TABLE_PICK
   else static_assert(sizeof(Row) == 0, "no table holds this row class");
 }
 

@@ -12,7 +12,6 @@ namespace avg {
 class S_AppreciateCGType_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_AppreciateCGType_DB";
-  static constexpr std::string_view TableFileName = "appreciatecgtypedata";
 
   std::uint32_t id = 0;
   std::uint32_t RoleID = 0;

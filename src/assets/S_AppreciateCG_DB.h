@@ -14,7 +14,6 @@ namespace avg {
 class S_AppreciateCG_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_AppreciateCG_DB";
-  static constexpr std::string_view TableFileName = "appreciatecgdata";
 
   std::uint32_t id = 0;
   std::int32_t Index = 0;

@@ -12,7 +12,6 @@ namespace avg {
 class S_AppreciateMovie_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_AppreciateMovie_DB";
-  static constexpr std::string_view TableFileName = "appreciatemoviedata";
 
   std::uint32_t id = 0;
   std::string PicOnName;

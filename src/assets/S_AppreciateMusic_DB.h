@@ -12,7 +12,6 @@ namespace avg {
 class S_AppreciateMusic_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_AppreciateMusic_DB";
-  static constexpr std::string_view TableFileName = "appreciatemusicdata";
 
   std::uint32_t id = 0;
   std::string MusicName;

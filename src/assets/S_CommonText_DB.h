@@ -12,7 +12,6 @@ namespace avg {
 class S_CommonText_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_CommonText_DB";
-  static constexpr std::string_view TableFileName = "uitextdata";
 
   std::uint32_t Id = 0;
   std::string Text;

@@ -12,7 +12,6 @@ namespace avg {
 class S_CutInResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_CutInResource_DB";
-  static constexpr std::string_view TableFileName = "cutindata";
 
   std::uint32_t id = 0;
   std::string ScriptName;

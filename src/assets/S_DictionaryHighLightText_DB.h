@@ -12,7 +12,6 @@ namespace avg {
 class S_DictionaryHighLightText_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_DictionaryHighLightText_DB";
-  static constexpr std::string_view TableFileName = "cidianhighlighttext";
 
   std::uint32_t id = 0;
   std::string HighLightText;

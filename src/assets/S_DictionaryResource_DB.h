@@ -12,7 +12,6 @@ namespace avg {
 class S_DictionaryResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_DictionaryResource_DB";
-  static constexpr std::string_view TableFileName = "cidian";
 
   std::uint32_t id = 0;
   std::string Name;

@@ -12,7 +12,6 @@ namespace avg {
 class S_DictionaryType_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_DictionaryType_DB";
-  static constexpr std::string_view TableFileName = "dictionarytypedata";
 
   std::uint32_t id = 0;
   std::string TypeName;

@@ -13,7 +13,6 @@ namespace avg {
 class S_EffectResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_EffectResource_DB";
-  static constexpr std::string_view TableFileName = "effectresourcesdata";
 
   std::uint32_t ID = 0;
   std::int32_t EffectID = 0;

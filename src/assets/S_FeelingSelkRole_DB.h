@@ -12,7 +12,6 @@ namespace avg {
 class S_FeelingSelkRole_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_FeelingSelkRole_DB";
-  static constexpr std::string_view TableFileName = "selkduishiluroleicondata";
 
   std::uint32_t id = 0;
   std::uint32_t RoleID = 0;

@@ -14,7 +14,6 @@ namespace avg {
 class S_ImageResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_ImageResource_DB";
-  static constexpr std::string_view TableFileName = "imagedata";
 
   std::uint32_t Id = 0;
   std::string ScriptName;

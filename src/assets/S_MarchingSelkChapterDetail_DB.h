@@ -13,7 +13,6 @@ namespace avg {
 class S_MarchingSelkChapterDetail_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_MarchingSelkChapterDetail_DB";
-  static constexpr std::string_view TableFileName = "marchingselkchapterdetaildata";
 
   std::uint32_t id = 0;
   std::string ChapterShowName;

@@ -12,7 +12,6 @@ namespace avg {
 class S_MarchingSelkChapter_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_MarchingSelkChapter_DB";
-  static constexpr std::string_view TableFileName = "marchingselkchapterdata";
 
   std::uint32_t id = 0;
   std::string ChapterName;

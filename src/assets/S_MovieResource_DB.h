@@ -12,7 +12,6 @@ namespace avg {
 class S_MovieResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_MovieResource_DB";
-  static constexpr std::string_view TableFileName = "movieresourcedata";
 
   std::uint32_t id = 0;
   std::string MovieName;

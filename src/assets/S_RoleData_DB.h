@@ -12,7 +12,6 @@ namespace avg {
 class S_RoleData_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_RoleData_DB";
-  static constexpr std::string_view TableFileName = "roledata";
 
   std::uint32_t ID = 0;
   std::string RoleName;

@@ -12,7 +12,6 @@ namespace avg {
 class S_RoleEmotion_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_RoleEmotion_DB";
-  static constexpr std::string_view TableFileName = "roleemotiondata";
 
   std::uint32_t Id = 0;
   std::string EmotionName;

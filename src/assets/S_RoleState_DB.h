@@ -17,7 +17,6 @@ namespace avg {
 class S_RoleState_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_RoleState_DB";
-  static constexpr std::string_view TableFileName = "rolestatedata";
 
   std::uint32_t ID = 0;
   ENUM_ROLE_ID RoleID{};

@@ -12,7 +12,6 @@ namespace avg {
 class S_SaveInfo_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_SaveInfo_DB";
-  static constexpr std::string_view TableFileName = "saveinfodata";
 
   std::uint32_t Id = 0;
   std::int32_t ChapterID = 0;

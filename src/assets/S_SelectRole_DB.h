@@ -12,7 +12,6 @@ namespace avg {
 class S_SelectRole_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_SelectRole_DB";
-  static constexpr std::string_view TableFileName = "selectrole";
 
   std::uint32_t id = 0;
   std::string RolePicName;

@@ -13,7 +13,6 @@ namespace avg {
 class S_SettingDefault_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_SettingDefault_DB";
-  static constexpr std::string_view TableFileName = "settingdefaultdata";
 
   std::uint32_t id = 0;
   std::int32_t FirstName = 0;

@@ -13,7 +13,6 @@ namespace avg {
 class S_SoundResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_SoundResource_DB";
-  static constexpr std::string_view TableFileName = "sounddata";
 
   std::uint32_t id = 0;
   std::string ScriptName;

@@ -12,7 +12,6 @@ namespace avg {
 class S_VoiceResource_DB : public IBaseDB {
  public:
   static constexpr std::string_view ClassName = "S_VoiceResource_DB";
-  static constexpr std::string_view TableFileName = "voicedata";
 
   std::uint32_t id = 0;
   std::string ScriptName;

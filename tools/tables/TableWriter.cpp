@@ -172,7 +172,7 @@ template <typename F>
 bool WithRowClass(std::string_view fileName, F&& f) {
   bool found = false;
   avg::ForEachTableFile([&]<typename Row>() {
-    if (!found && Row::TableFileName == fileName) {
+    if (!found && avg::TableFileName<Row> == fileName) {
       found = true;
       f.template operator()<Row>();
     }
@@ -182,11 +182,7 @@ bool WithRowClass(std::string_view fileName, F&& f) {
 
 }  // namespace
 
-std::vector<std::string_view> TableFileNames() {
-  std::vector<std::string_view> names;
-  avg::ForEachTableFile([&]<typename Row>() { names.push_back(Row::TableFileName); });
-  return names;
-}
+std::vector<std::string_view> TableFileNames() { return {avg::kTableFiles.begin(), avg::kTableFiles.end()}; }
 
 bool IsTableFile(std::string_view fileName) {
   return WithRowClass(fileName, []<typename>() {});

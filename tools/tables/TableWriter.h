@@ -22,7 +22,8 @@ namespace avgtables {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The 24 table file names, in load order.
+// The 24 table file names, in load order (the table list of
+// src/assets/DBTableFiles.h).
 std::vector<std::string_view> TableFileNames();
 bool IsTableFile(std::string_view fileName);
 

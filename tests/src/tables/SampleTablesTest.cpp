@@ -29,13 +29,13 @@ TEST(SampleTablesTest, AllTwentyFourTablesAreWrittenAndDecodeWhole) {
   ErrorCapture log;
   int tables = 0;
   ForEachTableFile([&]<typename Row>() {
-    const json rows = Source(Row::TableFileName);
+    const json rows = Source(TableFileName<Row>);
     std::string error;
-    auto bytes = avgtables::WriteTable(Row::TableFileName, rows, error);
-    ASSERT_TRUE(bytes.has_value()) << Row::TableFileName << ": " << error;
+    auto bytes = avgtables::WriteTable(TableFileName<Row>, rows, error);
+    ASSERT_TRUE(bytes.has_value()) << TableFileName<Row> << ": " << error;
     DB_Manager::ConvertData(db.Table<Row>(), *bytes);
-    EXPECT_GT(rows.size(), 0u) << Row::TableFileName;
-    EXPECT_EQ(db.Table<Row>().Count(), static_cast<int>(rows.size())) << Row::TableFileName;
+    EXPECT_GT(rows.size(), 0u) << TableFileName<Row>;
+    EXPECT_EQ(db.Table<Row>().Count(), static_cast<int>(rows.size())) << TableFileName<Row>;
     ++tables;
   });
   EXPECT_EQ(tables, 24);

@@ -153,7 +153,7 @@ TEST(TableStoreTest, ManagerHoldsTwentyFourLoadedTablesAndAnEmptyFlagTable) {
   EXPECT_EQ(db.GameFlagDB.Count(), 0);
   for (std::uint32_t id : {0u, 1u, 42u, 0xFFFFFFFFu}) EXPECT_EQ(db.GameFlagDB.GetData(id), nullptr);
   std::vector<std::string_view> files;
-  ForEachTableFile([&]<typename Row>() { files.push_back(Row::TableFileName); });
+  ForEachTableFile([&]<typename Row>() { files.push_back(TableFileName<Row>); });
   const std::vector<std::string_view> loadOrder = {
       "roledata",          "rolestatedata",       "effectresourcesdata",     "roleemotiondata",
       "imagedata",         "sounddata",           "voicedata",               "selectrole",
