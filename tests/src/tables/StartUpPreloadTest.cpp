@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "src/assets/DB_Manager.h"
 #include "src/assets/FilePreLoadInfo.h"
 #include "src/assets/GamePreloadSystem.h"
+#include "src/assets/PreloadBundleSource.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "tests/src/frame/FrameFixture.h"
@@ -86,6 +88,86 @@ TEST_F(StartUpPreloadTest, MissingTableFileLogsOneErrorAndTheRunGoesOn) {
   EXPECT_EQ(log.Count("could not be loaded; table"), 1) << "only the missing table";
   EXPECT_EQ(GameEntry::DBManager()->CommonTextDB.Count(), 0);
   EXPECT_EQ(GameEntry::DBManager()->RoleDataDB.Count(), 3);
+}
+
+// The registry alone, nothing packed: enough to look at the queued steps.
+using StartUpTableStepsTest = frametest::MainSceneTest;
+
+TEST_F(StartUpTableStepsTest, TableStepsComeFirstInLoadOrderEachBoundToItsOwnTable) {
+  DB_Manager* db = GameEntry::DBManager();
+  struct Case {
+    const char* file;
+    const char* rowClass;
+    const I_DBDict* table;
+  };
+  // Written out here, apart from the table list, so a reordered or
+  // mis-wired entry shows up as a difference.
+  const std::vector<Case> cases = {
+      {"roledata", "S_RoleData_DB", &db->RoleDataDB},
+      {"rolestatedata", "S_RoleState_DB", &db->RoleStateDB},
+      {"effectresourcesdata", "S_EffectResource_DB", &db->EffectResourceDB},
+      {"roleemotiondata", "S_RoleEmotion_DB", &db->RoleEmotionDB},
+      {"imagedata", "S_ImageResource_DB", &db->ImageResourceDB},
+      {"sounddata", "S_SoundResource_DB", &db->SoundResourceDB},
+      {"voicedata", "S_VoiceResource_DB", &db->VoiceResourceDB},
+      {"selectrole", "S_SelectRole_DB", &db->SelectRoleDB},
+      {"cidian", "S_DictionaryResource_DB", &db->DictionaryResourceDB},
+      {"dictionarytypedata", "S_DictionaryType_DB", &db->DictionaryTypeDB},
+      {"appreciatemusicdata", "S_AppreciateMusic_DB", &db->AppreciateMusicDB},
+      {"appreciatemoviedata", "S_AppreciateMovie_DB", &db->AppreciateMovieDB},
+      {"appreciatecgtypedata", "S_AppreciateCGType_DB", &db->AppreciateCGTypeDB},
+      {"appreciatecgdata", "S_AppreciateCG_DB", &db->AppreciateCGDB},
+      {"settingdefaultdata", "S_SettingDefault_DB", &db->SettingDefaultDB},
+      {"movieresourcedata", "S_MovieResource_DB", &db->MovieResourceDB},
+      {"cutindata", "S_CutInResource_DB", &db->CutInResourceDB},
+      {"uitextdata", "S_CommonText_DB", &db->CommonTextDB},
+      {"cidianhighlighttext", "S_DictionaryHighLightText_DB", &db->DicHighLightTextDB},
+      {"selkduishilufeelingdata", "S_FeelingSelk_DB", &db->FeelingSelkDB},
+      {"selkduishiluroleicondata", "S_FeelingSelkRole_DB", &db->FeelingSelkRoleDB},
+      {"marchingselkchapterdata", "S_MarchingSelkChapter_DB", &db->MarchingSelkChapterDB},
+      {"marchingselkchapterdetaildata", "S_MarchingSelkChapterDetail_DB", &db->MarchingSelkChapterDetailDB},
+      {"saveinfodata", "S_SaveInfo_DB", &db->SaveInfoDB},
+  };
+
+  // The list: each row class's table is the member of the same line.
+  std::size_t listed = 0;
+  ForEachTableFile([&]<typename Row>() {
+    ASSERT_LT(listed, cases.size());
+    const Case& c = cases[listed++];
+    EXPECT_EQ(TableFileName<Row>, c.file);
+    EXPECT_EQ(Row::ClassName, c.rowClass) << c.file;
+    EXPECT_EQ(static_cast<const I_DBDict*>(&db->Table<Row>()), c.table) << c.file;
+  });
+  EXPECT_EQ(listed, cases.size());
+
+  // The queue the registry filled: the table steps first, in the same
+  // order. Every file is made to fail, so each step's handler names the
+  // row class of the table it was bound to.
+  struct SourceReset {
+    ~SourceReset() { PreloadBundleSource::Reset(); }
+  } reset;
+  std::vector<std::string> requested;
+  PreloadBundleSource::LoadByteFile = [&](const std::string& name, auto done) {
+    requested.push_back(name);
+    done(false, ResourceObject());
+  };
+  const auto& steps = GameEntry::GameSystem()->GamePreloadSystem()->PreloadList();
+  ASSERT_GT(steps.size(), cases.size());
+  tablestest::ErrorCapture log;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    auto* step = dynamic_cast<FilePreLoadInfo*>(steps[i].get());
+    ASSERT_NE(step, nullptr) << "step " << i << " should load " << c.file;
+    EXPECT_EQ(step->ResType(), ENUM_RESTYPE::bytefile) << c.file;
+    EXPECT_EQ(step->AbName(), c.file) << "step " << i;
+    step->Do();
+    const std::string line =
+        std::string("Table file \"") + c.file + "\" could not be loaded; table " + c.rowClass + " stays empty";
+    EXPECT_EQ(log.Count(line), 1) << line;
+  }
+  EXPECT_EQ(log.Count("could not be loaded; table"), static_cast<int>(cases.size()));
+  EXPECT_EQ(requested.size(), cases.size());
+  EXPECT_EQ(dynamic_cast<FilePreLoadInfo*>(steps[cases.size()].get()), nullptr) << "24 table steps, no more";
 }
 
 }  // namespace
