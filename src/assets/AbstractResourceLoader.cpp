@@ -1,6 +1,7 @@
 #include "src/assets/AbstractResourceLoader.h"
 
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Routine.h"
@@ -25,6 +26,8 @@ struct LoaderTables {
   std::unordered_map<AbstractResourceLoader*, double> unUsesLoaders;
   // Disposed loaders waiting to be freed at the start of the next frame.
   std::vector<std::shared_ptr<AbstractResourceLoader>> disposed;
+  // Every loader that owns itself, pooled or not, until it is disposed.
+  std::unordered_set<AbstractResourceLoader*> live;
 };
 
 LoaderTables& Tables() {
@@ -47,6 +50,7 @@ void AbstractResourceLoader::Adopt(std::shared_ptr<AbstractResourceLoader> loade
   loader->_kindName = kind;
   loader->_typeDict = dict;
   if (dict) (*dict)[std::string(url)] = loader.get();
+  Tables().live.insert(loader.get());
   loader->_self = std::move(loader);
 }
 
@@ -157,6 +161,7 @@ void AbstractResourceLoader::Dispose() {
   _disposed = true;
   if (DisposeEvent) engine::Guarded("loader dispose event", DisposeEvent);
   Tables().unUsesLoaders.erase(this);
+  Tables().live.erase(this);
   if (!_isForceNew) {
     bool removed = false;
     if (_typeDict) {
@@ -230,5 +235,29 @@ void AbstractResourceLoader::FreeDisposed() {
 }
 
 void AbstractResourceLoader::ResetGcClock() { Tables().lastGcTime = -1; }
+
+std::size_t AbstractResourceLoader::LiveLoadersCount() { return Tables().live.size(); }
+
+void AbstractResourceLoader::ResetPools() {
+  LoaderTables& t = Tables();
+  // A disposal gives back the loaders it holds (a bundle's dependencies);
+  // those are disposed in the same sweep or the next.
+  for (int round = 0; round < 16 && !t.live.empty(); ++round) {
+    std::vector<std::shared_ptr<AbstractResourceLoader>> all;
+    all.reserve(t.live.size());
+    for (AbstractResourceLoader* loader : t.live) all.push_back(loader->shared_from_this());
+    for (auto& loader : all) {
+      try {
+        loader->Dispose();
+      } catch (const std::exception& e) {
+        Log::LogException(e);
+      }
+    }
+  }
+  if (!t.live.empty()) Log::Error("[ResetPools]{0} loaders are still alive", t.live.size());
+  t.unUsesLoaders.clear();
+  t.lastGcTime = -1;
+  FreeDisposed();
+}
 
 }  // namespace avg

@@ -11,6 +11,10 @@
 // loader is freed on the resource module's next frame, and a routine that is
 // still loading keeps its loader alive until it ends. So a loader pointer
 // stays valid for the rest of the frame in which the loader was disposed.
+//
+// The pools are process-wide and belong to the main scene: when it ends,
+// its state component (src/frame MainSceneState) calls ResetPools, which
+// disposes every loader still alive, so the next main scene finds them empty.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -74,6 +78,12 @@ class AbstractResourceLoader : public engine::Identity,
   // Disposes every unused loader; gives the number disposed.
   static std::size_t DoGarbageCollect();
   static std::size_t UnUsesLoadersCount();
+  // Loaders alive, pooled or not (made with forceCreateNew), not yet disposed.
+  static std::size_t LiveLoadersCount();
+  // Disposes every live loader whatever its count (what they loaded is
+  // freed), frees them and restarts the collection clock. For the end of the
+  // main scene, once nothing that holds a loader is left.
+  static void ResetPools();
   // 5 seconds in a debug build, 10 otherwise.
   static float GcIntervalTime();
 

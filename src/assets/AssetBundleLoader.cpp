@@ -63,6 +63,12 @@ void AssetBundleLoader::SetAssetBundlerLoaderErrorEvent(std::function<void(Asset
   State().errorEvent = std::move(handler);
 }
 
+void AssetBundleLoader::ResetManifest() {
+  ManifestState& s = State();
+  if (engine::AssetBundle* bundle = s.mainAssetBundle.Get()) bundle->Unload(true);
+  s = ManifestState();
+}
+
 void AssetBundleLoader::PreLoadManifest(bool isForce) {
   ManifestState& s = State();
   if (s.hasPreloadAssetBundleManifest && !isForce) return;

@@ -37,6 +37,10 @@ class AssetBundleLoader : public AbstractResourceLoader {
   static void SetNewAssetBundleLoaderEvent(std::function<void(const std::string&)> handler);
   // Raised with the loader when reading its bytes fails.
   static void SetAssetBundlerLoaderErrorEvent(std::function<void(AssetBundleLoader*)> handler);
+  // The manifest and both events are the main scene's: at its end this
+  // unloads the manifest bundle and forgets them (its bytes loader goes with
+  // the pools), so the next main scene reads the manifest afresh.
+  static void ResetManifest();
 
   // The result as a bundle; null for anything else.
   engine::AssetBundle* Bundle() const { return ResultObject().Bundle(); }

@@ -24,6 +24,8 @@ std::string AssetBundleExt() { return AppEngine::GetConfig(CorvexDefaultConfigs:
 
 }  // namespace
 
+void BundleResourceFunc::Reset() { Dic().clear(); }
+
 std::string BundleResourceFunc::GetABName(ENUM_RESTYPE type, std::string_view name) {
   switch (type) {
     case ENUM_RESTYPE::atlas: return "atlas/" + std::string(name);

@@ -59,6 +59,9 @@ class BundleResourceFunc {
   // Drops the record of the loader whose Url is `key`.
   static void RemoveABLoader(std::string_view key);
   static void UnloadResLoader() {}
+  // The records are the main scene's: at its end they are dropped without
+  // giving anything back (the pools' reset disposes the loaders).
+  static void Reset();
 
   // ---- single assets
   static AssetFileLoader* LoadImage(std::string_view abname, std::string_view filename, AssetBundleLoadResult handle);

@@ -15,6 +15,12 @@ KAssetBundleParser::BytesFilter& Filter() {
 
 const KAssetBundleParser::BytesFilter& KAssetBundleParser::BundleBytesFilter() { return Filter(); }
 
+void KAssetBundleParser::ResetSettings() {
+  s_mode = CAssetBundleParserMode::Sync;
+  s_autoPriority = 1;
+  Filter() = DefaultParseAb;
+}
+
 void KAssetBundleParser::SetBundleBytesFilter(BytesFilter filter) {
   Filter() = filter ? std::move(filter) : BytesFilter(DefaultParseAb);
 }

@@ -29,6 +29,9 @@ class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParse
   static void SetBundleBytesFilter(BytesFilter filter);
   // The default filter: the bytes unchanged.
   static Bytes DefaultParseAb(const std::string& relativePath, Bytes bytes);
+  // The mode, the filter and the priority count are the main scene's: at
+  // its end they go back to Sync, the default filter and 1.
+  static void ResetSettings();
 
   // In Sync mode the parse has finished (and `callback` has run) on return.
   static std::shared_ptr<KAssetBundleParser> Create(std::string relativePath, Bytes bytes,

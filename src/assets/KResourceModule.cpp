@@ -73,6 +73,20 @@ KResourceModule* KResourceModule::Instance() {
   return s_instance;
 }
 
+void KResourceModule::Reset() {
+  if (s_instance) {
+    engine::GameObject* obj = &s_instance->Owner();
+    if (!obj->IsDetached()) engine::GameObject::DestroyImmediate(obj);
+  }
+  s_instance = nullptr;
+  s_quality = KResourceQuality::Sd;
+  s_loadByQueue = false;
+  s_logLevel = 0;
+  s_priority = KResourcePathPriorityType::PersistentDataPathPriority;
+  s_customGetResourcesPath = nullptr;
+  PathsState() = ModulePaths();
+}
+
 void KResourceModule::Awake() {
   Debuger::Assert(s_instance == nullptr || s_instance == this, "Duplicated KResourceModule");
   s_instance = this;

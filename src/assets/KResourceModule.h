@@ -5,6 +5,11 @@
 // "_ResourceModule_" (kept across scene loads), runs the periodic collection
 // of unused loaders each frame and offers the immediate one, Collect.
 //
+// The module object lives in the runtime's kept scene; the module, its
+// settings and its paths belong to the main scene: at the main scene's end
+// Reset destroys the object (and the routines it hosts) and puts the
+// settings back, so the next main scene's module works its paths out anew.
+//
 // The runtime reports itself as Android, so the bundle folder is
 // "<StreamingBundlesFolderName>/Android/". The packed data folder is read as
 // a plain folder (engine::Paths::PackedDataPath) with the "file://" protocol.
@@ -69,6 +74,10 @@ class KResourceModule : public engine::Component {
   static std::optional<std::string> BundlesDirName();
   // 1, 0.5 or 0.25 for Hd, Sd, Ld.
   static float TextureScale() { return 1.0f / static_cast<float>(static_cast<int>(s_quality)); }
+
+  // The end of the main scene: the module's object destroyed, the settings
+  // above back to their defaults, the paths forgotten.
+  static void Reset();
 
   // ---- collection
   // Disposes every unused loader (and the ones their disposal releases),

@@ -48,6 +48,14 @@ KWWWLoader* KWWWLoader::Load(std::string_view url, LoaderDelgate callback) {
 
 int KWWWLoader::WWWLoadingCount() { return Queue().loadingCount; }
 
+void KWWWLoader::ResetQueue() {
+  FetchQueue& q = Queue();
+  q.waiting.clear();
+  q.monitor.Stop();
+  q.monitor = engine::RoutineHandle();
+  q.finishCallback = nullptr;
+}
+
 void KWWWLoader::SetWWWFinishCallback(std::function<void(const std::string&)> callback) {
   Queue().finishCallback = std::move(callback);
 }

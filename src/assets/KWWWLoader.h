@@ -25,6 +25,10 @@ class KWWWLoader : public AbstractResourceLoader {
   static int WWWLoadingCount();
   // Told the url of every fetch that succeeds.
   static void SetWWWFinishCallback(std::function<void(const std::string&)> callback);
+  // The fetch queue is the main scene's: at its end the waiting fetches and
+  // the finish callback are dropped (after the pools' reset and the resource
+  // module's routines, which hold the running ones, are gone).
+  static void ResetQueue();
 
   double BeginLoadTime() const { return _beginLoadTime; }
   double FinishLoadTime() const { return _finishLoadTime; }

@@ -1,7 +1,8 @@
 #pragma once
 // Where the preload steps get their bundles and table files from: the
 // bundle facade, reached through three replaceable functions so that tests
-// can answer from memory. Reset() points them back at the facade.
+// can answer from memory. Reset() points them back at the facade; the main
+// scene's end does so (MainSceneState), so a replacement lasts one scene.
 #include <functional>
 #include <string>
 

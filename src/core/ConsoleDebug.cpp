@@ -17,6 +17,12 @@ bool& ConsoleDebug::isShow() {
   return show;
 }
 
+void ConsoleDebug::Clear() {
+  names().clear();
+  messages().clear();
+  isShow() = false;
+}
+
 void ConsoleDebug::Add(std::string_view name, std::string_view message) {
   auto& n = names();
   auto it = std::find(n.begin(), n.end(), name);

@@ -1,5 +1,6 @@
 #pragma once
-// The on-screen debug console's named messages.
+// The on-screen debug console's named messages. They are the main scene's:
+// Clear empties them when it ends.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ class ConsoleDebug {
   static const std::vector<std::string>& Names() { return names(); }
   static const std::vector<std::string>& Messages() { return messages(); }
   static bool IsShow() { return isShow(); }
+  // No messages, hidden.
+  static void Clear();
 
  private:
   static std::vector<std::string>& names();

@@ -4,7 +4,10 @@
 // "GameComponents", frame modules through the module frame), creates the
 // data-table store, registers the start-up preload, sets the frame rate and
 // starts the publisher SDK. Everything else reaches the managers through the
-// static getters, which are valid from the end of the creation on.
+// static getters, which are valid from the end of the creation on. Each
+// getter gives null while there is no registry (before the main scene, after
+// it, or once the registry's object is destroyed): the instance is set by
+// Awake and cleared by OnDestroy.
 #include <memory>
 #include <string>
 
@@ -36,26 +39,26 @@ class SDKManager;
 
 class GameEntry : public engine::Component {
  public:
-  static GameEntry* GEInstance() { return instance; }
-  static ::avg::UIComponent* UI() { return instance->m_uiComponent.Get(); }
-  static ::avg::DB_Manager* DBManager() { return instance->m_dbManager.get(); }
-  static ::avg::GameFrame* Frame() { return instance->m_gameFrame.Get(); }
-  static ::avg::GameSystemManager* GameSystem() { return instance->m_gameSystemManager.Get(); }
-  static ::avg::AVGModule* AVGModule() { return instance->m_avgModule.Get(); }
-  static ::avg::ProcessComponent* Process() { return instance->m_processManager.Get(); }
-  static ::avg::ObjectPoolComponent* ObjectPool() { return instance->m_objectPoolComponent.Get(); }
-  static ::avg::BackCanvasComponent* BackCanvas() { return instance->m_backCanvasComponent.Get(); }
-  static ::avg::SoundManager* SoundManager() { return instance->m_soundManagerComonoent.Get(); }
-  static ::avg::EffectComponent* EffectComponent() { return instance->m_effectComponent.Get(); }
-  static ::avg::GameDataSystem* GameDataManager() { return instance->m_GameDataManager.Get(); }
-  static ::avg::RoleManager* RoleManager() { return instance->m_RoleManager.Get(); }
-  static ::avg::CutInManager* CutInManager() { return instance->m_CutInManager.Get(); }
-  static ::avg::CameraManager* CameraManager() { return instance->m_CamMgr.Get(); }
-  static ::avg::GameSaveDataCommandManager* GameCommandDataMgr() { return instance->m_GameCommandDataMgr.Get(); }
-  static ::avg::GameScriptNodeDataManager* GameScriptNodeDataMgr() { return instance->m_GameScriptNodeDataMgr.Get(); }
-  static ::avg::GameLoadSaveManager* LoadSaveMgr() { return instance->m_LoadSaveMgr.Get(); }
-  static ::avg::GameMovie* GameMovieMgr() { return instance->m_GameMovie.Get(); }
-  static ::avg::SDKManager* SDKManager() { return instance->m_SDKManager.Get(); }
+  static GameEntry* GEInstance() { return instance; }  // null while no registry lives
+  static ::avg::UIComponent* UI() { return instance ? instance->m_uiComponent.Get() : nullptr; }
+  static ::avg::DB_Manager* DBManager() { return instance ? instance->m_dbManager.get() : nullptr; }
+  static ::avg::GameFrame* Frame() { return instance ? instance->m_gameFrame.Get() : nullptr; }
+  static ::avg::GameSystemManager* GameSystem() { return instance ? instance->m_gameSystemManager.Get() : nullptr; }
+  static ::avg::AVGModule* AVGModule() { return instance ? instance->m_avgModule.Get() : nullptr; }
+  static ::avg::ProcessComponent* Process() { return instance ? instance->m_processManager.Get() : nullptr; }
+  static ::avg::ObjectPoolComponent* ObjectPool() { return instance ? instance->m_objectPoolComponent.Get() : nullptr; }
+  static ::avg::BackCanvasComponent* BackCanvas() { return instance ? instance->m_backCanvasComponent.Get() : nullptr; }
+  static ::avg::SoundManager* SoundManager() { return instance ? instance->m_soundManagerComonoent.Get() : nullptr; }
+  static ::avg::EffectComponent* EffectComponent() { return instance ? instance->m_effectComponent.Get() : nullptr; }
+  static ::avg::GameDataSystem* GameDataManager() { return instance ? instance->m_GameDataManager.Get() : nullptr; }
+  static ::avg::RoleManager* RoleManager() { return instance ? instance->m_RoleManager.Get() : nullptr; }
+  static ::avg::CutInManager* CutInManager() { return instance ? instance->m_CutInManager.Get() : nullptr; }
+  static ::avg::CameraManager* CameraManager() { return instance ? instance->m_CamMgr.Get() : nullptr; }
+  static ::avg::GameSaveDataCommandManager* GameCommandDataMgr() { return instance ? instance->m_GameCommandDataMgr.Get() : nullptr; }
+  static ::avg::GameScriptNodeDataManager* GameScriptNodeDataMgr() { return instance ? instance->m_GameScriptNodeDataMgr.Get() : nullptr; }
+  static ::avg::GameLoadSaveManager* LoadSaveMgr() { return instance ? instance->m_LoadSaveMgr.Get() : nullptr; }
+  static ::avg::GameMovie* GameMovieMgr() { return instance ? instance->m_GameMovie.Get() : nullptr; }
+  static ::avg::SDKManager* SDKManager() { return instance ? instance->m_SDKManager.Get() : nullptr; }
 
   GameEntry();
   ~GameEntry() override;

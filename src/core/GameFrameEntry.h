@@ -2,6 +2,11 @@
 // The module registry: one instance per module class, kept in one list of
 // descending priority (a new module goes before the first module of lower
 // priority, so equal priorities keep their creation order). Main thread only.
+//
+// The list is the main scene's: the frame component disposes it when its
+// object goes, and the scene's state component (src/frame MainSceneState)
+// empties it once more when the scene ends, so the next main scene starts
+// with no module.
 #include <list>
 #include <memory>
 #include <typeinfo>

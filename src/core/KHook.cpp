@@ -21,6 +21,8 @@ void KHook::RemoveHook(std::string_view hookName, int hookId) {
   std::erase_if(it->second, [hookId](const Entry& e) { return e.id == hookId; });
 }
 
+void KHook::Clear() { HookActions().clear(); }
+
 bool KHook::DoHook(std::string_view hookName, const std::vector<std::any>& args) {
   auto& hooks = HookActions();
   auto it = hooks.find(hookName);

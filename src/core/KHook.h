@@ -1,5 +1,7 @@
 #pragma once
-// Named hooks: calls combined under a name, run together.
+// Named hooks: calls combined under a name, run together. The hooks are the
+// main scene's: Clear removes them all when it ends (ids keep counting up,
+// so an id of an earlier scene never removes a later hook).
 #include <any>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@ class KHook {
   static void RemoveHook(std::string_view hookName, int hookId);
   // Runs the name's calls in order; the last one's result, false when none.
   static bool DoHook(std::string_view hookName, const std::vector<std::any>& args);
+  static void Clear();
 
  private:
   struct Entry {

@@ -1,5 +1,6 @@
 #include "src/core/LuaModule.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Format.h"
@@ -21,11 +22,25 @@ std::optional<std::string> ReadDataText(const std::string& relative) {
   return std::nullopt;
 }
 
+std::unique_ptr<LuaModule>& Host() {
+  static std::unique_ptr<LuaModule> host;
+  return host;
+}
+
 }  // namespace
 
-LuaModule* LuaModule::Instance() {
-  static LuaModule instance;
-  return &instance;
+LuaModule* LuaModule::Instance() { return Host().get(); }
+
+LuaModule* LuaModule::Open() {
+  Close();
+  Host().reset(new LuaModule());
+  return Host().get();
+}
+
+void LuaModule::Close() {
+  // Taken out first: whatever the closing state runs finds no host.
+  std::unique_ptr<LuaModule> closing = std::move(Host());
+  closing.reset();
 }
 
 std::string LuaModule::FormatLuaModuleName(std::string_view path) {

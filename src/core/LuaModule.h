@@ -1,6 +1,11 @@
 #pragma once
-// The single Lua host: runs scripts by relative name and, as the framework
-// engine's only module, runs the script "Init" once at start-up.
+// The Lua host of the main scene: runs scripts by relative name and, as the
+// framework engine's only module, runs the script "Init" once at start-up.
+//
+// One host, and with it one Lua state, per main scene: the scene's state
+// component (src/frame MainSceneState) opens it as the scene comes to life
+// and closes it when the scene ends, so nothing one run left in Lua (globals,
+// loaded modules) reaches the next.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +18,12 @@ namespace avg {
 
 class LuaModule : public IModuleInitable {
  public:
+  // The running main scene's host; null while no main scene runs.
   static LuaModule* Instance();
+  // A fresh host with a fresh state (a host still open is closed first).
+  static LuaModule* Open();
+  // Closes the host and its Lua state; Instance() is null afterwards.
+  static void Close();
 
   // "UI.Login" -> "UI/Login"; "AVG/Story/a.lua" -> "AVG/Story/a".
   static std::string FormatLuaModuleName(std::string_view path);

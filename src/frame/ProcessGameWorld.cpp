@@ -13,8 +13,7 @@ void ProcessGameWorld::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
   if (GameGlobalData* globals = Globals(); globals && globals->IsPlayBGMInHome) {
     if (stopBGM) stopBGM(0);
-    else if (GameEntry::GEInstance())
-      if (SoundManager* sound = GameEntry::SoundManager()) sound->StopSound(ENUM_SOUNDTYPE::bgm, 0);
+    else if (SoundManager* sound = GameEntry::SoundManager()) sound->StopSound(ENUM_SOUNDTYPE::bgm, 0);
     globals->IsPlayBGMInHome = false;
   }
   if (startAction) startAction();

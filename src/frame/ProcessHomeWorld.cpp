@@ -15,7 +15,7 @@ namespace avg {
 
 namespace {
 
-UIComponent* UI() { return GameEntry::GEInstance() ? GameEntry::UI() : nullptr; }
+UIComponent* UI() { return GameEntry::UI(); }
 
 }  // namespace
 

@@ -15,13 +15,11 @@ void ProcessLogo::OnEnter(std::any userData) {
     showLogoForm();
     return;
   }
-  if (GameEntry::GEInstance())
-    if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<uilogo>();
+  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<uilogo>();
 }
 
 std::any ProcessLogo::OnDispose() {
-  if (GameEntry::GEInstance())
-    if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI("uilogo");
+  if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI("uilogo");
   ProcessBase::OnDispose();
   return {};
 }

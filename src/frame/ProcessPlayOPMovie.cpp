@@ -21,7 +21,7 @@ void ProcessPlayOPMovie::OnEnter(std::any userData) {
     playMovie(kMoviePath, std::move(end), kMovieId);
     return;
   }
-  GameMovie* movie = GameEntry::GEInstance() ? GameEntry::GameMovieMgr() : nullptr;
+  GameMovie* movie = GameEntry::GameMovieMgr();
   if (!movie) {
     engine::Log::Warning(engine::Format("ProcessPlayOPMovie: no movie player; {0} is skipped", kMoviePath));
     OnMovieComplete();

@@ -25,8 +25,7 @@ void ProcessPreload::OnEnter(std::any userData) {
     _uipreloadType = m_preloadForm->Key();
   }
   GamePreloadSystem* queue = nullptr;
-  if (GameEntry::GEInstance())
-    if (GameSystemManager* systems = GameEntry::GameSystem()) queue = systems->GamePreloadSystem();
+  if (GameSystemManager* systems = GameEntry::GameSystem()) queue = systems->GamePreloadSystem();
   if (!queue) {
     engine::Log::Error("ProcessPreload: there is no start-up preload queue to run");
     return;

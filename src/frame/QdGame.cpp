@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "src/core/AppEngine.h"
 #include "src/core/LuaModule.h"
+#include "src/frame/MainSceneState.h"
 
 namespace avg {
 
@@ -11,6 +12,9 @@ std::vector<IModuleInitable*> QdGame::CreateModules() { return {LuaModule::Insta
 void QdGame::Awake() {
   Owner().DontDestroyOnLoad();
   instance = this;
+  // First, so the scene's state (its Lua host among it) exists before
+  // anything is made and ends after everything else on this object.
+  Owner().AddComponent<MainSceneState>();
   m_luaModule = LuaModule::Instance();
   AppEngine::New(&Owner(), this, CreateModules());
   m_effectParent = Owner().Find("AVGCanvas/FrontCanvas/Effect");

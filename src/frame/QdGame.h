@@ -1,7 +1,8 @@
 #pragma once
 // The application root component: it keeps its object across scene loads,
-// records itself as the one root and starts the framework engine with its
-// module list (the Lua host alone).
+// records itself as the one root (Instance() is null again once it is
+// destroyed), gives its object the main scene's state (MainSceneState) and
+// starts the framework engine with its module list (the Lua host alone).
 #include <vector>
 
 #include "engine/core/Component.h"

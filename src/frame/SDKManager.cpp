@@ -30,7 +30,7 @@ SDKCenter* Center() {
 // title a player who cannot log in has nothing else to do, and a back key
 // (which answers no) must not leave the game in the login with no question.
 void AskAfterLoginError(const std::string& errorMsg, std::function<void()> retry) {
-  GameSystemManager* systems = GameEntry::GEInstance() ? GameEntry::GameSystem() : nullptr;
+  GameSystemManager* systems = GameEntry::GameSystem();
   GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;
   if (!texts) {
     engine::Log::Warning("SDKManager: no confirm dialog to show the login error; the game stays in the login");

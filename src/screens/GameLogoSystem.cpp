@@ -20,7 +20,7 @@ void GameLogoSystem::LogoSysComplete() {
 }
 
 void GameLogoSystem::ShowLogoUI() {
-  UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr;
+  UIComponent* ui = GameEntry::UI();
   if (!ui) {
     engine::Log::Error("[GameLogoSystem] No form facade: the logo form cannot open");
     return;

@@ -13,7 +13,7 @@
 namespace avg {
 
 void MainViewSystem::ShowUIMain() {
-  UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr;
+  UIComponent* ui = GameEntry::UI();
   if (!ui) {
     Log::Error("[MainViewSystem] No form facade to show the title");
     return;
@@ -25,7 +25,7 @@ void MainViewSystem::ShowUIMain() {
 }
 
 void MainViewSystem::ReturnUIMain() {
-  GameSystemManager* systems = GameEntry::GEInstance() ? GameEntry::GameSystem() : nullptr;
+  GameSystemManager* systems = GameEntry::GameSystem();
   ::avg::GameCommonTextSystem* text = systems ? systems->GameCommonTextSystem() : nullptr;
   if (!text) {
     Log::Error("[MainViewSystem] No confirm dialog to ask whether to quit");
@@ -34,7 +34,7 @@ void MainViewSystem::ReturnUIMain() {
   // The answer may come after this system has been rebuilt, so it is looked
   // up again when the player answers.
   text->ShowCommonUI(ENUM_COMMON_TEXTTYPE::ReturnTip, {}, nullptr, [](bool result, const std::any& data) {
-    GameSystemManager* systems = GameEntry::GEInstance() ? GameEntry::GameSystem() : nullptr;
+    GameSystemManager* systems = GameEntry::GameSystem();
     if (::avg::MainViewSystem* self = systems ? systems->MainViewSystem() : nullptr)
       self->OnReturnClickCallback(result, data);
   });

@@ -98,8 +98,7 @@ void UIMain::OnSettingClick() { NotAvailable("The settings screen"); }
 
 void UIMain::OnXingJunLuClick() {
   if (!isMarchingUnLock) return;
-  if (GameEntry::GEInstance())
-    if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
+  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
   NotAvailable("The chapter screen");
 }
 

@@ -13,7 +13,7 @@ namespace avg {
 namespace {
 
 UIComponent* Forms() {
-  UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr;
+  UIComponent* ui = GameEntry::UI();
   if (!ui) engine::Log::Error("[UIPreloadingSystem] there is no form facade for the loading indicator");
   return ui;
 }

@@ -69,7 +69,7 @@ void uilogo::RefreshView() {
   while (_index >= 0 && static_cast<std::size_t>(_index) < _logolist.size() && !_logolist[_index].Get()) ++_index;
   if (_index < 0 || static_cast<std::size_t>(_index) >= _logolist.size()) {
     CloseUIForm();
-    GameSystemManager* systems = GameEntry::GEInstance() ? GameEntry::GameSystem() : nullptr;
+    GameSystemManager* systems = GameEntry::GameSystem();
     if (!systems || !systems->GameLogoSystem()) {
       engine::Log::Error("[uilogo] No logo system: the logos cannot move on");
       return;

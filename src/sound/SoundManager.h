@@ -94,7 +94,7 @@ class SoundManager : public engine::Component {
   std::function<void(VolumeHandler music, VolumeHandler effect)> registerVolumeHandlers;
 
   // Seconds; read by the talk command once a line has finished typing.
-  static inline float voiceDuringTime = 0;
+  static inline float voiceDuringTime = 0;  // the main scene's: 0 again when it ends
 
  private:
   static void OnMusicVolumeChanged(float ratio);

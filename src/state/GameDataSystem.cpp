@@ -102,7 +102,7 @@ void GameDataSystem::InitMainData() {
 
 void GameDataSystem::InitDefaultSettingData() {
   auto defaults = std::make_unique<GameMenuSetting>();
-  DB_Manager* db = GameEntry::GEInstance() ? GameEntry::DBManager() : nullptr;
+  DB_Manager* db = GameEntry::DBManager();
   if (!db) {
     Log::Error("No data tables to build the default settings from; they stay empty");
   } else {

@@ -35,6 +35,8 @@ std::map<std::string, std::set<int>, std::less<>>& Setting::ReadedTable() {
   return table;
 }
 
+void Setting::Reset() { ReadedTable().clear(); }
+
 void Setting::Init() {
   const int w = engine::Screen::Width();
   const int h = engine::Screen::Height();

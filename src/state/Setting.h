@@ -12,6 +12,9 @@ class Setting {
  public:
   // Logs the screen against the design size, then loads the read state.
   static void Init();
+  // The read state in memory is the main scene's: emptied when it ends (the
+  // preference store keeps it; the next Init loads it again).
+  static void Reset();
  private:
   static void LoadReadedData();
   static std::set<int> LoadReadedDict(const std::string& key);

@@ -16,7 +16,6 @@ std::string BaseUIForm::KeyOf(const std::type_info& type) {
 }
 
 void BaseUIForm::CloseUIForm() {
-  if (!GameEntry::GEInstance()) return;
   if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm(UIName());
 }
 

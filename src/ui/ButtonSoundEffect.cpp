@@ -37,7 +37,6 @@ void ButtonSoundEffect::OnClick() {
     handle();
   }
   if (!hasSound) return;
-  if (!GameEntry::GEInstance()) return;
   if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, id);
 }
 

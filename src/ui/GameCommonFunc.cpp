@@ -233,7 +233,7 @@ float GameCommonFunc::ConvertAdaptableCameraSize(float sizeHeight) {
 }
 
 std::string GameCommonFunc::ConvertChapterToText(std::string_view chaptername) {
-  if (chaptername.empty() || !GameEntry::GEInstance() || !GameEntry::DBManager()) return "";
+  if (chaptername.empty() || !GameEntry::DBManager()) return "";
   T_DB<S_SaveInfo_DB>& table = GameEntry::DBManager()->SaveInfoDB;
   table.ResetByOrder();
   std::string found;

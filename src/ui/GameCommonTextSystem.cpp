@@ -23,7 +23,7 @@ std::string WithLineBreaks(std::string text) {
 
 void GameCommonTextSystem::Init() {
   std::map<ENUM_COMMON_TEXTTYPE, std::string> texts;
-  DB_Manager* db = GameEntry::GEInstance() ? GameEntry::DBManager() : nullptr;
+  DB_Manager* db = GameEntry::DBManager();
   if (db) {
     T_DB<S_CommonText_DB>& table = db->CommonTextDB;
     table.ResetByOrder();
@@ -50,7 +50,7 @@ void GameCommonTextSystem::ShowCommonUI(ENUM_COMMON_TEXTTYPE type, std::any conv
   // A newer question replaces a pending one, whose handler then never hears back.
   _confirmHandle = std::move(handle);
   confirmData = std::move(confirmData_);
-  UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr;
+  UIComponent* ui = GameEntry::UI();
   if (!ui) {
     engine::Log::Error("GameCommonTextSystem: no form facade; the confirm dialog cannot open");
     return;

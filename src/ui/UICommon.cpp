@@ -71,7 +71,6 @@ void UICommon::ShowContent() {
 }
 
 void UICommon::Answer(bool result) {
-  if (!GameEntry::GEInstance()) return;
   if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UICommon>();
   GameSystemManager* systems = GameEntry::GameSystem();
   if (GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr)

@@ -18,7 +18,7 @@ namespace {
 constexpr float kMaskFadeSeconds = 0.5f;
 
 GameGlobalData* Globals() {
-  GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
+  GameDataSystem* data = GameEntry::GameDataManager();
   return data ? data->GameGlobalData() : nullptr;
 }
 

@@ -229,7 +229,7 @@ void UIFSMManager::LoadUICallback(const std::string& key) {
   if (!form) return;
   if (form->CurrentUIType().IsClearStack) ClearStackArray();
   if (!form->isActive() && key != kLoadingKey) {
-    GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
+    GameDataSystem* data = GameEntry::GameDataManager();
     GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;
     if (globals && !globals->IsFreezeUI && key != kSpeedModeKey) SetUIFromNames(key);
   }
@@ -426,13 +426,13 @@ void UIFSMManager::AddAssetFileLoader(std::string_view key, AssetFileLoader* loa
 // ---- the mask around loads
 
 void UIFSMManager::_StartPreLoad(std::function<void()> action) {
-  UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr;
+  UIComponent* ui = GameEntry::UI();
   if (ui) ui->FadeInUIMask(std::move(action));
   else action();  // no facade, no mask to wait for
 }
 
 void UIFSMManager::_EndPreLoad() {
-  UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr;
+  UIComponent* ui = GameEntry::UI();
   if (ui) ui->FadeOutUIMask();
 }
 

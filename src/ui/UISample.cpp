@@ -17,7 +17,6 @@ namespace {
 // The popup registered now: the click reaches the form through the framework,
 // so a click that outlives an unloaded form finds nothing.
 UISample* Registered() {
-  if (!GameEntry::GEInstance()) return nullptr;
   UIComponent* ui = GameEntry::UI();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   return fsm ? dynamic_cast<UISample*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UISample)))) : nullptr;

@@ -7,10 +7,22 @@
 
 namespace avg {
 
-XUIModule* XUIModule::Instance() {
-  static XUIModule* instance = new XUIModule();
-  return instance;
+namespace {
+
+std::unique_ptr<XUIModule>& TheModule() {
+  static std::unique_ptr<XUIModule> module;
+  return module;
 }
+
+}  // namespace
+
+XUIModule* XUIModule::Instance() {
+  auto& module = TheModule();
+  if (!module) module = std::make_unique<XUIModule>();
+  return module.get();
+}
+
+void XUIModule::Reset() { TheModule().reset(); }
 
 void XUIModule::Init() {
   engine::GameObject* canvas = engine::GameObject::FindWithTag("frontUI");

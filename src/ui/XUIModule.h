@@ -1,7 +1,8 @@
 #pragma once
 // The older single-instance form manager, with registries and layers of its
 // own under the canvas tagged "frontUI". Only what the facade uses is here:
-// its instance, its set-up and its registry.
+// its instance, its set-up and its registry. The instance is the main
+// scene's: made on first use, deleted by Reset when the scene ends.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class BaseUIForm;
 class XUIModule {
  public:
   static XUIModule* Instance();
+  static void Reset();
 
   // Finds the canvas tagged "frontUI", its "Cache" and "Effect" children and
   // finds or creates its six layers; nothing when the scene has no such canvas.

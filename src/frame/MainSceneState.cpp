@@ -1,0 +1,49 @@
+#include "src/frame/MainSceneState.h"
+
+#include "src/assets/AbstractResourceLoader.h"
+#include "src/assets/AssetBundleLoader.h"
+#include "src/assets/BundleResourceFunc.h"
+#include "src/assets/KAssetBundleParser.h"
+#include "src/assets/KResourceModule.h"
+#include "src/assets/KWWWLoader.h"
+#include "src/assets/PreloadBundleSource.h"
+#include "src/core/ConsoleDebug.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/KHook.h"
+#include "src/core/Log.h"
+#include "src/core/LuaModule.h"
+#include "src/sound/SoundManager.h"
+#include "src/state/Setting.h"
+#include "src/ui/XUIModule.h"
+
+namespace avg {
+
+void MainSceneState::Awake() {
+  if (s_current) Log::Error("A second main scene state; the first one's state is taken over");
+  s_current = this;
+  LuaModule::Open();
+}
+
+void MainSceneState::OnDestroy() {
+  if (s_current != this) return;  // a copy never owned anything
+  s_current = nullptr;
+  // Modules first: their disposal may still give loaders back or call Lua.
+  GameFrameEntry::OnDispose();
+  LuaModule::Close();
+  XUIModule::Reset();
+  // The loaders: records that point at them, then every loader, then their
+  // host (which ends the routines still loading), then what they read.
+  BundleResourceFunc::Reset();
+  AssetBundleLoader::ResetManifest();
+  AbstractResourceLoader::ResetPools();
+  KResourceModule::Reset();
+  KWWWLoader::ResetQueue();
+  KAssetBundleParser::ResetSettings();
+  PreloadBundleSource::Reset();
+  ConsoleDebug::Clear();
+  KHook::Clear();
+  Setting::Reset();
+  SoundManager::voiceDuringTime = 0;
+}
+
+}  // namespace avg
