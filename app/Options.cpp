@@ -54,6 +54,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       const char* v = value("--screenshot");
       if (!v) return false;
       out.screenshot = v;
+    } else if (a == "--input") {
+      const char* v = value("--input");
+      if (!v) return false;
+      out.input = v;
     } else {
       error = "unknown option " + std::string(a);
       return false;
@@ -65,7 +69,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 const char* Usage() {
   return "usage: avgplayer [--headless] [--frames N] [--data-dir DIR] [--packed-dir DIR]\n"
          "                 [--resources-dir DIR] [--seed N] [--sdk-answer success|failure|retry]\n"
-         "                 [--screenshot PATH] [--screenshot-at FRAME] [--demo-canvas] [--verbose]\n";
+         "                 [--screenshot PATH] [--screenshot-at FRAME] [--demo-canvas] [--verbose]\n"
+         "                 [--input SCRIPT]\n";
 }
 
 bool DisplayAvailable() {

@@ -12,6 +12,7 @@ struct Options {
   int frames = -1;  // < 0: run until quit
   std::string screenshot;
   int screenshotAt = -1;
+  std::string input;  // --input FILE: the input script to run (app/InputScript.h)
 };
 
 // False with an error text on a bad command line.

@@ -1,9 +1,11 @@
 // avgplayer: starts the platform, builds the main scene and runs the frame
 // loop, in a window when a display exists and headless otherwise.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/assets/SceneLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,11 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/draw/CanvasDemo.h"
+#include "engine/draw/RenderSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
-#include "engine/render/draw/CanvasDemo.h"
-#include "engine/render/draw/RenderSystem.h"
 #include "src/core/AppEngine.h"
 #include "src/frame/MainScene.h"
 
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+  app::InputScript script;
+  if (!options.input.empty() && !app::LoadInputScript(options.input, script, error)) {
+    std::fprintf(stderr, "avgplayer: %s\n", error.c_str());
+    return 2;
+  }
 
   const bool headless = options.headless || !app::DisplayAvailable();
   int status = 0;
@@ -56,6 +63,12 @@ int main(int argc, char** argv) {
     display.Install(runtime);
     engine::RenderSystem render(display.Frame());
     render.Install(runtime);
+    std::unique_ptr<app::InputScriptRunner> inputScript;  // none: no per-frame cost
+    if (!options.input.empty()) {
+      inputScript = std::make_unique<app::InputScriptRunner>(
+          std::move(script), [&display](const std::string& path) { return display.SaveScreenshot(path); });
+      inputScript->Install(runtime);
+    }
 
     if (options.demoCanvas) {
       runtime.RegisterScene("Main", [](engine::Scene&) { engine::BuildCanvasDemo(); });
@@ -70,6 +83,7 @@ int main(int argc, char** argv) {
                                                            : std::string("until quit")));
       runtime.Run([&display] { return display.Pump(); }, options.frames, display.Windowed());
       engine::Log::Info(engine::Format("avgplayer: stopped after {0} frames", runtime.FrameCount()));
+      if (inputScript && !inputScript->Finish()) status = 1;
       if (!options.screenshot.empty() && !display.ScreenshotTaken()) {
         // The frame asked for never came (the run ended first): keep the last one.
         if (!display.SaveScreenshot(options.screenshot)) status = 1;
