@@ -3,8 +3,9 @@
 // persistent folder per test, as the game tests share it. A fixture either
 // calls SetUpGameScene, or the steps one by one when it needs to act between
 // them (write its own packed folder, run the start-up preload, capture the
-// log before the scene loads). TearDown unloads every form, collects the
-// loaders and takes everything down again in a fixed order.
+// log before the scene loads). TearDown ends the runtime, which ends the
+// main scene and with it the game's state (MainSceneState) and the engine's
+// state of the run, then gives back the folders and preferences it chose.
 //
 // Users define AVG_RESOURCES_DIR and AVG_CONTENT_DIR and link avg_game and
 // engine_draw (and avgpack_core for PackedContent).
@@ -26,7 +27,6 @@
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
 #include "src/assets/AbstractResourceLoader.h"
 #include "src/assets/AssetBundleLoader.h"
@@ -59,7 +59,8 @@ struct GameSceneOptions {
   bool audio = false;           // a headless audio system, pulled one frame at a time
   bool display = false;         // a headless display drawn by the render system, so taps
                                 // reach the canvases through their cameras
-  bool checkPoolsEmpty = false;  // the file and bundle loader pools are empty after teardown's collect
+  bool checkPoolsEmpty = false;  // with every form unloaded and a collection, the file and bundle
+                                 // loader pools are empty before the scene ends
   // Runs right after the scene has loaded, before the manifest and InitData.
   std::function<void()> afterSceneLoad;
 };
@@ -84,8 +85,8 @@ class GameSceneTest : public ::testing::Test {
     std::filesystem::create_directories(persistent);
   }
 
-  // The folders, preferences, configuration, components, SDK stand-in,
-  // runtime with input (and audio or display) and the game's scenes.
+  // The folders, preferences, configuration, components, runtime with input
+  // (and audio or display) and the game's scenes.
   void StartRuntime(const std::string& packedPath, GameSceneOptions options = {}) {
     if (HasFatalFailure()) return;
     options_ = std::move(options);
@@ -97,10 +98,8 @@ class GameSceneTest : public ::testing::Test {
     engine::PlayerPrefs::Open(persistent + "/prefs.json");
     avg::AppEngine::PreloadConfigs(true);
     engine::RegisterRenderComponents();
-    engine::SdkStandIn::Instance().Reset();
     rt = std::make_unique<engine::Runtime>();
     engine::Input::Install(*rt);
-    engine::Input::SetEscapeIsBackKey(true);
     if (options_.audio) audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
     if (options_.display) {
       engine::DisplayOptions displayOptions;
@@ -131,10 +130,10 @@ class GameSceneTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (fsm)
-      for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
-    avg::KResourceModule::Collect();
     if (options_.checkPoolsEmpty) {
+      if (fsm)
+        for (const std::string& key : fsm->RegisteredKeys()) fsm->ForceUnloadUI(key);
+      avg::KResourceModule::Collect();
       EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetFileLoader>(), 0);
       EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetBundleLoader>(), 0);
     }
@@ -143,8 +142,6 @@ class GameSceneTest : public ::testing::Test {
     rt.reset();
     display.reset();
     audio.reset();
-    engine::Input::Reset();
-    engine::Input::SetEscapeIsBackKey(true);
     engine::PlayerPrefs::Close();
     engine::Paths::Reset();
     std::error_code ec;

@@ -3,6 +3,7 @@
 // second attempt reaches the title.
 #include "tests/src/dialog/DialogFixture.h"
 
+#include "engine/platform/SdkStandIn.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/frame/ProcessComponent.h"
 #include "src/frame/SDKManager.h"

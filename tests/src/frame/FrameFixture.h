@@ -73,10 +73,8 @@ class MainSceneTest : public DataFolderTest {
     std::filesystem::create_directories(packed + "/Scenes");
     std::filesystem::copy_file(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json", packed + "/Scenes/Main.scene.json");
     engine::RegisterRenderComponents();
-    engine::SdkStandIn::Instance().Reset();
     rt = std::make_unique<engine::Runtime>();
     engine::Input::Install(*rt);
-    engine::Input::SetEscapeIsBackKey(true);
     avg::RegisterGameScenes(*rt);
     rt->SetTargetFrameRate(60);  // the registry sets its own
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
@@ -84,9 +82,7 @@ class MainSceneTest : public DataFolderTest {
     ASSERT_NE(sceneRoot, nullptr);
   }
   void TearDown() override {
-    rt.reset();
-    engine::Input::Reset();
-    engine::Input::SetEscapeIsBackKey(true);
+    rt.reset();  // the main scene, its state and the run end here
     DataFolderTest::TearDown();
   }
 };

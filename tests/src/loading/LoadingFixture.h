@@ -66,11 +66,6 @@ class LoadingTest : public testsupport::GameSceneTest {
     SetUpGameScene("loading", PackedLoading().packed, std::move(options));
   }
 
-  void TearDown() override {
-    GameSceneTest::TearDown();
-    engine::Random::SetDefaultSeed(engine::Random::kDefaultSeed);
-  }
-
   avg::BaseUIForm* Form(const std::string& key) const { return fsm->GetUIForm(key); }
   bool Loaded(const std::string& key) const {
     avg::BaseUIForm* f = Form(key);

@@ -61,7 +61,6 @@ class ProcessFlowTest : public ::testing::Test {
     engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
     engine::PlayerPrefs::Open(root + "/prefs.json");
     AppEngine::PreloadConfigs(true);
-    sdk.Reset();
     rt = std::make_unique<engine::Runtime>();
     engine::GameObject* game = engine::GameObject::Create("Game");
     game->AddComponent<SDKCenter>();
@@ -74,9 +73,8 @@ class ProcessFlowTest : public ::testing::Test {
     Connect();
   }
   void TearDown() override {
-    rt.reset();
-    GameFrameEntry::OnDispose();
-    sdk.Reset();
+    rt.reset();  // the SDK stand-in's answers and calls end with the run
+    GameFrameEntry::OnDispose();  // no main scene here to empty the module list
     engine::PlayerPrefs::Close();
     engine::Paths::Reset();
     std::error_code ec;

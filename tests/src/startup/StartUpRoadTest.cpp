@@ -21,7 +21,6 @@
 #include "engine/render/Display.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
-#include "src/core/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/ProcessComponent.h"
 #include "src/sound/BGMManager.h"
@@ -50,7 +49,6 @@ class StartUpRoadTest : public ::testing::Test {
 
   void SetUp() override {
     root = testsupport::MakeTempDir("avg-startup");
-    engine::SdkStandIn::Instance().Reset();
     rt = std::make_unique<engine::Runtime>();
     engine::PlatformOptions options;
     options.dataDir = root;
@@ -75,9 +73,6 @@ class StartUpRoadTest : public ::testing::Test {
     audio.reset();
     engine::Platform::Shutdown();
     rt.reset();
-    GameFrameEntry::OnDispose();
-    engine::Input::Reset();
-    engine::SdkStandIn::Instance().Reset();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }
