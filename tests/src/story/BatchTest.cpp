@@ -171,7 +171,10 @@ TEST_F(BatchTest, AReportFromACommandOfATornDownBatchIsIgnored) {
   // A new story starts: the batches are torn down and a new list queued.
   int droppedHandler = 0;
   batches.SetBatchEndEvent([&] { ++droppedHandler; });
+  Queue("never closed");
   batches.ResetBatch();
+  EXPECT_EQ(batches.ImmeFuncNum(), 0);
+  EXPECT_TRUE(batches.PendingActions().empty()) << "an unclosed batch does not join the next story's first";
   NewList();
   std::vector<Probe*> fresh;
   avg::BatchAction* close = CloseWith({"x", "y"}, {.reportInDo = false}, &fresh);
