@@ -1,5 +1,7 @@
 #include "src/frame/MainSceneState.h"
 
+#include "engine/tween/TweenManager.h"
+
 #include "src/assets/AbstractResourceLoader.h"
 #include "src/assets/AssetBundleLoader.h"
 #include "src/assets/BundleResourceFunc.h"
@@ -29,6 +31,9 @@ void MainSceneState::OnDestroy() {
   s_current = nullptr;
   // Modules first: their disposal may still give loaders back or call Lua.
   GameFrameEntry::OnDispose();
+  // The scene's tweens (fades, shakes) would only be dropped when the next
+  // one steps; they end with the objects they moved.
+  engine::TweenManager::KillAll();
   LuaModule::Close();
   XUIModule::Reset();
   // The loaders: records that point at them, then every loader, then their
