@@ -4,6 +4,7 @@
 #include "src/core/GameEntry.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameGlobalData.h"
+#include "src/story/AVGModule.h"
 
 namespace avg {
 
@@ -17,6 +18,7 @@ void ProcessGameWorld::OnEnter(std::any userData) {
     globals->IsPlayBGMInHome = false;
   }
   if (startAction) startAction();
+  else if (AVGModule* story = GameEntry::AVGModule()) story->StartAction();
 }
 
 }  // namespace avg

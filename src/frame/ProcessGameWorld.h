@@ -14,8 +14,7 @@ class ProcessGameWorld : public ProcessBase {
 
   // Replaces stopping the background music (tests).
   std::function<void(float fade)> stopBGM;
-  // Unpauses the current task list. The story module is not part of the
-  // game yet; whoever provides it connects this.
+  // Replaces unpausing the story module's task list (tests).
   std::function<void()> startAction;
 };
 
