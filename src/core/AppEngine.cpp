@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
@@ -28,6 +29,12 @@ std::unique_ptr<EngineConfigs>& AppEngine::EngineConfigsCache() {
   static std::unique_ptr<EngineConfigs> configs;
   return configs;
 }
+
+// The configuration is read again by the next run, which applies its design
+// size to the screen afresh (the screen's own state ends with each run).
+const bool AppEngine::s_configsEndWithTheRun = engine::Runtime::AtEndOfEveryRun(&AppEngine::EndOfRun);
+
+void AppEngine::EndOfRun(engine::Runtime&) { EngineConfigsCache().reset(); }
 
 int AppEngine::ParseDecimal(const std::optional<std::string>& text) {
   if (!text) return 0;

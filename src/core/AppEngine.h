@@ -15,7 +15,10 @@
 #include "src/core/IAppEntry.h"
 #include "src/core/IModuleInitable.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+class Runtime;
+}  // namespace engine
 
 namespace avg {
 
@@ -33,8 +36,8 @@ class AppEngine : public engine::Component {
   // "Cannot get config, section: {0}, key: {1}".
   static std::optional<std::string> GetConfig(std::string_view section, std::string_view key, bool showLog = true);
   static std::optional<std::string> GetConfig(CorvexDefaultConfigs cfg);
-  // The parsed configuration; "AppConfigs" is read on first use or when
-  // forced. Each read also sets the design size that the display, the
+  // The parsed configuration; "AppConfigs" is read on first use in a run
+  // (the cache ends with each engine run) or when forced. Each read also sets the design size that the display, the
   // canvases and the forms are laid out for (engine::Screen) from
   // "GameDefineConfig" ScreenWidth / ScreenHeight: the configuration is its
   // only source. A missing or bad size is logged and 1280 x 720 stays.
@@ -62,6 +65,8 @@ class AppEngine : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static void EndOfRun(engine::Runtime& ended);
+  static const bool s_configsEndWithTheRun;
   engine::Routine StartupRoutine();
   engine::Routine ModulesRoutine();
 

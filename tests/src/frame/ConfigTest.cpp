@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/File.h"
 #include "src/core/AppEngine.h"
 #include "src/core/EngineConfigs.h"
@@ -107,6 +111,26 @@ TEST_F(AppConfigTest, ConfigurationIsReadOnceUnlessForced) {
   EXPECT_EQ(AppEngine::GetConfig("A", "k", false), "1");
   AppEngine::PreloadConfigs(true);
   EXPECT_EQ(AppEngine::GetConfig("A", "k", false), "2");
+}
+
+TEST_F(AppConfigTest, TheConfiguredDesignSizeHoldsForEveryRunThatReadsIt) {
+  std::string dir = root + "/res";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(engine::File::WriteText(dir + "/AppConfigs.ini", "[GameDefineConfig]\nScreenWidth=1024\nScreenHeight=768\n"));
+  engine::Paths::SetResourcesPath(dir);
+  AppEngine::PreloadConfigs(true);
+  for (int run = 0; run < 2; ++run) {
+    auto runtime = std::make_unique<engine::Runtime>();
+    AppEngine::PreloadConfigs();  // as the program does at start-up, unforced
+    EXPECT_EQ(engine::Screen::DesignSize(), (engine::Vec2{1024, 768})) << "run " << run;
+    runtime.reset();
+    EXPECT_EQ(engine::Screen::DesignSize(), (engine::Vec2{1280, 720})) << "the screen's state ends with the run";
+  }
+  frametest::LogCapture log;
+  ASSERT_TRUE(engine::File::WriteText(dir + "/AppConfigs.ini", "[GameDefineConfig]\nScreenWidth=wide\n"));
+  AppEngine::PreloadConfigs(true);
+  EXPECT_EQ(engine::Screen::DesignSize(), (engine::Vec2{1280, 720})) << "a bad size keeps the default";
+  EXPECT_EQ(log.Count("ScreenWidth / ScreenHeight"), 1);
 }
 
 }  // namespace

@@ -51,11 +51,6 @@ class TitleDesignSizeTest : public TitleTest {
     LoadMainScene();
     CaptureLog();
   }
-  void TearDown() override {
-    TitleTest::TearDown();
-    // The next test in this process reads the built-in size again.
-    engine::Screen::SetDesignSize({1280, 720});
-  }
 
   // The object's rect in the front canvas's own coordinates.
   static engine::Rect InCanvas(const engine::GameObject& o, const engine::GameObject& canvas) {
