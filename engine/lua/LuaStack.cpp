@@ -532,6 +532,7 @@ int FinishCall(lua_State* L, int base, int nargs, int nresults, std::string_view
   if (status != LUA_OK) {
     const char* msg = lua_tostring(L, -1);
     Log::Error(Format("Lua error in '{0}': {1}", what, msg ? msg : "(error object is not a string)"));
+    NoteError(L, msg ? msg : "(error object is not a string)");
     lua_settop(L, base - 1);
     return -1;
   }

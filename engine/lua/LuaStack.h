@@ -548,6 +548,8 @@ int BeginPathSet(lua_State* L, const LuaRef* root, std::string_view path);
 // results (they start at base + 1), or -1 after logging the error (the
 // stack is then back as it was before Begin...).
 int FinishCall(lua_State* L, int base, int nargs, int nresults, std::string_view what);
+// Keeps a failed call's message as its state's LastError().
+void NoteError(lua_State* L, std::string_view message);
 // Logs a value read from Lua that did not convert.
 void LogConvertError(std::string_view what, const ConvertError& e);
 std::optional<std::vector<LuaValue>> TakeAllResults(lua_State* L, int base, int nres);

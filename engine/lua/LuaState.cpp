@@ -103,6 +103,12 @@ LuaState::~LuaState() {
   lua_close(L);
 }
 
+namespace lua_detail {
+void NoteError(lua_State* L, std::string_view message) {
+  if (LuaState* state = LuaState::From(L)) state->lastError_.assign(message);
+}
+}  // namespace lua_detail
+
 LuaState* LuaState::From(lua_State* L) { return L ? *static_cast<LuaState**>(lua_getextraspace(L)) : nullptr; }
 
 void LuaState::SetResolver(Resolver resolver) { resolver_ = std::move(resolver); }
@@ -126,6 +132,7 @@ std::optional<std::vector<LuaValue>> LuaState::Run(std::string_view code, std::s
   if (LoadText(L_, code, ChunkNameOf(chunkName).c_str()) != LUA_OK) {
     const char* msg = lua_tostring(L_, -1);
     Log::Error(Format("Lua: cannot load '{0}': {1}", chunkName, msg ? msg : "(no message)"));
+    NoteError(L_, msg ? msg : "(no message)");
     lua_settop(L_, base - 1);
     return std::nullopt;
   }

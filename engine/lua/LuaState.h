@@ -76,6 +76,11 @@ class LuaState {
     return lua_detail::SetPath(L_, nullptr, path, std::forward<T>(value));
   }
   LuaTable Globals() const;
+
+  // The message, with its traceback, of the last Lua error in this state (a
+  // failed call or script); empty until one fails. Callers that must say
+  // where a script failed (file and line) read it after an empty result.
+  const std::string& LastError() const { return lastError_; }
   LuaTable NewTable() const;
 
   // ---- binding
@@ -103,8 +108,10 @@ class LuaState {
   lua_State* L_ = nullptr;
   std::shared_ptr<lua_detail::Core> core_;
   Resolver resolver_;
+  std::string lastError_;
 
   friend class LuaRef;
+  friend void lua_detail::NoteError(lua_State* L, std::string_view message);
 };
 
 }  // namespace engine
