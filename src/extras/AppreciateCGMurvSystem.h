@@ -4,6 +4,9 @@ namespace avg {
 
 class AppreciateCGMurvSystem {
  public:
+  // Releases the loaders of the gallery's pictures (none are loaded before
+  // the gallery exists).
+  void ReleaseCGAsset() {}
 };
 
 }  // namespace avg

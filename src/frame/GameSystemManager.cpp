@@ -4,6 +4,7 @@
 #include "src/assets/GamePreloadAsyncSystem.h"
 #include "src/assets/GamePreloadSystem.h"
 #include "src/assets/ScriptAssetBundleLoadingSystem.h"
+#include "src/core/GameEntry.h"
 #include "src/extras/AppreciateCGMurvSystem.h"
 #include "src/extras/AppreciateCGSelectRoleSystem.h"
 #include "src/extras/AppreciateMovieSystem.h"
@@ -31,6 +32,7 @@
 #include "src/stage/RolePoolSystem.h"
 #include "src/stage/ShakeSystem.h"
 #include "src/stage/SlideMaskPoolSystem.h"
+#include "src/state/GameDataSystem.h"
 #include "src/state/GameFlagSystem.h"
 #include "src/story/AVGSpeedModeSystem.h"
 #include "src/story/BatchSystem.h"
@@ -41,6 +43,7 @@
 #include "src/story/ScriptWaitSystem.h"
 #include "src/story/TalkSystem.h"
 #include "src/story/TextManager.h"
+#include "src/ui/ENUM_COMMON_TEXTTYPE.h"
 #include "src/ui/GameCommonTextSystem.h"
 
 namespace avg {
@@ -95,6 +98,12 @@ void GameSystemManager::InitData() {
   m_ShakeSystem = std::make_unique<::avg::ShakeSystem>();
   m_batchSystem = std::make_unique<::avg::BatchSystem>();
   m_gameCommonTextSystem->Init();
+  // The game data sits below the common texts, so it is handed the default
+  // protagonist name from here.
+  if (GameDataSystem* data = GameEntry::GameDataManager())
+    data->protagonistDefaultName = [texts = m_gameCommonTextSystem.get()] {
+      return texts->GetCommonText(ENUM_COMMON_TEXTTYPE::ProtagonistDefaultName);
+    };
   m_FeelingSelkSelectRoleSystem = std::make_unique<::avg::FeelingSelkSelectRoleSystem>();
 }
 

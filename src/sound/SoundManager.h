@@ -69,6 +69,8 @@ class SoundManager : public engine::Component {
   void StopAllVoice();
   // The current voice, then every routine of this component.
   void StopVoice();
+  // Resets the voice player; until it exists, stopping the voice is all there is.
+  void ResetVoice() { StopAllVoice(); }
 
   // Reads the channel banks in turn (named with ".acb") and hands each to
   // its channel; then `done`.

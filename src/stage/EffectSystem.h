@@ -6,6 +6,8 @@ class EffectSystem {
  public:
   // Reads the effect table (nothing while no table is loaded).
   void InitData() {}
+  // Removes every playing effect (none play before the effect commands exist).
+  void RemoveAllEffect() {}
 };
 
 }  // namespace avg

@@ -4,6 +4,8 @@ namespace avg {
 
 class FadeMaskPoolSystem {
  public:
+  // Resets every fade mask and returns it to the pool (none are out yet).
+  void RemoveAllFadeMask() {}
 };
 
 }  // namespace avg

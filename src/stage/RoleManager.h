@@ -10,6 +10,9 @@ class RoleManager : public GameModule {
   void Update(float, float) override {}
   // Fills the emotion map from the role-emotion table (empty while no table is loaded).
   void InitEmotionData() {}
+  // Releases every shown character and returns its object to the pool
+  // (none are shown before the character commands exist).
+  void ClearAllRole() {}
 };
 
 }  // namespace avg

@@ -4,6 +4,8 @@ namespace avg {
 
 class SlideMaskPoolSystem {
  public:
+  // Returns the current slide mask, if any, to the pool (none is out yet).
+  void RemoveSlideMask() {}
 };
 
 }  // namespace avg

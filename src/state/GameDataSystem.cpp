@@ -1,13 +1,17 @@
 #include "src/state/GameDataSystem.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/lua/LuaState.h"
 #include "src/assets/DB_Manager.h"
 #include "src/assets/S_SettingDefault_DB.h"
 #include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/LuaModule.h"
 
 namespace avg {
 
@@ -90,6 +94,15 @@ void ApplyRow(GameMenuSetting& s, const S_SettingDefault_DB& row) {
   }
 }
 
+// Calls the global script function `name` with `flags`, when the scripts define it.
+void HandFlagsToScripts(std::string_view name, const std::map<std::string, int>& flags) {
+  LuaModule* lua = LuaModule::Instance();
+  if (!lua) return;
+  engine::LuaState& env = lua->LuaEnv();
+  if (!env.Get<engine::LuaFunction>(name)) return;
+  env.Call(name, flags);
+}
+
 }  // namespace
 
 void GameDataSystem::InitMainData() {
@@ -125,7 +138,28 @@ void GameDataSystem::ResetGameMenuSetting() {
   SetGameMenuSetting(*m_DefaultSettingData);
 }
 
-// No save record is active until the save layer creates one.
-void GameDataSystem::UpdateSaveData(const GameScriptNode&) {}
+void GameDataSystem::UpdateSaveData(const GameScriptNode& node) {
+  if (GameSaveData* record = m_SaveDataMgr.GetSaveData()) record->NodeData = node;
+}
+
+void GameDataSystem::LoadData(std::string_view fileName) {
+  m_SaveDataMgr.LoadData(fileName);
+  UpdateGameSaveDataFlagDic();
+}
+
+void GameDataSystem::UpdateGameSaveDataFlagDic() {
+  if (const std::map<std::string, int>* flags = m_SaveDataMgr.FlagDic())
+    HandFlagsToScripts("UpdateSavePermanentDataValue", *flags);
+}
+
+void GameDataSystem::UpdateMainDataFlag() { HandFlagsToScripts("UpdateMainPermanentDataValue", m_mainDataMgr.FlagDic); }
+
+void GameDataSystem::SetRoleNameBySaveData(std::string_view name) {
+  m_SaveDataMgr.SetRoleName(name);
+  const bool isDefault = protagonistDefaultName && name == protagonistDefaultName();
+  SetSaveDataFlag("def_name", isDefault ? 1 : 0);
+  UpdateGameSaveDataFlagDic();
+  m_mainDataMgr.PlayerName = std::string(name);
+}
 
 }  // namespace avg

@@ -2,7 +2,11 @@
 // The frame module over the persistent data: main data, the active save
 // record, default settings and the run-time globals.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "src/core/GameModule.h"
 #include "src/state/GameGlobalData.h"
@@ -35,6 +39,30 @@ class GameDataSystem : public GameModule {
 
   // Makes the node the active save record's current node (when there is a record).
   void UpdateSaveData(const GameScriptNode& node);
+
+  // ---- the active save record and the flags the story scripts see
+  // A new, empty record carrying the main data's player name.
+  void CreateEmptySaveData() { m_SaveDataMgr.CreateEmptySaveData(m_mainDataMgr.PlayerName); }
+  // A new record from slot file `fileName`; its flags go to the scripts.
+  void LoadData(std::string_view fileName);
+  GameSaveData* GetSaveData() const { return m_SaveDataMgr.GetSaveData(); }
+  // Slot `index`'s summary; none for an empty slot.
+  std::optional<GameSaveShowData> GetSaveInfo(int index) const { return m_mainDataMgr.GetSaveInfo(index); }
+  int GetSaveDataSwitchFlagValue() const { return m_SaveDataMgr.GetSaveDataSwitchFlagValue(); }
+  // The active node's flags; nothing without a record or node.
+  void SetSaveDataFlag(std::string_view key, int value) { m_SaveDataMgr.SetFlagData(key, value); }
+  void ClearSaveDataFlag() { m_SaveDataMgr.ClearAllFlagData(); }
+  // Hands the save flags to the script function "UpdateSavePermanentDataValue"
+  // when the scripts define it and the active record has a node.
+  void UpdateGameSaveDataFlagDic();
+  // Hands the main flags to "UpdateMainPermanentDataValue" when the scripts define it.
+  void UpdateMainDataFlag();
+  // The active record's and the main data's player name; the save flag
+  // "def_name" says whether it is the default protagonist name.
+  void SetRoleNameBySaveData(std::string_view name);
+  // The default protagonist name (a common text, which lives above this
+  // layer); the wiring fills it in. Without it no name counts as the default.
+  std::function<std::string()> protagonistDefaultName;
   // None before InitMainData.
   avg::GameGlobalData* GameGlobalData() const { return m_gameGlobalData.get(); }
   // The player's live settings (the record itself, not a copy); every part

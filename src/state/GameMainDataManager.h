@@ -1,9 +1,16 @@
 #pragma once
 // Owner of the main data: what the game keeps across plays and save slots.
-// So far only the unlock lists, kept in memory; the main data file comes
-// with the persistent store.
+// So far the unlock lists, the main flags, the slot summaries and the
+// player's name, kept in memory; the main data file comes with the
+// persistent store.
+#include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "src/state/GameSaveShowData.h"
 
 namespace avg {
 
@@ -18,6 +25,25 @@ class GameMainDataManager {
   const std::vector<std::uint32_t>& UnlockBgmList() const { return m_unlockBgmList; }
   const std::vector<std::uint32_t>& UnlockMovieList() const { return m_unlockMovieList; }
 
+  static constexpr int kSaveSlotCount = 100;
+  // Slot `index`'s summary, stamped with its index; an index outside the
+  // slots is ignored.
+  void AddSaveInfo(int index, GameSaveShowData showdata) {
+    if (index < 0 || index >= kSaveSlotCount) return;
+    showdata.Index = index;
+    m_saveDataNameList[static_cast<std::size_t>(index)] = std::move(showdata);
+  }
+  // None for an empty slot or an index outside 0 to 99.
+  std::optional<GameSaveShowData> GetSaveInfo(int index) const {
+    if (index < 0 || index >= kSaveSlotCount) return std::nullopt;
+    return m_saveDataNameList[static_cast<std::size_t>(index)];
+  }
+
+  // The main flags shared with the story scripts.
+  std::map<std::string, int> FlagDic;
+  // The protagonist's name the player entered; empty until entered.
+  std::string PlayerName;
+
  private:
   static bool Contains(const std::vector<std::uint32_t>& list, std::uint32_t id) {
     for (std::uint32_t v : list)
@@ -30,6 +56,7 @@ class GameMainDataManager {
 
   std::vector<std::uint32_t> m_unlockMovieList;
   std::vector<std::uint32_t> m_unlockBgmList;
+  std::array<std::optional<GameSaveShowData>, kSaveSlotCount> m_saveDataNameList;
 };
 
 }  // namespace avg

@@ -9,7 +9,10 @@ namespace avg {
 
 class GameSaveData {
  public:
-  // None until the record reaches its first line.
+  // The slot file's base name; empty for a play that was never saved or loaded.
+  std::string FileName;
+  // None until the record reaches its first line; a record started afresh
+  // (a new play or a loaded slot) holds an empty node.
   std::optional<GameScriptNode> NodeData;
   int FlagSwitchValue = 0;
   std::string RoleName;

@@ -1,5 +1,6 @@
 #include "src/story/AVGModule.h"
 
+#include <exception>
 #include <filesystem>
 #include <utility>
 
@@ -75,7 +76,7 @@ void AVGModule::OnSwitchScript(std::string_view script, bool) {
   if (HasScriptHost(script)) m_scriptHost->RunScript("AVG/Story/" + m_currentScript);
 }
 
-void AVGModule::CallLuaFuncByName(std::string_view func, std::span<const engine::LuaValue> param) {
+bool AVGModule::CallLuaFuncByName(std::string_view func, std::span<const engine::LuaValue> param) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t dot = func.find('.', start);
@@ -85,54 +86,78 @@ void AVGModule::CallLuaFuncByName(std::string_view func, std::span<const engine:
   }
   if (parts.size() == 1) {
     m_curFunctionName = std::string(parts[0]);
-    if (!parts[0].empty() && HasScriptHost(func)) m_scriptHost->CallFunction({}, parts[0], param);
-  } else if (parts.size() == 2) {
-    if (!HasScriptHost(func)) return;
+    return !parts[0].empty() && HasScriptHost(func) && m_scriptHost->CallFunction({}, parts[0], param);
+  }
+  if (parts.size() == 2) {
+    if (!HasScriptHost(func)) return false;
     if (!m_scriptHost->HasTable(parts[0])) {
       Log::Error("{0} not found !", parts[0]);
-      return;
+      return false;
     }
     m_curFunctionName = std::string(parts[1]);
-    if (!m_scriptHost->CallFunction(parts[0], parts[1], param)) Log::Error("{0}.{1} not found", parts[0], parts[1]);
-  } else {
-    Log::Error("do not support call of this function:{0}", func);
+    if (m_scriptHost->CallFunction(parts[0], parts[1], param)) return true;
+    Log::Error("{0}.{1} not found", parts[0], parts[1]);
+    return false;
   }
+  Log::Error("do not support call of this function:{0}", func);
+  return false;
+}
+
+void AVGModule::CallAndReport(std::string_view func) {
+  const std::uint64_t completedBefore = m_loadsCompleted;
+  LoadFailure why = LoadFailure::Failed;
+  try {
+    if (!CallLuaFuncByName(func)) why = LoadFailure::NotFound;
+  } catch (const std::exception& e) {
+    Log::Error("The story function {0} failed: {1}", func, e.what());
+  }
+  if (m_loadsCompleted == completedBefore) ReportLoadFailure(why);
+}
+
+void AVGModule::ReportLoadFailure(LoadFailure why) {
+  if (LoadActionFailedHandle) LoadActionFailedHandle(why);
 }
 
 void AVGModule::CallLuaFuncInFile(std::string_view luaFile, std::string_view func, bool) {
   if (luaFile.empty() || func.empty()) {
     Log::Error("CallLuaFuncInFile file or func is null");
+    ReportLoadFailure(LoadFailure::NotFound);
     return;
   }
   m_callHandle = nullptr;
   OnSwitchScript(FileStem(luaFile));
   NewTaskList();
-  CallLuaFuncByName(func);
+  CallAndReport(func);
 }
 
 void AVGModule::CallLuaFuncInFileWithHandle(std::string_view luaFile, std::string_view func, LoadHandle handle) {
   if (luaFile.empty() || func.empty()) {
     Log::Error("CallLuaFuncInFile file or func is null");
+    ReportLoadFailure(LoadFailure::NotFound);
     return;
   }
   NewTaskList();
   OnSwitchScript(FileStem(luaFile));
   m_callHandle = std::move(handle);
-  CallLuaFuncByName(func);
+  CallAndReport(func);
 }
 
 void AVGModule::CallLuaFunc(std::string_view func, bool) {
   if (func.empty()) Log::Error("CallLuaFunc func is null");
   m_callHandle = nullptr;
   NewTaskList();
-  if (!func.empty()) CallLuaFuncByName(func);
+  if (func.empty()) ReportLoadFailure(LoadFailure::NotFound);
+  else CallAndReport(func);
 }
 
 void AVGModule::CallLuaFuncWithHandle(std::string_view func, LoadHandle handle) {
-  if (func.empty()) return;
+  if (func.empty()) {
+    ReportLoadFailure(LoadFailure::NotFound);
+    return;
+  }
   NewTaskList();
   m_callHandle = std::move(handle);
-  CallLuaFuncByName(func);
+  CallAndReport(func);
 }
 
 void AVGModule::AddAction(std::unique_ptr<ActionBase> action) {
@@ -167,6 +192,7 @@ void AVGModule::AddActionListLaterCurrentAction(AVGActionManager::TaskList actio
 void AVGModule::ChangeLoadState() {
   if (!m_curAM) return;
   m_isLoadSuccess = true;
+  ++m_loadsCompleted;
   m_ActionSeed = -1;
   if (LoadActionCompleteHandle) LoadActionCompleteHandle(*m_curAM);
   // The caller's own handle is one-shot: it belongs to this call only.

@@ -54,10 +54,24 @@ class AVGModule : public GameModule {
   // with the task list when the function has queued its last command.
   LoadHandle LoadActionCompleteHandle;
 
+  // Why a story function called through CallLuaFunc / CallLuaFuncInFile (or
+  // their handle forms) did not finish queueing.
+  enum class LoadFailure {
+    NotFound,  // nothing was called: an empty name, no Lua host, no such table or function
+    Failed,    // the function ran, but raised an error or returned without queueing its end
+  };
+  // Set by the process transfer beside LoadActionCompleteHandle, so a
+  // transfer waiting for the queue is not left waiting: invoked once for
+  // such a call when the function's end was not queued. The task list made
+  // for the call, if any, stays current.
+  std::function<void(LoadFailure)> LoadActionFailedHandle;
+
   // Runs the story script module "AVG/Story/<name>" (name without extension).
   void OnSwitchScript(std::string_view script, bool clearTrace = false);
-  // Calls "func" or "table.func" with `param` (see the .cpp for the logs).
-  void CallLuaFuncByName(std::string_view func, std::span<const engine::LuaValue> param = {});
+  // Calls "func" or "table.func" with `param` (see the .cpp for the logs);
+  // whether a function was found and called. An error the function raises
+  // comes back to the caller.
+  bool CallLuaFuncByName(std::string_view func, std::span<const engine::LuaValue> param = {});
   // Switches to the script, makes a fresh paused task list current, calls `func`.
   void CallLuaFuncInFile(std::string_view luaFile, std::string_view func, bool isReset);
   // The same, the list made before the switch; `handle` runs with the task
@@ -110,6 +124,11 @@ class AVGModule : public GameModule {
  private:
   void NewTaskList();
   bool HasScriptHost(std::string_view what) const;
+  // CallLuaFuncByName for the calls that make a task list: an error the
+  // function raises is logged here, and a call that ends without its queue
+  // complete is reported.
+  void CallAndReport(std::string_view func);
+  void ReportLoadFailure(LoadFailure why);
 
   std::unique_ptr<AVGActionManager> m_curAM;
   // Lists dropped while a step of theirs runs; freed when it has returned.
@@ -118,6 +137,7 @@ class AVGModule : public GameModule {
   std::string m_currentScript;
   std::string m_curFunctionName;
   bool m_isLoadSuccess = false;
+  std::uint64_t m_loadsCompleted = 0;
   LoadHandle m_callHandle;
   std::int32_t m_ActionSeed = -1;
   BatchSystem* m_batches = nullptr;

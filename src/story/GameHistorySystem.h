@@ -10,9 +10,16 @@ class GameHistorySystem {
  public:
   GameHistorySystem();
 
+  // Empties the back-log: the run-time history index goes to -1 and the
+  // count of dropped entries to 0.
+  void ResetData();
+  int DroppedCount() const { return m_dropCount; }
+
  private:
   void OnNodeAdded(const GameScriptNode& node);
   void OnNodeReplaced(const GameScriptNode& node);
+
+  int m_dropCount = 0;
 };
 
 }  // namespace avg

@@ -4,6 +4,8 @@ namespace avg {
 
 class MenuSetSystem {
  public:
+  // Clears the choice click lock (no choice menu exists yet).
+  void ResetMenuSetSystem() {}
 };
 
 }  // namespace avg
