@@ -17,7 +17,7 @@ struct State {
   int depth = 0;                                           // calls in progress; tweens are freed only at depth 0
   bool stepping = false;
   bool dirty = false;  // something was killed or handed to a sequence
-  std::uint64_t seed = 0x5EED5EED5EED5EEDull;
+  std::uint64_t seed = TweenManager::kDefaultSeed;
   // The frame hook lives inside the runtime; the token dies with it, which
   // tells a later runtime (perhaps at the same address) from this one.
   Runtime* runtime = nullptr;
@@ -62,6 +62,32 @@ void HookRuntime() {
   s.hookId = rt->AddFrameHook(FramePhase::AfterUpdate,
                               [rt, token] { TweenManager::Step(rt->DeltaTime(), rt->UnscaledDeltaTime()); });
 }
+
+// The end of a run ends its tweens: they are dropped without completing (their
+// callbacks would reach objects that are gone), the shake source starts again
+// from its seed, and the hook bookkeeping lets go of the runtime.
+void EndOfRun(Runtime&) {
+  State& s = S();
+  for (auto& t : s.tweens)
+    if (t) t->killed = true;
+  if (s.depth == 0) {
+    // Freed off the list, and again while anything is left: what a callback
+    // holds may call in here as it goes, even make a tween.
+    while (!s.tweens.empty()) {
+      std::vector<std::unique_ptr<detail::TweenCore>> ended;
+      ended.swap(s.tweens);
+    }
+    s.dirty = false;
+  } else {
+    s.dirty = true;  // the run ended inside a manager call; it frees them as it returns
+  }
+  s.seed = TweenManager::kDefaultSeed;
+  s.runtime = nullptr;
+  s.hookId = 0;
+  s.hookToken.reset();
+}
+
+[[maybe_unused]] const bool kEndsWithEachRun = Runtime::AtEndOfEveryRun(&EndOfRun);
 
 }  // namespace
 

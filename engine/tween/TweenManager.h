@@ -9,6 +9,12 @@
 // a word. An exception from a tween's setter ends that tween; one from a
 // callback ends that call only. Kill, Complete and the queries act on
 // top-level tweens and sequences (not on tweens nested in a sequence).
+//
+// The manager's state ends with the run: each runtime's end
+// (Runtime::AtEndOfEveryRun, registered in TweenManager.cpp) drops every
+// tween without completing it (a handle kept past the run reads inactive),
+// puts the shake source back to kDefaultSeed and forgets the runtime it
+// hooked, so the next runtime starts with no tweens and hooks itself anew.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -38,6 +44,8 @@ class TweenManager {
   static std::size_t ActiveCount();
 
   // Shakes draw their offsets from this source; seed it for repeatable runs.
+  // Every run starts from kDefaultSeed.
+  static constexpr std::uint64_t kDefaultSeed = 0x5EED5EED5EED5EEDull;
   static void SetRandomSeed(std::uint64_t seed);
 };
 
