@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 
 namespace engine {
@@ -10,6 +11,14 @@ namespace engine {
 namespace {
 std::vector<Canvas*> g_active;
 Canvas::RayProvider g_rayProvider;
+
+// Canvases leave the list as the run's scenes end; whatever is still listed
+// then (a canvas that missed its OnDisable) must not reach the next run, and
+// neither may the run's camera mapping.
+[[maybe_unused]] const bool kEndsWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) {
+  g_active.clear();
+  g_rayProvider = nullptr;
+});
 }  // namespace
 
 Canvas::Canvas(const Canvas& other)

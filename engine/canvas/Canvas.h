@@ -20,6 +20,12 @@
 // The 2D layer ignores z scale (a template may write scale (s, s, 0)); use
 // CanvasMatrix() rather than WorldMatrix() wherever a canvas object's world
 // placement is turned into drawing or hit-testing.
+//
+// The list of enabled canvases and the screen ray provider end with the run:
+// each runtime's end (Runtime::AtEndOfEveryRun, registered in Canvas.cpp)
+// empties the one and removes the other, so the next run starts with no
+// canvas listed and maps camera canvases like overlays until its own camera
+// side installs a provider.
 #include <functional>
 #include <vector>
 

@@ -18,8 +18,14 @@ namespace {
 
 std::vector<EventSystem*> g_systems;
 
+// Event systems leave the list as the run's scenes end; one still listed then
+// (it missed its OnDisable) must not become the next run's current one.
+[[maybe_unused]] const bool kEndsWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) { g_systems.clear(); });
+
 // Whether components of a class are canvas components, found once per class:
-// the raycast meets every component of every canvas object.
+// the raycast meets every component of every canvas object. Keyed by the
+// class's registry entry, which lives as long as the program, so this stays
+// across runs.
 CanvasComponent* AsCanvasComponent(Component* c) {
   static std::unordered_map<const ComponentType*, bool> known;
   const ComponentType* type = &c->Type();

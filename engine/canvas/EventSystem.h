@@ -7,6 +7,12 @@
 // Input phase of each frame, after engine::Input has taken the frame's
 // events, through the StandaloneInputModule on its object; without an
 // enabled module it raycasts on request but delivers nothing.
+//
+// The list behind Current() ends with the run: each runtime's end
+// (Runtime::AtEndOfEveryRun, registered in EventSystem.cpp) empties it, so
+// the next run has no current event system until one is enabled there. What
+// the raycast learns about component classes (which are canvas components)
+// belongs to the program and stays.
 #include <functional>
 #include <map>
 #include <string_view>

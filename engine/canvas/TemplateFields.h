@@ -126,7 +126,9 @@ class TemplateLoadable {
 };
 
 // Field readers by class name, for classes that do not implement
-// TemplateLoadable (the widgets, and game classes that prefer it).
+// TemplateLoadable (the widgets, and game classes that prefer it). A registry
+// of what the program contains, like the component registry: it stays for
+// the program's life, across runs.
 class TemplateReaders {
  public:
   using Reader = std::function<void(Component&, const TemplateFields&)>;

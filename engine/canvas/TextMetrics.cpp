@@ -1,6 +1,7 @@
 #include "engine/canvas/TextMetrics.h"
 
 #include "engine/canvas/RichText.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -8,6 +9,14 @@ namespace {
 std::shared_ptr<const TextMetrics> g_metrics;
 std::uint64_t g_version = 1;
 const EstimatedTextMetrics g_estimate;
+
+// The metrics a run installed measure with its fonts: the next run starts
+// with the estimate. The version only ever grows, so a layout cached under
+// the run's metrics is never taken for a current one.
+[[maybe_unused]] const bool kEndsWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) {
+  g_metrics = nullptr;
+  ++g_version;
+});
 }  // namespace
 
 bool EstimatedTextMetrics::IsWide(char32_t c) {

@@ -3,6 +3,11 @@
 // font; until then (and in headless tests) a fixed-advance estimate serves:
 // half the font size for narrow characters, the full size for wide ones
 // (CJK, kana, full-width forms), and a line height of 1.2 times the size.
+//
+// The installed metrics end with the run: each runtime's end
+// (Runtime::AtEndOfEveryRun, registered in TextMetrics.cpp) puts the estimate
+// back and bumps the version, so the next run measures with the estimate
+// until its own renderer installs metrics.
 #include <cstdint>
 #include <memory>
 #include <string_view>

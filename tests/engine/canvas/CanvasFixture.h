@@ -68,12 +68,7 @@ class CanvasTest : public ::testing::Test {
     events = es->AddComponent<engine::EventSystem>();
     es->AddComponent<engine::StandaloneInputModule>();
   }
-  ~CanvasTest() override {
-    rt.reset();
-    engine::Screen::SetSize(1280, 720);
-    engine::Screen::SetDesignSize({1280, 720});
-    engine::Canvas::SetScreenRayProvider(nullptr);
-  }
+  // The runtime's end puts the screen sizes back and removes a ray provider.
 
   void Frame(int n = 1) { rt->RunFrames(n); }
 
