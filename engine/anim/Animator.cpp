@@ -44,6 +44,19 @@ enum Property : std::uint8_t {
   kSprite,
 };
 
+// The programs made in this run, by controller. Only weak: an animator holds
+// its own program. The cache is the run's and goes with it, so the next run
+// compiles (and reports on) its controllers afresh, and an entry keyed by
+// the address of a controller of an earlier run can never answer for one of
+// this run.
+using ProgramCacheMap = std::unordered_map<const AnimatorControllerData*, std::weak_ptr<const Animator::Program>>;
+ProgramCacheMap& ProgramCache() {
+  static ProgramCacheMap cache;
+  return cache;
+}
+
+[[maybe_unused]] const bool kProgramsEndWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) { ProgramCache().clear(); });
+
 Property PropertyOf(std::string_view p) {
   static const std::unordered_map<std::string_view, Property> names = {
       {"alpha", kAlpha},
@@ -229,7 +242,7 @@ struct Animator::Program {
   // One program per controller, shared while any animator uses it. The
   // program holds its controller, so a live entry's address is never reused.
   static std::shared_ptr<const Program> For(const std::shared_ptr<const AnimatorControllerData>& c) {
-    static std::unordered_map<const AnimatorControllerData*, std::weak_ptr<const Program>> cache;
+    auto& cache = ProgramCache();
     auto& slot = cache[c.get()];
     if (auto p = slot.lock()) return p;
     auto p = Build(c);

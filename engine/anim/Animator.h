@@ -82,7 +82,10 @@ class Animator : public Component, public TemplateLoadable {
   void OnCloned(const CloneMap& map) override;
 
   // The controller in the form the animator runs it; shared by every
-  // animator of the same controller.
+  // animator of the same controller in a run. The cache that shares them
+  // ends with the run (Runtime::AtEndOfEveryRun, registered in
+  // Animator.cpp): an animator kept past its run keeps its program, and the
+  // next run compiles the controller again.
   struct Program;
   struct SpriteTable;
 
@@ -132,7 +135,8 @@ class Animator : public Component, public TemplateLoadable {
   mutable std::unordered_set<std::string> warned_;
 };
 
-// Registers "Animator" with the component registry and the template loader.
+// Registers "Animator" with the component registry and the template loader
+// (registries of the program: they stay across runs).
 void RegisterAnimComponents();
 
 }  // namespace engine
