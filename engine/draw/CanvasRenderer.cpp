@@ -17,6 +17,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/PostEffect.h"
 
 namespace engine {
@@ -59,11 +60,17 @@ std::size_t MaterialParams(const Material& m) {
   return h;
 }
 
+// Shaders without a pass that were reported in this run; the next run
+// reports them again.
+std::set<std::string> g_missingPassReported;
+
+[[maybe_unused]] const bool kReportsEndWithEachRun =
+    Runtime::AtEndOfEveryRun([](Runtime&) { g_missingPassReported.clear(); });
+
 bool HasPass(const Material* m) {
   if (!m) return false;
   if (PostEffects::Find(m->Shader())) return true;
-  static std::set<std::string> reported;
-  if (reported.insert(m->Shader()).second)
+  if (g_missingPassReported.insert(m->Shader()).second)
     Log::Warning(Format("Material {0}: no pass for shader \"{1}\"; drawn without it", m->Name(), m->Shader()));
   return false;
 }

@@ -8,7 +8,10 @@
 // with their object). Shadows and outlines on a graphic's object draw under
 // it, the last effect component lowest. A graphic with a material whose
 // shader names a post-effect pass (PostEffects) draws from a filtered copy
-// of its texture, made once per texture version and material settings.
+// of its texture, made once per texture version and material settings; a
+// shader with no pass draws unfiltered, logged once per shader and run (each
+// runtime's end, through Runtime::AtEndOfEveryRun in CanvasRenderer.cpp,
+// forgets which were reported).
 //
 // Placement uses CanvasMatrix (z scale taken as 1) projected onto the xy
 // plane, so a 180-degree turn about x or y draws as a mirror.

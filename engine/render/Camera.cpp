@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 
 namespace engine {
 
 namespace {
 
-// Every live camera, enabled or not (a disabled camera keeps its trees to itself).
+// Every live camera, enabled or not (a disabled camera keeps its trees to
+// itself). Kept by the cameras themselves, so it never holds one that is gone;
+// the run's cameras leave it with their scenes.
 std::vector<Camera*>& Cameras() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
 unsigned long long nextOrder = 0;
+
+// The enable order is the run's: the next run numbers its cameras from the start.
+[[maybe_unused]] const bool kOrderEndsWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) { nextOrder = 0; });
 
 }  // namespace
 

@@ -9,6 +9,13 @@
 // no trees assigned draws every scene root that is no screen-overlay canvas.
 // A subtree assigned to one camera is left out of every other camera's trees.
 // After drawing, its post-effect materials run, in order, over its target.
+//
+// The list of cameras is not run state: it holds every camera alive, kept by
+// the cameras' own constructors and destructors. The run's cameras leave it
+// as its scenes end; a camera on a prototype outside every scene stays
+// listed while it lives, and never draws (it is not active). The enable
+// order that breaks depth ties starts again with each run
+// (Runtime::AtEndOfEveryRun, registered in Camera.cpp).
 #include <memory>
 #include <vector>
 

@@ -1,11 +1,15 @@
 #include "engine/render/PostEffect.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <set>
 #include <unordered_map>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -21,6 +25,11 @@ Registry& TheRegistry() {
   static Registry r;
   return r;
 }
+
+// The passes are the program's; which shaders were reported missing is the
+// run's, so the next run reports them again.
+[[maybe_unused]] const bool kReportsEndWithEachRun =
+    Runtime::AtEndOfEveryRun([](Runtime&) { TheRegistry().reported.clear(); });
 
 }  // namespace
 
@@ -64,7 +73,39 @@ void ColorMixPass(std::uint8_t* rgba, int width, int height, const Material& mat
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) fixed[r][c] = static_cast<int>(m[r][c] * 1024.0f + (m[r][c] >= 0 ? 0.5f : -0.5f));
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: each output channel is (m0 r + m1 g + m2 b + 512) >> 10,
+  // as two 16-bit multiply-adds per lane ((r, g) and (b, 1)), clamped by saturation.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i byte = _mm_set1_epi32(0xff);
+  __m128i rgCoef[3], b1Coef[3];
+  for (int k = 0; k < 3; ++k) {
+    rgCoef[k] = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(fixed[k][1]) << 16) |
+                                                (static_cast<std::uint32_t>(fixed[k][0]) & 0xffffu)));
+    b1Coef[k] = _mm_set1_epi32(static_cast<int>((512u << 16) | (static_cast<std::uint32_t>(fixed[k][2]) & 0xffffu)));
+  }
+  for (; i + 4 <= n; i += 4) {
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + i * 4));
+    const __m128i r = _mm_and_si128(px, byte);
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(px, 8), byte);
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(px, 16), byte);
+    const __m128i rg = _mm_or_si128(r, _mm_slli_epi32(g, 16));
+    const __m128i b1 = _mm_or_si128(b, _mm_set1_epi32(1 << 16));
+    __m128i out[3];
+    for (int k = 0; k < 3; ++k) {
+      __m128i v = _mm_add_epi32(_mm_madd_epi16(rg, rgCoef[k]), _mm_madd_epi16(b1, b1Coef[k]));
+      v = _mm_srai_epi32(v, 10);
+      v = _mm_packs_epi32(v, v);                         // to 16 bits, saturated
+      v = _mm_min_epi16(_mm_max_epi16(v, zero), _mm_set1_epi16(255));
+      out[k] = _mm_unpacklo_epi16(v, zero);             // back to 32-bit lanes
+    }
+    const __m128i alpha = _mm_andnot_si128(_mm_set1_epi32(0x00ffffff), px);
+    px = _mm_or_si128(_mm_or_si128(out[0], _mm_slli_epi32(out[1], 8)), _mm_or_si128(_mm_slli_epi32(out[2], 16), alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba + i * 4), px);
+  }
+#endif
+  for (; i < n; ++i) {
     std::uint8_t* p = rgba + i * 4;
     const int r = p[0], g = p[1], b = p[2];
     for (int k = 0; k < 3; ++k) {

@@ -9,6 +9,11 @@
 // Each pixel's colour c goes to mix(c, target, _Amount), where target is c
 // moved _Gray of the way to grey and then _Brown of the way to brown. The
 // screen colour modes are materials with _Gray = 1 or _Brown = 1.
+//
+// The registered passes are what the program contains and stay for its life.
+// A missing pass is logged once per shader and run: each runtime's end
+// (Runtime::AtEndOfEveryRun, registered in PostEffect.cpp) forgets which
+// shaders were reported.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +31,7 @@ class PostEffects {
   static void Register(std::string_view shader, Pass pass);
   // Null when no pass has that shader name.
   static const Pass* Find(std::string_view shader);
-  // Runs the material's pass; false (logged once per shader) when there is none.
+  // Runs the material's pass; false (logged once per shader and run) when there is none.
   static bool Apply(const Material& material, std::uint8_t* rgba, int width, int height);
 };
 

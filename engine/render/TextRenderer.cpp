@@ -13,6 +13,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -28,6 +29,14 @@ const char* const kSystemFonts[] = {
     "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+
+// The shared renderer, once it has been made; the end of a run resets it
+// without making one.
+TextRenderer* g_shared = nullptr;
+
+[[maybe_unused]] const bool kSharedEndsWithEachRun = Runtime::AtEndOfEveryRun([](Runtime&) {
+  if (g_shared) g_shared->Reset();
+});
 
 struct StringHash {
   using is_transparent = void;
@@ -49,8 +58,9 @@ struct TextRenderer::Impl {
   using Pictures = std::unordered_map<std::string, Picture, StringHash, std::equal_to<>>;
 
   bool ttf = false;
-  std::shared_ptr<const Font> defaultFont;
-  bool defaultSearched = false;
+  std::shared_ptr<const Font> defaultFont;  // set by SetDefaultFont
+  std::shared_ptr<const Font> systemFont;   // found on the machine, once
+  bool systemSearched = false;
   std::map<FontKey, OpenFont> fonts;
   std::map<FontKey, Pictures> pictures;
   std::set<const void*> reported;  // fonts whose failure was logged
@@ -64,8 +74,9 @@ struct TextRenderer::Impl {
       reported.insert(f);
       Log::Warning(Format("Font {0} has no data; the default font stands in", f->name));
     }
-    if (!defaultSearched && !defaultFont) {
-      defaultSearched = true;
+    if (defaultFont) return defaultFont.get();
+    if (!systemSearched) {
+      systemSearched = true;
       for (const char* path : kSystemFonts) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
@@ -74,12 +85,12 @@ struct TextRenderer::Impl {
         auto font = std::make_shared<Font>();
         font->name = path;
         font->bytes = std::move(bytes);
-        defaultFont = std::move(font);
+        systemFont = std::move(font);
         break;
       }
-      if (!defaultFont) Log::Error("No default font: install fonts-wqy-microhei or set one");
+      if (!systemFont) Log::Error("No default font: install fonts-wqy-microhei or set one");
     }
-    return defaultFont.get();
+    return systemFont.get();
   }
 
   TTF_Font* Get(const Font* asset, int size, unsigned style) {
@@ -118,6 +129,7 @@ TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {
 }
 
 TextRenderer::~TextRenderer() {
+  if (g_shared == this) g_shared = nullptr;
   impl_->pictures.clear();
   for (auto& [key, open] : impl_->fonts)
     if (open.font) TTF_CloseFont(open.font);
@@ -127,7 +139,21 @@ TextRenderer::~TextRenderer() {
 
 TextRenderer& TextRenderer::Shared() {
   static TextRenderer shared;
+  static const bool known = (g_shared = &shared, true);
+  (void)known;
   return shared;
+}
+
+void TextRenderer::Reset() {
+  Impl& m = *impl_;
+  m.pictures.clear();
+  for (auto& [key, open] : m.fonts)
+    if (open.font) TTF_CloseFont(open.font);
+  m.fonts.clear();
+  m.defaultFont = nullptr;
+  m.reported.clear();
+  m.frame = 0;
+  m.renders = 0;
 }
 
 void TextRenderer::SetDefaultFont(std::shared_ptr<const Font> font) { impl_->defaultFont = std::move(font); }

@@ -21,8 +21,18 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // The one the drawing pass and the layout metrics share.
+  // The one the drawing pass and the layout metrics share. What it holds
+  // ends with the run: each runtime's end (Runtime::AtEndOfEveryRun,
+  // registered in TextRenderer.cpp) calls Reset on it, so the next run opens
+  // its own fonts, renders its own pictures and reports its own font
+  // problems.
   static TextRenderer& Shared();
+
+  // Back to a renderer that has drawn nothing: open fonts closed, pictures
+  // dropped, the font set with SetDefaultFont forgotten, reports and counts
+  // cleared. The system font found on the machine is kept (it is the
+  // machine's, not a run's; only the search is saved).
+  void Reset();
 
   // Used for texts without a font asset. Until set, the first of a few CJK
   // system fonts found on the machine (see docs/render.md) is used.
@@ -45,7 +55,7 @@ class TextRenderer {
   // Ages the picture cache; call once per frame.
   void EndFrame();
   std::size_t CachedPictures() const;
-  std::uint64_t RenderCount() const;  // pictures made since creation
+  std::uint64_t RenderCount() const;  // pictures made since creation or Reset
 
   struct Impl;
 
