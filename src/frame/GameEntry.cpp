@@ -15,6 +15,7 @@
 #include "src/frame/SDKCallbackListener.h"
 #include "src/frame/SDKCenter.h"
 #include "src/frame/SDKManager.h"
+#include "src/frame/StoryWiring.h"
 #include "src/screens/GameSettingSystem.h"
 #include "src/screens/UIReturnSystem.h"
 #include "src/sound/SoundManager.h"
@@ -45,6 +46,7 @@ void GameEntry::Awake() {
   m_uiComponent = fromComponents.operator()<::avg::UIComponent>();
   m_gameFrame = Owner().GetComponent<GameFrame>();
   m_avgModule = GameFrameEntry::GetModule<::avg::AVGModule>();
+  if (m_avgModule) WireStoryEngine(*m_avgModule.Get());
   m_processManager = fromComponents.operator()<::avg::ProcessComponent>();
   m_objectPoolComponent = fromComponents.operator()<::avg::ObjectPoolComponent>();
   m_backCanvasComponent = fromComponents.operator()<::avg::BackCanvasComponent>();

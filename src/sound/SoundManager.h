@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/audio/AudioSource.h"
@@ -71,6 +72,10 @@ class SoundManager : public engine::Component {
   void StopVoice();
   // Resets the voice player; until it exists, stopping the voice is all there is.
   void ResetVoice() { StopAllVoice(); }
+  // Queues the voice command of a voice script name (Helper.PlayRoleVoice)
+  // when the voice index knows the name. The index comes with the voice
+  // player; until then no name is known and nothing is queued.
+  void PlayVoicePre(std::string_view /*voicestr*/) {}
 
   // Reads the channel banks in turn (named with ".acb") and hands each to
   // its channel; then `done`.

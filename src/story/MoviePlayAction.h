@@ -1,0 +1,16 @@
+#pragma once
+// Plays a full-screen movie.
+// Its own work comes with its subsystem; until then it passes through the
+// task list: it completes and reports its end as soon as it runs.
+#include <string_view>
+
+#include "src/story/PassThroughAction.h"
+
+namespace avg {
+
+class MoviePlayAction : public PassThroughAction {
+ public:
+  explicit MoviePlayAction(std::string_view text = {}) : PassThroughAction(text) {}
+};
+
+}  // namespace avg

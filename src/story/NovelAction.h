@@ -1,0 +1,16 @@
+#pragma once
+// One line of a novel-mode page ("content").
+// Its own work comes with its subsystem; until then it passes through the
+// task list: it completes and reports its end as soon as it runs.
+#include <string_view>
+
+#include "src/story/PassThroughAction.h"
+
+namespace avg {
+
+class NovelAction : public PassThroughAction {
+ public:
+  explicit NovelAction(std::string_view text = {}) : PassThroughAction(text) {}
+};
+
+}  // namespace avg

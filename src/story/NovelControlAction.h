@@ -1,0 +1,17 @@
+#pragma once
+// Switches novel mode on ("control:novel_st") or off ("control:novel_end")
+// and turns its pages. The text type follows at once, as the script
+// creates the command, so the lines queued after it go to the novel page
+// (or nowhere); the page itself comes with novel mode.
+#include <string_view>
+
+#include "src/story/PassThroughAction.h"
+
+namespace avg {
+
+class NovelControlAction : public PassThroughAction {
+ public:
+  explicit NovelControlAction(std::string_view text);
+};
+
+}  // namespace avg
