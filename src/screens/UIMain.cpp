@@ -8,6 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "src/core/GameEntry.h"
+#include "src/core/IProcessTransfer.h"
 #include "src/core/Log.h"
 #include "src/screens/UIMainAnimatorController.h"
 #include "src/screens/UIMainViewData.h"
@@ -92,7 +93,10 @@ void UIMain::Refresh() {
   }
 }
 
-void UIMain::OnStartClick() { NotAvailable("A new game"); }
+// A new game always begins with the configured start script and function.
+void UIMain::OnStartClick() {
+  if (IProcessTransfer* transfers = IProcessTransfer::Current()) transfers->HomeTransferToDungeonByNew("", "");
+}
 void UIMain::OnLoadClick() { NotAvailable("The load screen"); }
 void UIMain::OnSettingClick() { NotAvailable("The settings screen"); }
 

@@ -40,12 +40,13 @@ class InputScriptRun : public testing::Test {
     return out + "'";
   }
 
-  PlayerRun Player(const std::string& script, int frames) {
+  PlayerRun Player(const std::string& script, int frames, const std::string& options = "") {
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
     const std::string command = Quote(AVG_PLAYER_PATH) + " --headless --frames " + std::to_string(frames) +
                                 " --packed-dir " + Quote(AVG_PACKED_DIR) + " --data-dir " +
-                                Quote((dir / "data").string()) + " --input " + Quote(file.string()) + " 2>&1";
+                                Quote((dir / "data").string()) + " --input " + Quote(file.string()) + options +
+                                " 2>&1";
     PlayerRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -66,9 +67,18 @@ TEST_F(InputScriptRun, ClicksThroughTheTitleAndSavesTheFrame) {
                          "click BtnList/BtnStart\n"
                          "wait 30\n"
                          "screenshot " + shot.string() + "\n",
-                         760);
+                         760, " --verbose");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("[UIMain] A new game is not available yet"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[UIMain] A new game is not available yet"), std::string::npos) << run.output;
+  // The start button enters the transfer with the configured start script;
+  // the story runs when the sample has that script, else the game comes
+  // back to the title and says why.
+  EXPECT_NE(run.output.find("Process 9 entered"), std::string::npos) << run.output;
+  const bool intoStory = run.output.find("Process 10 entered") != std::string::npos;
+  const bool backAtTitle =
+      run.output.find("[ProcessTransfer] The story function start of prologue.lua cannot be found; back to the title") !=
+      std::string::npos;
+  EXPECT_TRUE(intoStory || backAtTitle) << run.output;
   EXPECT_NE(run.output.find("Input script " + (dir / "script.txt").string() + ": done at frame"), std::string::npos)
       << run.output;
   ASSERT_TRUE(fs::exists(shot)) << run.output;

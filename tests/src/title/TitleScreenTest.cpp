@@ -2,6 +2,9 @@
 #include <string>
 
 #include "engine/canvas/Image.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/frame/ProcessComponent.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "tests/src/title/TitleFixture.h"
 
@@ -83,7 +86,6 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
     const char* line;
   };
   const Case cases[] = {
-      {"BtnList/BtnStart", "[UIMain] A new game is not available yet"},
       {"BtnList/BtnContinue", "[UIMain] The load screen is not available yet"},
       {"BtnList/BtnSetting", "[UIMain] The settings screen is not available yet"},
       {"BtnList/BtnDictionary", "[UIMain] The glossary is not available yet"},
@@ -98,6 +100,36 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
   ButtonAt("BtnList/BtnQuit")->Press();
   EXPECT_EQ(log->lines.size(), lines);
   EXPECT_FALSE(rt->QuitRequested());
+}
+
+// The start button begins a new game from the title process: the transfer
+// is entered with the configured start script, which this sample does not
+// have, so the game comes back to the title and says why.
+TEST_F(TitleTest, TheStartButtonStartsANewGameWithTheConfiguredScript) {
+  avg::ProcessComponent* process = avg::GameEntry::Process();
+  const int title = static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
+  process->ChangeProcess(title);
+  ASSERT_EQ(process->CurrentProcessType(), title);
+  ASSERT_TRUE(ShowTitle());
+  rt->RunFrames(1);  // the sound companions hook their buttons when they start
+  ButtonAt("BtnList/BtnStart")->Press();
+  EXPECT_EQ(log->Count("[UIMain] A new game is not available yet"), 0);
+  EXPECT_EQ(log->Count("Process 9 entered"), 1) << "the transfer was entered";
+  EXPECT_EQ(log->Count("[ProcessTransfer] The story function start of prologue.lua cannot be found; back to the title"),
+            1);
+  EXPECT_EQ(process->CurrentProcessType(), title);
+}
+
+// Away from the title process the start button changes nothing.
+TEST_F(TitleTest, TheStartButtonOutsideTheTitleProcessChangesNothing) {
+  ASSERT_TRUE(ShowTitle());
+  rt->RunFrames(1);
+  const int before = avg::GameEntry::Process()->CurrentProcessType();
+  ASSERT_NE(before, static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
+  ButtonAt("BtnList/BtnStart")->Press();
+  EXPECT_EQ(avg::GameEntry::Process()->CurrentProcessType(), before);
+  EXPECT_EQ(log->Count("Process 9 entered"), 0);
+  EXPECT_EQ(log->Count("[UIMain] A new game is not available yet"), 0);
 }
 
 // Two presses before "main" has played through: "PreClick" is set and the

@@ -55,10 +55,10 @@ TEST_F(TitleTest, TheTitleDrawsItsBackgroundAndTheButtonListFadesInAfterThePress
   EXPECT_TRUE(display.SaveScreenshot(path));
   EXPECT_TRUE(std::filesystem::exists(path));
 
-  // With the press area gone a tap reaches the buttons.
-  engine::Input::InjectTap({static_cast<float>(listLeft + 160), static_cast<float>(720 - startMiddle)});
+  // With the press area gone a tap reaches the buttons (the second one, the load screen's).
+  engine::Input::InjectTap({static_cast<float>(listLeft + 160), static_cast<float>(720 - (startMiddle + 58))});
   rt->RunFrames(2);
-  EXPECT_EQ(log->Count("[UIMain] A new game is not available yet"), 1);
+  EXPECT_EQ(log->Count("[UIMain] The load screen is not available yet"), 1);
 }
 
 }  // namespace

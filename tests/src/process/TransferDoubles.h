@@ -1,0 +1,137 @@
+#pragma once
+// Stand-ins for the transfer tests: the replayed stage and sound commands
+// (registered by class name, each noting its class and argument text),
+// story commands and numbered dialogue lines that complete and report as
+// soon as they run, a story-script host made of plain functions, and a
+// short description of a task list to compare against.
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "src/story/AVGActionManager.h"
+#include "src/story/ActionBase.h"
+#include "src/story/ActionFactory.h"
+#include "src/story/BatchAction.h"
+#include "src/story/IStoryScriptHost.h"
+#include "src/story/PreLoadAssetBundleAction.h"
+#include "src/story/TalkAction.h"
+
+namespace transfertest {
+
+using Strings = std::vector<std::string>;
+
+// Every class a saved stage command can be replayed by.
+inline const Strings kReplayClasses = {
+    "PlaySoundAction",   "TweenAction",        "EffectAction",   "FlagEffectAction",      "ShowRoleExtAction",
+    "CutInShowAction",   "PlayVoiceAction",    "TalkTypeAction", "ImageCreateAction",     "BGCreateAction",
+    "TalkUIControAction", "TalkAction",        "AdjustLayerAction", "SetDisplayColorAction", "TalkPosAction",
+    "TextCenterAction",  "MainCameraRecordAction",
+};
+
+// A replayed command: "Class(text)".
+class Replayed : public avg::ActionBase {
+ public:
+  Replayed(std::string cls, std::string_view text, Strings* played)
+      : m_cls(std::move(cls)), m_text(text), m_played(played) {}
+  void Do() override {
+    if (m_played) m_played->push_back(Name());
+    state = avg::ActionState::Complete;
+    ReportEnd();
+  }
+  std::string Name() const { return m_cls + "(" + m_text + ")"; }
+
+ private:
+  std::string m_cls;
+  std::string m_text;
+  Strings* m_played;
+};
+
+inline void RegisterReplayDoubles(avg::ActionFactory& factory, Strings* played) {
+  for (const std::string& cls : kReplayClasses)
+    factory.Register(cls, [cls, played](std::string_view text) -> std::unique_ptr<avg::ActionBase> {
+      return std::make_unique<Replayed>(cls, text, played);
+    });
+}
+
+// A story command of the function (a batch member).
+class Cmd : public avg::ActionBase {
+ public:
+  explicit Cmd(std::string name, Strings* played = nullptr) : m_name(std::move(name)), m_played(played) {}
+  void Do() override {
+    if (m_played) m_played->push_back(m_name);
+    state = avg::ActionState::Complete;
+    ReportEnd();
+  }
+  const std::string& Name() const { return m_name; }
+
+ private:
+  std::string m_name;
+  Strings* m_played;
+};
+
+// A dialogue line: numbered by the story module like every line, done as
+// soon as it runs.
+class Line : public avg::TalkAction {
+ public:
+  explicit Line(std::string name, Strings* played = nullptr)
+      : avg::TalkAction("name:A content:" + name), m_name(std::move(name)), m_played(played) {}
+  void Do() override {
+    if (m_played) m_played->push_back(m_name);
+    state = avg::ActionState::Complete;
+    ReportEnd();
+  }
+  const std::string& Name() const { return m_name; }
+
+ private:
+  std::string m_name;
+  Strings* m_played;
+};
+
+inline std::string Describe(const avg::ActionBase* action) {
+  if (!action) return "null";
+  if (auto* r = dynamic_cast<const Replayed*>(action)) return r->Name();
+  if (auto* l = dynamic_cast<const Line*>(action)) return l->Name();
+  if (auto* c = dynamic_cast<const Cmd*>(action)) return c->Name();
+  if (auto* b = dynamic_cast<const avg::BatchAction*>(action)) {
+    std::string text = "Batch[";
+    for (std::size_t i = 0; i < b->Members().size(); ++i) text += (i ? " " : "") + Describe(b->Members()[i]);
+    return text + "]";
+  }
+  if (dynamic_cast<const avg::PreLoadAssetBundleAction*>(action)) return "Preload";
+  return action->ClassName();
+}
+
+inline Strings Describe(const avg::AVGActionManager::TaskList& list) {
+  Strings out;
+  for (const auto& action : list) out.push_back(Describe(action.get()));
+  return out;
+}
+
+// Story functions as plain functions by dotted name; the scripts run are noted.
+class FakeScriptHost : public avg::IStoryScriptHost {
+ public:
+  std::map<std::string, std::function<void()>> functions;  // "f" or "table.f"
+  Strings tables;
+  Strings scriptsRun;
+
+  void RunScript(const std::string& moduleName) override { scriptsRun.push_back(moduleName); }
+  bool HasTable(std::string_view name) override {
+    for (const std::string& t : tables)
+      if (t == name) return true;
+    return false;
+  }
+  bool CallFunction(std::string_view table, std::string_view func, std::span<const engine::LuaValue>) override {
+    const std::string key = table.empty() ? std::string(func) : std::string(table) + "." + std::string(func);
+    auto it = functions.find(key);
+    if (it == functions.end()) return false;
+    it->second();
+    return true;
+  }
+};
+
+}  // namespace transfertest
