@@ -8,6 +8,8 @@ pkg_check_modules(LUA IMPORTED_TARGET lua5.4)
 pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 pkg_check_modules(LIBZIP IMPORTED_TARGET libzip)
 pkg_check_modules(FFMPEG IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+# pixman composes the frame: SIMD scaling, transforms and Porter-Duff blending.
+pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(NETTLE IMPORTED_TARGET nettle)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)

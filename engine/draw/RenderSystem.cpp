@@ -3,6 +3,8 @@
 #include "engine/draw/RenderRegistration.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +22,27 @@ Mat2D FitView(int width, int height) {
   Vec2 design = Screen::DesignSize();
   float s = std::min(width / design.x, height / design.y);
   return {s, 0, 0, -s, width * 0.5f, height * 0.5f};
+}
+
+// A post-effect pass and its settings, so an unchanged frame reads as unchanged.
+std::uint64_t PassKey(const Material& m) {
+  std::uint64_t h = std::hash<std::string>{}(m.Shader()) | 1;
+  auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<std::uint64_t>(u);
+  };
+  for (auto& [k, v] : m.Floats()) {
+    mix(std::hash<std::string>{}(k));
+    mix(bits(v));
+  }
+  for (const auto* map : {&m.Colors(), &m.Vectors()})
+    for (auto& [k, c] : *map) {
+      mix(std::hash<std::string>{}(k));
+      for (float f : {c.r, c.g, c.b, c.a}) mix(bits(f));
+    }
+  return h ? h : 1;
 }
 
 Camera* CameraOf(const Canvas& root) {
@@ -72,7 +95,7 @@ void RenderSystem::Install(Runtime& runtime) {
   RegisterRenderComponents();
   if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
   runtime_ = &runtime;
-  hook_ = runtime.AddFrameHook(FramePhase::Render, [this] { ComposeFrame(); });
+  hook_ = runtime.AddFrameHook(FramePhase::Render, [this] { RecordFrame(); });
   SetTextMetrics(std::make_shared<TtfTextMetrics>(text_));
   Canvas::SetScreenRayProvider(CameraCanvasRay);
   installedGlobals_ = true;
@@ -158,11 +181,18 @@ void RenderSystem::DrawCamera(Camera& camera) {
   }
   for (const auto& material : camera.PostEffectMaterials()) {
     if (!material) continue;
-    frame_.ProcessPixels([&](std::uint8_t* px, int pw, int ph) { PostEffects::Apply(*material, px, pw, ph); });
+    // The pass runs when the frame is composed, with the settings of now.
+    frame_.QueuePass([m = *material](std::uint8_t* px, int pw, int ph) { PostEffects::Apply(m, px, pw, ph); },
+                     PassKey(*material));
   }
 }
 
 void RenderSystem::ComposeFrame() {
+  RecordFrame();
+  frame_.Compose(true);
+}
+
+void RenderSystem::RecordFrame() {
   frame_.BeginFrame();
   frame_.Clear(background_);
   Collect();

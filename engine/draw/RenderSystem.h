@@ -1,8 +1,9 @@
 #pragma once
-// Composes each frame: the cameras in depth order onto their targets (each
+// Draws each frame: the cameras in depth order onto their targets (each
 // followed by its post effects), then the screen-overlay canvases on top of
-// the frame in sorting order. Installed on a runtime it draws in the Render
-// phase, makes canvas text layout measure with the real fonts, and maps
+// the frame in sorting order. Installed on a runtime it records the frame's
+// drawing in the Render phase (the painter composes it when someone reads
+// the frame), makes canvas text layout measure with the real fonts, and maps
 // screen points onto camera canvases for the event system.
 //
 // What each camera draws is described in Camera.h; camera canvases
@@ -37,7 +38,11 @@ class RenderSystem {
   // The frame's colour before any camera draws (black).
   void SetBackground(Color c) { background_ = c; }
 
-  // Draws one frame now.
+  // Records this frame's drawing on the painter; the painter composes it
+  // when the frame is read (a screenshot, a test, the window's present).
+  // The Render phase calls this.
+  void RecordFrame();
+  // Records the frame and composes it now, even when it equals the last one.
   void ComposeFrame();
 
   Painter& Frame() { return frame_; }

@@ -74,6 +74,7 @@ struct Display::Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* stream = nullptr;
   bool closed = false;
+  bool uploaded = false;  // the stream holds a composed frame
   std::map<SDL_FingerID, int> fingers;
 
   ~Window() {
@@ -264,7 +265,12 @@ void Display::Present() {
   ++presented_;
   if (window_) {
     Window& w = *window_;
-    SDL_UpdateTexture(w.stream, nullptr, frame_->FramePixels(), frame_->Width() * 4);
+    // The frame is composed here, and only when its drawing changed since
+    // the last one shown; an unchanged frame is presented as it is.
+    if (frame_->Compose() || !w.uploaded) {
+      SDL_UpdateTexture(w.stream, nullptr, frame_->FramePixels(), frame_->Width() * 4);
+      w.uploaded = true;
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
     const float fw = static_cast<float>(frame_->Width()), fh = static_cast<float>(frame_->Height());

@@ -44,8 +44,9 @@ class Display {
   // Hands window events to Input; false once the window was closed or
   // the application asked to quit. Headless: always true.
   bool Pump();
-  // Shows the frame in the window and saves the screenshot when its frame
-  // has come. Counts presented frames.
+  // Shows the frame in the window (composing it first when its drawing
+  // changed) and saves the screenshot when its frame has come. Headless,
+  // nothing is composed unless a screenshot is due. Counts presented frames.
   void Present();
   int PresentedFrames() const { return presented_; }
   bool ScreenshotTaken() const { return screenshotTaken_; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -18,8 +20,17 @@ namespace {
 
 constexpr std::uint64_t kSweepEvery = 60;   // frames between cache sweeps
 constexpr std::uint64_t kKeepUnused = 300;  // frames an unused preparation survives
+// A frame that is never covered whole and never read is composed anyway
+// once this much drawing waits, so the queue stays bounded.
+constexpr std::size_t kMaxQueued = 1 << 15;
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// x * y / 255, rounded, for bytes.
+inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
 
 float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
@@ -40,266 +51,373 @@ void ClipEdge(const std::vector<Vertex2D>& in, std::vector<Vertex2D>& out, Vec2 
   }
 }
 
-// Pixels as 32-bit words: byte 0 red ... byte 3 alpha (little-endian RGBA8).
-inline std::uint32_t Load(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-inline void Store(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
-inline std::uint32_t Pack(int r, int g, int b, int a) {
-  return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16 |
-         static_cast<std::uint32_t>(a) << 24;
-}
-
-// Blends a premultiplied source (colour <= alpha) over a straight-alpha pixel.
-inline void Blend(std::uint8_t* d, std::uint32_t s) {
-  const std::uint32_t sa = s >> 24;
-  if (sa == 0) return;
-  if (sa == 255) {
-    Store(d, s);
-    return;
-  }
-  const std::uint32_t dv = Load(d);
-  const std::uint32_t inv = 255 - sa;
-  if ((dv >> 24) == 255) {
-    // dst * (255 - a) / 255 for red/blue and green lanes at once, then add the source.
-    std::uint32_t rb = (dv & 0x00ff00ffu) * inv + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    std::uint32_t g = ((dv >> 8) & 0xffu) * inv + 0x80u;
-    g = ((g + (g >> 8)) >> 8) & 0xffu;
-    Store(d, ((s & 0x00ffffffu) + rb + (g << 8)) | 0xff000000u);
-    return;
-  }
-  // Over a see-through pixel (render textures): the full "over" in straight alpha.
-  const int keep = static_cast<int>(((dv >> 24) * inv + 127) / 255);  // what is left of the destination's alpha
-  const int outA = static_cast<int>(sa) + keep;
-  auto mix = [&](int shift) {
-    const int sc = static_cast<int>((s >> shift) & 0xffu), dc = static_cast<int>((dv >> shift) & 0xffu);
-    return std::min(255, (sc * 255 + dc * keep + outA / 2) / outA);
-  };
-  Store(d, Pack(mix(0), mix(8), mix(16), outA));
-}
-
-// A premultiplied texel times the tint factors (8.8 fixed point, 256 = 1).
-inline std::uint32_t Modulate(std::uint32_t t, int mr, int mg, int mb, int ma) {
-  return Pack(static_cast<int>(t & 0xffu) * mr >> 8, static_cast<int>((t >> 8) & 0xffu) * mg >> 8,
-              static_cast<int>((t >> 16) & 0xffu) * mb >> 8, static_cast<int>(t >> 24) * ma >> 8);
-}
-
-// a + (b - a) * f / 256 on all four bytes, two lanes at a time.
-inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-  const std::uint32_t g = 256 - f;
-  const std::uint32_t rb = (((a & 0x00ff00ffu) * g + (b & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
-  const std::uint32_t ga = (((a >> 8) & 0x00ff00ffu) * g + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
-  return rb | ga;
-}
-
-// The same with one factor for all four (an alpha fade of an untinted picture).
-inline std::uint32_t ModulateAll(std::uint32_t t, std::uint32_t m) {
-  return (((t & 0x00ff00ffu) * m >> 8) & 0x00ff00ffu) | ((((t >> 8) & 0x00ff00ffu) * m) & 0xff00ff00u);
-}
-
-// Blend over an opaque pixel (the frame always is): no branches, so runs of
-// pixels go through at a steady pace whatever the picture's alpha does.
-inline void BlendOpaque(std::uint8_t* d, std::uint32_t s) {
-  const std::uint32_t dv = Load(d);
-  const std::uint32_t inv = 255 - (s >> 24);
-  std::uint32_t rb = (dv & 0x00ff00ffu) * inv + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-  std::uint32_t g = ((dv >> 8) & 0xffu) * inv + 0x80u;
-  g = ((g + (g >> 8)) >> 8) & 0xffu;
-  Store(d, ((s & 0x00ffffffu) + rb + (g << 8)) | 0xff000000u);
-}
-
-// How a span's texels are tinted.
-enum class TintKind { None, Uniform, PerChannel };
-
-struct SpanTint {
-  TintKind kind;
-  int mr, mg, mb, ma;
-  std::uint32_t Apply(std::uint32_t s) const {
-    switch (kind) {
-      case TintKind::None: return s;
-      case TintKind::Uniform: return ModulateAll(s, static_cast<std::uint32_t>(ma));
-      default: return Modulate(s, mr, mg, mb, ma);
-    }
+struct ImageUnref {
+  void operator()(pixman_image_t* i) const {
+    if (i) pixman_image_unref(i);
   }
 };
+using ImagePtr = std::unique_ptr<pixman_image_t, ImageUnref>;
 
-template <bool kOpaqueDst>
-inline void Put(std::uint8_t* d, std::uint32_t s) {
-  if constexpr (kOpaqueDst) BlendOpaque(d, s);
-  else Blend(d, s);
+// A byte colour as pixman's 16-bit colour (v * 257 keeps the byte exactly).
+pixman_color_t Color16(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return {static_cast<std::uint16_t>(r * 257), static_cast<std::uint16_t>(g * 257), static_cast<std::uint16_t>(b * 257),
+          static_cast<std::uint16_t>(a * 257)};
 }
 
-// One texel per pixel along a texture row, left to right, inside the clamp.
-template <bool kOpaqueDst, TintKind kTint>
-void RowSpan(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count, const SpanTint& tint) {
-  const SpanTint t{kTint, tint.mr, tint.mg, tint.mb, tint.ma};
-  for (int i = 0; i < count; ++i) Put<kOpaqueDst>(d + i * 4, t.Apply(Load(s + i * 4)));
-}
+// How a texture's pixels reach pixman.
+enum class PictureKind : std::uint8_t {
+  Opaque,    // every alpha 255: x8b8g8r8, read in place when it can be
+  Plain,     // premultiplied a8b8g8r8 copy
+  Coverage,  // white wherever it shows (a text run): its alpha as an a8 mask
+};
 
-template <bool kOpaqueDst>
-void RowSpanAny(std::uint8_t* d, const std::uint8_t* s, int count, const SpanTint& tint) {
-  switch (tint.kind) {
-    case TintKind::None: RowSpan<kOpaqueDst, TintKind::None>(d, s, count, tint); break;
-    case TintKind::Uniform: RowSpan<kOpaqueDst, TintKind::Uniform>(d, s, count, tint); break;
-    default: RowSpan<kOpaqueDst, TintKind::PerChannel>(d, s, count, tint); break;
-  }
-}
-
-struct Prepared {
+// One version of a texture as pixman reads it.
+struct Picture {
   Ref<Texture> source;
   std::uint64_t version = 0;
   std::uint64_t lastUse = 0;
   int width = 0, height = 0;
-  bool opaque = false;
-  std::vector<std::uint8_t> px;  // premultiplied RGBA8
+  PictureKind kind = PictureKind::Plain;
+  std::vector<std::uint8_t> owned;  // the copy, when not read in place
+  const std::uint8_t* data = nullptr;
+  int stride = 0;
+  bool borrowed = false;  // data are the texture's own pixels
+  // A copy with the colour channels multiplied by a tint (drawn darkened or
+  // coloured), kept for the last tint asked for.
+  std::uint32_t tintKey = 0;
+  std::uint64_t tintVersion = 0;
+  std::vector<std::uint8_t> tinted;
+  // Every pixel the same (a panel, a mask): drawn as a plain colour.
+  bool solid = false;
+  std::uint8_t solidColor[4] = {0, 0, 0, 0};  // straight
+
+  int Bpp() const { return kind == PictureKind::Coverage ? 1 : 4; }
+};
+
+// Makes `p` show `t` as it is now: in place (borrow) or as a copy.
+bool FillPicture(Picture& p, const Texture& t, bool borrow) {
+  const int w = t.Width(), h = t.Height();
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (w <= 0 || h <= 0 || t.Pixels().size() < count * 4) return false;
+  const std::uint8_t* s = t.Pixels().data();
+  p.source = Ref<Texture>(const_cast<Texture*>(&t));
+  p.version = t.Version();
+  p.width = w;
+  p.height = h;
+  p.tintKey = 0;
+  p.tinted.clear();
+  p.solid = true;
+  for (std::size_t i = 1; i < count && p.solid; ++i) p.solid = std::memcmp(s, s + i * 4, 4) == 0;
+  std::memcpy(p.solidColor, s, 4);
+  if (t.IsOpaque()) {
+    p.kind = PictureKind::Opaque;
+    p.stride = w * 4;
+    if (borrow) {
+      p.owned.clear();
+      p.owned.shrink_to_fit();
+      p.data = s;
+      p.borrowed = true;
+    } else {
+      p.owned.assign(s, s + count * 4);
+      p.data = p.owned.data();
+      p.borrowed = false;
+    }
+    return true;
+  }
+  p.borrowed = false;
+  // White wherever it shows: only the coverage matters (text runs are).
+  bool white = true;
+  for (std::size_t i = 0; i < count && white; ++i) {
+    const std::uint8_t* q = s + i * 4;
+    white = q[3] == 0 || (q[0] & q[1] & q[2]) == 255;
+  }
+  if (white) {
+    p.kind = PictureKind::Coverage;
+    p.stride = (w + 3) & ~3;
+    p.owned.assign(static_cast<std::size_t>(p.stride) * h, 0);
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = s + static_cast<std::size_t>(y) * w * 4;
+      std::uint8_t* out = p.owned.data() + static_cast<std::size_t>(y) * p.stride;
+      for (int x = 0; x < w; ++x) out[x] = row[x * 4 + 3];
+    }
+  } else {
+    p.kind = PictureKind::Plain;
+    p.stride = w * 4;
+    p.owned.resize(count * 4);
+    std::uint8_t* d = p.owned.data();
+    for (std::size_t i = 0; i < count * 4; i += 4) {
+      const std::uint32_t a = s[i + 3];
+      d[i + 0] = static_cast<std::uint8_t>(Mul255(s[i + 0], a));
+      d[i + 1] = static_cast<std::uint8_t>(Mul255(s[i + 1], a));
+      d[i + 2] = static_cast<std::uint8_t>(Mul255(s[i + 2], a));
+      d[i + 3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  p.data = p.owned.data();
+  return true;
+}
+
+// The picture's colour channels times (r, g, b) / 255; alpha stays.
+const std::uint8_t* Tinted(Picture& p, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  const std::uint32_t key = 0x1000000u | r | g << 8 | b << 16;
+  if (p.tintKey == key && p.tintVersion == p.version && !p.tinted.empty()) return p.tinted.data();
+  const std::size_t bytes = static_cast<std::size_t>(p.stride) * p.height;
+  p.tinted.resize(bytes);
+  const std::uint8_t* s = p.data;
+  std::uint8_t* d = p.tinted.data();
+  for (std::size_t i = 0; i < bytes; i += 4) {
+    d[i + 0] = static_cast<std::uint8_t>(Mul255(s[i + 0], r));
+    d[i + 1] = static_cast<std::uint8_t>(Mul255(s[i + 1], g));
+    d[i + 2] = static_cast<std::uint8_t>(Mul255(s[i + 2], b));
+    d[i + 3] = s[i + 3];
+  }
+  p.tintKey = key;
+  p.tintVersion = p.version;
+  return p.tinted.data();
+}
+
+// The texture mapping of a polygon: texel coordinates as an affine function
+// of target pixel position, u = u0 + dudx * x + dudy * y (likewise v), and
+// the texels it shows.
+struct Mapping {
+  float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, u0 = 0, v0 = 0;
+  int cu0 = 0, cu1 = 0, cv0 = 0, cv1 = 0;
+  bool nearest = false;
+};
+
+bool MapTexture(const Vertex2D* v, int n, int tw, int th, Mapping& m) {
+  // From the widest triangle of the fan, so slivers do not spoil the gradients.
+  int best = -1;
+  float bestArea = 0;
+  for (int i = 1; i + 1 < n; ++i) {
+    float area = std::fabs(Cross(v[0].pos, v[i].pos, v[i + 1].pos));
+    if (area > bestArea) {
+      bestArea = area;
+      best = i;
+    }
+  }
+  if (best < 0 || bestArea < 1e-6f) return false;
+  const Vertex2D &a = v[0], &b = v[best], &c = v[best + 1];
+  const float ex1 = b.pos.x - a.pos.x, ey1 = b.pos.y - a.pos.y, ex2 = c.pos.x - a.pos.x, ey2 = c.pos.y - a.pos.y;
+  const float det = ex1 * ey2 - ex2 * ey1;
+  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+  const float du1 = (b.uv.x - a.uv.x) * fw, du2 = (c.uv.x - a.uv.x) * fw;
+  const float dv1 = (b.uv.y - a.uv.y) * fh, dv2 = (c.uv.y - a.uv.y) * fh;
+  m.dudx = (du1 * ey2 - du2 * ey1) / det;
+  m.dudy = (ex1 * du2 - ex2 * du1) / det;
+  m.dvdx = (dv1 * ey2 - dv2 * ey1) / det;
+  m.dvdy = (ex1 * dv2 - ex2 * dv1) / det;
+  m.u0 = a.uv.x * fw - m.dudx * a.pos.x - m.dudy * a.pos.y;
+  m.v0 = a.uv.y * fh - m.dvdx * a.pos.x - m.dvdy * a.pos.y;
+  // Samples stay inside the texels the polygon shows, so a sprite of an
+  // atlas never picks up its neighbours at the edges.
+  float umin = v[0].uv.x, umax = umin, vmin = v[0].uv.y, vmax = vmin;
+  for (int i = 1; i < n; ++i) {
+    umin = std::min(umin, v[i].uv.x);
+    umax = std::max(umax, v[i].uv.x);
+    vmin = std::min(vmin, v[i].uv.y);
+    vmax = std::max(vmax, v[i].uv.y);
+  }
+  m.cu0 = std::clamp(static_cast<int>(std::floor(umin * fw + 1e-3f)), 0, tw - 1);
+  m.cu1 = std::clamp(static_cast<int>(std::ceil(umax * fw - 1e-3f)) - 1, m.cu0, tw - 1);
+  m.cv0 = std::clamp(static_cast<int>(std::floor(vmin * fh + 1e-3f)), 0, th - 1);
+  m.cv1 = std::clamp(static_cast<int>(std::ceil(vmax * fh - 1e-3f)) - 1, m.cv0, th - 1);
+  auto near1 = [](float f, float want) { return std::fabs(std::fabs(f) - want) < 1e-3f; };
+  // One texel per pixel (possibly mirrored): nearest sampling keeps it exact.
+  m.nearest = near1(m.dudx, 1) && near1(m.dvdy, 1) && std::fabs(m.dudy) < 1e-3f && std::fabs(m.dvdx) < 1e-3f;
+  return true;
+}
+
+// What is drawn on: the frame, or a render texture's premultiplied copy.
+struct Surface {
+  pixman_image_t* image = nullptr;
+  int width = 0, height = 0;
+};
+
+// Queued drawing reads its textures through slots: the texture at the
+// version it had when the drawing was recorded.
+struct Slot {
+  Ref<Texture> ref;
+  const Texture* raw = nullptr;
+  std::uint64_t id = 0;
+  std::uint64_t version = 0;
+  std::uint64_t frame = 0;  // the runtime's frame it was recorded in
+  bool pinned = false;
+  bool renderTexture = false;
+  std::shared_ptr<Picture> snapshot;  // the picture, kept when the texture changed before it was composed
+};
+
+struct Command {
+  enum class Kind : std::uint8_t { Clear, Fill, Pass } kind = Kind::Fill;
+  bool covers = false;  // the whole frame, opaque
+  int slot = -1;        // Fill: texture slot, -1 for a plain colour
+  std::uint32_t first = 0, count = 0;  // Fill: vertices
+  Color tint;
+  std::uint32_t pass = 0;  // Pass: index into the passes
+  std::uint64_t key = 0;   // Pass: what it does
+};
+
+// What a composed frame was made of, to tell an unchanged one.
+struct SourceKey {
+  std::uint64_t id = 0, version = 0;
+  bool renderTexture = false;
+  bool operator==(const SourceKey&) const = default;
 };
 
 }  // namespace
 
 struct Painter::Impl {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> frame;  // straight RGBA, what the window shows
+  std::vector<std::uint8_t> frame;  // straight RGBA (always opaque), what the window shows
+  ImagePtr frameImage;
   RenderTexture* target = nullptr;
   Ref<Texture> targetRef;
   std::uint64_t frameNo = 0;
   std::uint64_t uploads = 0;
-  std::unordered_map<std::uint64_t, Prepared> cache;
+  std::uint64_t composed = 0;
+  std::unordered_map<std::uint64_t, std::shared_ptr<Picture>> cache;
+
+  // Render textures drawn into: their picture premultiplied, for pixman.
+  struct Work {
+    Ref<Texture> source;
+    std::uint64_t version = 0;  // the texture's version the copy matches
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> px;
+    ImagePtr image;
+  };
+  std::unordered_map<std::uint64_t, Work> works;
+
+  // Drawing queued on the frame, not yet composed.
+  std::vector<Command> queue;
+  std::vector<Vertex2D> verts;
+  std::vector<Slot> slots;
+  std::vector<std::function<void(std::uint8_t*, int, int)>> passes;
+  std::unordered_map<const Texture*, int> slotOf;
+  // The queue composed last, while the frame holds exactly its picture.
+  bool lastValid = false;
+  std::vector<Command> lastQueue;
+  std::vector<Vertex2D> lastVerts;
+  std::vector<SourceKey> lastSources;
 
   // Clip polygons, flattened: clipStarts[i] is where polygon i begins.
   std::vector<Vec2> clipPoints;
   std::vector<int> clipStarts;
   std::vector<float> clipSigns;
   std::vector<Vertex2D> polyA, polyB;
+  std::vector<pixman_box32_t> boxes;
+
+  static std::vector<Impl*>& Live() {
+    static std::vector<Impl*> live;
+    return live;
+  }
+  static void BeforeChange(const Texture& t) {
+    for (Impl* m : Live()) m->OnTextureChange(t);
+  }
 
   RenderTexture* Target() const { return targetRef.Alive() ? target : nullptr; }
-  // The current target's pixels and size.
-  std::uint8_t* Pixels(int& w, int& h) {
-    if (RenderTexture* rt = Target()) {
-      w = rt->Width();
-      h = rt->Height();
-      auto& px = rt->MutablePixels();
-      if (px.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
-      return px.data();
-    }
-    w = width;
-    h = height;
-    return frame.data();
-  }
-  const Prepared* Prepare(const Texture* t);
-  void Raster(const Prepared* tex, const Vertex2D* v, int n, Color tint);
+
+  Picture* Prepare(const Texture* t);
+  std::shared_ptr<Picture> Snapshot(const Texture& t);
+  Work* WorkFor(RenderTexture& rt);
+  void WriteBack(RenderTexture& rt, Work& w);
+  void Draw(const Surface& s, const Vertex2D* v, int n, Picture* pic, Color tint);
+  void ClearSurface(const Surface& s, Color c, bool opaque);
+  int SlotFor(const Texture* t);
+  void DropQueue();
+  bool SameAsLast() const;
+  void KeepAsLast();
+  bool ComposeQueue(bool force);
+  void OnTextureChange(const Texture& t);
+  void Record(Command c);
+  Surface FrameSurface() { return {frameImage.get(), width, height}; }
 };
 
-const Prepared* Painter::Impl::Prepare(const Texture* t) {
-  const int w = t->Width(), h = t->Height();
-  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  if (w <= 0 || h <= 0 || t->Pixels().size() < bytes) return nullptr;
-  Prepared& p = cache[t->InstanceId()];
+Picture* Painter::Impl::Prepare(const Texture* t) {
+  std::shared_ptr<Picture>& slot = cache[t->InstanceId()];
+  if (!slot) slot = std::make_shared<Picture>();
+  Picture& p = *slot;
   p.lastUse = frameNo;
-  if (p.source.Get() == t && p.version == t->Version() && p.width == w && p.height == h) return &p;
-  p.source = Ref<Texture>(const_cast<Texture*>(t));
-  p.version = t->Version();
-  p.width = w;
-  p.height = h;
-  p.px.resize(bytes);
-  const std::uint8_t* s = t->Pixels().data();
-  bool opaque = true;
-  for (std::size_t i = 0; i < bytes; i += 4) {
-    const int a = s[i + 3];
-    opaque = opaque && a == 255;
-    p.px[i + 0] = static_cast<std::uint8_t>((s[i + 0] * a + 127) / 255);
-    p.px[i + 1] = static_cast<std::uint8_t>((s[i + 1] * a + 127) / 255);
-    p.px[i + 2] = static_cast<std::uint8_t>((s[i + 2] * a + 127) / 255);
-    p.px[i + 3] = static_cast<std::uint8_t>(a);
+  if (p.source.Get() == t && p.version == t->Version() && p.width == t->Width() && p.height == t->Height() &&
+      (!p.borrowed || p.data == t->Pixels().data()))
+    return &p;
+  if (!FillPicture(p, *t, true)) {
+    cache.erase(t->InstanceId());
+    return nullptr;
   }
-  p.opaque = opaque;
   ++uploads;
   return &p;
 }
 
-void Painter::Impl::Raster(const Prepared* tex, const Vertex2D* v, int n, Color tint) {
-  int W = 0, H = 0;
-  std::uint8_t* dst = Pixels(W, H);
-  if (!dst || n < 3) return;
+std::shared_ptr<Picture> Painter::Impl::Snapshot(const Texture& t) {
+  auto p = std::make_shared<Picture>();
+  if (!FillPicture(*p, t, false)) return nullptr;
+  return p;
+}
+
+Painter::Impl::Work* Painter::Impl::WorkFor(RenderTexture& rt) {
+  Work& w = works[rt.InstanceId()];
+  const int tw = rt.Width(), th = rt.Height();
+  const std::size_t bytes = static_cast<std::size_t>(tw) * th * 4;
+  if (rt.Pixels().size() < bytes) return nullptr;
+  if (w.source.Get() == &rt && w.version == rt.Version() && w.width == tw && w.height == th && w.image) return &w;
+  // Someone else changed the picture (or it is new): premultiply it afresh.
+  w.source = Ref<Texture>(&rt);
+  w.width = tw;
+  w.height = th;
+  w.px.resize(bytes);
+  const std::uint8_t* s = rt.Pixels().data();
+  for (std::size_t i = 0; i < bytes; i += 4) {
+    const std::uint32_t a = s[i + 3];
+    w.px[i + 0] = static_cast<std::uint8_t>(Mul255(s[i + 0], a));
+    w.px[i + 1] = static_cast<std::uint8_t>(Mul255(s[i + 1], a));
+    w.px[i + 2] = static_cast<std::uint8_t>(Mul255(s[i + 2], a));
+    w.px[i + 3] = static_cast<std::uint8_t>(a);
+  }
+  w.image.reset(pixman_image_create_bits_no_clear(PIXMAN_a8b8g8r8, tw, th, reinterpret_cast<std::uint32_t*>(w.px.data()),
+                                                  tw * 4));
+  w.version = rt.Version();
+  return w.image ? &w : nullptr;
+}
+
+// Render textures keep straight alpha in their own pixels.
+void Painter::Impl::WriteBack(RenderTexture& rt, Work& w) {
+  std::vector<std::uint8_t>& out = rt.MutablePixels();
+  const std::size_t bytes = w.px.size();
+  const std::uint8_t* s = w.px.data();
+  for (std::size_t i = 0; i < bytes; i += 4) {
+    const std::uint32_t a = s[i + 3];
+    if (a == 255 || a == 0) {
+      std::memcpy(&out[i], s + i, 4);
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) out[i + k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (s[i + k] * 255 + a / 2) / a));
+    out[i + 3] = static_cast<std::uint8_t>(a);
+  }
+  w.version = rt.Version();
+}
+
+void Painter::Impl::ClearSurface(const Surface& s, Color c, bool opaque) {
+  const std::uint32_t a = opaque ? 255 : ToByte(c.a);
+  const pixman_color_t color = Color16(Mul255(ToByte(c.r), a), Mul255(ToByte(c.g), a), Mul255(ToByte(c.b), a), a);
+  const pixman_box32_t box{0, 0, s.width, s.height};
+  pixman_image_fill_boxes(PIXMAN_OP_SRC, s.image, &color, 1, &box);
+}
+
+void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pic, Color tint) {
+  if (!s.image || n < 3) return;
   float minY = v[0].pos.y, maxY = v[0].pos.y;
   for (int i = 1; i < n; ++i) {
     minY = std::min(minY, v[i].pos.y);
     maxY = std::max(maxY, v[i].pos.y);
   }
-  // Rows whose centre lies in [minY, maxY).
+  // Rows whose centre lies in [minY, maxY), each from the first pixel centre
+  // at or right of the left edge to before the first at or right of the
+  // right edge: polygons sharing an edge never both draw a pixel.
   const int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
-  const int y1 = std::min(H, static_cast<int>(std::ceil(maxY - 0.5f)));
+  const int y1 = std::min(s.height, static_cast<int>(std::ceil(maxY - 0.5f)));
   if (y0 >= y1) return;
-
-  // The texture mapping as gradients in texels per pixel, from the widest triangle.
-  float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, u0 = 0, v0 = 0, x0 = 0, yy0 = 0;
-  if (tex) {
-    int best = -1;
-    float bestArea = 0;
-    for (int i = 1; i + 1 < n; ++i) {
-      float area = std::fabs(Cross(v[0].pos, v[i].pos, v[i + 1].pos));
-      if (area > bestArea) {
-        bestArea = area;
-        best = i;
-      }
-    }
-    if (best < 0 || bestArea < 1e-6f) return;
-    const Vertex2D &a = v[0], &b = v[best], &c = v[best + 1];
-    const float ex1 = b.pos.x - a.pos.x, ey1 = b.pos.y - a.pos.y, ex2 = c.pos.x - a.pos.x, ey2 = c.pos.y - a.pos.y;
-    const float det = ex1 * ey2 - ex2 * ey1;
-    const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
-    const float du1 = (b.uv.x - a.uv.x) * tw, du2 = (c.uv.x - a.uv.x) * tw;
-    const float dv1 = (b.uv.y - a.uv.y) * th, dv2 = (c.uv.y - a.uv.y) * th;
-    dudx = (du1 * ey2 - du2 * ey1) / det;
-    dudy = (ex1 * du2 - ex2 * du1) / det;
-    dvdx = (dv1 * ey2 - dv2 * ey1) / det;
-    dvdy = (ex1 * dv2 - ex2 * dv1) / det;
-    u0 = a.uv.x * tw;
-    v0 = a.uv.y * th;
-    x0 = a.pos.x;
-    yy0 = a.pos.y;
-  }
-  // Samples stay inside the texels the polygon shows, so a sprite of an
-  // atlas never picks up its neighbours at the edges.
-  int cu0 = 0, cu1 = 0, cv0 = 0, cv1 = 0;
-  if (tex) {
-    float umin = v[0].uv.x, umax = umin, vmin = v[0].uv.y, vmax = vmin;
-    for (int i = 1; i < n; ++i) {
-      umin = std::min(umin, v[i].uv.x);
-      umax = std::max(umax, v[i].uv.x);
-      vmin = std::min(vmin, v[i].uv.y);
-      vmax = std::max(vmax, v[i].uv.y);
-    }
-    const int tw = tex->width, th = tex->height;
-    cu0 = std::clamp(static_cast<int>(std::floor(umin * tw + 1e-3f)), 0, tw - 1);
-    cu1 = std::clamp(static_cast<int>(std::ceil(umax * tw - 1e-3f)) - 1, cu0, tw - 1);
-    cv0 = std::clamp(static_cast<int>(std::floor(vmin * th + 1e-3f)), 0, th - 1);
-    cv1 = std::clamp(static_cast<int>(std::ceil(vmax * th - 1e-3f)) - 1, cv0, th - 1);
-  }
-  auto near1 = [](float f, float want) { return std::fabs(std::fabs(f) - want) < 1e-3f; };
-  // One texel per pixel (possibly mirrored): nearest sampling keeps it exact.
-  const bool nearest = tex && near1(dudx, 1) && near1(dvdy, 1) && std::fabs(dudy) < 1e-3f && std::fabs(dvdx) < 1e-3f;
-
-  // Tint as 8.8 fixed-point factors on premultiplied values.
-  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
-  const int mr = static_cast<int>(std::clamp(tint.r, 0.0f, 1.0f) * ta * 256 + 0.5f);
-  const int mg = static_cast<int>(std::clamp(tint.g, 0.0f, 1.0f) * ta * 256 + 0.5f);
-  const int mb = static_cast<int>(std::clamp(tint.b, 0.0f, 1.0f) * ta * 256 + 0.5f);
-  const int ma = static_cast<int>(ta * 256 + 0.5f);
-  const bool plainTint = mr == 256 && mg == 256 && mb == 256 && ma == 256;
-  const SpanTint spanTint{plainTint                              ? TintKind::None
-                          : (mr == ma && mg == ma && mb == ma) ? TintKind::Uniform
-                                                                 : TintKind::PerChannel,
-                          mr, mg, mb, ma};
-  const bool opaqueDst = Target() == nullptr;
-  // Plain colour, premultiplied.
-  const int sa = ToByte(ta);
-  const int sr = (ToByte(tint.r) * sa + 127) / 255, sg = (ToByte(tint.g) * sa + 127) / 255,
-            sb = (ToByte(tint.b) * sa + 127) / 255;
-
+  boxes.clear();
+  int bx0 = s.width, bx1 = 0;
   for (int y = y0; y < y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
     float xl = 1e30f, xr = -1e30f;
@@ -313,85 +431,217 @@ void Painter::Impl::Raster(const Prepared* tex, const Vertex2D* v, int n, Color 
     }
     if (!(xl < xr)) continue;
     const int xs = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
-    const int xe = std::min(W, static_cast<int>(std::ceil(xr - 0.5f)));
+    const int xe = std::min(s.width, static_cast<int>(std::ceil(xr - 0.5f)));
     if (xs >= xe) continue;
-    std::uint8_t* d = dst + (static_cast<std::size_t>(y) * W + xs) * 4;
-    const int count = xe - xs;
+    // Rows with the same span are one box (an upright rectangle is one).
+    if (!boxes.empty() && boxes.back().y2 == y && boxes.back().x1 == xs && boxes.back().x2 == xe) {
+      boxes.back().y2 = y + 1;
+    } else {
+      boxes.push_back({xs, y, xe, y + 1});
+    }
+    bx0 = std::min(bx0, xs);
+    bx1 = std::max(bx1, xe);
+  }
+  if (boxes.empty()) return;
+  const int n_boxes = static_cast<int>(boxes.size());
+  const std::uint32_t ta = ToByte(std::clamp(tint.a, 0.0f, 1.0f));
+  if (ta == 0) return;
 
-    if (!tex) {
-      const std::uint32_t c = Pack(sr, sg, sb, sa);
-      if (sa == 255) {
-        for (int i = 0; i < count; ++i, d += 4) Store(d, c);
-      } else if (opaqueDst) {
-        for (int i = 0; i < count; ++i, d += 4) BlendOpaque(d, c);
-      } else {
-        for (int i = 0; i < count; ++i, d += 4) Blend(d, c);
-      }
-      continue;
-    }
+  if (!pic) {
+    const pixman_color_t c = Color16(Mul255(ToByte(tint.r), ta), Mul255(ToByte(tint.g), ta), Mul255(ToByte(tint.b), ta), ta);
+    pixman_image_fill_boxes(ta == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, s.image, &c, n_boxes, boxes.data());
+    return;
+  }
 
-    // Texture position of the first pixel centre, in 16.16 texels.
-    const float px = static_cast<float>(xs) + 0.5f - x0, py = yc - yy0;
-    const float uStart = u0 + dudx * px + dudy * py, vStart = v0 + dvdx * px + dvdy * py;
-    const int tw = tex->width;
-    const std::uint8_t* t = tex->px.data();
-    if (nearest) {
-      int iu = static_cast<int>(std::floor(uStart * 65536.0f));
-      const int du = dudx > 0 ? 65536 : -65536;
-      const int ty = std::clamp(static_cast<int>(std::floor(vStart)), cv0, cv1);
-      const std::uint8_t* row = t + static_cast<std::size_t>(ty) * tw * 4;
-      const int first = iu >> 16;
-      if (plainTint && tex->opaque && du > 0 && first >= cu0 && first + count - 1 <= cu1) {
-        std::memcpy(d, row + first * 4, static_cast<std::size_t>(count) * 4);  // an opaque picture, one to one
-        continue;
-      }
-      if (du > 0 && first >= cu0 && first + count - 1 <= cu1) {
-        if (opaqueDst) RowSpanAny<true>(d, row + first * 4, count, spanTint);
-        else RowSpanAny<false>(d, row + first * 4, count, spanTint);
-        continue;
-      }
-      for (int i = 0; i < count; ++i, d += 4, iu += du) {
-        const std::uint32_t s = spanTint.Apply(Load(row + std::clamp(iu >> 16, cu0, cu1) * 4));
-        if (opaqueDst) BlendOpaque(d, s);
-        else Blend(d, s);
-      }
-      continue;
-    }
-    // Bilinear, between the four texel centres around the sample point.
-    int iu = static_cast<int>(std::floor((uStart - 0.5f) * 65536.0f));
-    int iv = static_cast<int>(std::floor((vStart - 0.5f) * 65536.0f));
-    const int du = static_cast<int>(std::lround(dudx * 65536.0f)), dv = static_cast<int>(std::lround(dvdx * 65536.0f));
-    if (dv == 0) {
-      // Not turned: the two texture rows and their weight hold for the whole span.
-      const int vy = iv >> 16;
-      const std::uint32_t fy = static_cast<std::uint32_t>(iv >> 8) & 255u;
-      const std::uint8_t* ra = t + static_cast<std::size_t>(std::clamp(vy, cv0, cv1)) * tw * 4;
-      const std::uint8_t* rb = t + static_cast<std::size_t>(std::clamp(vy + 1, cv0, cv1)) * tw * 4;
-      for (int i = 0; i < count; ++i, d += 4, iu += du) {
-        const int ux = iu >> 16;
-        const std::uint32_t fx = static_cast<std::uint32_t>(iu >> 8) & 255u;
-        const int xa = std::clamp(ux, cu0, cu1) * 4, xb = std::clamp(ux + 1, cu0, cu1) * 4;
-        const std::uint32_t top = Lerp2(Load(ra + xa), Load(ra + xb), fx);
-        const std::uint32_t bottom = Lerp2(Load(rb + xa), Load(rb + xb), fx);
-        const std::uint32_t sv = spanTint.Apply(Lerp2(top, bottom, fy));
-        if (opaqueDst) BlendOpaque(d, sv);
-        else Blend(d, sv);
-      }
-      continue;
-    }
-    for (int i = 0; i < count; ++i, d += 4, iu += du, iv += dv) {
-      const int ux = iu >> 16, vy = iv >> 16;
-      const std::uint32_t fx = static_cast<std::uint32_t>(iu >> 8) & 255u, fy = static_cast<std::uint32_t>(iv >> 8) & 255u;
-      const int xa = std::clamp(ux, cu0, cu1), xb = std::clamp(ux + 1, cu0, cu1);
-      const int ya = std::clamp(vy, cv0, cv1), yb = std::clamp(vy + 1, cv0, cv1);
-      const std::uint8_t* ra = t + static_cast<std::size_t>(ya) * tw * 4;
-      const std::uint8_t* rb = t + static_cast<std::size_t>(yb) * tw * 4;
-      const std::uint32_t p00 = Load(ra + xa * 4), p10 = Load(ra + xb * 4), p01 = Load(rb + xa * 4), p11 = Load(rb + xb * 4);
-      const std::uint32_t s = spanTint.Apply(Lerp2(Lerp2(p00, p10, fx), Lerp2(p01, p11, fx), fy));
-      if (opaqueDst) BlendOpaque(d, s);
-      else Blend(d, s);
+  const std::uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b);
+  if (pic->solid) {
+    // One colour all over: the texture's colour times the tint, filled.
+    const std::uint32_t a = Mul255(pic->solidColor[3], ta);
+    const pixman_color_t c = Color16(Mul255(Mul255(pic->solidColor[0], tr), a), Mul255(Mul255(pic->solidColor[1], tg), a),
+                                     Mul255(Mul255(pic->solidColor[2], tb), a), a);
+    if (a) pixman_image_fill_boxes(a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, s.image, &c, n_boxes, boxes.data());
+    return;
+  }
+  Mapping m;
+  if (!MapTexture(v, n, pic->width, pic->height, m)) return;
+  const bool coverage = pic->kind == PictureKind::Coverage;
+  const std::uint8_t* base = pic->data;
+  if (!coverage && (tr != 255 || tg != 255 || tb != 255)) base = Tinted(*pic, tr, tg, tb);
+  // The texels shown, as an image of their own that repeats its edges: the
+  // clamp that keeps an atlas sprite from bleeding.
+  const int bpp = pic->Bpp();
+  const pixman_format_code_t format = coverage                               ? PIXMAN_a8
+                                      : pic->kind == PictureKind::Opaque ? PIXMAN_x8b8g8r8
+                                                                         : PIXMAN_a8b8g8r8;
+  const std::uint8_t* first = base + static_cast<std::size_t>(m.cv0) * pic->stride + static_cast<std::size_t>(m.cu0) * bpp;
+  ImagePtr texels(pixman_image_create_bits_no_clear(format, m.cu1 - m.cu0 + 1, m.cv1 - m.cv0 + 1,
+                                                    reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(first)),
+                                                    pic->stride));
+  if (!texels) return;
+  pixman_image_set_repeat(texels.get(), PIXMAN_REPEAT_PAD);
+  // Where the texels for a target pixel come from: pixman maps pixel centres
+  // through the transform and, for bilinear, blends the four texel centres
+  // around that point, as the mapping means.
+  const float tu = m.u0 - static_cast<float>(m.cu0), tv = m.v0 - static_cast<float>(m.cv0);
+  int srcX = bx0, srcY = boxes.front().y1;
+  const int by0 = boxes.front().y1, by1 = boxes.back().y2;
+  if (m.nearest && m.dudx > 0 && m.dvdy > 0) {
+    // One to one, upright: a plain offset, pixman's straight blits.
+    srcX = bx0 + static_cast<int>(std::floor(tu + 0.5f));
+    srcY = by0 + static_cast<int>(std::floor(tv + 0.5f));
+  } else {
+    pixman_transform_t tf;
+    pixman_transform_init_identity(&tf);
+    tf.matrix[0][0] = pixman_double_to_fixed(m.nearest ? std::round(m.dudx) : m.dudx);
+    tf.matrix[0][1] = pixman_double_to_fixed(m.nearest ? 0.0 : m.dudy);
+    tf.matrix[0][2] = pixman_double_to_fixed(tu);
+    tf.matrix[1][0] = pixman_double_to_fixed(m.nearest ? 0.0 : m.dvdx);
+    tf.matrix[1][1] = pixman_double_to_fixed(m.nearest ? std::round(m.dvdy) : m.dvdy);
+    tf.matrix[1][2] = pixman_double_to_fixed(tv);
+    pixman_image_set_transform(texels.get(), &tf);
+    pixman_image_set_filter(texels.get(), m.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  }
+
+  if (n_boxes > 1) {
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, boxes.data(), n_boxes);
+    pixman_image_set_clip_region32(s.image, &region);
+    pixman_region32_fini(&region);
+  }
+  const int w = bx1 - bx0, h = by1 - by0;
+  if (coverage) {
+    // A text run: the tint is the colour, the run's alpha how much of it.
+    const pixman_color_t c = Color16(Mul255(tr, ta), Mul255(tg, ta), Mul255(tb, ta), ta);
+    ImagePtr solid(pixman_image_create_solid_fill(&c));
+    pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), texels.get(), s.image, 0, 0, srcX, srcY, bx0, by0, w, h);
+  } else if (ta == 255) {
+    // An opaque picture at full alpha is stored, not blended.
+    pixman_image_composite32(pic->kind == PictureKind::Opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, texels.get(), nullptr,
+                             s.image, srcX, srcY, 0, 0, bx0, by0, w, h);
+  } else {
+    const pixman_color_t c = Color16(0, 0, 0, ta);
+    ImagePtr fade(pixman_image_create_solid_fill(&c));
+    pixman_image_composite32(PIXMAN_OP_OVER, texels.get(), fade.get(), s.image, srcX, srcY, 0, 0, bx0, by0, w, h);
+  }
+  if (n_boxes > 1) pixman_image_set_clip_region32(s.image, nullptr);
+}
+
+int Painter::Impl::SlotFor(const Texture* t) {
+  auto it = slotOf.find(t);
+  if (it != slotOf.end() && slots[static_cast<std::size_t>(it->second)].version == t->Version() &&
+      slots[static_cast<std::size_t>(it->second)].ref.Get() == t)
+    return it->second;
+  Slot s;
+  s.ref = Ref<Texture>(const_cast<Texture*>(t));
+  s.raw = t;
+  s.id = t->InstanceId();
+  s.version = t->Version();
+  s.frame = Time::FrameCount();
+  s.renderTexture = dynamic_cast<const RenderTexture*>(t) != nullptr;
+  s.pinned = true;
+  TexturePins::Pin(*t);
+  slots.push_back(std::move(s));
+  const int index = static_cast<int>(slots.size()) - 1;
+  slotOf[t] = index;
+  // Keep the picture in the cache while drawing that needs it waits.
+  if (auto c = cache.find(t->InstanceId()); c != cache.end()) c->second->lastUse = frameNo;
+  return index;
+}
+
+void Painter::Impl::DropQueue() {
+  for (Slot& s : slots)
+    if (s.pinned)
+      if (Texture* t = s.ref.Get()) TexturePins::Unpin(*t);
+  queue.clear();
+  verts.clear();
+  slots.clear();
+  passes.clear();
+  slotOf.clear();
+}
+
+void Painter::Impl::OnTextureChange(const Texture& t) {
+  for (Slot& s : slots) {
+    if (s.raw != &t || !s.pinned) continue;
+    // Keep the picture the queue was recorded with, while that frame can
+    // still be read (a run's next frame draws its own).
+    const bool readable = Time::FrameCount() == s.frame;
+    if (readable && !s.snapshot && s.version == t.Version()) s.snapshot = Snapshot(t);
+    s.pinned = false;
+    TexturePins::Unpin(t);
+  }
+}
+
+bool Painter::Impl::SameAsLast() const {
+  if (!lastValid || queue.size() != lastQueue.size() || verts.size() != lastVerts.size()) return false;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const Command &a = queue[i], &b = lastQueue[i];
+    if (a.kind != b.kind || a.first != b.first || a.count != b.count || a.tint.r != b.tint.r || a.tint.g != b.tint.g ||
+        a.tint.b != b.tint.b || a.tint.a != b.tint.a)
+      return false;
+    if (a.kind == Command::Kind::Pass && (a.key == 0 || a.key != b.key)) return false;
+    if ((a.slot < 0) != (b.slot < 0)) return false;
+    if (a.slot >= 0) {
+      const Slot& s = slots[static_cast<std::size_t>(a.slot)];
+      if (s.renderTexture || s.snapshot) return false;
+      const SourceKey k{s.id, s.version, false};
+      if (!(k == lastSources[static_cast<std::size_t>(b.slot)])) return false;
     }
   }
+  return std::memcmp(verts.data(), lastVerts.data(), verts.size() * sizeof(Vertex2D)) == 0;
+}
+
+void Painter::Impl::KeepAsLast() {
+  lastQueue = queue;
+  lastVerts = verts;
+  lastSources.resize(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) lastSources[i] = {slots[i].id, slots[i].version, slots[i].renderTexture};
+  lastValid = true;
+}
+
+bool Painter::Impl::ComposeQueue(bool force) {
+  if (queue.empty()) return false;
+  // Only a queue that starts by covering the whole frame makes the same
+  // picture whatever the frame held before.
+  const bool whole = queue.front().covers;
+  if (!force && whole && SameAsLast()) {
+    DropQueue();
+    return false;
+  }
+  const Surface s = FrameSurface();
+  for (const Command& c : queue) {
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        ClearSurface(s, c.tint, true);
+        break;
+      case Command::Kind::Fill: {
+        Picture* pic = nullptr;
+        if (c.slot >= 0) {
+          Slot& sl = slots[static_cast<std::size_t>(c.slot)];
+          if (sl.snapshot) {
+            pic = sl.snapshot.get();
+          } else if (Texture* t = sl.ref.Get()) {
+            pic = Prepare(t);
+          }
+          if (!pic) break;  // gone before it could be drawn
+        }
+        Draw(s, &verts[c.first], static_cast<int>(c.count), pic, c.tint);
+        break;
+      }
+      case Command::Kind::Pass:
+        if (passes[c.pass]) passes[c.pass](frame.data(), width, height);
+        break;
+    }
+  }
+  ++composed;
+  if (whole) KeepAsLast();
+  else lastValid = false;
+  DropQueue();
+  return true;
+}
+
+void Painter::Impl::Record(Command c) {
+  queue.push_back(c);
+  if (queue.size() >= kMaxQueued) ComposeQueue(true);
 }
 
 // ---------------------------------------------------------------- life
@@ -401,14 +651,33 @@ Painter::Painter(int width, int height) : impl_(std::make_unique<Impl>()) {
   impl_->height = std::max(1, height);
   impl_->frame.assign(static_cast<std::size_t>(impl_->width) * impl_->height * 4, 0);
   for (std::size_t i = 3; i < impl_->frame.size(); i += 4) impl_->frame[i] = 255;
+  impl_->frameImage.reset(pixman_image_create_bits_no_clear(PIXMAN_a8b8g8r8, impl_->width, impl_->height,
+                                                            reinterpret_cast<std::uint32_t*>(impl_->frame.data()),
+                                                            impl_->width * 4));
+  if (!impl_->frameImage) {
+    Log::Error(Format("Painter: no {0}x{1} frame", impl_->width, impl_->height));
+    impl_->frame.clear();
+  }
+  TexturePins::beforeChange = &Impl::BeforeChange;
+  Impl::Live().push_back(impl_.get());
 }
 
-Painter::~Painter() = default;
+Painter::~Painter() {
+  impl_->DropQueue();
+  auto& live = Impl::Live();
+  live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
+}
 
 bool Painter::Ok() const { return !impl_->frame.empty(); }
 int Painter::Width() const { return impl_->width; }
 int Painter::Height() const { return impl_->height; }
-const std::uint8_t* Painter::FramePixels() const { return impl_->frame.data(); }
+
+const std::uint8_t* Painter::FramePixels() const {
+  impl_->ComposeQueue(false);
+  return impl_->frame.data();
+}
+
+bool Painter::Compose(bool evenIfUnchanged) { return Ok() && impl_->ComposeQueue(evenIfUnchanged); }
 
 void Painter::BeginFrame() {
   Impl& m = *impl_;
@@ -419,14 +688,25 @@ void Painter::BeginFrame() {
   m.clipSigns.clear();
   if (m.frameNo % kSweepEvery != 0) return;
   for (auto it = m.cache.begin(); it != m.cache.end();) {
-    const Prepared& p = it->second;
+    const Picture& p = *it->second;
     if (!p.source.Alive() || p.lastUse + kKeepUnused < m.frameNo) it = m.cache.erase(it);
+    else ++it;
+  }
+  for (auto it = m.works.begin(); it != m.works.end();) {
+    if (!it->second.source.Alive()) it = m.works.erase(it);
     else ++it;
   }
 }
 
-std::size_t Painter::UploadedCount() const { return impl_->cache.size(); }
-std::uint64_t Painter::UploadCount() const { return impl_->uploads; }
+std::size_t Painter::UploadedCount() const {
+  impl_->ComposeQueue(false);
+  return impl_->cache.size();
+}
+std::uint64_t Painter::UploadCount() const {
+  impl_->ComposeQueue(false);
+  return impl_->uploads;
+}
+std::uint64_t Painter::ComposeCount() const { return impl_->composed; }
 
 // ---------------------------------------------------------------- targets
 
@@ -445,13 +725,23 @@ int Painter::TargetWidth() const { return Target() ? impl_->target->Width() : Wi
 int Painter::TargetHeight() const { return Target() ? impl_->target->Height() : Height(); }
 
 void Painter::Clear(Color c) {
-  int w = 0, h = 0;
-  std::uint8_t* px = impl_->Pixels(w, h);
-  if (!px) return;
-  // The frame is always opaque (it is what the window shows); render textures keep the alpha.
-  const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), Target() ? ToByte(c.a) : std::uint8_t{255}};
-  const std::size_t n = static_cast<std::size_t>(w) * h;
-  for (std::size_t i = 0; i < n; ++i) std::memcpy(px + i * 4, v, 4);
+  Impl& m = *impl_;
+  if (!Ok()) return;
+  if (RenderTexture* rt = m.Target()) {
+    // Render textures keep the alpha; they are drawn at once.
+    if (Impl::Work* w = m.WorkFor(*rt)) {
+      m.ClearSurface({w->image.get(), w->width, w->height}, c, false);
+      m.WriteBack(*rt, *w);
+    }
+    return;
+  }
+  // The frame is always opaque (it is what the window shows).
+  Command cmd;
+  cmd.kind = Command::Kind::Clear;
+  cmd.covers = true;
+  cmd.tint = c;
+  m.DropQueue();  // hidden under this
+  m.Record(cmd);
 }
 
 // ---------------------------------------------------------------- clipping
@@ -486,17 +776,35 @@ std::size_t Painter::ClipDepth() const { return impl_->clipStarts.size(); }
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+// Every pixel centre of a width x height target lies inside the convex polygon.
+bool CoversWhole(const std::vector<Vertex2D>& poly, int width, int height) {
+  const Vec2 corners[4] = {{0, 0}, {static_cast<float>(width), 0}, {static_cast<float>(width), static_cast<float>(height)},
+                           {0, static_cast<float>(height)}};
+  const std::size_t n = poly.size();
+  float area = 0;
+  for (std::size_t i = 0; i < n; ++i) area += poly[i].pos.x * poly[(i + 1) % n].pos.y - poly[(i + 1) % n].pos.x * poly[i].pos.y;
+  if (area == 0) return false;
+  const float sign = area > 0 ? 1.0f : -1.0f;
+  for (const Vec2& c : corners)
+    for (std::size_t i = 0; i < n; ++i)
+      if (Cross(poly[i].pos, poly[(i + 1) % n].pos, c) * sign < 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int count, Color tint) {
   Impl& m = *impl_;
-  if (count < 3 || tint.a <= 0) return;
-  const Prepared* tex = nullptr;
+  if (!Ok() || count < 3 || tint.a <= 0) return;
   if (texture) {
     if (texture == m.Target()) {
       Log::Warning(Format("Render texture {0} cannot be drawn into itself", texture->Name()));
       return;
     }
-    tex = m.Prepare(texture);
-    if (!tex) return;  // empty texture: nothing to show
+    const int tw = texture->Width(), th = texture->Height();
+    if (tw <= 0 || th <= 0 || texture->Pixels().size() < static_cast<std::size_t>(tw) * th * 4) return;
   }
   m.polyA.assign(vertices, vertices + count);
   for (std::size_t c = 0; c < m.clipStarts.size(); ++c) {
@@ -512,7 +820,41 @@ void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int 
     }
     if (m.polyA.size() < 3) return;
   }
-  m.Raster(tex, m.polyA.data(), static_cast<int>(m.polyA.size()), tint);
+  const int n = static_cast<int>(m.polyA.size());
+  if (texture) {
+    // An upright picture tells its texture the size it is shown at, and
+    // draws from a copy already scaled to that size when its producer made one.
+    Mapping map;
+    if (MapTexture(m.polyA.data(), n, texture->Width(), texture->Height(), map) && std::fabs(map.dudy) < 1e-4f &&
+        std::fabs(map.dvdx) < 1e-4f && map.dudx != 0 && map.dvdy != 0) {
+      const int sw = static_cast<int>(std::lround(texture->Width() / std::fabs(map.dudx)));
+      const int sh = static_cast<int>(std::lround(texture->Height() / std::fabs(map.dvdy)));
+      texture->NoteShownSize(sw, sh);
+      if (const Texture* scaled = texture->ScaledCopy(sw, sh)) texture = scaled;
+    } else {
+      texture->NoteShownSize(0, 0);
+    }
+  }
+  if (RenderTexture* rt = m.Target()) {
+    Impl::Work* w = m.WorkFor(*rt);
+    if (!w) return;
+    Picture* pic = texture ? m.Prepare(texture) : nullptr;
+    if (texture && !pic) return;
+    m.Draw({w->image.get(), w->width, w->height}, m.polyA.data(), n, pic, tint);
+    m.WriteBack(*rt, *w);
+    return;
+  }
+  Command cmd;
+  cmd.kind = Command::Kind::Fill;
+  cmd.tint = tint;
+  cmd.count = static_cast<std::uint32_t>(n);
+  cmd.covers = ToByte(std::clamp(tint.a, 0.0f, 1.0f)) == 255 && (!texture || texture->IsOpaque()) &&
+               CoversWhole(m.polyA, m.width, m.height);
+  if (cmd.covers) m.DropQueue();  // hidden under this
+  if (texture) cmd.slot = m.SlotFor(texture);
+  cmd.first = static_cast<std::uint32_t>(m.verts.size());
+  m.verts.insert(m.verts.end(), m.polyA.begin(), m.polyA.end());
+  m.Record(cmd);
 }
 
 void Painter::DrawQuad(const Texture* texture, const Vec2 corners[4], const float uv[4], Color tint) {
@@ -524,35 +866,76 @@ void Painter::DrawQuad(const Texture* texture, const Vec2 corners[4], const floa
 // ---------------------------------------------------------------- pixels
 
 bool Painter::ReadPixels(std::vector<std::uint8_t>& rgba) {
-  int w = 0, h = 0;
-  const std::uint8_t* px = impl_->Pixels(w, h);
-  if (!px) return false;
-  rgba.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+  Impl& m = *impl_;
+  if (!Ok()) return false;
+  if (RenderTexture* rt = m.Target()) {
+    const std::size_t bytes = static_cast<std::size_t>(rt->Width()) * rt->Height() * 4;
+    if (rt->Pixels().size() < bytes) return false;
+    rgba.assign(rt->Pixels().begin(), rt->Pixels().begin() + static_cast<std::ptrdiff_t>(bytes));
+    return true;
+  }
+  m.ComposeQueue(false);
+  rgba = m.frame;
   return true;
 }
 
 Color Painter::ReadPixel(int x, int y) {
-  int w = 0, h = 0;
-  const std::uint8_t* px = impl_->Pixels(w, h);
-  if (!px || x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+  Impl& m = *impl_;
+  if (!Ok()) return Color::Clear();
+  const std::uint8_t* px = nullptr;
+  int w = m.width, h = m.height;
+  if (RenderTexture* rt = m.Target()) {
+    w = rt->Width();
+    h = rt->Height();
+    if (rt->Pixels().size() < static_cast<std::size_t>(w) * h * 4) return Color::Clear();
+    px = rt->Pixels().data();
+  } else {
+    m.ComposeQueue(false);
+    px = m.frame.data();
+  }
+  if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
   const std::uint8_t* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 bool Painter::ReadBack(RenderTexture& texture) {
-  // A render texture's picture is its own CPU pixels already.
+  // A render texture's picture is its own CPU pixels already (it is drawn at once).
   return texture.Width() > 0 && texture.Height() > 0 &&
          texture.Pixels().size() >= static_cast<std::size_t>(texture.Width()) * texture.Height() * 4;
 }
 
 void Painter::ProcessPixels(const std::function<void(std::uint8_t*, int, int)>& pass) {
-  int w = 0, h = 0;
-  std::uint8_t* px = impl_->Pixels(w, h);
-  if (px && pass) pass(px, w, h);
+  Impl& m = *impl_;
+  if (!Ok() || !pass) return;
+  if (RenderTexture* rt = m.Target()) {
+    const int w = rt->Width(), h = rt->Height();
+    auto& px = rt->MutablePixels();  // the premultiplied copy is made again from these
+    if (px.size() >= static_cast<std::size_t>(w) * h * 4) pass(px.data(), w, h);
+    return;
+  }
+  m.ComposeQueue(false);
+  pass(m.frame.data(), m.width, m.height);
+  m.lastValid = false;
+}
+
+void Painter::QueuePass(std::function<void(std::uint8_t*, int, int)> pass, std::uint64_t key) {
+  Impl& m = *impl_;
+  if (!Ok() || !pass) return;
+  if (m.Target()) {
+    ProcessPixels(pass);
+    return;
+  }
+  Command cmd;
+  cmd.kind = Command::Kind::Pass;
+  cmd.pass = static_cast<std::uint32_t>(m.passes.size());
+  cmd.key = key;
+  m.passes.push_back(std::move(pass));
+  m.Record(cmd);
 }
 
 bool Painter::SavePng(const std::string& path) {
   Impl& m = *impl_;
+  m.ComposeQueue(false);
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(m.frame.data(), m.width, m.height, 32, m.width * 4,
                                                          SDL_PIXELFORMAT_RGBA32);
   SDL_Surface* rgb = view ? SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_RGB24, 0) : nullptr;

@@ -3,18 +3,26 @@
 // textures as alternative targets. The window shows this same frame scaled,
 // so tests read exactly what a player sees.
 //
-// Drawing is our own span rasteriser over the target's pixels: convex
-// polygons with an affine texture mapping, clipped by convex polygons, the
-// texture modulated by a tint and blended over the target (straight alpha
-// in targets, premultiplied inside the blend). Pictures drawn one texel per
-// pixel sample the nearest texel, so they come out exact; scaled or turned
-// ones sample bilinearly. SDL's software renderer was the first choice, but
-// its scaled and alpha-modulated blits took five times as long and its
-// textured triangles sample a texel off.
+// Convex polygons with an affine texture mapping, clipped by convex
+// polygons, the texture modulated by a tint and composed over the target
+// through pixman (its SIMD nearest and bilinear scaling and Porter-Duff
+// operators). Pictures drawn one texel per pixel sample the nearest texel,
+// so they come out exact; scaled or turned ones sample bilinearly. An
+// opaque picture at full alpha is stored, not blended.
+//
+// Drawing on the frame is queued and composed only when something reads
+// the frame (ReadPixel, ReadPixels, FramePixels, SavePng, Compose): a frame
+// nobody looks at costs only its recording. Drawing that covers the whole
+// frame with opaque pixels (a clear, a full-screen opaque picture) drops
+// everything queued before it, so the frame is never cleared where a
+// picture covers it. A queue equal to the one composed last (same drawing,
+// same texture versions) is not composed again. Render textures are drawn
+// at once, as before.
 //
 // Coordinates are target pixels, origin top-left, y down. A texture is
-// prepared (premultiplied copy) on first use and again only when its
-// version changes; preparations nobody drew for a while are dropped at
+// prepared on first use and again only when its version changes (an opaque
+// one is read in place, others get a premultiplied copy, white text runs a
+// coverage mask); preparations nobody drew for a while are dropped at
 // BeginFrame.
 #include <cstdint>
 #include <functional>
@@ -80,16 +88,27 @@ class Painter {
   bool ReadPixels(std::vector<std::uint8_t>& rgba);
   // Copies a render texture's picture into its CPU pixels.
   bool ReadBack(RenderTexture& texture);
-  // Runs a CPU pass over the current target's RGBA pixels and writes them back.
+  // Runs a CPU pass over the current target's RGBA pixels and writes them back, now.
   void ProcessPixels(const std::function<void(std::uint8_t* rgba, int width, int height)>& pass);
+  // The same pass in drawing order: on the frame it runs when the frame is
+  // composed. `key` names the pass and its settings (0: never the same as
+  // before), so an unchanged frame with a pass is still seen as unchanged.
+  void QueuePass(std::function<void(std::uint8_t* rgba, int width, int height)> pass, std::uint64_t key);
+
+  // Composes the drawing queued on the frame. False when there was nothing
+  // new to compose (nothing queued, or the same drawing as the frame already
+  // holds, unless `evenIfUnchanged`).
+  bool Compose(bool evenIfUnchanged = false);
   // Writes the frame as an opaque PNG (what a window shows); false on failure (logged).
   bool SavePng(const std::string& path);
   // The frame: RGBA8 rows top-down, Width() * 4 bytes each.
   const std::uint8_t* FramePixels() const;
 
-  // Number of textures currently prepared (tests watch it for cache behaviour).
+  // Number of textures currently prepared (tests watch it for cache
+  // behaviour); both compose the frame first.
   std::size_t UploadedCount() const;
   std::uint64_t UploadCount() const;  // preparations done since creation
+  std::uint64_t ComposeCount() const;  // frames composed since creation
 
   struct Impl;
 

@@ -1,6 +1,11 @@
 #pragma once
-// Pictures in memory: RGBA8 pixels on the CPU side. The renderer uploads a
+// Pictures in memory: RGBA8 pixels on the CPU side. The painter prepares a
 // texture when it first draws it and again whenever its version changes.
+//
+// Drawing is queued and composed later (when the frame is read), so a
+// texture that queued drawing still needs is pinned: before its pixels
+// change or it goes, it tells the painter, which keeps a copy of the picture
+// the queue was recorded with.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,10 +16,23 @@
 
 namespace engine {
 
+class Texture;
+
+// The painter's side of pinning (Painter.cpp): queued drawing pins the
+// textures it reads, and `beforeChange` hears of a pinned one about to change.
+struct TexturePins {
+  static void Pin(const Texture& t);
+  static void Unpin(const Texture& t);
+  static inline void (*beforeChange)(const Texture&) = nullptr;
+};
+
 class Texture : public Identity {
  public:
   Texture() = default;
   Texture(int width, int height, std::string name = {});
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
+  ~Texture() override;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -25,6 +43,7 @@ class Texture : public Identity {
   // Rows top to bottom, 4 bytes a pixel, straight (not premultiplied) alpha.
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   std::vector<std::uint8_t>& MutablePixels() {
+    WillChange();
     ++version_;
     return pixels_;
   }
@@ -34,16 +53,61 @@ class Texture : public Identity {
   void Fill(Color c);
   // Bumped by every change, so the renderer knows to upload again.
   std::uint64_t Version() const { return version_; }
-  void Touch() { ++version_; }
+  void Touch() {
+    WillChange();
+    ++version_;
+  }
   // Frees the pixels; the texture reads as empty from then on.
   void Release();
 
+  // Every alpha is 255 (looked at once per version). A producer that knows
+  // it wrote an opaque picture says so with MarkOpaque after writing.
+  bool IsOpaque() const;
+  void MarkOpaque() const {
+    opaqueVersion_ = version_;
+    opaque_ = true;
+  }
+
+  // The size in pixels this texture was last drawn at (0 x 0: not drawn, or
+  // not drawn upright), which a producer may scale its pictures to.
+  void NoteShownSize(int width, int height) const {
+    shownWidth_ = width;
+    shownHeight_ = height;
+  }
+  int ShownWidth() const { return shownWidth_; }
+  int ShownHeight() const { return shownHeight_; }
+  // The same picture already scaled to another size (a movie makes one per
+  // decoded picture), which the painter draws instead of scaling this one.
+  // It holds for the current version only.
+  void SetScaledCopy(std::shared_ptr<const Texture> copy) {
+    scaled_ = std::move(copy);
+    scaledVersion_ = version_;
+  }
+  // The scaled copy of exactly width x height for the current version, or null.
+  const Texture* ScaledCopy(int width, int height) const {
+    return scaled_ && scaledVersion_ == version_ && scaled_->Width() == width && scaled_->Height() == height
+               ? scaled_.get()
+               : nullptr;
+  }
+
  private:
+  friend struct TexturePins;
+  void WillChange() {
+    if (pins_) NotifyPins();
+  }
+  void NotifyPins();
+
   std::string name_;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  mutable std::uint32_t pins_ = 0;
+  mutable std::uint64_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
+  mutable int shownWidth_ = 0, shownHeight_ = 0;
+  std::shared_ptr<const Texture> scaled_;
+  std::uint64_t scaledVersion_ = 0;
 };
 
 // A rectangle of a texture, with a pivot (0..1 within the rect).
