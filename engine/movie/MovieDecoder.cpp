@@ -77,6 +77,8 @@ struct MovieDecoder::State {
   bool flushed = false;
   bool ended = false;
   ScalerPtr scaler;
+  ScalerPtr scaledScaler;            // to the size the picture is drawn at
+  std::shared_ptr<Texture> scaled;   // the picture at that size
   std::shared_ptr<PcmBuffer> audio;
 
   // ---------------------------------------------------------------- the whole-file check
@@ -439,6 +441,39 @@ struct MovieDecoder::State {
     std::uint8_t* dst[4] = {target.MutablePixels().data(), nullptr, nullptr, nullptr};
     const int dstStride[4] = {width * 4, 0, 0, 0};
     sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    target.MarkOpaque();  // YUV has no alpha: swscale writes 255
+    return ScaleToShownSize(target, error);
+  }
+
+  // The picture again at the size it is drawn at (the screen, for a full-
+  // screen movie), scaled once here from the decoded planes, so drawing it
+  // is a plain copy instead of a bilinear scale every frame.
+  bool ScaleToShownSize(Texture& target, std::string& error) {
+    const int sw = target.ShownWidth(), sh = target.ShownHeight();
+    if (sw <= 0 || sh <= 0 || sw > kMaxSide || sh > kMaxSide || (sw == width && sh == height)) {
+      target.SetScaledCopy(nullptr);
+      return true;
+    }
+    if (!scaled) scaled = std::make_shared<Texture>();
+    if (scaled->Width() != sw || scaled->Height() != sh) scaled->Resize(sw, sh);
+    // From the converted picture, so the colours are the ones the picture
+    // itself has (the decoded planes scaled straight would blend chroma
+    // differently) and only the scaling is new.
+    scaledScaler.reset(sws_getCachedContext(scaledScaler.release(), width, height, AV_PIX_FMT_RGBA, sw, sh,
+                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!scaledScaler) {
+      error = Format("no colour converter from {0} at {1}x{2} to {3}x{4}",
+                     "rgba", width, height, sw, sh);
+      return false;
+    }
+    const std::uint8_t* src[4] = {target.Pixels().data(), nullptr, nullptr, nullptr};
+    const int srcStride[4] = {width * 4, 0, 0, 0};
+    std::uint8_t* dst[4] = {scaled->MutablePixels().data(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {sw * 4, 0, 0, 0};
+    sws_scale(scaledScaler.get(), src, srcStride, 0, height, dst, dstStride);
+    scaled->SetName(target.Name());
+    scaled->MarkOpaque();
+    target.SetScaledCopy(scaled);
     return true;
   }
 };

@@ -43,7 +43,10 @@ class MovieDecoder {
   // Shows on `target` (Width x Height) the last picture due at `seconds`
   // from the first one, decoding forward as needed; the target is written
   // only when that picture changed. Time only moves forward. False with
-  // `error` set when the video does not decode.
+  // `error` set when the video does not decode. Once the target has been
+  // drawn at another size (Texture::ShownWidth/Height), each new picture is
+  // also scaled to that size into the target's scaled copy, which the
+  // painter shows instead of scaling the picture itself every frame.
   bool ShowAt(double seconds, Texture& target, std::string& error);
 
  private:
