@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -166,7 +167,8 @@ std::shared_ptr<PcmBuffer> DecodeOgg(std::span<const std::uint8_t> bytes, std::s
 std::shared_ptr<PcmBuffer> DecodeWithMixer(std::span<const std::uint8_t> bytes, std::string_view what) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 &&
+      (!AudioDevice::OpenForDecoding() || Mix_QuerySpec(&rate, &format, &channels) == 0)) {
     Log::Error(Format("Audio {0}: compressed audio needs the audio device open", what));
     return nullptr;
   }

@@ -56,15 +56,34 @@ AudioOutputMode AudioDevice::Open(AudioOutputMode requested, AudioMixer& mixer) 
         return AudioOutputMode::Device;
       }
       Log::Info("Audio: SDL's dummy driver; playing headless, pulled by the frame loop");
+      Close();  // its thread would only burn time; decoders reopen it if they need it
+      headless_ = this;
       return AudioOutputMode::HeadlessPull;
     }
     Log::Warning("Audio: playing headless, pulled by the frame loop");
   }
-  if (!OpenMixer(true)) Log::Info("Audio: no decoder device; only WAV audio decodes");
+  // Nothing is opened: the frame loop pulls from the mixer, and only a sound
+  // that needs SDL2_mixer's decoders opens the dummy device (OpenForDecoding).
+  headless_ = this;
   return AudioOutputMode::HeadlessPull;
 }
 
+bool AudioDevice::OpenForDecoding() {
+  AudioDevice* d = headless_;
+  if (!d) return false;
+  if (d->mixerOpen_) return true;
+  if (d->decoderTried_) return false;
+  d->decoderTried_ = true;
+  if (!d->OpenMixer(true)) {
+    Log::Info("Audio: no decoder device; only WAV and Ogg Vorbis audio decode");
+    return false;
+  }
+  return true;
+}
+
 void AudioDevice::Close() {
+  if (headless_ == this) headless_ = nullptr;
+  decoderTried_ = false;
   if (hooked_) Mix_HookMusic(nullptr, nullptr);  // waits out a running callback
   hooked_ = false;
   if (mixerOpen_) Mix_CloseAudio();
