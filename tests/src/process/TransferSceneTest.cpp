@@ -128,7 +128,8 @@ class TransferSceneTest : public frametest::MainSceneTest {
     node.ScriptName = "chapter1";
     node.FuncName = "main";
     node.NodeIndex = 2;
-    node.CommandList = {"bg|name:b1", "BGM|id:5", "Talk|name:A content:earlier", "MainCamera|x:1 y:2", "Shake|x:3"};
+    node.CommandList = {"bg|name:b1",         "BGM|id:5",  "Talk|name:A content:earlier",
+                        "MainCamera|x:1 y:2", "Shake|x:3", "Weather|rain"};
     node.FlagDic = {{"met", 1}};
     return node;
   }
