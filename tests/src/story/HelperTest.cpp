@@ -1,0 +1,333 @@
+// The script command interface called from Lua story functions in the
+// running main scene: which commands each operation queues and where, the
+// routing of character, cut-in and text calls, the preference calls, and
+// what a failing script, function or call leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/PlayerPrefs.h"
+#include "src/stage/BackCanvasComponent.h"
+#include "src/story/EndFunctionAction.h"
+#include "tests/src/story/HelperSceneFixture.h"
+
+namespace storytest {
+namespace {
+
+using engine::LuaValue;
+
+TEST_F(HelperSceneTest, ExecActionMakesEveryScriptCommandClassByNameIntoThePendingBatch) {
+  const char* classes[] = {
+      "TalkAction", "TalkPosAction", "TalkTypeAction", "TalkUIControAction", "TextCenterAction", "NovelAction",
+      "NovelControlAction", "PlaySoundAction", "PlayVoiceAction", "StopSoundAction", "MoviePlayAction",
+      "NameInputAction", "JumpAction", "RestrictAction", "WaitAction", "CatchStartAction", "CatchEndAction",
+      "EndingAction", "FlagSaveAction", "JumpToFunctionInFile", "ReturnAction", "SamleAction", "TransferFlagAction",
+      "TweenAction", "AdjustLayerAction", "ShowRoleExtAction", "AnimCreateAction", "AnimExecAction",
+      "TextCreateAction", "BGCreateAction", "ImageCreateAction", "CutInShowAction", "EffectAction", "MixAction",
+      "RoleDelAllAction", "CameraBatchTween", "MainCameraRecordAction", "DisplayWordAction", "FlagEffectAction",
+      "SetDisplayColorAction", "SetUpShakeAction", "SetShakeXAction", "SetShakeYAction"};
+  for (const char* cls : classes) {
+    SCOPED_TRACE(cls);
+    Call(std::string("Helper.ExecAction('") + cls + "', 'name:a content:b')");
+    const Texts pending = Pending();
+    ASSERT_EQ(batches->PendingActions().size(), 1u);
+    EXPECT_EQ(batches->PendingActions()[0]->ClassName(), cls);
+    EXPECT_TRUE(pending[0] == std::string(cls) + "(name:a content:b)" || pending[0] == std::string(cls) + "()")
+        << pending[0];
+    EXPECT_TRUE(Listed().empty()) << "nothing goes straight into the list";
+    batches->ResetBatch();
+  }
+}
+
+TEST_F(HelperSceneTest, AnUnknownClassIsLoggedQueuesNothingAndTheFunctionGoesOn) {
+  Call("Helper.ExecAction('LanternAction', 'lit:1')\nafter = true\nHelper.Batch()\nHelper.EndFunction()");
+  EXPECT_EQ(log->Count("no command class LanternAction"), 1);
+  EXPECT_EQ(Lua().Get<bool>("after"), true);
+  EXPECT_EQ(Listed(), (Texts{"BatchAction[0]", "EndFunctionAction()"}));
+  EXPECT_EQ(completeCalls, 1);
+  EXPECT_EQ(failedCalls, 0);
+}
+
+TEST_F(HelperSceneTest, EndFunctionHandsOverTheListBeforeAnyCommandRunsThenEndsIt) {
+  Texts seen;
+  bool pausedThen = false;
+  bool afterEndSetThen = true;
+  module->LoadActionCompleteHandle = [&](avg::AVGActionManager& list) {
+    ++completeCalls;
+    for (const auto& a : list.WaitingTalkList()) {
+      seen.push_back(Describe(*a));
+      EXPECT_EQ(a->GetState(), avg::ActionState::NotStart) << Describe(*a);
+    }
+    pausedThen = list.Pause();
+    afterEndSetThen = Lua().Get<bool>("afterEnd").has_value();
+  };
+  Call("Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()\nHelper.EndFunction()\nafterEnd = true");
+  EXPECT_EQ(completeCalls, 1);
+  EXPECT_EQ(seen, (Texts{"WaitAction(t:1)", "BatchAction[1]"})) << "the marker is appended after the hand-over";
+  EXPECT_TRUE(pausedThen);
+  EXPECT_FALSE(afterEndSetThen) << "the hand-over happens inside the EndFunction call";
+  EXPECT_EQ(Listed(), (Texts{"WaitAction(t:1)", "BatchAction[1]", "EndFunctionAction()"}));
+  EXPECT_TRUE(PlayToTheEnd());
+}
+
+TEST_F(HelperSceneTest, StraightCommandsGoIntoTheListBetweenBatchesAndReportToNoBatch) {
+  Call(R"(
+    Helper.PreLoadAssetBundleSet()
+    Helper.ExecAction('PlaySoundAction', 'stype:bgm path:bgm_story')
+    Helper.UnlockDictionItem(12, 'tide')
+    Helper.Batch()
+    Helper.EndLabelFunction()
+    Helper.EndFunction()
+  )");
+  EXPECT_EQ(Listed(), (Texts{"PreLoadAssetBundleAction()", "UnlockDictionaryItemAction(12 tide)",
+                             "PlaySoundAction(stype:bgm path:bgm_story)", "BatchAction[1]", "EndLabelFunction()",
+                             "EndFunctionAction()"}));
+  EXPECT_TRUE(PlayToTheEnd());
+  EXPECT_EQ(batches->ImmeFuncNum(), 0) << "only the batch member counted, and its batch is over";
+  EXPECT_EQ(log->Count("ends reported for a batch"), 0);
+}
+
+TEST_F(HelperSceneTest, WithoutATaskListTheStraightCommandsAreDropped) {
+  module->Dispose();
+  ASSERT_TRUE(Lua().Run("Helper.EndFunction() Helper.EndLabelFunction() Helper.Batch() Helper.PreLoadAssetBundleSet()",
+                        "test"));
+  EXPECT_EQ(module->CurAM(), nullptr);
+  EXPECT_EQ(completeCalls, 0);
+}
+
+TEST_F(HelperSceneTest, TwoBatchCallsInARowGiveAnEmptySecondBatchThatCompletesAtOnce) {
+  Call("Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()\nHelper.Batch()\nHelper.EndFunction()");
+  EXPECT_EQ(Listed(), (Texts{"WaitAction(t:1)", "BatchAction[1]", "BatchAction[0]", "EndFunctionAction()"}));
+  EXPECT_EQ(module->CurAM()->WaitingTalkList()[2]->GetState(), avg::ActionState::Complete);
+  EXPECT_TRUE(PlayToTheEnd());
+}
+
+TEST_F(HelperSceneTest, ParamIntAndParamStringActAtOnceWhileTheFunctionQueues) {
+  Call(R"(
+    Helper.SetParamInt('ferry_crossings', 4)
+    crossings = Helper.GetParamInt('ferry_crossings')
+    none = Helper.GetParamInt('never_set')
+    Helper.SetParamString('ferryman', 'Garv')
+    ferryman = Helper.GetParamString('ferryman')
+    nobody = Helper.GetParamString('never_set')
+  )");
+  EXPECT_EQ(Lua().Get<int>("crossings"), 4);
+  EXPECT_EQ(Lua().Get<int>("none"), 0);
+  EXPECT_EQ(Lua().Get<std::string>("ferryman"), "Garv");
+  EXPECT_EQ(Lua().Get<std::string>("nobody"), "");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ferry_crossings"), 4);
+  EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(HelperSceneTest, CharacterAndCutInCallsAreRoutedByTheNameAsTheScriptGaveIt) {
+  struct Case {
+    const char* what;
+    const char* call;
+    Texts pending;
+  };
+  const Case cases[] = {
+      {"a cut-in entrance", "Helper.CharaAppAll('c-sword-1', {x = 10, y = 20}, 0, 3, 0.5, '')",
+       {"CutInShowAction(name:c_sword_1 x:10 y:20 layer:3)", "TweenAction(Name:c_sword_1 FuncName:11 Alpha:1 Time:0.5)"}},
+      {"a character entrance", "Helper.CharaAppAll('hero-smile', {x = -240, y = 0}, 1, 0, 0.5, '')",
+       {"ShowRoleExtAction(name:hero_smile x:-240 y:0 layer:0 from:1)",
+        "TweenAction(Name:hero_smile FuncName:1 Alpha:1 Time:0.5)"}},
+      {"a cut-in expression", "Helper.ChangeEmotionAction('c-sword-2', 4, '')",
+       {"CutInShowAction(name:c_sword_2 layer:4)"}},
+      {"a character expression", "Helper.ChangeEmotionAction('garv-angry', 2, '')",
+       {"ShowRoleExtAction(name:garv_angry layer:2)"}},
+      {"a cut-in never moves", "Helper.MoveRoleAction('c-sword-1', {x = 1, y = 2}, 1, 0)", {}},
+      {"a character move", "Helper.MoveRoleAction('zub-normal', {x = 100, y = 0}, 0.5, 0.25)",
+       {"TweenAction(Name:zub_normal FuncName:0 X:100 Y:0 Time:0.5 DelayTime:0.25)"}},
+      {"a cut-in removal", "Helper.DelectRoleAction('c-sword-1', 0, 0.5, 9)",
+       {"TweenAction(Name:c_sword_1 FuncName:13 Time:0.5)"}},
+      {"a character removal", "Helper.DelectRoleAction('garv-normal', 3, 0.5, 9)",
+       {"TweenAction(Name:garv_normal FuncName:2 X:3 Time:0.5)"}},
+      {"the alpha keeps the name", "Helper.AlphaRoleAction('zub-normal', 51, 300)",
+       {"TweenAction(Name:zub-normal FuncName:1 Alpha:0.2 Time:300)"}},
+      {"no item shown: nothing to remove", "Helper.DelectRoleAction('lantern-item', 0, 0.5, 0)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Call(c.call);
+    EXPECT_EQ(Pending(), c.pending);
+    batches->ResetBatch();
+  }
+}
+
+TEST_F(HelperSceneTest, ANameHoldingItemRemovesTheItemPictureAndClearsItsShownFlag) {
+  avg::BackCanvasComponent* canvas = avg::GameEntry::BackCanvas();
+  ASSERT_NE(canvas, nullptr);
+  Call("Helper.ItemAppAll('lantern', 2, 0.5)");
+  EXPECT_EQ(Pending(), (Texts{"ImageCreateAction(path:lantern name:Item layer:2 a:0)",
+                              "TweenAction(Name: FuncName:4 Alpha:1 Time:0.5 ImageType:4)"}));
+  EXPECT_TRUE(canvas->ItemMgr()->ItemShow);
+  batches->ResetBatch();
+  Call("Helper.DelectRoleAction('the-item-of-zub', 0, 0.25, 0)");
+  EXPECT_EQ(Pending(), (Texts{"TweenAction(Name: FuncName:5 Alpha:0 Time:0.25 ImageType:4)"}));
+  EXPECT_FALSE(canvas->ItemMgr()->ItemShow);
+}
+
+TEST_F(HelperSceneTest, RemovingEveryCharacterGoesStraightIntoTheListThenTheItemIntoTheBatch) {
+  Call("Helper.ItemAppAll('lantern', 2, 0.5)\nHelper.Batch()\nHelper.DelectAllRoleAction(0.5, 0)\nHelper.Batch()");
+  EXPECT_EQ(Listed(), (Texts{"ImageCreateAction(path:lantern name:Item layer:2 a:0)",
+                             "TweenAction(Name: FuncName:4 Alpha:1 Time:0.5 ImageType:4)", "BatchAction[2]",
+                             "RoleDelAllAction(Time:0.5)", "TweenAction(Name: FuncName:5 Alpha:0 Time:0.5 ImageType:4)",
+                             "BatchAction[1]"}));
+  EXPECT_FALSE(avg::GameEntry::BackCanvas()->ItemMgr()->ItemShow);
+  EXPECT_TRUE(PlayToTheEnd());
+  EXPECT_EQ(log->Count("ends reported for a batch"), 0) << "the straight removal counted for no batch";
+}
+
+TEST_F(HelperSceneTest, BackgroundForegroundAndMaskCallsQueueTheirCommandTexts) {
+  struct Case {
+    const char* call;
+    Texts pending;
+  };
+  const Case cases[] = {
+      {"Helper.FadeIn(1, 0.5, '', 3)", {"TweenAction(Alpha:1 Time:0.5 FuncName:8 Layer:3)"}},
+      {"Helper.FadeOut(1, '#000000', 0.8, -2001)",
+       {"TweenAction(Time:1 FuncName:9 ColorStr:#000000 Alpha:0.8 Layer:-2001 Imme:True)"}},
+      {"Helper.SlideIn(0.5, 'Left', 'x', 2)", {"TweenAction(Time:0.5 SlideDir:Left FuncName:6 Layer:2)"}},
+      {"Helper.SlideOut(0.5, 'Up', '#ffffff', 1, 2)",
+       {"TweenAction(Time:0.5 SlideDir:Up FuncName:7 ColorStr:#ffffff Alpha:1 Layer:2)"}},
+      {"Helper.BGSet('bg_night', 1, 'posx:AX')",
+       {"BGCreateAction(name:bg_night posx:AX)", "TweenAction(Name: FuncName:4 Alpha:1 Time:1 ImageType:1)"}},
+      {"Helper.BGDel(0.5, true, 0.25)",
+       {"TweenAction(Name: FuncName:5 Alpha:0 Time:0.5 DelayTime:0.25 ImageType:1 Imme:True)"}},
+      {"Helper.FGSet('fg_window', 0.5)",
+       {"ImageCreateAction(path:fg_window name:Fg a:0)", "TweenAction(Name: FuncName:4 Alpha:1 Time:0.5 ImageType:2)"}},
+      {"Helper.FGSetLayer('fg_window', 0.5, -1)",
+       {"ImageCreateAction(path:fg_window name:Fg a:0 layer:-1)",
+        "TweenAction(Name: FuncName:4 Alpha:1 Time:0.5 ImageType:2)"}},
+      {"Helper.FGDel(0.5)", {"TweenAction(Name: FuncName:5 Alpha:0 Time:0.5 ImageType:2)"}},
+      {"Helper.UnlockCG('bg_night')", {"UnlockCGAction(bg_night)"}},
+      {"Helper.ShakeTween(2)", {"ShakeTween()"}},
+      {"Helper.MoviePlay('marsh')", {"MoviePlayAction(marsh)"}},
+      {"Helper.OpenSelectRoleView()", {"ScriptSelectRoleAction()"}},
+      {"Helper.DoCode('next', {1, 'two'})", {"DoCodeAction(next)"}},
+      {"Helper.CreateSelectFunctionAction({'Cross', 'Wait'}, {}, {time = 5, defFn = 'branch.wait'})",
+       {"SelectFunctionAction()"}},
+      {"Helper.PlayRoleVoice('cv_garv_001')", {}},  // no voice is known before the voice index
+      {"Helper.ShowRoleAction('garv', {x = 0}, 1, 0.5, 0, {}) Helper.BgTargetSet(0, 0, 1, 1, 0) Helper.Init()", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    Call(c.call);
+    EXPECT_EQ(Pending(), c.pending);
+    EXPECT_TRUE(Listed().empty());
+    batches->ResetBatch();
+  }
+}
+
+TEST_F(HelperSceneTest, ShowTextFollowsTheTextTypeSetByTheCommandsQueuedBeforeIt) {
+  Call(R"(
+    Helper.ShowText('Garv', 'dropped, no window yet')
+    Helper.ExecAction('TalkUIControAction', 'control:1')
+    Helper.ShowText('Garv', 'The water has never read them.')
+    Helper.ExecAction('TalkTypeAction', 'talktype:1')
+    Helper.ShowText('', 'The bell rang a fourth time.')
+    Helper.ExecAction('NovelControlAction', 'control:novel_st')
+    Helper.ShowText('Zub', 'A page of the tide tables.')
+    Helper.ExecAction('NovelControlAction', 'control:novel_end')
+    Helper.ShowText('Zub', 'dropped, novel mode is over')
+    Helper.ExecAction('TalkUIControAction', 'control:1')
+    Helper.ShowText('Zub', 'Four bells.')
+    Helper.ExecAction('TalkUIControAction', 'control:0')
+    Helper.ShowText('Zub', 'dropped, the window is closed')
+  )");
+  EXPECT_EQ(Pending(), (Texts{"TalkUIControAction(control:1)",
+                              "TalkAction(name:Garv content:The water has never read them. texttype:0)",
+                              "TalkTypeAction(talktype:1)", "TalkAction(name: content:The bell rang a fourth time. texttype:1)",
+                              "NovelControlAction(control:novel_st)", "NovelAction(content:A page of the tide tables.)",
+                              "NovelControlAction(control:novel_end)", "TalkUIControAction(control:1)",
+                              "TalkAction(name:Zub content:Four bells. texttype:1)", "TalkUIControAction(control:0)"}));
+}
+
+TEST_F(HelperSceneTest, ABindingCallWithBadArgumentsIsALuaErrorTheScriptCanCatch) {
+  Call(R"(
+    okFade, errFade = pcall(Helper.FadeIn, 'bright', 0.5, '', 3)
+    okText, errText = pcall(Helper.ShowText, 'Garv')
+    okExec, errExec = pcall(Helper.ExecAction, {}, 'x:1')
+  )");
+  struct Case {
+    const char* ok;
+    const char* err;
+    const char* message;
+  };
+  // Through pcall Lua cannot name the function, so the message names the argument.
+  const Case cases[] = {{"okFade", "errFade", "bad argument #1 to '?' (number expected, got string)"},
+                        {"okText", "errText", "bad argument #2 to '?' (string expected, got no value)"},
+                        {"okExec", "errExec", "bad argument #1 to '?' (string expected, got table)"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lua().Get<bool>(c.ok), false) << c.ok;
+    const std::string err = Lua().Get<std::string>(c.err).value_or("");
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(HelperSceneTest, AStoryFunctionThatRaisesIsLoggedWithItsScriptAndLineAndItsQueueIsFinished) {
+  Call("Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()\nHelper.ExecAction('WaitAction', 't:2')\n"
+       "local lantern = nil\nlantern.lit = true\nHelper.Batch()\nHelper.EndFunction()");
+  EXPECT_EQ(log->Count("Story function branch.f of script t stopped at a Lua error: AVG/Story/t.lua.bytes:7: "
+                       "attempt to index a nil value (local 'lantern')"),
+            1);
+  EXPECT_EQ(Listed(), (Texts{"WaitAction(t:1)", "BatchAction[1]", "WaitAction(t:2)", "BatchAction[1]",
+                             "EndFunctionAction()"}));
+  EXPECT_EQ(completeCalls, 1);
+  EXPECT_EQ(failedCalls, 0);
+  EXPECT_TRUE(PlayToTheEnd());
+}
+
+TEST_F(HelperSceneTest, AnErrorAfterTheEndMarkerAddsNoSecondOne) {
+  Call("Helper.Batch()\nHelper.EndFunction()\nerror('after the end')");
+  EXPECT_EQ(log->Count("AVG/Story/t.lua.bytes:5: after the end"), 2) << "the Lua error and the host's line";
+  EXPECT_EQ(Listed(), (Texts{"BatchAction[0]", "EndFunctionAction()"}));
+  EXPECT_EQ(completeCalls, 1);
+}
+
+TEST_F(HelperSceneTest, AMissingFunctionOrScriptIsLoggedAndReportedToTheWaitingCaller) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* func;
+    std::vector<const char*> logged;
+  };
+  StoryScript("ferry", "branch = branch or {}\nfunction branch.cross() Helper.EndFunction() end\n");
+  const Case cases[] = {
+      {"a function missing from the table", "ferry.lua", "branch.gone", {"branch.gone not found"}},
+      {"a global function that is missing", "ferry.lua", "gone", {"Story function gone not found"}},
+      {"a table that is missing", "ferry.lua", "tides.cross", {"tides not found !"}},
+      {"a script that is missing",
+       "marsh.lua",
+       "chapter.cross",
+       {"Something wrong or Not exist Lua: Lua/AVG/Story/marsh.lua.bytes", "Story script AVG/Story/marsh did not run",
+        "chapter not found !"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log->lines.clear();
+    completeCalls = failedCalls = 0;
+    module->CallLuaFuncInFile(c.file, c.func, false);
+    for (const char* line : c.logged) EXPECT_GE(log->Count(line), 1) << line;
+    EXPECT_EQ(completeCalls, 0);
+    EXPECT_EQ(failedCalls, 1);
+    EXPECT_EQ(lastFailure, avg::AVGModule::LoadFailure::NotFound);
+  }
+  // The script that is there still plays.
+  completeCalls = failedCalls = 0;
+  module->CallLuaFuncInFile("ferry.lua", "branch.cross", false);
+  EXPECT_EQ(completeCalls, 1);
+  EXPECT_EQ(failedCalls, 0);
+}
+
+TEST_F(HelperSceneTest, AFunctionThatReturnsWithoutItsEndIsReportedAsFailed) {
+  Call("Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()");
+  EXPECT_EQ(completeCalls, 0);
+  EXPECT_EQ(failedCalls, 1);
+  EXPECT_EQ(lastFailure, avg::AVGModule::LoadFailure::Failed);
+}
+
+}  // namespace
+}  // namespace storytest
