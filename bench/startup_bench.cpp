@@ -2,8 +2,12 @@
 // headless with drawing and the mixer as avgplayer runs them: the logo form,
 // the start-up preload behind a loading form, the opening movie, the login
 // answered by the desktop stand-in, up to the first frame with the title
-// process current. Reported: wall time per start, frames stepped, and the
-// peak resident memory of a start (ru_maxrss of the child that ran it).
+// process current. Reported: wall time per start, its CPU time (user and
+// system, of the child that ran it), frames stepped, and the peak resident
+// memory of a start (ru_maxrss of that child). BM_TitleFrame then stays at
+// the title and measures one composed title frame, and BM_TitleStep one
+// whole headless frame step there (logic, tweens, mixing and drawing as the
+// run does it).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -46,8 +50,10 @@ bool AtTitle() { return CurrentProcess() == static_cast<int>(avg::ENUM_PROCESSTY
 // Frame at which each process was entered, by process type.
 std::map<int, int> g_entered;
 
-// One start in a fresh persistent folder; the frames it took, or -1.
-int StartToTitle() {
+// One start in a fresh persistent folder; the frames it took, or -1. With
+// `atTitle`, it is called at the title with the runtime and the drawing pass.
+template <typename OnTitle>
+int StartToTitle(OnTitle&& atTitle) {
   std::string dir = (std::filesystem::temp_directory_path() / "avg-startup-XXXXXX").string();
   if (!mkdtemp(dir.data())) return -1;
   int frames = -1;
@@ -77,7 +83,10 @@ int StartToTitle() {
           runtime.RunFrames(1);
           g_entered.emplace(CurrentProcess(), static_cast<int>(runtime.FrameCount()));
         }
-        if (AtTitle()) frames = static_cast<int>(runtime.FrameCount());
+        if (AtTitle()) {
+          frames = static_cast<int>(runtime.FrameCount());
+          atTitle(runtime, render);
+        }
       }
     }
     engine::Platform::Shutdown();
@@ -101,6 +110,7 @@ void BM_StartToTitle(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   ChildResult last;
   long peakKiB = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -112,7 +122,7 @@ void BM_StartToTitle(benchmark::State& state) {
     if (child == 0) {
       close(fds[0]);
       ChildResult r;
-      r.frames = StartToTitle();
+      r.frames = StartToTitle([](engine::Runtime&, engine::RenderSystem&) {});
       using P = avg::ENUM_PROCESSTYPE;
       const P road[3] = {P::PreLoad, P::PlayOPMovie, P::SDKLogin};
       for (int i = 0; i < 3; ++i)
@@ -135,6 +145,8 @@ void BM_StartToTitle(benchmark::State& state) {
     }
     last = r;
     peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   }
   state.counters["frames"] = last.frames;
   state.counters["game_seconds"] = last.frames / 30.0;
@@ -142,8 +154,28 @@ void BM_StartToTitle(benchmark::State& state) {
   state.counters["movie_at"] = last.entered[1];
   state.counters["login_at"] = last.entered[2];
   state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+  state.counters["cpu_s_per_start"] = state.iterations() ? cpuSeconds / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_StartToTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// At the title: one composed frame, and one whole frame step.
+void AtTheTitle(benchmark::State& state, bool step) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  bool reached = false;
+  StartToTitle([&](engine::Runtime& runtime, engine::RenderSystem& render) {
+    reached = true;
+    runtime.RunFrames(30);  // let the title's entrance settle
+    for (auto _ : state) {
+      if (step) runtime.RunFrames(1);
+      else render.ComposeFrame();
+    }
+  });
+  if (!reached) state.SkipWithError("the title was not reached");
+}
+void BM_TitleFrame(benchmark::State& state) { AtTheTitle(state, false); }
+void BM_TitleStep(benchmark::State& state) { AtTheTitle(state, true); }
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_TitleStep)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

@@ -58,16 +58,20 @@ struct ImageUnref {
 };
 using ImagePtr = std::unique_ptr<pixman_image_t, ImageUnref>;
 
+// Our pixels are R, G, B, A in memory; pixman is told they are a8r8g8b8
+// (B, G, R, A), where its SIMD paths are most complete. Every operator treats
+// red and blue alike, so only solid colours need their red and blue swapped.
+//
 // A byte colour as pixman's 16-bit colour (v * 257 keeps the byte exactly).
 pixman_color_t Color16(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-  return {static_cast<std::uint16_t>(r * 257), static_cast<std::uint16_t>(g * 257), static_cast<std::uint16_t>(b * 257),
+  return {static_cast<std::uint16_t>(b * 257), static_cast<std::uint16_t>(g * 257), static_cast<std::uint16_t>(r * 257),
           static_cast<std::uint16_t>(a * 257)};
 }
 
 // How a texture's pixels reach pixman.
 enum class PictureKind : std::uint8_t {
-  Opaque,    // every alpha 255: x8b8g8r8, read in place when it can be
-  Plain,     // premultiplied a8b8g8r8 copy
+  Opaque,    // every alpha 255: read in place when it can be
+  Plain,     // premultiplied copy
   Coverage,  // white wherever it shows (a text run): its alpha as an a8 mask
 };
 
@@ -87,6 +91,19 @@ struct Picture {
   std::uint32_t tintKey = 0;
   std::uint64_t tintVersion = 0;
   std::vector<std::uint8_t> tinted;
+  // The picture scaled as it was last drawn upright (same scale, same
+  // sample positions up to whole pixels, same tint): made on the second
+  // such draw and blitted from then on, so a still picture is scaled once.
+  struct ScaledKey {
+    std::int64_t dudx = 0, dvdy = 0, u = 0, v = 0;  // 16.16 steps; u, v: twice the first pixel centre's sample
+    int w = 0, h = 0, cu0 = 0, cv0 = 0, cu1 = 0, cv1 = 0;
+    std::uint32_t tint = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  ScaledKey seen, scaledKey;
+  std::uint64_t seenVersion = 0, scaledVersion = 0;
+  std::vector<std::uint8_t> scaledPx;
+  ImagePtr scaledImage;
   // Every pixel the same (a panel, a mask): drawn as a plain colour.
   bool solid = false;
   std::uint8_t solidColor[4] = {0, 0, 0, 0};  // straight
@@ -373,7 +390,7 @@ Painter::Impl::Work* Painter::Impl::WorkFor(RenderTexture& rt) {
     w.px[i + 2] = static_cast<std::uint8_t>(Mul255(s[i + 2], a));
     w.px[i + 3] = static_cast<std::uint8_t>(a);
   }
-  w.image.reset(pixman_image_create_bits_no_clear(PIXMAN_a8b8g8r8, tw, th, reinterpret_cast<std::uint32_t*>(w.px.data()),
+  w.image.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, tw, th, reinterpret_cast<std::uint32_t*>(w.px.data()),
                                                   tw * 4));
   w.version = rt.Version();
   return w.image ? &w : nullptr;
@@ -471,8 +488,8 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
   // clamp that keeps an atlas sprite from bleeding.
   const int bpp = pic->Bpp();
   const pixman_format_code_t format = coverage                               ? PIXMAN_a8
-                                      : pic->kind == PictureKind::Opaque ? PIXMAN_x8b8g8r8
-                                                                         : PIXMAN_a8b8g8r8;
+                                      : pic->kind == PictureKind::Opaque ? PIXMAN_x8r8g8b8
+                                                                         : PIXMAN_a8r8g8b8;
   const std::uint8_t* first = base + static_cast<std::size_t>(m.cv0) * pic->stride + static_cast<std::size_t>(m.cu0) * bpp;
   ImagePtr texels(pixman_image_create_bits_no_clear(format, m.cu1 - m.cu0 + 1, m.cv1 - m.cv0 + 1,
                                                     reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(first)),
@@ -502,13 +519,54 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     pixman_image_set_filter(texels.get(), m.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
   }
 
+  const int w = bx1 - bx0, h = by1 - by0;
+  pixman_image_t* source = texels.get();
+  if (!coverage && !m.nearest && n_boxes == 1 && std::fabs(m.dudy) < 1e-6f && std::fabs(m.dvdx) < 1e-6f) {
+    const pixman_fixed_t fdudx = pixman_double_to_fixed(m.dudx), fdvdy = pixman_double_to_fixed(m.dvdy);
+    Picture::ScaledKey key;
+    key.dudx = fdudx;
+    key.dvdy = fdvdy;
+    // Twice the sample position of the first pixel centre, exactly.
+    key.u = static_cast<std::int64_t>(fdudx) * (2 * bx0 + 1) + 2 * static_cast<std::int64_t>(pixman_double_to_fixed(tu));
+    key.v = static_cast<std::int64_t>(fdvdy) * (2 * by0 + 1) + 2 * static_cast<std::int64_t>(pixman_double_to_fixed(tv));
+    key.w = w;
+    key.h = h;
+    key.cu0 = m.cu0;
+    key.cu1 = m.cu1;
+    key.cv0 = m.cv0;
+    key.cv1 = m.cv1;
+    key.tint = base == pic->data ? 0 : pic->tintKey;
+    const bool ready = pic->scaledImage && pic->scaledVersion == pic->version && pic->scaledKey == key;
+    if (!ready && pic->seenVersion == pic->version && pic->seen == key) {
+      // Drawn like this before: scale it once, at exactly the samples a
+      // direct draw takes, into a picture of the shown size.
+      pic->scaledPx.resize(static_cast<std::size_t>(w) * h * 4);
+      pic->scaledImage.reset(pixman_image_create_bits_no_clear(
+          pic->kind == PictureKind::Opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, w, h,
+          reinterpret_cast<std::uint32_t*>(pic->scaledPx.data()), w * 4));
+      if (pic->scaledImage) {
+        pixman_image_composite32(PIXMAN_OP_SRC, texels.get(), nullptr, pic->scaledImage.get(), srcX, srcY, 0, 0, 0, 0, w,
+                                 h);
+        pic->scaledKey = key;
+        pic->scaledVersion = pic->version;
+      }
+    }
+    if (pic->scaledImage && pic->scaledVersion == pic->version && pic->scaledKey == key) {
+      source = pic->scaledImage.get();
+      srcX = 0;
+      srcY = 0;
+    } else {
+      pic->seen = key;
+      pic->seenVersion = pic->version;
+    }
+  }
+
   if (n_boxes > 1) {
     pixman_region32_t region;
     pixman_region32_init_rects(&region, boxes.data(), n_boxes);
     pixman_image_set_clip_region32(s.image, &region);
     pixman_region32_fini(&region);
   }
-  const int w = bx1 - bx0, h = by1 - by0;
   if (coverage) {
     // A text run: the tint is the colour, the run's alpha how much of it.
     const pixman_color_t c = Color16(Mul255(tr, ta), Mul255(tg, ta), Mul255(tb, ta), ta);
@@ -516,12 +574,12 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), texels.get(), s.image, 0, 0, srcX, srcY, bx0, by0, w, h);
   } else if (ta == 255) {
     // An opaque picture at full alpha is stored, not blended.
-    pixman_image_composite32(pic->kind == PictureKind::Opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, texels.get(), nullptr,
-                             s.image, srcX, srcY, 0, 0, bx0, by0, w, h);
+    pixman_image_composite32(pic->kind == PictureKind::Opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, s.image,
+                             srcX, srcY, 0, 0, bx0, by0, w, h);
   } else {
     const pixman_color_t c = Color16(0, 0, 0, ta);
     ImagePtr fade(pixman_image_create_solid_fill(&c));
-    pixman_image_composite32(PIXMAN_OP_OVER, texels.get(), fade.get(), s.image, srcX, srcY, 0, 0, bx0, by0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, source, fade.get(), s.image, srcX, srcY, 0, 0, bx0, by0, w, h);
   }
   if (n_boxes > 1) pixman_image_set_clip_region32(s.image, nullptr);
 }
@@ -651,7 +709,7 @@ Painter::Painter(int width, int height) : impl_(std::make_unique<Impl>()) {
   impl_->height = std::max(1, height);
   impl_->frame.assign(static_cast<std::size_t>(impl_->width) * impl_->height * 4, 0);
   for (std::size_t i = 3; i < impl_->frame.size(); i += 4) impl_->frame[i] = 255;
-  impl_->frameImage.reset(pixman_image_create_bits_no_clear(PIXMAN_a8b8g8r8, impl_->width, impl_->height,
+  impl_->frameImage.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, impl_->width, impl_->height,
                                                             reinterpret_cast<std::uint32_t*>(impl_->frame.data()),
                                                             impl_->width * 4));
   if (!impl_->frameImage) {
