@@ -5,6 +5,11 @@
 // straight into the list with no batches. "allocs/frame" counts the heap
 // allocations while the list plays; the batched run's come from the batch
 // system's warning line per report and per reset, not from the dispatch.
+//
+// The script command interface: a Lua story function that calls
+// Helper.ExecAction 10,000 times (a pass-through command by class name into
+// the pending batch) and Helper.Batch after every 10th, timed as Helper
+// calls per second from Lua, queueing only (the list is not played).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,11 +23,14 @@
 #include "engine/core/Runtime.h"
 #include "src/core/GameFrameBase.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/LuaModule.h"
 #include "src/story/AVGModule.h"
 #include "src/story/ActionBase.h"
 #include "src/story/BatchAction.h"
 #include "src/story/BatchSystem.h"
+#include "src/story/Helper.h"
 #include "src/story/IStoryScriptHost.h"
+#include "src/story/StoryActions.h"
 
 namespace {
 
@@ -118,6 +126,37 @@ void BM_TaskList10000CommandsInBatchesOf10(benchmark::State& state) { Dispatch(s
 void BM_TaskList10000StraightCommands(benchmark::State& state) { Dispatch(state, false); }
 BENCHMARK(BM_TaskList10000CommandsInBatchesOf10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskList10000StraightCommands)->Unit(benchmark::kMillisecond);
+
+// Helper called from a Lua story function: 10,000 ExecAction calls and a
+// Batch after every 10th.
+void BM_HelperCallsFromLua(benchmark::State& state) {
+  Session session;
+  avg::RegisterStoryActions(session.module->Actions());
+  avg::LuaModule* lua = avg::LuaModule::Open();
+  avg::Helper::Bind(lua->LuaEnv());
+  lua->LuaEnv().Run(R"(
+    function play(n)
+      for i = 1, n do
+        Helper.ExecAction('WaitAction', 't:1')
+        if i % 10 == 0 then Helper.Batch() end
+      end
+    end
+  )",
+                    "bench");
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.module->CallLuaFunc("none", false);  // a fresh task list to queue into
+    state.ResumeTiming();
+    lua->LuaEnv().Call("play", kCommands);
+  }
+  const long calls = kCommands + kCommands / kBatchSize;
+  state.SetItemsProcessed(state.iterations() * calls);
+  state.counters["Helper calls/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * calls), benchmark::Counter::kIsRate);
+  session.module->Dispose();
+  avg::LuaModule::Close();
+}
+BENCHMARK(BM_HelperCallsFromLua)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
