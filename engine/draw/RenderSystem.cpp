@@ -84,21 +84,25 @@ bool CameraCanvasRay(const Canvas& canvas, Vec2 screen, ScreenRay& out) {
 RenderSystem::RenderSystem(Painter& frame, TextRenderer& text) : frame_(frame), text_(text), canvas_(frame, text) {}
 
 RenderSystem::~RenderSystem() {
-  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
-  if (installedGlobals_) {
-    SetTextMetrics(nullptr);
-    Canvas::SetScreenRayProvider(nullptr);
-  }
+  // Once the run is over its end has removed the metrics and the ray mapping
+  // already; a system kept past its run must not take a later run's.
+  if (hooked_.expired()) return;
+  runtime_->RemoveFrameHook(hook_);
+  SetTextMetrics(nullptr);
+  Canvas::SetScreenRayProvider(nullptr);
 }
 
 void RenderSystem::Install(Runtime& runtime) {
   RegisterRenderComponents();
-  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
+  if (!hooked_.expired()) runtime_->RemoveFrameHook(hook_);
+  // The token lives in the hook, so it goes with the hook's runtime, and a
+  // later runtime (perhaps at the same address) is never mistaken for it.
+  auto token = std::make_shared<char>(0);
+  hooked_ = token;
   runtime_ = &runtime;
-  hook_ = runtime.AddFrameHook(FramePhase::Render, [this] { RecordFrame(); });
+  hook_ = runtime.AddFrameHook(FramePhase::Render, [this, token] { RecordFrame(); });
   SetTextMetrics(std::make_shared<TtfTextMetrics>(text_));
   Canvas::SetScreenRayProvider(CameraCanvasRay);
-  installedGlobals_ = true;
 }
 
 void RenderSystem::HierarchyKey(const GameObject& o, std::vector<int>& key) const {

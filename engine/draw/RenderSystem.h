@@ -32,7 +32,9 @@ class RenderSystem {
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   // Draws in the Render phase of every frame; installs the text metrics and
-  // the camera-canvas ray mapping (both removed again on destruction).
+  // the camera-canvas ray mapping. All three belong to this runtime's run:
+  // they go with its end, or with this system if it goes first. A system
+  // kept past its run leaves the next runtime alone until installed there.
   void Install(Runtime& runtime);
 
   // The frame's colour before any camera draws (black).
@@ -65,7 +67,7 @@ class RenderSystem {
   Color background_ = Color::Black();
   Runtime* runtime_ = nullptr;
   int hook_ = 0;
-  bool installedGlobals_ = false;
+  std::weak_ptr<void> hooked_;  // alive while the hook is
 
   // Per-frame scratch, kept to avoid allocating every frame.
   std::vector<Camera*> cameras_;

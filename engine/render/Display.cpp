@@ -174,7 +174,7 @@ Display::Display(DisplayOptions options) : options_(std::move(options)) {
 }
 
 Display::~Display() {
-  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
+  if (!hooked_.expired()) runtime_->RemoveFrameHook(hook_);
   if (!options_.screenshotPath.empty() && !screenshotTaken_) {
     if (options_.screenshotAt < 0 && presented_ > 0) SaveScreenshot(options_.screenshotPath);
     else if (options_.screenshotAt > 0)
@@ -185,9 +185,14 @@ Display::~Display() {
 bool Display::Windowed() const { return window_ != nullptr; }
 
 void Display::Install(Runtime& runtime) {
-  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveFrameHook(hook_);
+  if (!hooked_.expired()) runtime_->RemoveFrameHook(hook_);
+  // The token lives in the hook, so it goes with the hook's runtime: a
+  // display kept past its run never reaches into a later runtime, even one
+  // at the same address with a hook of the same id.
+  auto token = std::make_shared<char>(0);
+  hooked_ = token;
   runtime_ = &runtime;
-  hook_ = runtime.AddFrameHook(FramePhase::EndOfFrame, [this] { Present(); }, 1000);
+  hook_ = runtime.AddFrameHook(FramePhase::EndOfFrame, [this, token] { Present(); }, 1000);
 }
 
 Vec2 Display::WindowToScreen(float x, float y) const {

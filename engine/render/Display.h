@@ -52,7 +52,9 @@ class Display {
   bool ScreenshotTaken() const { return screenshotTaken_; }
   bool SaveScreenshot(const std::string& path);
 
-  // Presents at the end of every frame (EndOfFrame hook).
+  // Presents at the end of every frame (EndOfFrame hook) of this runtime's
+  // run; the hook ends with the run, and a display kept past it leaves the
+  // next runtime alone until installed there.
   void Install(Runtime& runtime);
 
   // A window position (origin top-left) as a screen position on the frame
@@ -69,6 +71,7 @@ class Display {
   bool screenshotTaken_ = false;
   Runtime* runtime_ = nullptr;
   int hook_ = 0;
+  std::weak_ptr<void> hooked_;  // alive while the hook is
 };
 
 }  // namespace engine

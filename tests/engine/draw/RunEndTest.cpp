@@ -9,6 +9,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/TextMetrics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -42,6 +43,7 @@ struct Case {
 
 TEST(DrawRunEnd, ARuntimeAfterAnotherStartsWithNothingOfTheFirst) {
   Painter painter(64, 36);
+  std::unique_ptr<RenderSystem> kept;
   const std::vector<Case> cases = {
       {"a material without a pass is reported again",
        [&](Runtime& rt) {
@@ -61,6 +63,22 @@ TEST(DrawRunEnd, ARuntimeAfterAnotherStartsWithNothingOfTheFirst) {
          system.ComposeFrame();
          EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
        }},
+      {"a render system kept past its run leaves the next run's alone",
+       [&](Runtime& rt) {
+         kept = std::make_unique<RenderSystem>(painter);
+         kept->Install(rt);
+       },
+       [&](Runtime& rt) {
+         int frames = 0;
+         rt.AddFrameHook(engine::FramePhase::Render, [&frames] { ++frames; });
+         RenderSystem own(painter);
+         own.Install(rt);
+         const engine::TextMetrics* metrics = &engine::CurrentTextMetrics();
+         kept.reset();
+         rt.RunFrames(2);
+         EXPECT_EQ(frames, 2) << "the hook of the same id in this runtime stays";
+         EXPECT_EQ(&engine::CurrentTextMetrics(), metrics) << "this run's metrics stay";
+       }},
   };
   std::optional<Runtime> rt;
   for (const Case& c : cases) {
@@ -71,6 +89,7 @@ TEST(DrawRunEnd, ARuntimeAfterAnotherStartsWithNothingOfTheFirst) {
     rt.emplace();
     c.check(*rt);
     rt.reset();
+    kept.reset();
   }
 }
 

@@ -13,12 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/PostEffect.h"
 #include "engine/render/TextRenderer.h"
 
 namespace {
 
 using engine::Camera;
+using engine::Display;
 using engine::Font;
 using engine::GameObject;
 using engine::Log;
@@ -50,6 +52,8 @@ TEST(RenderRunEnd, ARuntimeAfterAnotherStartsWithNothingOfTheFirst) {
   std::shared_ptr<const Font> font;
   std::unique_ptr<GameObject> prototype;
   Camera* kept = nullptr;
+  std::unique_ptr<Display> display;
+  int presented = 0;
   const std::vector<Case> cases = {
       {"the shared text renderer forgets the run's font and pictures",
        [&](Runtime&) {
@@ -108,6 +112,25 @@ TEST(RenderRunEnd, ARuntimeAfterAnotherStartsWithNothingOfTheFirst) {
          auto* own = GameObject::Create("Own camera")->AddComponent<Camera>();
          EXPECT_EQ(Camera::AllCameras(), std::vector<Camera*>{own});
        }},
+      {"a display kept past its run leaves the next runtime alone",
+       [&](Runtime& rt) {
+         engine::DisplayOptions o;
+         o.headless = true;
+         display = std::make_unique<Display>(o);
+         display->Install(rt);
+         rt.RunFrames(2);
+         ASSERT_EQ(display->PresentedFrames(), 2);
+       },
+       [&](Runtime& rt) {
+         int frames = 0;
+         rt.AddFrameHook(engine::FramePhase::EndOfFrame, [&frames] { ++frames; }, 1000);
+         rt.RunFrames(1);
+         presented = display->PresentedFrames();
+         display.reset();  // must not remove the hook of the same id in this runtime
+         rt.RunFrames(2);
+         EXPECT_EQ(presented, 2);
+         EXPECT_EQ(frames, 3);
+       }},
   };
   std::optional<Runtime> rt;
   for (const Case& c : cases) {
@@ -119,6 +142,7 @@ TEST(RenderRunEnd, ARuntimeAfterAnotherStartsWithNothingOfTheFirst) {
     c.check(*rt);
     rt.reset();
     prototype.reset();
+    display.reset();
     font.reset();
   }
 }
