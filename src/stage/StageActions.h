@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "src/story/AVGModule.h"
 
 namespace avg {
@@ -17,7 +19,11 @@ void RegisterStageActions(ActionFactory& factory);
 // Into the running story module's pending batch (dropped when there is none).
 template <typename T>
 void QueueStageAction(std::string_view text) {
-  if (AVGModule* module = AVGModule::Current()) module->AddAction(std::make_unique<T>(text));
+  AVGModule* module = AVGModule::Current();
+  if (!module) return;
+  auto action = std::make_unique<T>(text);
+  engine::Log::Debug(engine::Format("Stage: {0} queued into the pending batch ({1})", action->ClassName(), text));
+  module->AddAction(std::move(action));
 }
 
 }  // namespace avg

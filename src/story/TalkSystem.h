@@ -2,9 +2,11 @@
 // Dialogue lines, the talk window, automatic and skip advance.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/story/AVGModule.h"
@@ -30,9 +32,11 @@ class TalkSystem {
   // Queues a dialogue line into the pending batch. The name and text go in
   // unchanged, so they must not hold a colon.
   void ShowTextPre(std::string_view speakername, std::string_view content) {
-    if (AVGModule* module = AVGModule::Current())
-      module->AddAction(std::make_unique<TalkAction>(
-          engine::Format("name:{0} content:{1} texttype:{2}", speakername, content, m_TalkType)));
+    AVGModule* module = AVGModule::Current();
+    if (!module) return;
+    const std::string text = engine::Format("name:{0} content:{1} texttype:{2}", speakername, content, m_TalkType);
+    engine::Log::Debug(engine::Format("Talk: TalkAction queued into the pending batch ({0})", text));
+    module->AddAction(std::make_unique<TalkAction>(text));
   }
 
   // The talk window opens or closes for the lines that follow: the text
