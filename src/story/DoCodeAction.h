@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "engine/lua/LuaValue.h"
 #include "src/story/PassThroughAction.h"
@@ -15,7 +14,7 @@ namespace avg {
 class DoCodeAction : public PassThroughAction {
  public:
   // `param` is carried, never read.
-  void Create(std::string_view func, std::vector<engine::LuaValue> param) {
+  void Create(std::string_view func, engine::LuaValue param) {
     m_func = std::string(func);
     m_param = std::move(param);
     args = m_func;
@@ -24,7 +23,7 @@ class DoCodeAction : public PassThroughAction {
 
  private:
   std::string m_func;
-  std::vector<engine::LuaValue> m_param;
+  engine::LuaValue m_param;
 };
 
 }  // namespace avg

@@ -98,13 +98,13 @@ IScriptStage* Helper::Stage() { return StageSlot(); }
 
 void Helper::ExecAction(std::string_view cls, std::string_view args) { Queue(Make(cls, args)); }
 
-void Helper::DoCode(std::string_view func, std::vector<engine::LuaValue> param) {
+void Helper::DoCode(std::string_view func, engine::LuaValue param) {
   auto action = std::make_unique<DoCodeAction>();
   action->Create(func, std::move(param));
   Queue(std::move(action));
 }
 
-void Helper::CreateSelectFunctionAction(std::vector<std::string> contents, std::vector<engine::LuaFunction>,
+void Helper::CreateSelectFunctionAction(std::vector<std::string> contents, engine::LuaValue,
                                         engine::LuaTable args) {
   auto action = std::make_unique<SelectFunctionAction>();
   action->Create(std::move(contents), std::move(args));

@@ -52,12 +52,13 @@ class Helper {
   // The command class `cls` made from `args`, into the pending batch; an
   // unknown class is logged and nothing is queued.
   static void ExecAction(std::string_view cls, std::string_view args);
-  // A jump-target command for `func`; `param` is carried, never read.
-  static void DoCode(std::string_view func, std::vector<engine::LuaValue> param);
+  // A jump-target command for `func`; `param` (any value, usually an
+  // array) is carried, never read.
+  static void DoCode(std::string_view func, engine::LuaValue param);
   // A choice with the answer texts `contents`; its settings are read from
   // `args` ("time", "defFn", "funcs", "files", "chooseValue"); `funcs` is
-  // not used.
-  static void CreateSelectFunctionAction(std::vector<std::string> contents, std::vector<engine::LuaFunction> funcs,
+  // not used, so any value is taken.
+  static void CreateSelectFunctionAction(std::vector<std::string> contents, engine::LuaValue funcs,
                                          engine::LuaTable args);
   // The end-of-function marker, straight into the task list; making it
   // tells the story module the queue is complete, just before it is added.

@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/story/EndFunctionAction.h"
+#include "src/story/SelectFunctionAction.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
 namespace storytest {
@@ -206,8 +207,10 @@ TEST_F(HelperSceneTest, BackgroundForegroundAndMaskCallsQueueTheirCommandTexts) 
       {"Helper.MoviePlay('marsh')", {"MoviePlayAction(marsh)"}},
       {"Helper.OpenSelectRoleView()", {"ScriptSelectRoleAction()"}},
       {"Helper.DoCode('next', {1, 'two'})", {"DoCodeAction(next)"}},
+      {"Helper.DoCode('next')", {"DoCodeAction(next)"}},
       {"Helper.CreateSelectFunctionAction({'Cross', 'Wait'}, {}, {time = 5, defFn = 'branch.wait'})",
        {"SelectFunctionAction()"}},
+      {"Helper.CreateSelectFunctionAction({'Cross'}, {'branch.cross'}, {time = 5})", {"SelectFunctionAction()"}},
       {"Helper.PlayRoleVoice('cv_garv_001')", {}},  // no voice is known before the voice index
       {"Helper.ShowRoleAction('garv', {x = 0}, 1, 0.5, 0, {}) Helper.BgTargetSet(0, 0, 1, 1, 0) Helper.Init()", {}},
   };
@@ -218,6 +221,18 @@ TEST_F(HelperSceneTest, BackgroundForegroundAndMaskCallsQueueTheirCommandTexts) 
     EXPECT_TRUE(Listed().empty());
     batches->ResetBatch();
   }
+}
+
+TEST_F(HelperSceneTest, AChoiceKeepsItsAnswersAndTheScriptsSettingsTable) {
+  Call("Helper.CreateSelectFunctionAction({'Cross tonight', 'Wait for dawn'}, {}, "
+       "{time = 5, defFn = 'branch.wait', funcs = {'branch.cross', 'branch.wait'}})");
+  ASSERT_EQ(batches->PendingActions().size(), 1u);
+  auto* choice = dynamic_cast<const avg::SelectFunctionAction*>(batches->PendingActions()[0].get());
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->Contents(), (Texts{"Cross tonight", "Wait for dawn"}));
+  EXPECT_EQ(choice->Settings().Get<int>("time"), 5);
+  EXPECT_EQ(choice->Settings().Get<std::string>("defFn"), "branch.wait");
+  EXPECT_EQ(choice->Settings().Get<Texts>("funcs"), (Texts{"branch.cross", "branch.wait"}));
 }
 
 TEST_F(HelperSceneTest, ShowTextFollowsTheTextTypeSetByTheCommandsQueuedBeforeIt) {
