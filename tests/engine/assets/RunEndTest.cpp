@@ -13,6 +13,7 @@ using engine::Runtime;
 class AssetRunEnd : public AssetTest {};
 
 TEST_F(AssetRunEnd, BundlesAndTheirAssetsAreUnloaded) {
+  { Runtime earlier; }  // what earlier tests of this process left ends with a run of its own
   const std::size_t assetsBefore = Asset::LiveCount();
   engine::Ref<AssetBundle> bundle;
   engine::Ref<Asset> asset;
