@@ -2,8 +2,9 @@
 // opaque background shown at twice its size (the title's case), a loading
 // picture of 320 x 180 at four times, and a full story stage (background,
 // four character-sized pictures with alpha, a cut-in, a fade mask at half
-// alpha, the talk window with two lines of CJK text). Each iteration composes
-// one whole frame through the drawing pass, as a screenshot or a window does.
+// alpha, the talk window with two lines of CJK text), still and with its
+// characters sliding. Each iteration composes one whole frame through the
+// drawing pass, as a screenshot or a window does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -136,12 +137,13 @@ BENCHMARK(BM_MovieFrame)->Unit(benchmark::kMillisecond);
 
 // A story stage: background, four characters with alpha (drawn scaled),
 // a cut-in band, a fade mask at half alpha, the talk window and two lines of text.
-void BM_FullStage(benchmark::State& state) {
+void FullStage(benchmark::State& state, bool moving) {
   Scene s;
+  std::vector<GameObject*> roles;
   s.Picture("Background", Backdrop(640, 360, 0.4f), {1280, 720}, {0, 0});
   for (int k = 0; k < 4; ++k)
-    s.Picture(Format("Role{0}", k), Figure(600, 900, k), {400, 600}, {-480.0f + k * 320.0f, -60},
-              k == 1 ? Color::White() : Color{0.6f, 0.6f, 0.6f, 1});  // the speaker bright, the others darkened
+    roles.push_back(s.Picture(Format("Role{0}", k), Figure(600, 900, k), {400, 600}, {-480.0f + k * 320.0f, -60},
+                              k == 1 ? Color::White() : Color{0.6f, 0.6f, 0.6f, 1}));  // the speaker bright, the others darkened
   s.Picture("CutIn", Figure(1280, 240, 3), {1280, 240}, {0, 120});
   s.Picture("FadeMask", Panel(16, 16, Color::Black()), {1280, 720}, {0, 0}, {1, 1, 1, 0.5f});
   s.Picture("TalkWindow", Panel(64, 32, {0.05f, 0.05f, 0.15f, 0.8f}), {1200, 200}, {0, -250});
@@ -155,10 +157,26 @@ void BM_FullStage(benchmark::State& state) {
     t->SetFontSize(32);
     t->SetText(lines[i]);
   }
-  s.Run(state);
+  if (!moving) {
+    s.Run(state);
+  } else {
+    // The characters slide a quarter pixel a frame, as a tweened entrance does:
+    // every frame samples them anew.
+    float dx = 0;
+    for (auto _ : state) {
+      dx += 0.25f;
+      for (std::size_t k = 0; k < roles.size(); ++k)
+        roles[k]->SetAnchoredPosition({-480.0f + static_cast<float>(k) * 320.0f + dx, -60});
+      s.system.ComposeFrame();
+      benchmark::DoNotOptimize(s.frame.ReadPixel(640, 360));
+    }
+  }
   state.counters["graphics"] = 11;
 }
+void BM_FullStage(benchmark::State& state) { FullStage(state, false); }
+void BM_FullStageMoving(benchmark::State& state) { FullStage(state, true); }
 BENCHMARK(BM_FullStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullStageMoving)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

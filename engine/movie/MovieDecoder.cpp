@@ -77,7 +77,7 @@ struct MovieDecoder::State {
   bool flushed = false;
   bool ended = false;
   ScalerPtr scaler;
-  ScalerPtr scaledScaler;            // to the size the picture is drawn at
+  std::shared_ptr<ScalerPtr> scaledScaler;  // to the size the picture is drawn at (shared with the copy's fill)
   std::shared_ptr<Texture> scaled;   // the picture at that size
   std::shared_ptr<PcmBuffer> audio;
 
@@ -446,9 +446,12 @@ struct MovieDecoder::State {
   }
 
   // The picture again at the size it is drawn at (the screen, for a full-
-  // screen movie), scaled once here from the decoded planes, so drawing it
-  // is a plain copy instead of a bilinear scale every frame.
-  bool ScaleToShownSize(Texture& target, std::string& error) {
+  // screen movie), so drawing it is a plain copy instead of a bilinear scale.
+  // The copy is made from the converted picture (its own colours, only the
+  // scaling is new), with swscale, once per decoded picture, and only when
+  // the painter composes a frame that shows it: a frame nobody reads scales
+  // nothing.
+  bool ScaleToShownSize(Texture& target, std::string& /*error*/) {
     const int sw = target.ShownWidth(), sh = target.ShownHeight();
     if (sw <= 0 || sh <= 0 || sw > kMaxSide || sh > kMaxSide || (sw == width && sh == height)) {
       target.SetScaledCopy(nullptr);
@@ -456,24 +459,23 @@ struct MovieDecoder::State {
     }
     if (!scaled) scaled = std::make_shared<Texture>();
     if (scaled->Width() != sw || scaled->Height() != sh) scaled->Resize(sw, sh);
-    // From the converted picture, so the colours are the ones the picture
-    // itself has (the decoded planes scaled straight would blend chroma
-    // differently) and only the scaling is new.
-    scaledScaler.reset(sws_getCachedContext(scaledScaler.release(), width, height, AV_PIX_FMT_RGBA, sw, sh,
-                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaledScaler) {
-      error = Format("no colour converter from {0} at {1}x{2} to {3}x{4}",
-                     "rgba", width, height, sw, sh);
-      return false;
-    }
-    const std::uint8_t* src[4] = {target.Pixels().data(), nullptr, nullptr, nullptr};
-    const int srcStride[4] = {width * 4, 0, 0, 0};
-    std::uint8_t* dst[4] = {scaled->MutablePixels().data(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {sw * 4, 0, 0, 0};
-    sws_scale(scaledScaler.get(), src, srcStride, 0, height, dst, dstStride);
     scaled->SetName(target.Name());
-    scaled->MarkOpaque();
-    target.SetScaledCopy(scaled);
+    if (!scaledScaler) scaledScaler = std::make_shared<ScalerPtr>();
+    target.SetScaledCopy(scaled, [scaler = scaledScaler](const Texture& from, Texture& copy) {
+      const int w = from.Width(), h = from.Height(), cw = copy.Width(), ch = copy.Height();
+      scaler->reset(sws_getCachedContext(scaler->release(), w, h, AV_PIX_FMT_RGBA, cw, ch, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                         nullptr, nullptr, nullptr));
+      if (!*scaler || from.Pixels().size() < static_cast<std::size_t>(w) * h * 4) {
+        Log::Warning(Format("Movie: no scaler from {0}x{1} to {2}x{3}", w, h, cw, ch));
+        return;
+      }
+      const std::uint8_t* src[4] = {from.Pixels().data(), nullptr, nullptr, nullptr};
+      const int srcStride[4] = {w * 4, 0, 0, 0};
+      std::uint8_t* dst[4] = {copy.MutablePixels().data(), nullptr, nullptr, nullptr};
+      const int dstStride[4] = {cw * 4, 0, 0, 0};
+      sws_scale(scaler->get(), src, srcStride, 0, h, dst, dstStride);
+      copy.MarkOpaque();
+    });
     return true;
   }
 };

@@ -261,6 +261,7 @@ struct Slot {
   std::uint64_t frame = 0;  // the runtime's frame it was recorded in
   bool pinned = false;
   bool renderTexture = false;
+  Ref<Texture> scaledFrom;  // the texture whose scaled copy this is, filled when composed
   std::shared_ptr<Picture> snapshot;  // the picture, kept when the texture changed before it was composed
 };
 
@@ -675,6 +676,16 @@ bool Painter::Impl::ComposeQueue(bool force) {
         Picture* pic = nullptr;
         if (c.slot >= 0) {
           Slot& sl = slots[static_cast<std::size_t>(c.slot)];
+          if (Texture* from = sl.scaledFrom.Get(); from && !sl.snapshot) {
+            // A scaled copy made on demand: its pixels are made now, for
+            // this frame (not a change to keep the old picture of).
+            if (Texture* t = sl.ref.Get(); t && sl.pinned) {
+              sl.pinned = false;
+              TexturePins::Unpin(*t);
+            }
+            from->FillScaledCopy();
+            sl.scaledFrom.Reset();
+          }
           if (sl.snapshot) {
             pic = sl.snapshot.get();
           } else if (Texture* t = sl.ref.Get()) {
@@ -879,6 +890,7 @@ void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int 
     if (m.polyA.size() < 3) return;
   }
   const int n = static_cast<int>(m.polyA.size());
+  const Texture* scaledFrom = nullptr;
   if (texture) {
     // An upright picture tells its texture the size it is shown at, and
     // draws from a copy already scaled to that size when its producer made one.
@@ -888,7 +900,10 @@ void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int 
       const int sw = static_cast<int>(std::lround(texture->Width() / std::fabs(map.dudx)));
       const int sh = static_cast<int>(std::lround(texture->Height() / std::fabs(map.dvdy)));
       texture->NoteShownSize(sw, sh);
-      if (const Texture* scaled = texture->ScaledCopy(sw, sh)) texture = scaled;
+      if (const Texture* scaled = texture->ScaledCopy(sw, sh)) {
+        scaledFrom = texture;
+        texture = scaled;
+      }
     } else {
       texture->NoteShownSize(0, 0);
     }
@@ -896,6 +911,7 @@ void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int 
   if (RenderTexture* rt = m.Target()) {
     Impl::Work* w = m.WorkFor(*rt);
     if (!w) return;
+    if (scaledFrom) scaledFrom->FillScaledCopy();
     Picture* pic = texture ? m.Prepare(texture) : nullptr;
     if (texture && !pic) return;
     m.Draw({w->image.get(), w->width, w->height}, m.polyA.data(), n, pic, tint);
@@ -909,7 +925,10 @@ void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int 
   cmd.covers = ToByte(std::clamp(tint.a, 0.0f, 1.0f)) == 255 && (!texture || texture->IsOpaque()) &&
                CoversWhole(m.polyA, m.width, m.height);
   if (cmd.covers) m.DropQueue();  // hidden under this
-  if (texture) cmd.slot = m.SlotFor(texture);
+  if (texture) {
+    cmd.slot = m.SlotFor(texture);
+    if (scaledFrom) m.slots[static_cast<std::size_t>(cmd.slot)].scaledFrom = Ref<Texture>(const_cast<Texture*>(scaledFrom));
+  }
   cmd.first = static_cast<std::uint32_t>(m.verts.size());
   m.verts.insert(m.verts.end(), m.polyA.begin(), m.polyA.end());
   m.Record(cmd);

@@ -7,6 +7,7 @@
 // change or it goes, it tells the painter, which keeps a copy of the picture
 // the queue was recorded with.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,12 +77,22 @@ class Texture : public Identity {
   }
   int ShownWidth() const { return shownWidth_; }
   int ShownHeight() const { return shownHeight_; }
-  // The same picture already scaled to another size (a movie makes one per
-  // decoded picture), which the painter draws instead of scaling this one.
-  // It holds for the current version only.
-  void SetScaledCopy(std::shared_ptr<const Texture> copy) {
+  // The same picture scaled to another size (a movie makes one per decoded
+  // picture), which the painter draws instead of scaling this one. It holds
+  // for the current version only. With `fill`, the copy's pixels are made
+  // only when the painter composes a frame that shows it (FillScaledCopy).
+  void SetScaledCopy(std::shared_ptr<Texture> copy, std::function<void(const Texture& from, Texture& copy)> fill = {}) {
     scaled_ = std::move(copy);
+    fill_ = std::move(fill);
     scaledVersion_ = version_;
+    filledVersion_ = fill_ ? 0 : version_;
+  }
+  // Makes the scaled copy's pixels current, once per version.
+  void FillScaledCopy() const {
+    if (scaled_ && fill_ && scaledVersion_ == version_ && filledVersion_ != version_) {
+      filledVersion_ = version_;
+      fill_(*this, *scaled_);
+    }
   }
   // The scaled copy of exactly width x height for the current version, or null.
   const Texture* ScaledCopy(int width, int height) const {
@@ -106,8 +117,10 @@ class Texture : public Identity {
   mutable std::uint64_t opaqueVersion_ = 0;
   mutable bool opaque_ = false;
   mutable int shownWidth_ = 0, shownHeight_ = 0;
-  std::shared_ptr<const Texture> scaled_;
+  std::shared_ptr<Texture> scaled_;
+  std::function<void(const Texture&, Texture&)> fill_;
   std::uint64_t scaledVersion_ = 0;
+  mutable std::uint64_t filledVersion_ = 0;
 };
 
 // A rectangle of a texture, with a pivot (0..1 within the rect).
