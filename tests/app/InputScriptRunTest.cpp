@@ -61,24 +61,26 @@ class InputScriptRun : public testing::Test {
 TEST_F(InputScriptRun, ClicksThroughTheTitleAndSavesTheFrame) {
   const fs::path shot = dir / "start.png";
   // The title comes after about 540 frames; its intro press plays an
-  // animation before the button list shows. The script ends near frame 620.
+  // animation before the button list shows. The script ends near frame 620; the prologue plays to its end before frame 900.
   const PlayerRun run = Player("# the title's press area, then new game\n"
                          "click BtnPreClick\n"
                          "click BtnList/BtnStart\n"
                          "wait 30\n"
                          "screenshot " + shot.string() + "\n",
-                         760, " --verbose");
+                         900, " --verbose");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("[UIMain] A new game is not available yet"), std::string::npos) << run.output;
-  // The start button enters the transfer with the configured start script;
-  // the story runs when the sample has that script, else the game comes
-  // back to the title and says why.
-  EXPECT_NE(run.output.find("Process 9 entered"), std::string::npos) << run.output;
-  const bool intoStory = run.output.find("Process 10 entered") != std::string::npos;
-  const bool backAtTitle =
-      run.output.find("[ProcessTransfer] The story function start of prologue.lua cannot be found; back to the title") !=
-      std::string::npos;
-  EXPECT_TRUE(intoStory || backAtTitle) << run.output;
+  // The start button enters the transfer with the configured start script,
+  // the story process takes over and the prologue's commands play through
+  // to its end marker.
+  const std::size_t transfer = run.output.find("Process 9 entered");
+  const std::size_t story = run.output.find("Process 10 entered");
+  ASSERT_NE(transfer, std::string::npos) << run.output;
+  ASSERT_NE(story, std::string::npos) << run.output;
+  EXPECT_LT(transfer, story);
+  EXPECT_EQ(run.output.find("back to the title"), std::string::npos) << "no transfer error: " << run.output;
+  for (const char* step : {"PlaySoundAction: Do", "BGCreateAction: Do", "TalkAction", "EndFunctionAction: Do"})
+    EXPECT_NE(run.output.find(step, story), std::string::npos) << step << " after the story began\n" << run.output;
   EXPECT_NE(run.output.find("Input script " + (dir / "script.txt").string() + ": done at frame"), std::string::npos)
       << run.output;
   ASSERT_TRUE(fs::exists(shot)) << run.output;
