@@ -94,13 +94,10 @@ void ApplyRow(GameMenuSetting& s, const S_SettingDefault_DB& row) {
   }
 }
 
-// Calls the global script function `name` with `flags`, when the scripts define it.
-void HandFlagsToScripts(std::string_view name, const std::map<std::string, int>& flags) {
-  LuaModule* lua = LuaModule::Instance();
-  if (!lua) return;
-  engine::LuaState& env = lua->LuaEnv();
-  if (!env.Get<engine::LuaFunction>(name)) return;
-  env.Call(name, flags);
+// Calls the global script function `name` with the flag map itself, when the
+// scripts define it: the table it gets reads and writes `flags` during the call.
+void HandFlagsToScripts(std::string_view name, std::map<std::string, int>& flags) {
+  if (LuaModule* lua = LuaModule::Instance()) lua->CallWithFlagMap(name, flags);
 }
 
 }  // namespace
@@ -148,7 +145,7 @@ void GameDataSystem::LoadData(std::string_view fileName) {
 }
 
 void GameDataSystem::UpdateGameSaveDataFlagDic() {
-  if (const std::map<std::string, int>* flags = m_SaveDataMgr.FlagDic())
+  if (std::map<std::string, int>* flags = m_SaveDataMgr.FlagDic())
     HandFlagsToScripts("UpdateSavePermanentDataValue", *flags);
 }
 

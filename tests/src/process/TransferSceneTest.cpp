@@ -199,7 +199,8 @@ TEST_F(TransferSceneTest, ALoadedSlotResumesWithItsStageRebuiltInOneBatchBeforeT
   ToTitle();
   ASSERT_NE(avg::LuaModule::Instance(), nullptr);
   ASSERT_TRUE(avg::LuaModule::Instance()->LuaEnv().Run(
-      "function UpdateSavePermanentDataValue(flags) seenSwitch = flags.switch; seenMet = flags.met end", "flags"));
+      "function UpdateSavePermanentDataValue(flags) seenSwitch = flags.switch; seenMet = flags.met; flags.fromScript = 4 end",
+      "flags"));
   WriteSlot(3, ChapterNode(), 7);
   ChapterMain();
   Transfers()->HomeTransferToDungeonByLoad(3);
@@ -223,6 +224,7 @@ TEST_F(TransferSceneTest, ALoadedSlotResumesWithItsStageRebuiltInOneBatchBeforeT
   engine::LuaState& lua = avg::LuaModule::Instance()->LuaEnv();
   EXPECT_EQ(lua.Get<int>("seenSwitch"), 7) << "the save flags went to the scripts";
   EXPECT_EQ(lua.Get<int>("seenMet"), 1);
+  EXPECT_EQ(Data()->SaveDataMgr()->GetFlagData("fromScript"), 4) << "the scripts get the flag map itself, not a copy";
   ASSERT_TRUE(PlayToTheEnd());
   EXPECT_EQ(played, (Strings{"BGCreateAction(name:b1)", "PlaySoundAction(id:5)", "TalkAction(name:A content:earlier)",
                              "MainCameraRecordAction(x:1 y:2)", "L0", "L2", "L3"}));
