@@ -116,4 +116,19 @@ std::optional<float> AVGUtils::ParseFloat(std::string_view text) {
   }
 }
 
+std::optional<int> AVGUtils::ParseInt(std::string_view text) {
+  const std::string_view trimmed = KTool::Trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  try {
+    return KTool::Convert<int>(trimmed);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<int> AVGUtils::IntValue(const StringDict& dict, std::string_view key) {
+  auto it = dict.find(std::string(key));
+  return it == dict.end() ? std::nullopt : ParseInt(it->second);
+}
+
 }  // namespace avg

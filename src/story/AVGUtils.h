@@ -74,6 +74,11 @@ class AVGUtils {
   static std::string NumberText(float value);
   // A float with blanks allowed around it; empty when the text is not one.
   static std::optional<float> ParseFloat(std::string_view text);
+  // A whole number with blanks allowed around it; empty when the text is not
+  // one or does not fit (a command's argument never throws while it queues).
+  static std::optional<int> ParseInt(std::string_view text);
+  // The whole number under `key`; empty when the key is missing or not a number.
+  static std::optional<int> IntValue(const StringDict& dict, std::string_view key);
 };
 
 }  // namespace avg

@@ -5,20 +5,6 @@
 
 namespace avg {
 
-namespace {
-
-std::optional<int> IntValue(const ActionBase::ArgDict& dict, const char* key) {
-  auto it = dict.find(key);
-  if (it == dict.end()) return std::nullopt;
-  try {
-    return KTool::Convert<int>(KTool::Trim(it->second));
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
 TalkAction::TalkAction(std::string_view text) {
   ArgDict dict = SetArgs(text, SaveCond::NotSave).value_or(ArgDict{});
   auto name = dict.find("name");
@@ -26,8 +12,8 @@ TalkAction::TalkAction(std::string_view text) {
   if (name == dict.end() || content == dict.end()) Log::Error("TalkAction: a line needs a name and a content: {0}", text);
   if (name != dict.end()) m_SpeakerName = name->second;
   if (content != dict.end()) m_Content = content->second;
-  m_TalkType = IntValue(dict, "texttype").value_or(-1);
-  m_isSelText = IntValue(dict, "seltext").value_or(0) != 0;
+  m_TalkType = AVGUtils::IntValue(dict, "texttype").value_or(-1);
+  m_isSelText = AVGUtils::IntValue(dict, "seltext").value_or(0) != 0;
 }
 
 void TalkAction::Do() {

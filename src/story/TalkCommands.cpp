@@ -1,10 +1,8 @@
 // The talk and novel commands whose creation already changes what the
 // script's next lines do: the talk type and the text type.
-#include <exception>
 
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
-#include "src/core/KTool.h"
 #include "src/story/AVGUtils.h"
 #include "src/story/NovelControlAction.h"
 #include "src/story/TalkSystem.h"
@@ -16,16 +14,6 @@ namespace avg {
 
 namespace {
 
-std::optional<int> IntValue(const ActionBase::ArgDict& dict, const char* key) {
-  auto it = dict.find(key);
-  if (it == dict.end()) return std::nullopt;
-  try {
-    return KTool::Convert<int>(KTool::Trim(it->second));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 TalkSystem* Talk() {
   GameSystemManager* systems = GameEntry::GameSystem();
   return systems ? systems->TalkSystem() : nullptr;
@@ -35,7 +23,7 @@ TalkSystem* Talk() {
 
 TalkTypeAction::TalkTypeAction(std::string_view text) : PassThroughAction(text) {
   ArgDict dict = SetArgs(text, SaveCond::NotSave).value_or(ArgDict{});
-  if (std::optional<int> type = IntValue(dict, "talktype"))
+  if (std::optional<int> type = AVGUtils::IntValue(dict, "talktype"))
     if (TalkSystem* talk = Talk()) talk->ChangeTalkType(*type);
 }
 
@@ -46,11 +34,7 @@ TalkUIControAction::TalkUIControAction(std::string_view text) : PassThroughActio
 }
 
 void TalkUIControAction::Execute(bool isPre) {
-  std::optional<int> control;
-  try {
-    if (!m_control.empty()) control = KTool::Convert<int>(KTool::Trim(m_control));
-  } catch (const std::exception&) {
-  }
+  const std::optional<int> control = AVGUtils::ParseInt(m_control);
   if (!control) return;
   // The talk system comes with the tables; before it the text type is
   // switched directly, so a story queued that early still routes its lines.

@@ -17,9 +17,9 @@
 #include "src/story/ActionBase.h"
 #include "src/story/ActionFactory.h"
 #include "src/story/BatchAction.h"
-#include "src/story/IStoryScriptHost.h"
 #include "src/story/PreLoadAssetBundleAction.h"
 #include "src/story/TalkAction.h"
+#include "tests/support/FakeScriptHost.h"
 
 namespace transfertest {
 
@@ -112,26 +112,6 @@ inline Strings Describe(const avg::AVGActionManager::TaskList& list) {
   return out;
 }
 
-// Story functions as plain functions by dotted name; the scripts run are noted.
-class FakeScriptHost : public avg::IStoryScriptHost {
- public:
-  std::map<std::string, std::function<void()>> functions;  // "f" or "table.f"
-  Strings tables;
-  Strings scriptsRun;
-
-  void RunScript(const std::string& moduleName) override { scriptsRun.push_back(moduleName); }
-  bool HasTable(std::string_view name) override {
-    for (const std::string& t : tables)
-      if (t == name) return true;
-    return false;
-  }
-  bool CallFunction(std::string_view table, std::string_view func, std::span<const engine::LuaValue>) override {
-    const std::string key = table.empty() ? std::string(func) : std::string(table) + "." + std::string(func);
-    auto it = functions.find(key);
-    if (it == functions.end()) return false;
-    it->second();
-    return true;
-  }
-};
+using testsupport::FakeScriptHost;
 
 }  // namespace transfertest

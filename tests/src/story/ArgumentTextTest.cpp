@@ -223,5 +223,22 @@ TEST(ArgumentTextTest, ALineWithMissingKeysIsLoggedAndMadeWithEmptyValues) {
   }
 }
 
+TEST(ArgumentTextTest, WholeNumbersReadWithBlanksAndNeverThrow) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+  };
+  const std::vector<Case> cases = {
+      {"3", 3}, {" 12 ", 12}, {"-4", -4}, {"", std::nullopt}, {"abc", std::nullopt},
+      {"99999999999999999999", std::nullopt},  // does not fit: no exception out of a queueing command
+  };
+  for (const Case& c : cases) EXPECT_EQ(avg::AVGUtils::ParseInt(c.text), c.value) << c.text;
+  const avg::AVGUtils::StringDict dict = {{"texttype", "2"}, {"seltext", "x"}};
+  EXPECT_EQ(avg::AVGUtils::IntValue(dict, "texttype"), 2);
+  EXPECT_EQ(avg::AVGUtils::IntValue(dict, "seltext"), std::nullopt);
+  EXPECT_EQ(avg::AVGUtils::IntValue(dict, "missing"), std::nullopt);
+  EXPECT_NO_THROW(avg::TalkAction("name:A content:B texttype:99999999999999999999"));
+}
+
 }  // namespace
 }  // namespace storytest

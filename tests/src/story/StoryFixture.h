@@ -17,7 +17,7 @@
 #include "src/story/ActionBase.h"
 #include "src/story/BatchAction.h"
 #include "src/story/BatchSystem.h"
-#include "src/story/IStoryScriptHost.h"
+#include "tests/support/FakeScriptHost.h"
 #include "tests/support/TestSupport.h"
 
 namespace storytest {
@@ -72,27 +72,7 @@ class Probe : public avg::ActionBase {
   ProbeMode mode_;
 };
 
-// Story functions as plain functions by dotted name, with the scripts run.
-class FakeScriptHost : public avg::IStoryScriptHost {
- public:
-  std::map<std::string, std::function<void()>> functions;  // "f" or "table.f"
-  std::vector<std::string> tables;
-  Strings scriptsRun;
-
-  void RunScript(const std::string& moduleName) override { scriptsRun.push_back(moduleName); }
-  bool HasTable(std::string_view name) override {
-    for (const std::string& t : tables)
-      if (t == name) return true;
-    return false;
-  }
-  bool CallFunction(std::string_view table, std::string_view func, std::span<const engine::LuaValue>) override {
-    const std::string key = table.empty() ? std::string(func) : std::string(table) + "." + std::string(func);
-    auto it = functions.find(key);
-    if (it == functions.end()) return false;
-    it->second();
-    return true;
-  }
-};
+using testsupport::FakeScriptHost;
 
 // The story module is the module frame's, as in the game (so commands that
 // look for the running story module find it); the batch system is handed in.
