@@ -155,6 +155,26 @@ std::optional<std::vector<std::string>> File::ReadLines(const std::string& path)
   return SplitLines(*text);
 }
 
+namespace {
+
+// Writes, fsyncs and closes an open descriptor; the errno of the first failing
+// step lands in `error`.
+bool WriteSyncClose(int fd, const void* data, std::size_t size, int& error) {
+  bool ok = WriteAll(fd, data, size);
+  error = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok;
+}
+
+}  // namespace
+
 std::optional<std::string> File::WriteTemporary(const std::string& target, const void* data, std::size_t size) {
   if (target.empty() || target.back() == '/') {
     Log::Error(Format("File write: not a file path: \"{0}\"", target));
@@ -167,17 +187,8 @@ std::optional<std::string> File::WriteTemporary(const std::string& target, const
     Log::Error(Format("File write {0}: {1}", target, ErrnoText(errno)));
     return std::nullopt;
   }
-  bool ok = WriteAll(fd, data, size);
-  int err = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
+  int err = 0;
+  if (!WriteSyncClose(fd, data, size, err)) {
     ::unlink(temp.c_str());
     Log::Error(Format("File write {0}: {1}", target, ErrnoText(err)));
     return std::nullopt;
@@ -186,13 +197,39 @@ std::optional<std::string> File::WriteTemporary(const std::string& target, const
 }
 
 bool File::CommitTemporary(const std::string& temporary, const std::string& target) {
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    int err = errno;
+  int err = 0;
+  if (!RenameSynced(temporary, target, err)) {
     ::unlink(temporary.c_str());
     Log::Error(Format("File write {0}: rename failed: {1}", target, ErrnoText(err)));
     return false;
   }
-  SyncFolder(FolderOf(target));
+  return true;
+}
+
+bool File::WriteSynced(const std::string& path, const void* data, std::size_t size, int& error) {
+  if (path.empty() || path.back() == '/') {
+    error = EINVAL;
+    return false;
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  if (!WriteSyncClose(fd, data, size, error)) {
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool File::RenameSynced(const std::string& from, const std::string& to, int& error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    error = errno;
+    return false;
+  }
+  SyncFolder(FolderOf(to));
+  error = 0;
   return true;
 }
 

@@ -43,6 +43,14 @@ class File {
   static std::optional<std::string> WriteTemporary(const std::string& target, const void* data, std::size_t size);
   static bool CommitTemporary(const std::string& temporary, const std::string& target);
 
+  // The same two halves without logging, for writers that retry and log a
+  // failure once on their own terms; `error` receives the errno on failure.
+  // WriteSynced writes and fsyncs `path` in place (created or truncated) and
+  // removes it again when any step fails. RenameSynced renames and fsyncs the
+  // target's folder; it leaves `from` in place on failure.
+  static bool WriteSynced(const std::string& path, const void* data, std::size_t size, int& error);
+  static bool RenameSynced(const std::string& from, const std::string& to, int& error);
+
   // Copies a file through an atomic write of the target.
   static bool Copy(const std::string& from, const std::string& to);
   // Removes a file; true when it is gone afterwards (also when it never was).

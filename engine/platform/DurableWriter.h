@@ -1,0 +1,93 @@
+#pragma once
+// The write path of every file that holds a player's data.
+//
+// The frame loop hands a serialised snapshot to Submit and goes on; a writer
+// thread puts it on the disk. At most one write is in flight: snapshots that
+// arrive meanwhile replace each other, so only the latest state is written.
+// Each write goes to "<name>.tmp", is fsynced, the current file is linked as
+// "<name>.bak" (the previous good copy), and the temporary file is renamed
+// over the target and the folder fsynced. A crash at any instant leaves the
+// target whole (old or new), and the ".bak" one step behind.
+//
+// A failed write (folder missing and not creatable, read-only folder, a folder
+// where the file should be, a refused rename) is logged once, retried with a
+// growing interval while the state stays in memory, and logged once more when
+// a write succeeds again. Its temporary file is removed on every failure path.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class DurableWriter {
+ public:
+  struct Options {
+    std::chrono::milliseconds firstRetry{200};
+    std::chrono::milliseconds maxRetry{30000};
+  };
+
+  // `path` is the target file; its folder is created when missing. Stale
+  // temporary files of this target, left by a crash, are removed here.
+  explicit DurableWriter(std::string path);
+  DurableWriter(std::string path, Options options);
+  ~DurableWriter();  // Flush, then the thread ends
+  DurableWriter(const DurableWriter&) = delete;
+  DurableWriter& operator=(const DurableWriter&) = delete;
+
+  // Never waits on the disk: stores the snapshot as the next one to write.
+  void Submit(std::vector<std::uint8_t> bytes);
+  // Waits until the latest snapshot is written, or one more attempt at it has
+  // failed (no waiting out the retry interval); true when it is on the disk.
+  bool Flush();
+
+  const std::string& Path() const { return path_; }
+  bool Failing() const;
+  // Successful writes so far, for tests and diagnostics.
+  std::uint64_t WritesDone() const;
+
+  // One synchronous durable write of `bytes` to `path` (no thread, no retry);
+  // the errno of the failing step lands in `error`.
+  static bool WriteNow(const std::string& path, std::span<const std::uint8_t> bytes, int& error);
+  // Removes "<path>.tmp" and the temporary files of the atomic helpers for
+  // `path` and its ".bak".
+  static void ClearStaleTemporaries(const std::string& path);
+
+  enum class ReadSource { Main, Backup, Defaults };
+  // Reads `path`; when it is missing or `parse` rejects it, reads "<path>.bak".
+  // A rejected file is kept aside as "<path>.corrupt" (so the next write does
+  // not turn it into the backup). Defaults means neither could be used: the
+  // caller keeps its fresh default record. `parse` should fill a fresh record
+  // and the caller commit it only when `parse` returned true.
+  static ReadSource Read(const std::string& path, const std::function<bool(std::span<const std::uint8_t>)>& parse);
+
+  static std::string TempPathOf(const std::string& path) { return path + ".tmp"; }
+  static std::string BackupPathOf(const std::string& path) { return path + ".bak"; }
+  static std::string CorruptPathOf(const std::string& path) { return path + ".corrupt"; }
+
+ private:
+  void Run();
+
+  std::string path_;
+  Options options_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::optional<std::vector<std::uint8_t>> pending_;
+  std::uint64_t submitted_ = 0;      // generation of the latest snapshot
+  std::uint64_t attempted_ = 0;      // generation of the last finished attempt
+  std::uint64_t written_ = 0;        // generation last on the disk
+  std::uint64_t writesDone_ = 0;
+  bool flushWanted_ = false;
+  bool stopping_ = false;
+  bool failing_ = false;
+  std::thread thread_;
+};
+
+}  // namespace engine
