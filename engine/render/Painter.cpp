@@ -262,6 +262,7 @@ struct Slot {
   bool pinned = false;
   bool renderTexture = false;
   Ref<Texture> scaledFrom;  // the texture whose scaled copy this is, filled when composed
+  bool fromPinned = false;  // scaledFrom is pinned: a change to it fills the copy first
   std::shared_ptr<Picture> snapshot;  // the picture, kept when the texture changed before it was composed
 };
 
@@ -343,6 +344,7 @@ struct Painter::Impl {
   int SlotFor(const Texture* t);
   void DropQueue();
   bool SameAsLast() const;
+  void UnpinSource(Slot& s);
   void KeepAsLast();
   bool ComposeQueue(bool force);
   void OnTextureChange(const Texture& t);
@@ -607,10 +609,18 @@ int Painter::Impl::SlotFor(const Texture* t) {
   return index;
 }
 
+void Painter::Impl::UnpinSource(Slot& s) {
+  if (!s.fromPinned) return;
+  s.fromPinned = false;
+  if (Texture* from = s.scaledFrom.Get()) TexturePins::Unpin(*from);
+}
+
 void Painter::Impl::DropQueue() {
-  for (Slot& s : slots)
+  for (Slot& s : slots) {
     if (s.pinned)
       if (Texture* t = s.ref.Get()) TexturePins::Unpin(*t);
+    UnpinSource(s);
+  }
   queue.clear();
   verts.clear();
   slots.clear();
@@ -619,6 +629,26 @@ void Painter::Impl::DropQueue() {
 }
 
 void Painter::Impl::OnTextureChange(const Texture& t) {
+  for (Slot& s : slots) {
+    if (s.fromPinned && s.scaledFrom.Get() == &t) {
+      // While its frame can still be read, the copy shows the picture as
+      // drawn: fill it before the producer moves on (the copy's own pin keeps
+      // it from then on). A later frame draws its own, so an unread frame
+      // costs no scaling.
+      if (Time::FrameCount() == s.frame) {
+        Texture* copy = s.ref.Get();
+        // Filling is not a change to keep the copy's old pixels for.
+        if (copy && s.pinned) TexturePins::Unpin(*copy);
+        t.FillScaledCopy();
+        if (copy && s.pinned) {
+          s.version = copy->Version();
+          TexturePins::Pin(*copy);
+        }
+      }
+      UnpinSource(s);
+      s.scaledFrom.Reset();
+    }
+  }
   for (Slot& s : slots) {
     if (s.raw != &t || !s.pinned) continue;
     // Keep the picture the queue was recorded with, while that frame can
@@ -641,7 +671,9 @@ bool Painter::Impl::SameAsLast() const {
     if ((a.slot < 0) != (b.slot < 0)) return false;
     if (a.slot >= 0) {
       const Slot& s = slots[static_cast<std::size_t>(a.slot)];
-      if (s.renderTexture || s.snapshot) return false;
+      // A scaled copy still to be filled shows its producer's newest
+      // picture, which the copy's own version does not tell.
+      if (s.renderTexture || s.snapshot || s.scaledFrom.Get()) return false;
       const SourceKey k{s.id, s.version, false};
       if (!(k == lastSources[static_cast<std::size_t>(b.slot)])) return false;
     }
@@ -684,6 +716,7 @@ bool Painter::Impl::ComposeQueue(bool force) {
               TexturePins::Unpin(*t);
             }
             from->FillScaledCopy();
+            UnpinSource(sl);
             sl.scaledFrom.Reset();
           }
           if (sl.snapshot) {
@@ -927,7 +960,17 @@ void Painter::FillPolygon(const Texture* texture, const Vertex2D* vertices, int 
   if (cmd.covers) m.DropQueue();  // hidden under this
   if (texture) {
     cmd.slot = m.SlotFor(texture);
-    if (scaledFrom) m.slots[static_cast<std::size_t>(cmd.slot)].scaledFrom = Ref<Texture>(const_cast<Texture*>(scaledFrom));
+    if (scaledFrom) {
+      Slot& sl = m.slots[static_cast<std::size_t>(cmd.slot)];
+      if (sl.scaledFrom.Get() != scaledFrom) {
+        m.UnpinSource(sl);
+        sl.scaledFrom = Ref<Texture>(const_cast<Texture*>(scaledFrom));
+        // The copy is filled from its producer only when composed; should the
+        // producer change first, the copy is filled before the change.
+        TexturePins::Pin(*scaledFrom);
+        sl.fromPinned = true;
+      }
+    }
   }
   cmd.first = static_cast<std::uint32_t>(m.verts.size());
   m.verts.insert(m.verts.end(), m.polyA.begin(), m.polyA.end());
