@@ -38,9 +38,12 @@ void KeepBackup(const std::string& path) {
   std::string bak = DurableWriter::BackupPathOf(path);
   ::unlink(bak.c_str());
   if (::link(path.c_str(), bak.c_str()) == 0) return;
+  // The copy goes through its own temporary file so a crash cannot tear it.
   auto bytes = File::ReadBytes(path);
+  const std::string temp = DurableWriter::TempPathOf(bak);
   int err = 0;
-  if (bytes) File::WriteSynced(bak, bytes->data(), bytes->size(), err);
+  if (bytes && File::WriteSynced(temp, bytes->data(), bytes->size(), err) && !File::RenameSynced(temp, bak, err))
+    ::unlink(temp.c_str());
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ DurableWriter::DurableWriter(std::string path, Options options) : path_(std::mov
 }
 
 DurableWriter::~DurableWriter() {
-  Flush();
+  if (!Flush()) Log::Error(Format("Closing {0} with its latest state unsaved", path_));
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -159,12 +162,13 @@ void DurableWriter::ClearStaleTemporaries(const std::string& path) {
   const std::string name = NameOf(path);
   const std::string exact = name + ".tmp";
   const std::string atomic = name + ".tmp-";
+  const std::string backupExact = name + ".bak.tmp";
   const std::string backupAtomic = name + ".bak.tmp-";
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(FolderOf(path), ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry == exact || StartsWith(entry, atomic) || StartsWith(entry, backupAtomic)) {
+    if (entry == exact || entry == backupExact || StartsWith(entry, atomic) || StartsWith(entry, backupAtomic)) {
       if (it->is_regular_file(ec)) {
         Log::Info(Format("Removing a stale temporary file {0}", it->path().string()));
         ::unlink(it->path().c_str());

@@ -37,7 +37,7 @@ class DurableWriter {
   // temporary files of this target, left by a crash, are removed here.
   explicit DurableWriter(std::string path);
   DurableWriter(std::string path, Options options);
-  ~DurableWriter();  // Flush, then the thread ends
+  ~DurableWriter();  // Flush (an unsaved last state is logged), then the thread ends
   DurableWriter(const DurableWriter&) = delete;
   DurableWriter& operator=(const DurableWriter&) = delete;
 
@@ -55,8 +55,8 @@ class DurableWriter {
   // One synchronous durable write of `bytes` to `path` (no thread, no retry);
   // the errno of the failing step lands in `error`.
   static bool WriteNow(const std::string& path, std::span<const std::uint8_t> bytes, int& error);
-  // Removes "<path>.tmp" and the temporary files of the atomic helpers for
-  // `path` and its ".bak".
+  // Removes "<path>.tmp", "<path>.bak.tmp" and the temporary files of the
+  // atomic helpers for `path` and its ".bak".
   static void ClearStaleTemporaries(const std::string& path);
 
   enum class ReadSource { Main, Backup, Defaults };

@@ -124,7 +124,7 @@ TEST_F(DurableWriterTest, FailureIsLoggedOnceRetriedAndRecoveryLoggedOnce) {
 
 TEST_F(DurableWriterTest, StaleTemporaryFilesOfItsOwnNamesAreClearedAtStart) {
   const std::string path = PathOf("main.bytes");
-  const char* own[] = {"main.bytes.tmp", "main.bytes.tmp-AbC123", "main.bytes.bak.tmp-xYz789"};
+  const char* own[] = {"main.bytes.tmp", "main.bytes.tmp-AbC123", "main.bytes.bak.tmp", "main.bytes.bak.tmp-xYz789"};
   const char* others[] = {"other.bytes.tmp", "main.bytes", "main.bytes.bak", "main.bytes.corrupt"};
   for (const char* n : own) ASSERT_TRUE(File::WriteText(PathOf(n), "half"));
   for (const char* n : others) ASSERT_TRUE(File::WriteText(PathOf(n), "keep"));
