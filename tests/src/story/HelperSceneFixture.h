@@ -16,6 +16,7 @@
 #include "src/story/AVGModule.h"
 #include "src/story/BatchAction.h"
 #include "src/story/BatchSystem.h"
+#include "tests/src/story/BareMainScene.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace storytest {
@@ -33,9 +34,7 @@ class HelperSceneTest : public testsupport::GameSceneTest {
   void SetUp() override {
     MakeFolders("helper");
     if (HasFatalFailure()) return;
-    std::filesystem::create_directories(packed + "/Scenes");
-    std::filesystem::copy_file(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json", packed + "/Scenes/Main.scene.json");
-    testsupport::WriteFile(packed + "/Lua/Init.lua.bytes", "initRan = true\n");
+    storytest::PackBareMainScene(packed);
     testsupport::GameSceneOptions options;
     options.preloadManifest = false;
     StartRuntime(packed, options);

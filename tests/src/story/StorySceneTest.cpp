@@ -16,6 +16,7 @@
 #include "src/story/CatchEndAction.h"
 #include "src/story/CatchStartAction.h"
 #include "src/story/ScriptWaitSystem.h"
+#include "tests/src/story/BareMainScene.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace storytest {
@@ -32,9 +33,7 @@ class StorySceneTest : public testsupport::GameSceneTest {
   void SetUp() override {
     MakeFolders("story");
     if (HasFatalFailure()) return;
-    fs::create_directories(packed + "/Scenes");
-    fs::copy_file(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json", packed + "/Scenes/Main.scene.json");
-    testsupport::WriteFile(packed + "/Lua/Init.lua.bytes", "initRan = true\n");
+    storytest::PackBareMainScene(packed);
     testsupport::GameSceneOptions options;
     options.preloadManifest = false;
     StartRuntime(packed, options);
