@@ -1,41 +1,151 @@
 #include "src/state/Setting.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/assets/GameSystemDefine.h"
+#include "src/core/Log.h"
 
 namespace avg {
 namespace {
 
-std::vector<std::string_view> SplitSpaces(std::string_view text) {
-  std::vector<std::string_view> parts;
+constexpr std::string_view kReadedKeys = "readed_keys";
+constexpr std::string_view kReadedSuffix = "_readed";
+
+// Calls `fn` for every non-empty part between single spaces.
+template <typename Fn>
+void ForEachSpacePart(std::string_view text, Fn&& fn) {
   std::size_t start = 0;
-  while (start <= text.size()) {
+  while (start < text.size()) {
     std::size_t end = text.find(' ', start);
     if (end == std::string_view::npos) end = text.size();
-    if (end > start) parts.push_back(text.substr(start, end - start));
+    if (end > start) fn(text.substr(start, end - start));
     start = end + 1;
   }
-  return parts;
 }
 
-bool ParseInt(std::string_view text, int& out) {
+bool ParseInt32(std::string_view text, std::int32_t& out) {
+  if (text.empty()) return false;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-}  // namespace
+std::string Joined(std::string_view a, std::string_view b) {
+  std::string s;
+  s.reserve(a.size() + b.size());
+  s.append(a).append(b);
+  return s;
+}
 
-std::map<std::string, std::set<int>, std::less<>>& Setting::ReadedTable() {
-  static std::map<std::string, std::set<int>, std::less<>> table;
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The read state in memory, in the order its keys were added (the order
+// "readed_keys" is written in).
+class ReadedTable {
+ public:
+  Setting::ReadedSet* Find(std::string_view key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+  }
+  Setting::ReadedSet& Put(std::string_view key, Setting::ReadedSet set) {
+    if (auto* found = Find(key)) return *found = std::move(set);
+    index_.emplace(std::string(key), entries_.size());
+    entries_.emplace_back(std::string(key), std::move(set));
+    return entries_.back().second;
+  }
+  Setting::ReadedSet& GetOrLoad(std::string_view key) {
+    if (auto* found = Find(key)) return *found;
+    return Put(key, Setting::LoadReadedDict(key));
+  }
+  void Clear() {
+    entries_.clear();
+    index_.clear();
+  }
+  const std::vector<std::pair<std::string, Setting::ReadedSet>>& Entries() const { return entries_; }
+
+ private:
+  std::vector<std::pair<std::string, Setting::ReadedSet>> entries_;
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
+};
+
+ReadedTable& Readed() {
+  static ReadedTable table;
   return table;
 }
 
-void Setting::Reset() { ReadedTable().clear(); }
+using CallbackTable = std::map<std::string, std::vector<SettingChangeFn>, std::less<>>;
+CallbackTable& Callbacks() {
+  static CallbackTable table;
+  return table;
+}
+
+// Only "wordSpeed" has a default, and it is a value: the text speed starts
+// at the middle of its scale instead of the top.
+int DefaultValue(std::string_view name) { return name == "wordSpeed" ? 50 : 100; }
+// No switch has a default of its own.
+int DefaultEnable(std::string_view) { return 1; }
+
+}  // namespace
+
+// --- ReadedSet ---------------------------------------------------------------
+
+bool Setting::ReadedSet::Contains(std::int32_t id) const {
+  // The first run that starts after id; the one before it is the only candidate.
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), id, [](std::int32_t v, const Run& r) { return v < r.first; });
+  return it != runs_.begin() && std::prev(it)->last >= id;
+}
+
+bool Setting::ReadedSet::Add(std::int32_t id) { return AddRun(id, id); }
+
+bool Setting::ReadedSet::AddRun(std::int32_t first, std::int32_t last) {
+  if (first > last) return false;
+  auto next = std::upper_bound(runs_.begin(), runs_.end(), first, [](std::int32_t v, const Run& r) { return v < r.first; });
+  const bool hasPrev = next != runs_.begin();
+  if (hasPrev && std::prev(next)->last >= first) return false;
+  if (next != runs_.end() && next->first <= last) return false;
+  // Widened so the neighbours of INT32_MIN and INT32_MAX do not wrap.
+  const bool joinPrev = hasPrev && static_cast<std::int64_t>(std::prev(next)->last) + 1 == first;
+  const bool joinNext = next != runs_.end() && static_cast<std::int64_t>(last) + 1 == next->first;
+  if (joinPrev && joinNext) {
+    std::prev(next)->last = next->last;
+    runs_.erase(next);
+  } else if (joinPrev) {
+    std::prev(next)->last = last;
+  } else if (joinNext) {
+    next->first = first;
+  } else {
+    runs_.insert(next, Run{first, last});
+  }
+  return true;
+}
+
+std::string Setting::ReadedSet::ToText() const {
+  std::string text;
+  char buf[32];
+  for (const Run& run : runs_) {
+    if (!text.empty()) text += ' ';
+    auto end = std::to_chars(buf, buf + sizeof buf, run.first).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, buf + sizeof buf, run.last).ptr;
+    text.append(buf, end);
+  }
+  return text;
+}
+
+// --- Start and end of a main scene -------------------------------------------
+
+void Setting::Reset() {
+  Readed().Clear();
+  Callbacks().clear();
+}
 
 void Setting::Init() {
   const int w = engine::Screen::Width();
@@ -44,29 +154,123 @@ void Setting::Init() {
   const int dh = GameSystemDefine::SCREEN_HEIGHT();
   const double designRatio = dh != 0 ? static_cast<double>(dw) / dh : 0.0;
   const double screenRatio = h != 0 ? static_cast<double>(w) / h : 0.0;
-  engine::Log::Info(engine::Format("setting init screen w:{0}   h:{1}   br:{2}   r:{3}", w, h, designRatio, screenRatio));
+  Log::Info("setting init screen w:{0}   h:{1}   br:{2}   r:{3}", w, h, designRatio, screenRatio);
   LoadReadedData();
 }
 
-void Setting::LoadReadedData() {
-  auto& table = ReadedTable();
-  table.clear();
-  std::string keys = engine::PlayerPrefs::GetString("readed_keys", "");
-  for (std::string_view key : SplitSpaces(keys)) table[std::string(key)] = LoadReadedDict(std::string(key));
+// --- Read state --------------------------------------------------------------
+
+bool Setting::IsReaded(std::string_view key, std::int32_t id) { return Readed().GetOrLoad(key).Contains(id); }
+
+void Setting::SetReaded(std::string_view key, std::int32_t id) {
+  if (key.empty()) Log::Error("SetReaded field is null");
+  Readed().GetOrLoad(key).Add(id);
 }
 
-std::set<int> Setting::LoadReadedDict(const std::string& key) {
-  std::set<int> ids;
-  std::string text = engine::PlayerPrefs::GetString(key + "_readed", "");
-  for (std::string_view part : SplitSpaces(text)) {
-    std::size_t colon = part.find(':');
-    int first = 0, last = 0;
-    if (colon == std::string_view::npos || !ParseInt(part.substr(0, colon), first) ||
-        !ParseInt(part.substr(colon + 1), last))
+const Setting::ReadedSet* Setting::FindReaded(std::string_view key) { return Readed().Find(key); }
+
+void Setting::LoadReadedData() {
+  ReadedTable& table = Readed();
+  table.Clear();
+  const std::string keys = engine::PlayerPrefs::GetString(kReadedKeys, "");
+  ForEachSpacePart(keys, [&table](std::string_view key) { table.Put(key, LoadReadedDict(key)); });
+}
+
+Setting::ReadedSet Setting::LoadReadedDict(std::string_view key) {
+  ReadedSet set;
+  const std::string text = engine::PlayerPrefs::GetString(Joined(key, kReadedSuffix), "");
+  int damaged = 0;
+  std::string firstDamaged;
+  std::string_view firstReason;
+  ForEachSpacePart(text, [&](std::string_view part) {
+    std::string_view reason;
+    const std::size_t colon = part.find(':');
+    std::int32_t first = 0, last = 0;
+    if (colon == std::string_view::npos || !ParseInt32(part.substr(0, colon), first) ||
+        !ParseInt32(part.substr(colon + 1), last))
+      reason = "not two integers joined by ':'";
+    else if (first > last)
+      reason = "first number above the last";
+    else if (!set.AddRun(first, last))
+      reason = "overlaps an earlier run";
+    if (reason.empty()) return;
+    if (damaged++ == 0) {
+      firstDamaged = std::string(part);
+      firstReason = reason;
+    }
+  });
+  if (damaged > 0)
+    Log::Error("Read state \"{0}\": {1} damaged run(s) skipped, the first \"{2}\" ({3})", key, damaged, firstDamaged,
+               firstReason);
+  return set;
+}
+
+void Setting::SaveReadedData() {
+  std::string keys;
+  for (const auto& [key, set] : Readed().Entries()) {
+    // The key list is split at spaces when read back, so such a key would
+    // come back as other keys.
+    if (key.find(' ') != std::string::npos) {
+      Log::Error("Read state \"{0}\": a key with a space cannot be stored; not saved", key);
       continue;
-    for (long long id = first; id <= last; ++id) ids.insert(static_cast<int>(id));
+    }
+    keys.append(key).append(" ");
+    if (!set.Empty()) engine::PlayerPrefs::SetString(Joined(key, kReadedSuffix), set.ToText());
   }
-  return ids;
+  engine::PlayerPrefs::SetString(kReadedKeys, keys);
+}
+
+// --- Preferences -------------------------------------------------------------
+
+int Setting::GetValue(std::string_view name) {
+  return engine::PlayerPrefs::GetInt(Joined(name, "_value"), DefaultValue(name));
+}
+
+void Setting::SetValue(std::string_view name, int value) {
+  engine::PlayerPrefs::SetInt(Joined(name, "_value"), value);
+  ApplySetting(name);
+}
+
+bool Setting::IsEnable(std::string_view name) {
+  return engine::PlayerPrefs::GetInt(Joined(name, "_enable"), DefaultEnable(name)) == 1;
+}
+
+void Setting::SetEnable(std::string_view name, int enable) {
+  engine::PlayerPrefs::SetInt(Joined(name, "_enable"), enable);
+  ApplySetting(name);
+}
+
+void Setting::ApplySetting(std::string_view key) {
+  auto it = Callbacks().find(key);
+  if (it == Callbacks().end()) return;
+  // A copy: a callback may register or unregister while the list runs.
+  const std::vector<SettingChangeFn> fns = it->second;
+  for (auto fn = fns.rbegin(); fn != fns.rend(); ++fn)
+    if (*fn) (*fn)();
+}
+
+void Setting::WhenSettingChanged(std::string_view key, SettingChangeFn fn) {
+  auto it = Callbacks().find(key);
+  if (it == Callbacks().end()) it = Callbacks().emplace(std::string(key), std::vector<SettingChangeFn>()).first;
+  if (std::find(it->second.begin(), it->second.end(), fn) != it->second.end()) return;
+  it->second.push_back(fn);
+  if (fn) fn();
+}
+
+void Setting::UnregistSettingChange(std::string_view key, const SettingChangeFn& fn) {
+  auto it = Callbacks().find(key);
+  if (it == Callbacks().end()) return;
+  auto found = std::find(it->second.begin(), it->second.end(), fn);
+  if (found != it->second.end()) it->second.erase(found);
+}
+
+float Setting::GetWordSpeed() {
+  // On the whole-number scale first, so 50 and 100 land exactly on the
+  // middle and the top.
+  const double v = std::clamp(GetValue("wordSpeed"), 0, 100) / 100.0;
+  if (v <= 0.5) return static_cast<float>(6.0 + 14.0 * v);
+  if (v < 1.0) return static_cast<float>(20.0 + 80.0 * (v - 0.5));
+  return 500.0f;
 }
 
 }  // namespace avg

@@ -1,24 +1,130 @@
 #pragma once
-// Play mode and preferences, with the per-line read state kept in the
-// preference store.
-#include <map>
-#include <set>
+// Named integer preferences with change callbacks, and the per-line read
+// state of script locations, both kept in the preference store. The main
+// story engine keeps its own settings and read state in the main data file;
+// nothing here goes into that file.
+//
+// Preference keys: "{name}_value" and "{name}_enable" for a setting;
+// "readed_keys" lists every read-state key, each followed by one space, and
+// "{key}_readed" holds a key's read numbers as runs "first:last" (a single
+// number as "n:n"), ascending, joined by single spaces.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace avg {
 
+// A setting's change callback. Two callbacks are the same when they call the
+// same method on the same object (or are the same free function), so a
+// window that registers again on every show is not called twice.
+class SettingChangeFn {
+ public:
+  SettingChangeFn() = default;
+  // A member function without arguments, on `target`.
+  template <auto Method, typename T>
+  static SettingChangeFn Bind(T* target) {
+    static const char tag = 0;  // one per method: its address names the method
+    SettingChangeFn fn;
+    fn.target_ = target;
+    fn.method_ = &tag;
+    fn.call_ = [target] { (target->*Method)(); };
+    return fn;
+  }
+  static SettingChangeFn Of(void (*function)()) {
+    SettingChangeFn fn;
+    fn.method_ = reinterpret_cast<const void*>(function);
+    if (function) fn.call_ = function;
+    return fn;
+  }
+
+  explicit operator bool() const { return static_cast<bool>(call_); }
+  void operator()() const { call_(); }
+  bool operator==(const SettingChangeFn& other) const {
+    return target_ == other.target_ && method_ == other.method_;
+  }
+
+ private:
+  const void* target_ = nullptr;
+  const void* method_ = nullptr;
+  std::function<void()> call_;
+};
+
 class Setting {
  public:
+  // A script location's read sequence numbers as ascending runs of
+  // consecutive numbers, never overlapping or touching, so a location read
+  // from 0 to 2^31-1 costs one run.
+  class ReadedSet {
+   public:
+    struct Run {
+      std::int32_t first;
+      std::int32_t last;
+      bool operator==(const Run&) const = default;
+    };
+    bool Contains(std::int32_t id) const;
+    // Adds one number, joining the runs it touches. False when it was there.
+    bool Add(std::int32_t id);
+    // Adds the numbers first..last, joining runs they touch. Refused (false,
+    // nothing changed) when first > last or when any of them is already held.
+    bool AddRun(std::int32_t first, std::int32_t last);
+    const std::vector<Run>& Runs() const { return runs_; }
+    bool Empty() const { return runs_.empty(); }
+    // "1:3 7:7 9:10"; empty for an empty set.
+    std::string ToText() const;
+
+   private:
+    std::vector<Run> runs_;  // ascending, with a gap of at least one number between runs
+  };
+
   // Logs the screen against the design size, then loads the read state.
   static void Init();
-  // The read state in memory is the main scene's: emptied when it ends (the
-  // preference store keeps it; the next Init loads it again).
+  // The memory the main scene used: the read state in memory (the store
+  // keeps what was saved; the next Init loads it again) and the change
+  // callbacks, whose targets end with the scene.
   static void Reset();
- private:
+
+  // Whether the number is read at the location; a location not yet in the
+  // table is first loaded from the store.
+  static bool IsReaded(std::string_view key, std::int32_t id);
+  // Marks the number read at the location (loading the location first, as
+  // IsReaded does). An empty key is logged and recorded like any other.
+  static void SetReaded(std::string_view key, std::int32_t id);
+
+  // The table becomes every key listed under "readed_keys" with its runs.
   static void LoadReadedData();
-  static std::set<int> LoadReadedDict(const std::string& key);
-  static std::map<std::string, std::set<int>, std::less<>>& ReadedTable();
+  // The location's runs from the store; a damaged run (not two integers
+  // joined by ':', first above last, or overlapping an earlier run) is
+  // skipped, and a location with any is logged once.
+  static ReadedSet LoadReadedDict(std::string_view key);
+  // Writes the table back: "readed_keys" and every non-empty location's runs.
+  static void SaveReadedData();
+  // The table's entry for the location; null when it is not in the table.
+  static const ReadedSet* FindReaded(std::string_view key);
+
+  // The value under "{name}_value": when absent the name's default, else 100.
+  static int GetValue(std::string_view name);
+  // Stores the value, then runs the name's callbacks.
+  static void SetValue(std::string_view name, int value);
+  // The switch under "{name}_enable", on only when it is exactly 1; when
+  // absent the name's default, else on.
+  static bool IsEnable(std::string_view name);
+  // Stores the switch (1 is on), then runs the name's callbacks.
+  static void SetEnable(std::string_view name, int enable);
+
+  // Runs the name's callbacks, the latest registered first.
+  static void ApplySetting(std::string_view key);
+  // Registers the callback under the name and runs it once at once; one
+  // already registered there is neither added again nor run.
+  static void WhenSettingChanged(std::string_view key, SettingChangeFn fn);
+  // Removes the first equal callback under the name.
+  static void UnregistSettingChange(std::string_view key, const SettingChangeFn& fn);
+
+  // Typing speed of script-created texts, in characters per second, from
+  // "wordSpeed": 6 to 13 up to the middle, just above 20 to just below 60
+  // above it, and 500 at the top.
+  static float GetWordSpeed();
 };
 
 }  // namespace avg
