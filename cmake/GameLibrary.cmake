@@ -14,7 +14,7 @@ function(avg_game_library folder)
     add_library(avg_${folder} STATIC ${sources})
     target_include_directories(avg_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(avg_${folder} PUBLIC ${deps} ${L_ENGINE})
-    if(AVG_SANITIZE)
+    if(AVG_SANITIZE OR AVG_FUZZ)
       # UBSan's vptr check makes every member access through a polymorphic
       # class refer to that class's type information. The registry and the
       # system manager are declared in src/core but wired (and their type
