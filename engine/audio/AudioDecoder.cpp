@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "engine/audio/AudioDevice.h"
@@ -33,6 +34,19 @@ bool LooksLikeWav(std::span<const std::uint8_t> b) {
 
 bool LooksLikeOgg(std::span<const std::uint8_t> b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
 
+// Float sources can hold NaN and infinities (a damaged file, or integer data
+// read as float); they would pass every later clamp and poison the mix, so
+// they become silence here, once per sound.
+void SanitiseNonFinite(PcmBuffer& pcm, std::string_view what) {
+  std::size_t bad = 0;
+  for (float& v : pcm.samples)
+    if (!std::isfinite(v)) {
+      v = 0.0f;
+      ++bad;
+    }
+  if (bad) Log::Warning(Format("Audio {0}: {1} samples were not finite numbers, played as silence", what, bad));
+}
+
 // Converts `len` bytes of `format`/`channels`/`rate` audio to the internal format.
 std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioFormat format, int channels, int rate,
                                    std::string_view what) {
@@ -46,6 +60,7 @@ std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioForma
     pcm->samples.resize(frames * kAudioChannels);
     if (frames) std::memcpy(pcm->samples.data(), data, frames * kAudioChannels * sizeof(float));
     pcm->frames = frames;
+    SanitiseNonFinite(*pcm, what);
     return pcm;
   }
   // A streaming converter would hold back the resampler's tail.
@@ -74,10 +89,52 @@ std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioForma
   pcm->frames = std::min(outBytes, work.size() * sizeof(float)) / (sizeof(float) * kAudioChannels);
   work.resize(pcm->frames * kAudioChannels);
   pcm->samples = std::move(work);
+  if (SDL_AUDIO_ISFLOAT(format)) SanitiseNonFinite(*pcm, what);
   return pcm;
 }
 
+std::uint32_t ReadLe(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
+  return v;
+}
+
+// The "fmt " chunk must agree with itself: plain or float samples of a width
+// that format has, and a frame size that is channels times that width. A
+// header that says float over 16-bit data would read every two samples as
+// one float, most of them garbage or NaN. Other encodings are left to SDL.
+bool WavFormatAgrees(std::span<const std::uint8_t> b, std::string_view what) {
+  constexpr std::uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::uint32_t size = ReadLe(b, at + 4, 4);
+    if (std::memcmp(b.data() + at, "fmt ", 4) != 0) {
+      if (size > b.size() - at - 8) return true;  // SDL reports a short file itself
+      at += 8 + size + (size & 1);
+      continue;
+    }
+    if (size < 16 || size > b.size() - at - 8) return true;
+    const std::size_t f = at + 8;
+    std::uint32_t tag = ReadLe(b, f, 2);
+    const std::uint32_t channels = ReadLe(b, f + 2, 2);
+    const std::uint32_t blockAlign = ReadLe(b, f + 12, 2);
+    const std::uint32_t bits = ReadLe(b, f + 14, 2);
+    if (tag == kExtensible && size >= 40) tag = ReadLe(b, f + 24, 2);  // the sub-format's first two bytes
+    if (tag != kPcm && tag != kFloat) return true;
+    const bool widthOk = tag == kFloat ? bits == 32 || bits == 64 : bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (!widthOk || blockAlign != channels * (bits / 8)) {
+      Log::Error(Format("Audio {0}: WAV header disagrees with itself ({1} samples of {2} bits, {3} channels, {4} bytes "
+                        "a frame); not played",
+                        what, tag == kFloat ? "float" : "integer", bits, channels, blockAlign));
+      return false;
+    }
+    return true;
+  }
+  return true;
+}
+
 std::shared_ptr<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view what) {
+  if (!WavFormatAgrees(bytes, what)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
   SDL_AudioSpec wav{};

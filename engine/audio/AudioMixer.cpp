@@ -201,7 +201,12 @@ void AudioMixer::RenderBlock(float* out, int frames) {
     if (analyzerOn_) Analyse(analyzers_[b], buf, frames);
     for (std::size_t i = 0; i < samples; ++i) out[i] += buf[i];
   }
-  for (std::size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  // NaN passes std::clamp (every comparison with it is false); it is made
+  // silence here so nothing non-finite ever reaches the device.
+  for (std::size_t i = 0; i < samples; ++i) {
+    const float v = out[i];
+    out[i] = v == v ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+  }
 }
 
 void AudioMixer::MixVoice(Voice& v, float* dst, int frames, float gain) {
