@@ -1,14 +1,25 @@
 #pragma once
 // The chapter screen.
+#include <string_view>
+
+#include "src/assets/GameSystemDefine.h"
+#include "src/core/GameEntry.h"
+#include "src/state/GameDataSystem.h"
+
 namespace avg {
 
 class MarchingSystem {
  public:
-  // Whether the chapter screen is unlocked: true once any of the chapter
-  // unlock main flags (GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK) reads 1.
-  // The main data keeps no flags yet, so every flag reads as absent and the
-  // screen stays locked; this reads the flags once the flag store exists.
-  static bool IsMarchingUnlock() { return false; }
+  // Whether the chapter screen is unlocked: true at the first of the chapter
+  // unlock main flags (GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK, in order)
+  // whose value is 1; false without the game data.
+  static bool IsMarchingUnlock() {
+    GameDataSystem* data = GameEntry::GameDataManager();
+    if (!data) return false;
+    for (std::string_view flag : GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK)
+      if (data->GetMainDataFlag(flag) == 1) return true;
+    return false;
+  }
 };
 
 }  // namespace avg

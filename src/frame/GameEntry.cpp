@@ -63,6 +63,13 @@ void GameEntry::Awake() {
     };
   }
   m_GameDataManager = GameFrameEntry::GetModule<GameDataSystem>();
+  // Read progress is kept per story function; the story engine above the
+  // data layer names the one being played.
+  if (GameDataSystem* data = m_GameDataManager.Get())
+    data->SetCurrentFunctionKeySource([] {
+      const ::avg::AVGModule* story = ::avg::AVGModule::Current();
+      return story ? story->CurrentScript() + "_" + story->CurFunctionName() : std::string("_");
+    });
   m_RoleManager = GameFrameEntry::GetModule<::avg::RoleManager>();
   m_CutInManager = GameFrameEntry::GetModule<::avg::CutInManager>();
   m_effectComponent = fromComponents.operator()<::avg::EffectComponent>();

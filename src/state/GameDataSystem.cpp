@@ -1,6 +1,7 @@
 #include "src/state/GameDataSystem.h"
 
 #include <charconv>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "src/core/GameEntry.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
+#include "src/state/GameDataLoadAndCreate.h"
 
 namespace avg {
 
@@ -103,11 +105,55 @@ void HandFlagsToScripts(std::string_view name, std::map<std::string, int>& flags
 }  // namespace
 
 void GameDataSystem::InitMainData() {
-  InitDefaultSettingData();
-  // The player's saved settings would replace these once the main data file
-  // exists; until then every start is a first start.
-  SetGameMenuSetting(*m_DefaultSettingData);
-  m_gameGlobalData = std::make_unique<avg::GameGlobalData>();
+  // Each step on its own: a failure is logged and the start goes on with
+  // what the step would otherwise have left (defaults, empty containers).
+  try {
+    InitDefaultSettingData();
+  } catch (const std::exception& e) {
+    Log::Error("The default settings could not be built: {0}; they stay empty", e.what());
+    m_DefaultSettingData = std::make_unique<GameMenuSetting>();
+  }
+  try {
+    m_mainDataMgr.InitData();
+  } catch (const std::exception& e) {
+    Log::Error("The main data could not be set up: {0}; the game goes on with empty main data", e.what());
+    m_mainDataMgr.Data() = GameMainData{};
+  }
+  if (!m_mainDataMgr.GetGameMenuSetting()) m_mainDataMgr.SetGameMenuSetting(*m_DefaultSettingData);
+  try {
+    m_gameGlobalData = std::make_unique<avg::GameGlobalData>();
+    m_gameGlobalData->InitData();
+  } catch (const std::exception& e) {
+    Log::Error("The run-time globals could not be set up: {0}", e.what());
+    if (!m_gameGlobalData) m_gameGlobalData = std::make_unique<avg::GameGlobalData>();
+  }
+  m_mainDataReady = true;
+}
+
+void GameDataSystem::OnDispose() {
+  if (!m_mainDataReady) return;
+  SaveMainData();
+  if (!GameDataLoadAndCreate::FlushAll())
+    Log::Error("The player's data could not all be written as the game stopped");
+}
+
+void GameDataSystem::SaveMainData() {
+  if (m_mainDataReady) m_mainDataMgr.SaveMainData();
+}
+
+void GameDataSystem::AddReadTextNum(int num) {
+  m_mainDataMgr.AddReadTextNum(num);
+  SaveMainData();
+}
+
+GameMenuSetting* GameDataSystem::GetgameMenuSetting() {
+  GameMenuSetting* live = m_mainDataMgr.GetGameMenuSetting();
+  return live ? live : &m_noSettings;
+}
+
+void GameDataSystem::GetAllPersistenceFlag() {
+  std::map<std::string, int> empty;
+  HandFlagsToScripts("UpdateMainPermanentDataValue", empty);
 }
 
 void GameDataSystem::InitDefaultSettingData() {
@@ -121,10 +167,6 @@ void GameDataSystem::InitDefaultSettingData() {
     for (const auto& [id, row] : db->SettingDefaultDB.DataDictionary()) ApplyRow(*defaults, row);
   }
   m_DefaultSettingData = std::move(defaults);
-}
-
-void GameDataSystem::SetGameMenuSetting(const GameMenuSetting& settingdata) {
-  m_gameMenuSetting = settingdata.DeepCopy();
 }
 
 void GameDataSystem::ResetGameMenuSetting() {
@@ -149,7 +191,7 @@ void GameDataSystem::UpdateGameSaveDataFlagDic() {
     HandFlagsToScripts("UpdateSavePermanentDataValue", *flags);
 }
 
-void GameDataSystem::UpdateMainDataFlag() { HandFlagsToScripts("UpdateMainPermanentDataValue", m_mainDataMgr.FlagDic); }
+void GameDataSystem::UpdateMainDataFlag() { m_mainDataMgr.UpdateAllPersistenceFlag(); }
 
 void GameDataSystem::SetRoleNameBySaveData(std::string_view name) {
   m_SaveDataMgr.SetRoleName(name);

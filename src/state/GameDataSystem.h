@@ -1,8 +1,10 @@
 #pragma once
 // The frame module over the persistent data: main data, the active save
 // record, default settings and the run-time globals.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +22,16 @@ class GameScriptNode;
 
 class GameDataSystem : public GameModule {
  public:
-  void OnDispose() override {}
+  // The game stops: the main data is written and every pending write of
+  // the player's files waits until it is on the disk.
+  void OnDispose() override;
   void Update(float, float) override {}
 
-  // Second start-up phase, once the data tables are loaded: builds the
-  // default settings, gives the player's settings their first-start values
-  // (a copy of the defaults: no settings are stored yet) and creates the
-  // run-time globals.
+  // Second start-up phase, once the data tables are loaded: the default
+  // settings, the main data read from its file (a damaged file is logged and
+  // the backup or the defaults serve), the defaults copied in when the file
+  // held no settings, and the run-time globals. Never throws: whatever fails
+  // is logged and the start goes on.
   void InitMainData();
   // Builds the default settings from the settings table (rows named
   // "<kind>_<item>": kind 0 the general items, kind 1 the volumes, which
@@ -36,9 +41,50 @@ class GameDataSystem : public GameModule {
   // The defaults; none before InitMainData. Never changed once built: every
   // use copies them.
   const GameMenuSetting* DefaultSettingData() const { return m_DefaultSettingData.get(); }
+  // Whether InitMainData has filled the module.
+  bool IsMainDataReady() const { return m_mainDataReady; }
 
   // Makes the node the active save record's current node (when there is a record).
   void UpdateSaveData(const GameScriptNode& node);
+
+  // ---- the main data file. Each write serialises on the calling thread and
+  // hands the bytes to the writer thread: the frame never waits on the disk.
+  // Nothing before InitMainData.
+  void SaveMainData();
+  void SaveMainDataByFunction(std::string_view, std::string_view) { SaveMainData(); }
+  // The story engine's current "{script}_{function}" (set by the wiring).
+  void SetCurrentFunctionKeySource(std::function<std::string()> source) {
+    m_mainDataMgr.CurrentFunctionKey = std::move(source);
+  }
+
+  // ---- read progress and read state of the current story function
+  void AddReadTextState(std::string_view funcname, bool state) { m_mainDataMgr.AddReadTextState(funcname, state); }
+  // Records a shown line's index, then writes the main data.
+  void AddReadTextNum(int num);
+  void RemoveReadTextNum(std::string_view funcname) { m_mainDataMgr.RemoveReadTextNum(funcname); }
+  // Marks the current function read; writes the main data the first time.
+  // Nothing before InitMainData.
+  void UpdateReadState() {
+    if (m_mainDataReady) m_mainDataMgr.UpdateReadState();
+  }
+  bool GetReadTextState() const { return m_mainDataMgr.GetReadTextState(); }
+  int GetReadTextNum() const { return m_mainDataMgr.GetReadTextNum(); }
+
+  // ---- slot summaries
+  void AddSaveInfo(int index, GameSaveShowData showdata) { m_mainDataMgr.AddSaveInfo(index, std::move(showdata)); }
+  const std::array<std::optional<GameSaveShowData>, GameMainDataManager::kSaveSlotCount>& GetSaveInfoList() const {
+    return m_mainDataMgr.GetSaveInfoList();
+  }
+  // Slot `index`'s summary; none for an empty slot.
+  std::optional<GameSaveShowData> GetSaveInfo(int index) const { return m_mainDataMgr.GetSaveInfo(index); }
+
+  // ---- choices: a key is recorded once
+  void AddSelectionState(int selindex, int stateindex) {
+    if (!m_mainDataMgr.HasSelectionState(selindex, stateindex)) m_mainDataMgr.AddSelectionState(selindex, stateindex);
+  }
+  bool HasSelectionState(int selindex, int stateindex) const {
+    return m_mainDataMgr.HasSelectionState(selindex, stateindex);
+  }
 
   // ---- the active save record and the flags the story scripts see
   // A new, empty record carrying the main data's player name.
@@ -46,30 +92,44 @@ class GameDataSystem : public GameModule {
   // A new record from slot file `fileName`; its flags go to the scripts.
   void LoadData(std::string_view fileName);
   GameSaveData* GetSaveData() const { return m_SaveDataMgr.GetSaveData(); }
-  // Slot `index`'s summary; none for an empty slot.
-  std::optional<GameSaveShowData> GetSaveInfo(int index) const { return m_mainDataMgr.GetSaveInfo(index); }
+  // Always none: slots are read through LoadData.
+  GameSaveData* GetSaveData(int) const { return nullptr; }
   int GetSaveDataSwitchFlagValue() const { return m_SaveDataMgr.GetSaveDataSwitchFlagValue(); }
   // The active node's flags; nothing without a record or node.
   void SetSaveDataFlag(std::string_view key, int value) { m_SaveDataMgr.SetFlagData(key, value); }
+  // -1 without a record, node or flag.
+  int GetSaveDataFlag(std::string_view key) const { return m_SaveDataMgr.GetFlagData(key); }
+  bool HasSaveDataContainsFlag(std::string_view key) const { return m_SaveDataMgr.HasContainsFlag(key); }
   void ClearSaveDataFlag() { m_SaveDataMgr.ClearAllFlagData(); }
+  // The active node's flag map; null without a record or node.
+  std::map<std::string, int>* GetAllSaveDataFlag() const { return m_SaveDataMgr.FlagDic(); }
   // Hands the save flags to the script function "UpdateSavePermanentDataValue"
   // when the scripts define it and the active record has a node.
   void UpdateGameSaveDataFlagDic();
   // Hands the main flags to "UpdateMainPermanentDataValue" when the scripts define it.
   void UpdateMainDataFlag();
+  // Calls "UpdateMainPermanentDataValue" with a new empty map; gives nothing back.
+  void GetAllPersistenceFlag();
+  std::map<std::string, std::string> GetAllTempFlag() const { return {}; }
+  // The active record's player name; empty without one.
+  std::string GetRoleNameBySaveData() const { return m_SaveDataMgr.GetRoleName(); }
   // The active record's and the main data's player name; the save flag
   // "def_name" says whether it is the default protagonist name.
   void SetRoleNameBySaveData(std::string_view name);
+  const std::string& GetMainDataPlayerName() const { return m_mainDataMgr.PlayerName; }
   // The default protagonist name (a common text, which lives above this
   // layer); the wiring fills it in. Without it no name counts as the default.
   std::function<std::string()> protagonistDefaultName;
   // None before InitMainData.
   avg::GameGlobalData* GameGlobalData() const { return m_gameGlobalData.get(); }
+
+  // ---- settings
   // The player's live settings (the record itself, not a copy); every part
-  // but the settings screen only reads them.
-  GameMenuSetting* GetgameMenuSetting() { return &m_gameMenuSetting; }
+  // but the settings screen only reads them. Before InitMainData an empty
+  // stand-in record, never null.
+  GameMenuSetting* GetgameMenuSetting();
   // The live settings become a deep copy of `settingdata`.
-  void SetGameMenuSetting(const GameMenuSetting& settingdata);
+  void SetGameMenuSetting(const GameMenuSetting& settingdata) { m_mainDataMgr.SetGameMenuSetting(settingdata); }
   // The live settings become a deep copy of the defaults; nothing is written
   // to disk (the settings screen saves). Before InitMainData there are no
   // defaults: logged, and the live settings stay as they are.
@@ -77,19 +137,40 @@ class GameDataSystem : public GameModule {
   // The holder of the active save record (which may be none).
   GameSaveDataManager* SaveDataMgr() { return &m_SaveDataMgr; }
 
-  // Unlock lists of the main data (music and movie galleries).
+  // ---- main flags
+  void AddMainDataFlag(std::string_view key, int value) {
+    if (m_mainDataReady) m_mainDataMgr.AddMainFlagData(key, value);
+  }
+  // -1 before InitMainData or for a flag never set.
+  int GetMainDataFlag(std::string_view key) const {
+    return m_mainDataReady ? m_mainDataMgr.GetMainFlagData(key) : -1;
+  }
+
+  // ---- unlock lists of the main data (galleries and glossary)
   void UnlockBGM(std::uint32_t id) { m_mainDataMgr.UnlockBGM(id); }
   bool IsBGMUnlock(std::uint32_t id) const { return m_mainDataMgr.isBGMUnlock(id); }
   void UnlockMovie(std::uint32_t id) { m_mainDataMgr.UnlockMovie(id); }
   bool IsMovieUnlock(std::uint32_t id) const { return m_mainDataMgr.IsMovieUnlock(id); }
+  void UnlockCG(std::uint32_t id) { m_mainDataMgr.UnlockCG(id); }
+  bool IsCGUnlock(std::uint32_t id) const { return m_mainDataMgr.IsCGUnlock(id); }
+  void UnlockDictionaryItem(std::uint32_t id) {
+    if (!m_mainDataMgr.IsDictionaryItemUnlock(id)) m_mainDataMgr.UnlockDictionryItem(id);
+  }
+  void UnlockDictionaryNewItem(std::uint32_t id) {
+    if (!m_mainDataMgr.IsDictionaryNewItemUnlock(id)) m_mainDataMgr.UnlockDictionaryNewItem(id);
+  }
+  bool IsDictionaryItemUnlock(std::uint32_t id) const { return m_mainDataMgr.IsDictionaryItemUnlock(id); }
+  bool IsDictionaryNewItemUnlock(std::uint32_t id) const { return m_mainDataMgr.IsDictionaryNewItemUnlock(id); }
+  bool TransferDictionaryNewItemToItem(std::uint32_t id) { return m_mainDataMgr.TransferDictionaryNewItemToItem(id); }
   GameMainDataManager* MainDataMgr() { return &m_mainDataMgr; }
 
  private:
   std::unique_ptr<avg::GameGlobalData> m_gameGlobalData;
   std::unique_ptr<GameMenuSetting> m_DefaultSettingData;
-  GameMenuSetting m_gameMenuSetting;
+  GameMenuSetting m_noSettings;  // what GetgameMenuSetting gives before the main data has settings
   GameSaveDataManager m_SaveDataMgr;
   GameMainDataManager m_mainDataMgr;
+  bool m_mainDataReady = false;
 };
 
 }  // namespace avg

@@ -35,4 +35,43 @@ float GameMenuSetting::GetVolume(ENUM_VOICESETTING_ITEM item) const {
   return 1.0f;
 }
 
+void GameMenuSetting::Write(GameDataWriter& w) const {
+  w.WriteBool(isForce);
+  w.WriteBool(isRead);
+  w.WriteFloat(DialogAlpha);
+  w.WriteFloat(TextSpeed);
+  w.WriteFloat(ReadModeSpeed);
+  w.WriteBool(isPauseByReadMode);
+  w.WriteFloat(ForceModeSpeed);
+  w.WriteBool(isPauseByForceMode);
+  w.WriteFloat(AutoModeSpeed);
+  w.WriteBool(isPauseByAutoMode);
+  w.WriteBool(isQuickMenuShow);
+  w.WriteBool(isFeelingEffectShow);
+  for (int item = 1; item <= kStoredVolumeCount; ++item) {
+    auto it = VolDic.find(static_cast<ENUM_VOICESETTING_ITEM>(item));
+    w.WriteFloat(it != VolDic.end() ? it->second : 1.0f);
+  }
+}
+
+void GameMenuSetting::Read(GameDataReader& r) {
+  isForce = r.ReadBool();
+  isRead = r.ReadBool();
+  DialogAlpha = r.ReadFloat();
+  TextSpeed = ClampTextSpeed(r.ReadFloat());
+  ReadModeSpeed = r.ReadFloat();
+  isPauseByReadMode = r.ReadBool();
+  ForceModeSpeed = r.ReadFloat();
+  isPauseByForceMode = r.ReadBool();
+  AutoModeSpeed = r.ReadFloat();
+  isPauseByAutoMode = r.ReadBool();
+  isQuickMenuShow = r.ReadBool();
+  isFeelingEffectShow = r.ReadBool();
+  std::map<ENUM_VOICESETTING_ITEM, float> volumes;
+  for (int item = 1; item <= kStoredVolumeCount; ++item)
+    volumes.emplace_hint(volumes.end(), static_cast<ENUM_VOICESETTING_ITEM>(item), r.ReadFloat());
+  VolDic = std::move(volumes);
+  m_reportedMissing.clear();
+}
+
 }  // namespace avg

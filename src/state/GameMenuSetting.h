@@ -10,6 +10,7 @@
 #include <set>
 
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
+#include "src/state/GameDataBinary.h"
 
 namespace avg {
 
@@ -42,6 +43,18 @@ class GameMenuSetting {
   // short settings table may lack items: those read as full volume (1.0),
   // logged once per item, instead of failing the lookup.
   float GetVolume(ENUM_VOICESETTING_ITEM item) const;
+
+  // The volume items the stored record holds, 1 (BGMVol) to 34 (OtherVol).
+  static constexpr int kStoredVolumeCount = 34;
+  // The stored record: the 12 scalars in field order, then one float per
+  // volume item 1 to 34 with no count and no keys. An item the table lacks
+  // is written as full volume, so the record is always whole.
+  void Write(GameDataWriter& writer) const;
+  // Replaces every field; VolDic becomes the 34 stored items. A typing
+  // speed below 1 is raised to 1 (throws GameDataReadError on short data).
+  void Read(GameDataReader& reader);
+  // A typing speed below 1 would type a line for ages, or forever at 0.
+  static float ClampTextSpeed(float speed) { return speed >= 1.0f ? speed : 1.0f; }
 
  private:
   mutable std::set<ENUM_VOICESETTING_ITEM> m_reportedMissing;

@@ -38,6 +38,11 @@ class GameSaveDataManager {
   // The flag `key` of the active record's node; -1 when there is no record,
   // no node or no such flag.
   int GetFlagData(std::string_view key) const;
+  // Whether the active node holds the flag; false without a record or node.
+  bool HasContainsFlag(std::string_view key) const {
+    const std::map<std::string, int>* flags = FlagDic();
+    return flags && flags->contains(std::string(key));
+  }
   // Nothing without a record or node.
   void SetFlagData(std::string_view key, int value);
   void ClearAllFlagData();

@@ -6,12 +6,19 @@
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
 #include "src/core/Type.h"
+#include "src/state/GameDataSystem.h"
 #include "src/story/SelectFunctionAction.h"
 #include "src/story/TalkAction.h"
 
 namespace avg {
 
-BatchSystem::BatchSystem() = default;
+// Every batch start writes the main data (the write goes to the writer
+// thread; the frame does not wait on the disk).
+BatchSystem::BatchSystem() {
+  saveMainData = [] {
+    if (GameDataSystem* data = GameEntry::GameDataManager()) data->SaveMainData();
+  };
+}
 BatchSystem::~BatchSystem() = default;
 
 BatchSystem* BatchSystem::Current() {

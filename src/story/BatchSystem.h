@@ -81,7 +81,7 @@ class BatchSystem {
   // parameters when a batch closes; when a batch starts it gets the members
   // (a member that creates a background moves the background camera's show
   // arguments on); `saveMainData` writes the main data file at each batch
-  // start once the persistent store provides it.
+  // start (by default through the running game's data module).
   std::function<void()> onBatchClosed;
   std::function<void(std::span<ActionBase* const> members)> onBatchStarted;
   std::function<void()> saveMainData;

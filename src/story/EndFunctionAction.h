@@ -3,8 +3,10 @@
 // (Helper.EndFunction, straight into the task list). Creating it tells the
 // story module that the function's queue is complete, which hands the task
 // list to whoever waits for it before any command has run. When it runs it
-// completes; marking the function read and following a pending jump come
-// with the read state and the jumps.
+// marks the function read (which writes the main data the first time) and
+// completes; following a pending jump comes with the jumps.
+#include "src/core/GameEntry.h"
+#include "src/state/GameDataSystem.h"
 #include "src/story/AVGModule.h"
 #include "src/story/PassThroughAction.h"
 
@@ -14,6 +16,11 @@ class EndFunctionAction : public PassThroughAction {
  public:
   EndFunctionAction() {
     if (AVGModule* module = AVGModule::Current()) module->ChangeLoadState();
+  }
+
+  void Do() override {
+    if (GameDataSystem* data = GameEntry::GameDataManager()) data->UpdateReadState();
+    PassThroughAction::Do();
   }
 
  protected:
