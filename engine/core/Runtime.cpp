@@ -121,6 +121,18 @@ void Runtime::Step(double unscaledDelta) {
   inStep_ = false;
 }
 
+void Runtime::Fail(std::string line) {
+  if (line.empty()) line = "the run failed";
+  quitRequested_ = true;
+  if (exitCode_ != 0) {
+    Log::Error(Format("(after the run failed) {0}", line));
+    return;
+  }
+  exitCode_ = 1;
+  failureLine_ = std::move(line);
+  Log::Error(failureLine_);
+}
+
 void Runtime::RunFrames(int frames) {
   for (int i = 0; i < frames && !quitRequested_; ++i) Step(FixedStep());
 }

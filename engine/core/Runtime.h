@@ -84,6 +84,18 @@ class Runtime {
   void Run(const std::function<bool()>& pump, int maxFrames, bool realTime);
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  // The run cannot go on (a screen it cannot do without is damaged, the
+  // configuration lacks what the game needs): the line is logged once as an
+  // error (the log reaches standard error at every console level), a quit is
+  // requested and ExitCode() turns non-zero. Later failures of the same run
+  // are logged as errors but keep the first line, the one that stopped it.
+  void Fail(std::string line);
+  bool Failed() const { return exitCode_ != 0; }
+  // The first failure's line; empty while the run has not failed. A window
+  // shows it before the program exits.
+  const std::string& FailureLine() const { return failureLine_; }
+  // 0 for a run that has not failed, 1 after Fail.
+  int ExitCode() const { return exitCode_; }
   // Application quit: OnApplicationQuit on every live component, once.
   void NotifyQuit();
 
@@ -172,6 +184,8 @@ class Runtime {
   int targetFrameRate_ = 30;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
+  int exitCode_ = 0;
+  std::string failureLine_;
   bool inStep_ = false;
 
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; index 0 is the kept scene

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -61,6 +62,41 @@ const EngineConfigs& AppEngine::PreloadConfigs(bool forceReload) {
     }
   }
   return *cache;
+}
+
+std::optional<std::string> AppEngine::CheckRequiredConfigs() {
+  struct Required {
+    std::string_view section, key;
+    bool positiveNumber;
+  };
+  static constexpr Required kRequired[] = {
+      {"GameDefineConfig", "ScreenWidth", true},   {"GameDefineConfig", "ScreenHeight", true},
+      {"GameDefineConfig", "StartScript", false},  {"GameDefineConfig", "StartFunction", false},
+      {"Pylorn.Lua", "LuaPath", false},            {"SelkConfig", "SoundAcf", false},
+      {"SelkConfig", "SoundBgm", false},           {"SelkConfig", "SoundEffect", false},
+      {"SelkConfig", "SoundLoopse", false},        {"SelkConfig", "SoundVoiceCommon", false},
+  };
+  const EngineConfigs& configs = PreloadConfigs(false);
+  std::string missing;
+  for (const Required& r : kRequired) {
+    std::optional<std::string> value = configs.GetConfig(r.section, r.key, false);
+    const bool usable = value && (r.positiveNumber ? ParseDecimal(value) > 0
+                                                   : value->find_first_not_of(" \t") != std::string::npos);
+    if (usable) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += std::string(r.section) + "." + std::string(r.key);
+  }
+  if (missing.empty()) return std::nullopt;
+
+  std::optional<std::string> path = engine::Paths::FindResource("AppConfigs");
+  if (!path) {
+    return engine::Format("Cannot start: the configuration file {0} is missing; it must give {1}",
+                          engine::File::Join(engine::Paths::ResourcesPath(), "AppConfigs.ini"), missing);
+  }
+  if (!engine::File::ReadText(*path)) {
+    return engine::Format("Cannot start: the configuration file {0} cannot be read; it must give {1}", *path, missing);
+  }
+  return engine::Format("Cannot start: the configuration file {0} lacks {1}", *path, missing);
 }
 
 std::optional<std::string> AppEngine::GetConfig(std::string_view section, std::string_view key, bool showLog) {

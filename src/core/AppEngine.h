@@ -45,6 +45,13 @@ class AppEngine : public engine::Component {
   // A decimal integer the way the screen size is read: an optional sign,
   // digits and nothing else; 0 for anything else, a missing value included.
   static int ParseDecimal(const std::optional<std::string>& text);
+  // The configuration the game cannot run without, checked once at start:
+  // the design size (positive whole numbers), the Lua path, the start script
+  // and its function, and the sound banks. None when all are there; else one
+  // line that names the file and every missing or unusable key, for
+  // engine::Runtime::Fail. Reads through PreloadConfigs (the same values the
+  // game will use).
+  static std::optional<std::string> CheckRequiredConfigs();
 
   static bool IsDebugBuild() { return s_isDebugBuild; }
   // The frame-rate overlay, made on the first frame that shows it.
