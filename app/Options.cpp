@@ -1,76 +1,127 @@
 #include "app/Options.h"
 
+#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace app {
 
 namespace {
-bool ParseInt(const char* text, int& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (*end != '\0' || v < 0 || v > 1000000000L) return false;
+
+constexpr long kMaxFrame = 1000000000L;
+
+// Digits only: no sign, no spaces, nothing after, within 0..kMaxFrame.
+bool ParseFrameCount(std::string_view text, int& out) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  long v = 0;
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (err != std::errc() || end != text.data() + text.size() || v < 0 || v > kMaxFrame) return false;
   out = static_cast<int>(v);
   return true;
 }
+
+enum class Kind { Switch, Value };
+
+struct Spec {
+  std::string_view name;
+  std::string_view alias;  // a short spelling, or empty
+  Kind kind;
+};
+
+constexpr Spec kOptions[] = {
+    {"--headless", "", Kind::Switch},      {"--help", "-h", Kind::Switch},
+    {"--verbose", "-v", Kind::Switch},     {"--demo-canvas", "", Kind::Switch},
+    {"--frames", "", Kind::Value},         {"--screenshot", "", Kind::Value},
+    {"--screenshot-at", "", Kind::Value},  {"--input", "", Kind::Value},
+    {"--data-dir", "", Kind::Value},       {"--packed-dir", "", Kind::Value},
+    {"--resources-dir", "", Kind::Value},  {"--seed", "", Kind::Value},
+    {"--sdk-answer", "", Kind::Value},
+};
+
+bool Apply(std::string_view name, std::string_view value, Options& out, std::string& error) {
+  auto frameCount = [&](int& field) {
+    if (ParseFrameCount(value, field)) return true;
+    error = std::string(name) + ": \"" + std::string(value) + "\" is not a whole number from 0 to " +
+            std::to_string(kMaxFrame);
+    return false;
+  };
+  if (name == "--frames") return frameCount(out.frames);
+  if (name == "--screenshot-at") return frameCount(out.screenshotAt);
+  if (name == "--screenshot") {
+    out.screenshot = value;
+    return true;
+  }
+  if (name == "--input") {
+    out.input = value;
+    return true;
+  }
+  std::string reason;
+  if (engine::Platform::ApplyOption(name, value, out.platform, reason)) return true;
+  error = std::string(name) + ": " + reason;
+  return false;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-  const size_t n = args.size();
-  for (size_t i = 0; i < n; ++i) {
-    std::string_view a = args[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= n) {
-        error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return args[++i].c_str();
-    };
-    if (a == "--headless") {
-      out.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--demo-canvas") {
-      out.demoCanvas = true;
-    } else if (a == "--verbose" || a == "-v") {
-      out.verbose = true;
-    } else if (a == "--frames") {
-      const char* v = value("--frames");
-      if (!v) return false;
-      if (!ParseInt(v, out.frames)) {
-        error = "--frames needs a whole number";
-        return false;
-      }
-    } else if (a == "--screenshot-at") {
-      const char* v = value("--screenshot-at");
-      if (!v) return false;
-      if (!ParseInt(v, out.screenshotAt)) {
-        error = "--screenshot-at needs a whole number";
-        return false;
-      }
-    } else if (a == "--screenshot") {
-      const char* v = value("--screenshot");
-      if (!v) return false;
-      out.screenshot = v;
-    } else if (a == "--input") {
-      const char* v = value("--input");
-      if (!v) return false;
-      out.input = v;
-    } else {
-      error = "unknown option " + std::string(a);
+  const std::size_t n = args.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const Spec* spec = nullptr;
+    for (const Spec& s : kOptions)
+      if (name == s.name || (!s.alias.empty() && name == s.alias)) spec = &s;
+    if (!spec) {
+      error = "unknown option " + std::string(name);
       return false;
     }
+    if (spec->kind == Kind::Switch) {
+      if (equals != std::string_view::npos) {
+        error = std::string(spec->name) + " takes no value";
+        return false;
+      }
+      if (spec->name == "--headless") out.headless = true;
+      else if (spec->name == "--help") out.help = true;
+      else if (spec->name == "--verbose") out.verbose = true;
+      else if (spec->name == "--demo-canvas") out.demoCanvas = true;
+      continue;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else {
+      // The next word is the value, unless it is another option: a
+      // forgotten value must not swallow the option after it (and a
+      // "--data-dir --frames 10" must not become a folder named --frames).
+      if (i + 1 >= n || args[i + 1].starts_with("-")) {
+        error = std::string(spec->name) + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      error = std::string(spec->name) + " needs a value (it is empty)";
+      return false;
+    }
+    if (!Apply(spec->name, value, out, error)) return false;
   }
   return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc && argv; ++i)
+    if (argv[i]) args.emplace_back(argv[i]);
+  return ParseOptions(args, out, error);
 }
 
 const char* Usage() {
   return "usage: avgplayer [--headless] [--frames N] [--data-dir DIR] [--packed-dir DIR]\n"
          "                 [--resources-dir DIR] [--seed N] [--sdk-answer success|failure|retry]\n"
          "                 [--screenshot PATH] [--screenshot-at FRAME] [--demo-canvas] [--verbose]\n"
-         "                 [--input SCRIPT]\n";
+         "                 [--input SCRIPT]\n"
+         "       an option's value may also be written --opt=VALUE\n";
 }
 
 bool DisplayAvailable() {

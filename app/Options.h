@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+
 namespace app {
 
 struct Options {
@@ -13,11 +15,18 @@ struct Options {
   std::string screenshot;
   int screenshotAt = -1;
   std::string input;  // --input FILE: the input script to run (app/InputScript.h)
+  engine::PlatformOptions platform;  // --data-dir, --packed-dir, --resources-dir, --seed, --sdk-answer
 };
 
-// False with an error text on a bad command line.
-// The arguments left after the platform took its own (--data-dir, --packed-dir, ...).
+// Every option of the program, the platform's included, in one pass. Each
+// option that takes a value is written "--opt value" or "--opt=value"; a
+// missing or empty value, a value that is not exactly what the option takes
+// (a number with a sign, a space or out of range; an unknown answer), a value
+// given to a switch and an unknown option are all refused: false, with a
+// one-line reason in `error`. Repeated options: the last one counts.
+// `args` excludes argv[0].
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 const char* Usage();
 // Whether a window can be opened here (a display server is reachable).
 bool DisplayAvailable();

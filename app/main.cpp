@@ -22,11 +22,9 @@
 #include "src/frame/MainScene.h"
 
 int main(int argc, char** argv) {
-  engine::PlatformOptions platformOptions;
-  std::vector<std::string> rest = engine::Platform::ParseCommandLine(argc, argv, platformOptions);
   app::Options options;
   std::string error;
-  if (!app::ParseOptions(rest, options, error)) {
+  if (!app::ParseOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "avgplayer: %s\n%s", error.c_str(), app::Usage());
     return 2;
   }
@@ -45,7 +43,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::Runtime runtime;
-    engine::Platform::Init(platformOptions);
+    engine::Platform::Init(options.platform);
     // The configuration sets the design size, which the display is made for.
     avg::AppEngine::PreloadConfigs();
     runtime.SetTargetFrameRate(30);

@@ -34,25 +34,47 @@ PlatformState& State() {
   s.hookId = 0;
 });
 
-// Applies the value of one option; false when the value is unusable.
-bool ApplyOption(std::string_view name, std::string_view value, PlatformOptions& o) {
+constexpr std::string_view kOptions[] = {"--data-dir", "--packed-dir", "--resources-dir", "--seed", "--sdk-answer"};
+
+}  // namespace
+
+bool Platform::IsOption(std::string_view name) {
+  for (std::string_view o : kOptions)
+    if (name == o) return true;
+  return false;
+}
+
+bool Platform::ApplyOption(std::string_view name, std::string_view value, PlatformOptions& o, std::string& reason) {
+  if (!IsOption(name)) {
+    reason = "not an option of the platform";
+    return false;
+  }
+  if (value.empty()) {
+    reason = "needs a value";
+    return false;
+  }
   if (name == "--data-dir") o.dataDir = value;
   else if (name == "--packed-dir") o.packedDir = value;
   else if (name == "--resources-dir") o.resourcesDir = value;
   else if (name == "--seed") {
+    // from_chars takes no sign and no leading space; digits to the end only.
     std::uint64_t seed = 0;
     auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), seed);
-    if (err != std::errc() || end != value.data() + value.size()) return false;
+    if (err != std::errc() || end != value.data() + value.size()) {
+      reason = Format("\"{0}\" is not a whole number from 0 to 18446744073709551615", value);
+      return false;
+    }
     o.seed = seed;
   } else if (name == "--sdk-answer") {
     auto answer = SdkStandIn::ParseAnswer(value);
-    if (!answer) return false;
+    if (!answer) {
+      reason = Format("\"{0}\" is not success, failure or retry", value);
+      return false;
+    }
     o.sdkAnswer = answer;
   }
   return true;
 }
-
-}  // namespace
 
 std::vector<std::string> Platform::ParseCommandLine(int argc, const char* const* argv, PlatformOptions& options) {
   std::vector<std::string> args;
@@ -62,8 +84,6 @@ std::vector<std::string> Platform::ParseCommandLine(int argc, const char* const*
 }
 
 std::vector<std::string> Platform::ParseCommandLine(const std::vector<std::string>& args, PlatformOptions& options) {
-  static constexpr std::string_view kOptions[] = {"--data-dir", "--packed-dir", "--resources-dir", "--seed",
-                                                  "--sdk-answer"};
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -85,8 +105,8 @@ std::vector<std::string> Platform::ParseCommandLine(const std::vector<std::strin
       rest.emplace_back(arg);
     } else if (!value || value->empty()) {
       Log::Error(Format("Option {0} needs a value", name));
-    } else if (!ApplyOption(name, *value, options)) {
-      Log::Error(Format("Option {0}: \"{1}\" is not a usable value", name, *value));
+    } else if (std::string reason; !ApplyOption(name, *value, options, reason)) {
+      Log::Error(Format("Option {0}: {1}", name, reason));
     }
   }
   return rest;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/SdkStandIn.h"
@@ -26,6 +27,14 @@ class Platform {
   // or bad value is logged and the option skipped.
   static std::vector<std::string> ParseCommandLine(int argc, const char* const* argv, PlatformOptions& options);
   static std::vector<std::string> ParseCommandLine(const std::vector<std::string>& args, PlatformOptions& options);
+  // Whether `name` (e.g. "--seed") is one of the options above.
+  static bool IsOption(std::string_view name);
+  // Checks and applies one option's value: false, with a short reason, when
+  // it is empty or not exactly what the option takes ("+7" or " 7" for a
+  // seed, an unknown answer). The program's own parser uses it, so both read
+  // a value the same way.
+  static bool ApplyOption(std::string_view name, std::string_view value, PlatformOptions& options,
+                          std::string& reason);
 
   // Applies the options, creates the persistent folder, opens the log file
   // there, seeds the shared random source and opens the preference store. With
