@@ -3,6 +3,7 @@
 // that hands every line and its kind to a handler (the framework log uses it).
 // The log is the program's, not a run's: its file, handlers and counts stay
 // when a runtime ends.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,16 @@ class Log {
   // Lines at or below this level reach standard error (the file gets all).
   static void SetConsoleLevel(LogLevel level);
   static LogLevel ConsoleLevel();
-  // Opens (appending) the log file; an empty path closes it.
+  // Opens (appending) the log file; an empty path closes it. A write that
+  // fails (a full disk, a file gone read-only) is told once on standard error,
+  // and once more when writing works again. A file that would grow past the
+  // cap is renamed to "<path>.old" (replacing an older one) and started
+  // afresh, so the log never fills the disk.
   static bool SetFile(const std::string& path);
+  static constexpr std::size_t kDefaultFileCap = std::size_t{4} << 20;
+  // The cap in bytes (tests set a small one; 0 restores the default).
+  static void SetFileCap(std::size_t bytes);
+  static std::size_t FileCap();
   // Installs the handler that receives every line; returns an id for removal.
   static int AddHandler(Handler handler);
   static void RemoveHandler(int id);
