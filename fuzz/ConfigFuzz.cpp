@@ -1,7 +1,8 @@
 // libFuzzer entry: the application configuration ("AppConfigs.ini" in the
 // built-in resources). The text goes through the INI reader on its own and
-// then the way the game reads it: laid over the defaults, the design size
-// taken from it, and every key the game asks for looked up. A malformed
+// then the way the game reads it, from the resources folder: laid over the
+// defaults, the design size taken from it, and every key the game asks for
+// looked up. A malformed
 // line is logged and skipped; a bad screen size keeps the last one.
 #include <cstddef>
 #include <cstdint>
@@ -51,21 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& section : ini.Sections())
     for (const auto& key : ini.Keys(section)) (void)ini.Get(section, key);
 
-  avg::EngineConfigs direct(text);
-  for (const auto& [section, key] : kKeys) {
-    try {
-      (void)direct.GetConfig(section, key, true);
-    } catch (const std::exception&) {
-      // A missing section or key with throwError is the documented throw.
-    }
-  }
-
   const std::string path = ResourcesDir() + "/AppConfigs.ini";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
   const avg::EngineConfigs& game = avg::AppEngine::PreloadConfigs(true);
-  for (const auto& [section, key] : kKeys) (void)avg::AppEngine::ParseDecimal(game.GetConfig(section, key, false));
+  for (const auto& [section, key] : kKeys) {
+    (void)avg::AppEngine::ParseDecimal(game.GetConfig(section, key, false));
+    try {
+      (void)game.GetConfig(section, key, true);
+    } catch (const std::runtime_error&) {
+      // A missing section or key, asked for with throwError: the promised throw.
+    }
+  }
   return 0;
 }

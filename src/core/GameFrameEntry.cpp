@@ -28,8 +28,12 @@ std::list<std::unique_ptr<GameModule>>& GameFrameEntry::s_modules() {
 
 GameModule* GameFrameEntry::GetModule(const Type* moduleType) {
   if (!moduleType) return nullptr;
-  for (auto& module : s_modules())
-    if (module && typeid(*module) == moduleType->Index()) return module.get();
+  for (auto& module : s_modules()) {
+    // The module is named before typeid: a call inside typeid would be evaluated.
+    if (!module) continue;
+    const GameModule& held = *module;
+    if (typeid(held) == moduleType->Index()) return module.get();
+  }
   return CreateModule(moduleType);
 }
 
@@ -50,7 +54,9 @@ void GameFrameEntry::RemoveModule(const Type* moduleType) {
   if (!moduleType) return;
   auto& modules = s_modules();
   for (auto it = modules.begin(); it != modules.end(); ++it) {
-    if (!*it || typeid(**it) != moduleType->Index()) continue;
+    if (!*it) continue;
+    const GameModule& held = **it;
+    if (typeid(held) != moduleType->Index()) continue;
     (*it)->OnDispose();
     WalkState& walk = Walk();
     if (walk.walking && it == walk.current) {
@@ -92,7 +98,7 @@ void GameFrameEntry::Update(float delayTime, float realDelayTime) {
 
 bool GameFrameEntry::Has(const GameModule* module, const std::type_info& type) {
   for (auto& m : s_modules())
-    if (m.get() == module) return typeid(*m) == type;
+    if (m.get() == module) return typeid(*module) == type;
   return false;
 }
 

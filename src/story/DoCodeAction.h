@@ -13,6 +13,8 @@ namespace avg {
 
 class DoCodeAction : public PassThroughAction {
  public:
+  // The one-text form stays callable beside the story's own.
+  using PassThroughAction::Create;
   // `param` is carried, never read.
   void Create(std::string_view func, engine::LuaValue param) {
     m_func = std::string(func);
