@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/assets/GameSystemDefine.h"
@@ -154,7 +156,7 @@ void Setting::Init() {
   const int dh = GameSystemDefine::SCREEN_HEIGHT();
   const double designRatio = dh != 0 ? static_cast<double>(dw) / dh : 0.0;
   const double screenRatio = h != 0 ? static_cast<double>(w) / h : 0.0;
-  Log::Info("setting init screen w:{0}   h:{1}   br:{2}   r:{3}", w, h, designRatio, screenRatio);
+  engine::Log::Info(engine::Format("setting init screen w:{0}   h:{1}   br:{2}   r:{3}", w, h, designRatio, screenRatio));
   LoadReadedData();
 }
 
