@@ -1,7 +1,11 @@
 // avgplayer: starts the platform, builds the main scene and runs the frame
 // loop, in a window when a display exists and headless otherwise.
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +20,36 @@
 #include "engine/draw/CanvasDemo.h"
 #include "engine/draw/RenderSystem.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
 #include "src/core/AppEngine.h"
 #include "src/frame/MainScene.h"
+
+namespace {
+
+// A start-up failure in one line on standard error, and in a message box too
+// when the program would have had a window (a player may have no terminal).
+void TellFailure(const std::string& line, bool windowed) {
+  std::fprintf(stderr, "avgplayer: %s\n", line.c_str());
+  if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", line.c_str(), nullptr);
+}
+
+bool PackedFolderReadable(const std::string& path, std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) {
+    why = std::filesystem::exists(path, ec) ? "not a folder" : "no such folder";
+    return false;
+  }
+  std::filesystem::directory_iterator listing(path, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -43,9 +73,33 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::Runtime runtime;
-    engine::Platform::Init(options.platform);
+    // Saves, settings and progress live in the data folder: a player must
+    // never play on believing they are kept when they cannot be.
+    if (!engine::Platform::Init(options.platform)) {
+      TellFailure(engine::Format("the data folder {0} cannot be created or written, so nothing could be saved; "
+                                 "choose another with --data-dir",
+                                 engine::Paths::PersistentDataPath()),
+                  !headless);
+      engine::Platform::Shutdown();
+      return 1;
+    }
+    // Every scene, bundle and table comes from the packed folder: without it
+    // there is nothing to show, so say so plainly instead of failing scene by scene.
+    if (std::string why; !PackedFolderReadable(engine::Paths::PackedDataPath(), why)) {
+      TellFailure(engine::Format("the packed data folder {0} cannot be read ({1}); name it with --packed-dir",
+                                 engine::Paths::PackedDataPath(), why),
+                  !headless);
+      engine::Platform::Shutdown();
+      return 1;
+    }
     // The configuration sets the design size, which the display is made for.
     avg::AppEngine::PreloadConfigs();
+    if (std::optional<std::string> missing = avg::AppEngine::CheckRequiredConfigs()) {
+      runtime.Fail(*missing);
+      if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", missing->c_str(), nullptr);
+      engine::Platform::Shutdown();
+      return runtime.ExitCode();
+    }
     runtime.SetTargetFrameRate(30);
     engine::Input::Install(runtime);
     engine::SceneLibrary::Install(runtime);  // scenes with no builder come from scene bundles
@@ -79,8 +133,14 @@ int main(int argc, char** argv) {
       engine::Log::Info(engine::Format("avgplayer: {0} run, {1}", display.Windowed() ? "windowed" : "headless",
                                        options.frames >= 0 ? engine::Format("{0} frames", options.frames)
                                                            : std::string("until quit")));
+      // The run also ends when something it cannot do without fails (Runtime::Fail).
       runtime.Run([&display] { return display.Pump(); }, options.frames, display.Windowed());
       engine::Log::Info(engine::Format("avgplayer: stopped after {0} frames", runtime.FrameCount()));
+      if (runtime.Failed()) {
+        status = runtime.ExitCode();
+        if (display.Windowed())
+          SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", runtime.FailureLine().c_str(), nullptr);
+      }
       if (inputScript && !inputScript->Finish()) status = 1;
       if (!options.screenshot.empty() && !display.ScreenshotTaken()) {
         // The frame asked for never came (the run ended first): keep the last one.

@@ -1,0 +1,167 @@
+// The shipped program, run as a user would run it: bad command lines and
+// unusable folders first (they stop before the game starts, so they are
+// cheap), then one whole run from start to the title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/PlayerRun.h"
+#include "engine/assets/PictureCodec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using avgtest::PlayerRequest;
+using avgtest::PlayerResult;
+
+class EndToEnd : public avgtest::PlayerRunTest {
+ protected:
+  // Nothing of the game started: no folder made, no frame run.
+  void ExpectStoppedBeforeTheGame(const PlayerResult& run) const {
+    EXPECT_FALSE(run.Has("avgplayer: headless run")) << run.Describe();
+    EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
+  }
+};
+
+TEST_F(EndToEnd, ABadCommandLineExitsTwoWithItsReasonAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;  // after the usual ones
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--frames=+900"}, "--frames: \"+900\" is not a whole number"},
+      {{"--frames", " 900"}, "--frames: \" 900\" is not a whole number"},
+      {{"--seed", "12x"}, "--seed: \"12x\" is not a whole number"},
+      {{"--sdk-answer=maybe"}, "--sdk-answer: \"maybe\" is not success, failure or retry"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--no-such-option"}, "unknown option --no-such-option"},
+      {{"--packed-dir"}, "--packed-dir needs a value"},
+      {{"--frames"}, "--frames needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    PlayerRequest request;
+    request.frames = 30;
+    request.args = c.args;
+    request.timeout = std::chrono::seconds(60);
+    const PlayerResult run = Run(request);
+    EXPECT_TRUE(run.Exited(2)) << run.Describe();
+    // One line with the reason, then the usage.
+    EXPECT_EQ(run.output.rfind("avgplayer: " + c.reason, 0), 0u) << run.Describe();
+    EXPECT_EQ(run.Find("\nusage: avgplayer "), run.output.find('\n')) << run.Describe();
+    ExpectStoppedBeforeTheGame(run);
+    EXPECT_FALSE(fs::exists(DataDir())) << run.Describe();
+  }
+}
+
+TEST_F(EndToEnd, AMissingDataFolderValueNeverFallsBackToTheDefaultFolder) {
+  // The last word: nothing follows --data-dir. The default folder would be
+  // under XDG_DATA_HOME, which the runner points into the test's folder.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--headless", "--frames", "30", "--data-dir"},
+        std::vector<std::string>{"--headless", "--data-dir", "--frames", "30"},
+        std::vector<std::string>{"--headless", "--data-dir=", "--frames", "30"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    PlayerRequest request;
+    request.bare = true;
+    request.args = args;
+    request.timeout = std::chrono::seconds(60);
+    const PlayerResult run = Run(request);
+    EXPECT_TRUE(run.Exited(2)) << run.Describe();
+    EXPECT_TRUE(run.Has("avgplayer: --data-dir needs a value")) << run.Describe();
+    ExpectStoppedBeforeTheGame(run);
+    EXPECT_FALSE(fs::exists(dir / "xdg-data")) << run.Describe();
+  }
+}
+
+TEST_F(EndToEnd, ADataFolderThatCannotBeMadeStopsTheProgramNamingIt) {
+  // Saves could not be kept: the program says so and does not start.
+  std::ofstream(dir / "a-file") << "not a folder";
+  PlayerRequest request;
+  request.dataDir = (dir / "a-file" / "data").string();
+  request.frames = 30;
+  request.timeout = std::chrono::seconds(120);
+  const PlayerResult run = Run(request);
+  EXPECT_TRUE(run.Exited(1)) << run.Describe();
+  EXPECT_TRUE(run.Has("avgplayer: the data folder " + request.dataDir + " cannot be created or written"))
+      << run.Describe();
+  ExpectStoppedBeforeTheGame(run);
+}
+
+TEST_F(EndToEnd, AnUnreadablePackedFolderStopsTheProgramNamingIt) {
+  std::ofstream(dir / "a-file") << "not a folder";
+  struct Case {
+    fs::path packed;
+    std::string why;
+  };
+  const Case cases[] = {{dir / "no-such-folder", "no such folder"}, {dir / "a-file", "not a folder"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PlayerRequest request;
+    request.packedDir = c.packed.string();
+    request.frames = 30;
+    request.timeout = std::chrono::seconds(120);
+    const PlayerResult run = Run(request);
+    EXPECT_TRUE(run.Exited(1)) << run.Describe();
+    EXPECT_TRUE(run.Has("avgplayer: the packed data folder " + c.packed.string() + " cannot be read (" + c.why + ")"))
+        << run.Describe();
+    ExpectStoppedBeforeTheGame(run);
+  }
+  // An empty packed folder is readable but holds no scene: the main scene
+  // cannot load, which fails the run (it does not play on a blank screen).
+  fs::create_directories(dir / "empty");
+  PlayerRequest request;
+  request.packedDir = (dir / "empty").string();
+  request.frames = 30;
+  request.timeout = std::chrono::seconds(120);
+  const PlayerResult run = Run(request);
+  EXPECT_TRUE(run.started && run.exited && run.exitCode != 0) << run.Describe();
+  EXPECT_TRUE(run.Has("Scene 'Main' couldn't be loaded")) << run.Describe();
+  EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
+}
+
+TEST_F(EndToEnd, StartReachesTheTitleAndItsPictureIsNotBlank) {
+  // The title's process starts near frame 535 and its picture has settled
+  // by 620.
+  const fs::path shot = dir / "title.png";
+  const PlayerResult run = Run(620, "", {"--verbose", "--screenshot", shot.string()});
+  ASSERT_TRUE(run.Exited(0)) << run.Describe();
+  EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
+  // The start-up road in its order: logos, preload, opening movie, login, title.
+  std::size_t at = 0;
+  for (const char* step : {"Process 2 entered", "Process 5 entered", "Process 6 entered",
+                           "SDK stand-in: login, answering success", "Process 8 entered",
+                           "avgplayer: stopped after 620 frames"}) {
+    const std::size_t found = run.Find(step, at);
+    ASSERT_NE(found, std::string::npos) << step << " (in order)\n" << run.Describe();
+    at = found;
+  }
+  EXPECT_FALSE(run.Has("[E] ")) << "a clean start logs no error\n" << run.Describe();
+
+  ASSERT_TRUE(fs::exists(shot)) << run.Describe();
+  std::ifstream in(shot, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto picture = engine::PictureCodec::Decode(bytes, "title", shot.string());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 1280);
+  EXPECT_EQ(picture->Height(), 720);
+  // A blank (or one-colour) frame has a handful of colours; the title's sky,
+  // hills, moon and lettering have hundreds, bright ones among them.
+  const std::vector<std::uint8_t>& px = picture->Pixels();
+  std::set<std::uint32_t> colours;
+  int brightest = 0;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+    colours.insert(static_cast<std::uint32_t>(px[i]) << 16 | static_cast<std::uint32_t>(px[i + 1]) << 8 | px[i + 2]);
+    brightest = std::max({brightest, int{px[i]}, int{px[i + 1]}, int{px[i + 2]}});
+  }
+  EXPECT_GE(colours.size(), 200u);
+  EXPECT_GE(brightest, 200);
+}
+
+}  // namespace
