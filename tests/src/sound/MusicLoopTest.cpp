@@ -47,7 +47,7 @@ class MusicLoopTest : public SoundTest {
 };
 
 // The title's music must keep sounding for as long as the title is shown:
-// a piece on the music channel plays again after its length, whatever loop
+// music on the music channel plays again after its length, whatever loop
 // flag its bank gives the cue. The same cue on the effect channel plays once
 // and falls silent, which shows that the checks below can hear an end.
 TEST_F(MusicLoopTest, MusicPlaysAgainAfterItsLengthWhateverTheBankSays) {
