@@ -126,6 +126,33 @@ TEST_F(EndToEnd, AnUnreadablePackedFolderStopsTheProgramNamingIt) {
   EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
 }
 
+TEST_F(EndToEnd, AMissingConfigurationStopsTheProgramNamingTheFileAndKeys) {
+  fs::create_directories(dir / "resources");
+  PlayerRequest request;
+  request.frames = 30;
+  request.args = {"--resources-dir", (dir / "resources").string()};
+  request.timeout = std::chrono::seconds(120);
+  const PlayerResult run = Run(request);
+  EXPECT_TRUE(run.Exited(1)) << run.Describe();
+  EXPECT_TRUE(run.Has("the configuration file " + (dir / "resources" / "AppConfigs.ini").string() + " is missing"))
+      << run.Describe();
+  EXPECT_TRUE(run.Has("GameDefineConfig.ScreenWidth")) << run.Describe();
+  ExpectStoppedBeforeTheGame(run);
+}
+
+TEST_F(EndToEnd, ARunThatHangsIsKilledAndReportedAsAFailure) {
+  // Headless with no frame limit and no script the program runs until quit,
+  // that is for ever here: the runner's time limit ends it.
+  PlayerRequest request;
+  request.timeout = std::chrono::seconds(3);
+  const PlayerResult run = Run(request);
+  EXPECT_TRUE(run.started) << run.Describe();
+  EXPECT_TRUE(run.timedOut) << run.Describe();
+  EXPECT_FALSE(run.exited) << run.Describe();
+  EXPECT_FALSE(run.Exited(0)) << run.Describe();
+  EXPECT_NE(run.Describe().find("hung and was killed"), std::string::npos);
+}
+
 TEST_F(EndToEnd, StartReachesTheTitleAndItsPictureIsNotBlank) {
   // The title's process starts near frame 535 and its picture has settled
   // by 620.
