@@ -24,7 +24,9 @@ class Platform {
  public:
   // Takes the options above (also written "--data-dir=DIR") out of the
   // arguments; returns the others in their order, argv[0] excluded. A missing
-  // or bad value is logged and the option skipped.
+  // or bad value is logged and the option skipped: a lenient reading for
+  // tools. avgplayer reads its whole command line strictly instead, through
+  // ApplyOption, and refuses any bad value before it starts.
   static std::vector<std::string> ParseCommandLine(int argc, const char* const* argv, PlatformOptions& options);
   static std::vector<std::string> ParseCommandLine(const std::vector<std::string>& args, PlatformOptions& options);
   // Whether `name` (e.g. "--seed") is one of the options above.

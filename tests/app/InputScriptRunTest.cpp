@@ -1,6 +1,6 @@
 // End to end: the built avgplayer, headless over the packed sample, driven by
-// an --input script. Each run starts the whole game (about a minute in a
-// sanitizer build), so there are few of them.
+// an --input script. Each run starts the whole game (slow in a sanitizer
+// build under load), so there are few of them.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -48,9 +48,10 @@ struct PlayerRequest {
   int frames = -1;
   std::string script;  // the --input script's text
   std::vector<std::string> args;  // after the ones above
-  // Sanitizer builds take about a minute to the sample's title; a run that
-  // is still going after this is killed.
-  std::chrono::seconds timeout{420};
+  // A sanitizer build reaches the sample's title in seconds on an idle
+  // machine, far longer under a loaded parallel ctest; a run still going
+  // after this is killed (and reported) before ctest's own limit of 600 s.
+  std::chrono::seconds timeout{300};
 };
 
 struct PlayerResult {
