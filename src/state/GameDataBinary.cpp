@@ -79,7 +79,9 @@ std::size_t GameDataReader::ReadCount(std::size_t minElementBytes) {
 }
 
 void GameDataWriter::WriteUInt32(std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  out_.insert(out_.end(), bytes, bytes + 4);
 }
 
 void GameDataWriter::WriteFloat(float value) { WriteUInt32(std::bit_cast<std::uint32_t>(value)); }

@@ -74,6 +74,8 @@ class GameDataWriter {
   void WriteCount(std::size_t count);
   void WriteLength(std::uint32_t length);
 
+  // Room for `bytes` in all, so a large record grows its buffer once.
+  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
   std::span<const std::uint8_t> Bytes() const { return out_; }
   std::vector<std::uint8_t> TakeBytes() { return std::move(out_); }
 

@@ -50,6 +50,8 @@ Section SectionOf(const std::string& name) {
 }  // namespace
 
 void GameMainData::Write(GameDataWriter& w) const {
+  const std::size_t start = w.Bytes().size();
+  w.Reserve(start + m_lastWriteSize + m_lastWriteSize / 8 + 1024);
   w.WriteInt32(static_cast<std::int32_t>(m_WriteDataArrayList.size()));
 
   w.WriteString(m_WriteDataArrayList[0]);
@@ -98,6 +100,7 @@ void GameMainData::Write(GameDataWriter& w) const {
   WriteIds(w, UnlockCgList);
   WriteIds(w, UnlockDicList);
   WriteIds(w, UnlockDicNewList);
+  m_lastWriteSize = w.Bytes().size() - start;
 }
 
 void GameMainData::Read(GameDataReader& r) {

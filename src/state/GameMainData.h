@@ -57,6 +57,11 @@ class GameMainData : public IDataSaveAndLoad {
   void Write(GameDataWriter& writer) const override;
   std::string FileName() const override { return "maindata"; }
 
+ private:
+  // The size of the last file written: the record is written again and
+  // again at about that size, so the next write reserves it at once.
+  mutable std::size_t m_lastWriteSize = 0;
+
 };
 
 }  // namespace avg

@@ -15,6 +15,7 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/frame/ProcessComponent.h"
 #include "src/extras/MarchingSystem.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameDataSystem.h"
@@ -239,7 +240,9 @@ TEST_F(MainDataWriteMomentTest, TheFileIsWrittenAtBatchStartsLinesFunctionEndsSe
   EXPECT_EQ(Stored().TextStateDic.count("t_f"), 0u);
 
   Data()->AddMainDataFlag("m", 2);
-  ASSERT_TRUE(PlayToTheEnd());
+  const bool ended = PlayToTheEnd();
+  ASSERT_TRUE(ended) << (module->CurAM() ? std::to_string(module->CurAM()->Position()) : std::string("no list"))
+                     << " process " << (avg::GameEntry::Process() ? avg::GameEntry::Process()->CurrentProcessType() : -1);
   avg::GameMainData atEnd = Stored();
   EXPECT_EQ(atEnd.TextStateDic.count("t_f"), 1u) << "written when the unread function ended";
   EXPECT_TRUE(atEnd.TextStateDic["t_f"]);
