@@ -1,8 +1,10 @@
 // avgplayer: starts the platform, builds the main scene and runs the frame
 // loop, in a window when a display exists and headless otherwise.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +35,19 @@ namespace {
 void TellFailure(const std::string& line, bool windowed) {
   std::fprintf(stderr, "avgplayer: %s\n", line.c_str());
   if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", line.c_str(), nullptr);
+}
+
+// Whether a file can be made in `folder`, the way every save is written
+// (a new file beside the old one, then renamed over it).
+bool FolderWritable(const std::string& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return false;
+  std::string probe = (std::filesystem::path(folder) / ".write-check-XXXXXX").string();
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }
 
 bool PackedFolderReadable(const std::string& path, std::string& why) {
@@ -76,12 +91,18 @@ int main(int argc, char** argv) {
     // Saves, settings and progress live in the data folder: a player must
     // never play on believing they are kept when they cannot be.
     if (!engine::Platform::Init(options.platform)) {
-      TellFailure(engine::Format("the data folder {0} cannot be created or written, so nothing could be saved; "
-                                 "choose another with --data-dir",
-                                 engine::Paths::PersistentDataPath()),
-                  !headless);
-      engine::Platform::Shutdown();
-      return 1;
+      const std::string& folder = engine::Paths::PersistentDataPath();
+      if (!FolderWritable(folder)) {
+        TellFailure(engine::Format("the data folder {0} cannot be created or written, so nothing could be saved; "
+                                   "choose another with --data-dir",
+                                   folder),
+                    !headless);
+        engine::Platform::Shutdown();
+        return 1;
+      }
+      // Only the log file failed (its name taken by a folder, say): saves
+      // still work, so the game runs, its log on standard error alone.
+      engine::Log::Warning("avgplayer: running without a log file; the log goes to standard error only");
     }
     // Every scene, bundle and table comes from the packed folder: without it
     // there is nothing to show, so say so plainly instead of failing scene by scene.

@@ -59,7 +59,7 @@ FILE* OpenForAppend(const std::string& path, std::size_t& size) {
 void TellFailure(LogState& s, const char* what, int error) {
   if (s.writeFailing) return;
   s.writeFailing = true;
-  std::fprintf(stderr, "[E] Log file %s: %s (%s); log lines reach only standard error until it works again\n",
+  std::fprintf(stderr, "[E] Log file %s: %s (%s); the file misses lines until writing works again\n",
                s.path.c_str(), what, std::strerror(error));
 }
 

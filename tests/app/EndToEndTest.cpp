@@ -82,16 +82,35 @@ TEST_F(EndToEnd, AMissingDataFolderValueNeverFallsBackToTheDefaultFolder) {
 
 TEST_F(EndToEnd, ADataFolderThatCannotBeMadeStopsTheProgramNamingIt) {
   // Saves could not be kept: the program says so and does not start.
+  // Under a file, and on a file system where nobody may make folders (a
+  // read-only parent stops an ordinary user the same way; these two stop
+  // root as well).
   std::ofstream(dir / "a-file") << "not a folder";
+  for (const std::string& folder : {(dir / "a-file" / "data").string(), std::string("/proc/avg-no-data")}) {
+    SCOPED_TRACE(folder);
+    PlayerRequest request;
+    request.dataDir = folder;
+    request.frames = 30;
+    request.timeout = std::chrono::seconds(120);
+    const PlayerResult run = Run(request);
+    EXPECT_TRUE(run.Exited(1)) << run.Describe();
+    EXPECT_TRUE(run.Has("avgplayer: the data folder " + folder + " cannot be created or written")) << run.Describe();
+    ExpectStoppedBeforeTheGame(run);
+  }
+}
+
+TEST_F(EndToEnd, ALogFileThatCannotBeOpenedDoesNotStopAGameThatCanSave) {
+  // The log's name is taken by a folder; the data folder itself is writable.
+  fs::create_directories(DataDir() / "avgplayer.log");
   PlayerRequest request;
-  request.dataDir = (dir / "a-file" / "data").string();
   request.frames = 30;
   request.timeout = std::chrono::seconds(120);
   const PlayerResult run = Run(request);
-  EXPECT_TRUE(run.Exited(1)) << run.Describe();
-  EXPECT_TRUE(run.Has("avgplayer: the data folder " + request.dataDir + " cannot be created or written"))
-      << run.Describe();
-  ExpectStoppedBeforeTheGame(run);
+  EXPECT_TRUE(run.Exited(0)) << run.Describe();
+  EXPECT_TRUE(run.Has("Cannot open the log file " + (DataDir() / "avgplayer.log").string())) << run.Describe();
+  EXPECT_TRUE(run.Has("running without a log file")) << run.Describe();
+  EXPECT_TRUE(run.Has("avgplayer: stopped after 30 frames")) << run.Describe();
+  EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
 }
 
 TEST_F(EndToEnd, AnUnreadablePackedFolderStopsTheProgramNamingIt) {
