@@ -98,6 +98,7 @@ void BM_PerLineSaveSampleSized(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
+  avg::GameDataLoadAndCreate::CloseAll();
   engine::Paths::SetPersistentDataPath(tmpl);
   avg::GameMainData d = SampleSized();
   int line = 0;

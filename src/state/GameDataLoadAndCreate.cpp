@@ -17,6 +17,9 @@ namespace {
 struct Writers {
   std::mutex mutex;
   std::map<std::string, std::unique_ptr<engine::DurableWriter>> byPath;
+  // The data folder the run read its files from (fixed by each Load): a
+  // write at the end of the run goes there, whatever the folders say by then.
+  std::string dataPath;
 };
 
 Writers& TheWriters() {
@@ -40,10 +43,24 @@ engine::DurableWriter& WriterFor(const std::string& path) {
 
 }  // namespace
 
-std::string GameDataLoadAndCreate::DataPath() {
+namespace {
+std::string CurrentDataPath() {
   std::string base = engine::Paths::PersistentDataPath();
   if (!base.empty() && base.back() != '/') base += '/';
   return base + "bytefiles/android";
+}
+}  // namespace
+
+std::string GameDataLoadAndCreate::DataPath() {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  return w.dataPath.empty() ? CurrentDataPath() : w.dataPath;
+}
+
+void GameDataLoadAndCreate::FixDataPath() {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  w.dataPath = CurrentDataPath();
 }
 
 std::string GameDataLoadAndCreate::FilePathOf(const IDataSaveAndLoad& data) {
@@ -83,6 +100,9 @@ GameDataLoadAndCreate::LoadResult GameDataLoadAndCreate::LoadInto(
     std::lock_guard lock(w.mutex);
     if (auto it = w.byPath.find(path); it != w.byPath.end()) it->second->Flush();
   }
+  // What a run killed mid-write left behind goes at the start, not at the
+  // first write.
+  if (engine::File::DirectoryExists(DataPath())) engine::DurableWriter::ClearStaleTemporaries(path);
   if (!engine::File::Exists(path) && !engine::File::Exists(engine::DurableWriter::BackupPathOf(path)))
     return LoadResult::NoFile;
   std::string current = path;
@@ -123,6 +143,7 @@ void GameDataLoadAndCreate::CloseAll() {
     Writers& w = TheWriters();
     std::lock_guard lock(w.mutex);
     closing.swap(w.byPath);
+    w.dataPath.clear();
   }
   closing.clear();  // each writer flushes before its thread ends
 }

@@ -33,8 +33,11 @@ class GameDataLoadAndCreate {
     Defaults,  // neither could be read: the record keeps what it was built with
   };
 
-  // The persistent data folder joined with "bytefiles/android".
+  // The persistent data folder joined with "bytefiles/android": the one the
+  // run's last Load fixed, else the current one. CloseAll forgets it.
   static std::string DataPath();
+  // Fixes the data folder to the current persistent folder (each Load does).
+  static void FixDataPath();
   static std::string FilePathOf(const IDataSaveAndLoad& data);
 
   // Nothing for none. Never waits on the disk; a record that cannot be
@@ -48,6 +51,7 @@ class GameDataLoadAndCreate {
   // after a complete read.
   template <typename T>
   static LoadResult Load(T& record) {
+    FixDataPath();
     T fresh;
     return LoadInto(FilePathOf(record), [&](std::span<const std::uint8_t> bytes) {
       T candidate;
@@ -68,7 +72,7 @@ class GameDataLoadAndCreate {
   // Waits until every pending write is on the disk (or has failed once
   // more); true when all are written.
   static bool FlushAll();
-  // Flushes and closes every writer (the end of a run).
+  // Flushes and closes every writer and forgets the data folder (the end of a run).
   static void CloseAll();
 };
 

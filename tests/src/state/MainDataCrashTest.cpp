@@ -49,6 +49,7 @@ bool IsAWholeState(const std::string& path) {
 TEST(MainDataCrashTest, KilledWhileWritingTheFileAlwaysReadsBackWhole) {
   const std::string root = testsupport::MakeTempDir("maindata-kill");
   ASSERT_FALSE(root.empty());
+  avg::GameDataLoadAndCreate::CloseAll();  // the data folder is taken afresh
   engine::Paths::SetPersistentDataPath(root);
   const avg::GameMainData first = StateNumber(0);
   const std::string path = avg::GameDataLoadAndCreate::FilePathOf(first);
@@ -89,6 +90,34 @@ TEST(MainDataCrashTest, KilledWhileWritingTheFileAlwaysReadsBackWhole) {
     engine::DurableWriter::ClearStaleTemporaries(path);
     EXPECT_FALSE(engine::File::Exists(engine::DurableWriter::TempPathOf(path)));
   }
+  avg::GameDataLoadAndCreate::CloseAll();
+  engine::Paths::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+
+TEST(MainDataWriteFailureTest, AFileThatCannotBeWrittenIsLoggedOnceAndTheStateStaysInMemory) {
+  const std::string root = testsupport::MakeTempDir("maindata-blocked");
+  ASSERT_FALSE(root.empty());
+  avg::GameDataLoadAndCreate::CloseAll();
+  engine::Paths::SetPersistentDataPath(root);
+  // A plain file where the data folder should be.
+  testsupport::WriteFile(root + "/bytefiles", "not a folder");
+  avg::GameMainData d = StateNumber(5);
+  {
+    testsupport::LogCapture log;
+    for (int n = 0; n < 4; ++n) {
+      d.FlagDic["serial"] = n;
+      avg::GameDataLoadAndCreate::Save(&d);
+      EXPECT_FALSE(avg::GameDataLoadAndCreate::FlushAll());
+    }
+    int errors = 0;
+    for (const auto& line : log.lines) errors += line.kind == engine::LogKind::Error;
+    EXPECT_EQ(errors, 1) << "one line for the failing write, not one per attempt";
+    EXPECT_EQ(d.FlagDic.at("serial"), 3);
+    avg::GameDataLoadAndCreate::CloseAll();
+  }
+  EXPECT_FALSE(engine::File::Exists(avg::GameDataLoadAndCreate::FilePathOf(d)));
   engine::Paths::Reset();
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

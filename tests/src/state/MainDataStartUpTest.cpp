@@ -65,6 +65,7 @@ class MainDataStartTest : public testsupport::GameSceneTest {
     if (backup) {
       ASSERT_TRUE(engine::File::WriteBytes(mainPath() + ".bak", *backup));
     }
+    if (staleTemporary) testsupport::WriteFile(mainPath() + ".tmp", "half a write");
     testsupport::GameSceneOptions options;
     options.preloadManifest = false;
     options.afterSceneLoad = [this] { startLog = std::make_unique<LogCapture>(); };
@@ -79,6 +80,7 @@ class MainDataStartTest : public testsupport::GameSceneTest {
   avg::GameDataSystem* Data() const { return avg::GameEntry::GameDataManager(); }
 
   std::unique_ptr<LogCapture> startLog;
+  bool staleTemporary = false;  // a killed run's temporary file is there at the start
 };
 
 // A good earlier state, as the backup holds it.
@@ -161,10 +163,13 @@ TEST_F(MainDataStartTest, ADamagedFileStartsWithTheBackupOrTheDefaultsAndIsKeptA
 }
 
 TEST_F(MainDataStartTest, AFirstStartCreatesTheFileAndASecondStartReadsItBack) {
+  staleTemporary = true;
   StartGame(std::nullopt, std::nullopt);
+  staleTemporary = false;
   if (HasFatalFailure()) return;
   EXPECT_EQ(ErrorsNaming(*startLog, "maindata"), 0);
   EXPECT_FALSE(engine::File::Exists(mainPath()));
+  EXPECT_FALSE(engine::File::Exists(mainPath() + ".tmp")) << "a killed run's temporary file goes at the start";
   Data()->UnlockCG(5);
   Data()->AddMainDataFlag("chapter", 2);
   Data()->MainDataMgr()->PlayerName = "Rin";
