@@ -33,7 +33,11 @@
 #include "src/assets/AssetFileLoader.h"
 #include "src/assets/KResourceModule.h"
 #include "src/core/AppEngine.h"
+#include "engine/core/GameObject.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
+#include "src/frame/ProcessBase.h"
+#include "src/frame/ProcessComponent.h"
 #include "src/frame/MainScene.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
@@ -61,6 +65,12 @@ struct GameSceneOptions {
                                 // reach the canvases through their cameras
   bool checkPoolsEmpty = false;  // with every form unloaded and a collection, the file and bundle
                                  // loader pools are empty before the scene ends
+  // The start-up road (logo, preload, movie, login, title) runs from the
+  // first frame. It needs the shipped loading forms and title: a run that
+  // cannot load them stops (Runtime::Fail). Off, the road has no first
+  // process to enter, for tests over a small packed folder that drive the
+  // processes or load forms of their own into an idle queue.
+  bool startUpRoad = false;
   // Runs right after the scene has loaded, before the manifest and InitData.
   std::function<void()> afterSceneLoad;
 };
@@ -115,6 +125,12 @@ class GameSceneTest : public ::testing::Test {
   void LoadMainScene() {
     if (HasFatalFailure()) return;
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    if (!options_.startUpRoad) {
+      avg::ProcessComponent* road = avg::GameEntry::Process();
+      ASSERT_NE(road, nullptr);
+      if (auto* logo = dynamic_cast<avg::ProcessBase*>(road->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
+        engine::GameObject::DestroyImmediate(logo);
+    }
     if (options_.afterSceneLoad) options_.afterSceneLoad();
     if (options_.preloadManifest) avg::AssetBundleLoader::PreLoadManifest(true);
     if (options_.initData) avg::GameEntry::GEInstance()->InitData();
@@ -148,14 +164,12 @@ class GameSceneTest : public ::testing::Test {
     if (!root.empty()) std::filesystem::remove_all(root, ec);
   }
 
-  // Steps frames until `done` holds (at most `maxFrames`); the frames stepped.
-  int RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-      rt->RunFrames(1);
-      ++frames;
-    }
-    return frames;
+  // Steps frames until `done` holds, at most `maxFrames`; whether it held.
+  // A wait that ran out must fail its test rather than let the test go on
+  // as if its scenario had run, hence the check the result forces. `frames`,
+  // when given, receives the frames stepped.
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 200, int* frames = nullptr) {
+    return StepUntil(*rt, done, maxFrames, frames);
   }
 
   // Writes a file into the packed folder in use.

@@ -4,11 +4,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace testsupport {
 
@@ -42,6 +44,22 @@ inline std::string MakeTempDir(const char* tag) {
   std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("avg-") + tag + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) return {};
   return tmpl;
+}
+
+// The one wait of the game's fixtures: steps `rt` one frame at a time until
+// `done` holds, at most `maxFrames`; whether it held. `frames`, when given,
+// receives the frames stepped.
+[[nodiscard]] inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, int maxFrames,
+                                    int* frames = nullptr) {
+  int stepped = 0;
+  bool held = done();
+  while (!held && stepped < maxFrames) {
+    rt.RunFrames(1);
+    ++stepped;
+    held = done();
+  }
+  if (frames) *frames = stepped;
+  return held;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {

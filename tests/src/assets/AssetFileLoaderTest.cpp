@@ -34,7 +34,7 @@ TEST_F(AssetFileLoaderTest, SameBundleAndAssetShareOneLoader) {
   EXPECT_EQ(glow->BundleLoader(), bundle);
   EXPECT_EQ(bundle->Url(), "effect/spark..bytes");
   EXPECT_EQ(bundle->RefCount(), 2);  // once per asset loader
-  RunUntil([&] { return a->IsCompleted() && glow->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return a->IsCompleted() && glow->IsCompleted(); }));
   EXPECT_EQ(TextOf(a->ResultObject()), "spark");
   EXPECT_EQ(TextOf(glow->ResultObject()), "glow");
   EXPECT_FLOAT_EQ(a->Progress(), 1);
@@ -80,7 +80,7 @@ TEST_F(AssetFileLoaderTest, NamesAndResultsByOperation) {
     }
     ASSERT_NE(loader->BundleLoader(), nullptr);
     EXPECT_EQ(loader->BundleLoader()->Url(), c.bundleUrl);
-    RunUntil([&] { return answer.calls > 0; });
+    ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
     EXPECT_TRUE(answer.ok);
     if (!c.text) {
       ASSERT_NE(answer.result.Asset(), nullptr);
@@ -116,7 +116,8 @@ TEST_F(AssetFileLoaderTest, AsyncAnswersOnALaterFrameThenInsideTheCall) {
   Answer first;
   AssetFileLoader* loader = AssetFileLoader::newLoad("image/bg/day", "day", first.Callback(), LoaderMode::Async);
   EXPECT_EQ(first.calls, 0);
-  int frames = RunUntil([&] { return first.calls > 0; });
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return first.calls > 0; }, 300, &frames));
   EXPECT_GT(frames, 0);
   ASSERT_TRUE(first.ok);
   EXPECT_NE(first.result.Get<engine::Texture>(), nullptr);
@@ -147,7 +148,7 @@ TEST_F(AssetFileLoaderTest, MissingBundleOrAssetAnswersNotOk) {
     LogCapture capture;
     Answer answer;
     AssetFileLoader* loader = AssetFileLoader::newLoad(c.abname, c.filename, answer.Callback(), LoaderMode::Async);
-    RunUntil([&] { return answer.calls > 0; });
+    ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
     EXPECT_FALSE(answer.ok);
     EXPECT_TRUE(answer.result.IsNull());
     for (const char* line : c.logged) EXPECT_EQ(capture.Count(line), 1) << line;
@@ -162,7 +163,7 @@ TEST_F(AssetFileLoaderTest, ReleasedWhileItsBundleLoadsGivesTheBundleBackOnce) {
   AssetFileLoader* loader = AssetFileLoader::newLoad("ui/uimain", "uimain", answer.Callback(), LoaderMode::Async);
   auto bundle = std::static_pointer_cast<AssetBundleLoader>(loader->BundleLoader()->shared_from_this());
   loader->Release();
-  RunUntil([&] { return answer.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(bundle->RefCount(), 0);
   EXPECT_TRUE(bundle->IsReadyDisposed());
@@ -182,14 +183,14 @@ TEST_F(AssetFileLoaderTest, RequestRightAfterAnAbortedLoadStillGetsTheAsset) {
   AssetFileLoader* aborted = AssetFileLoader::newLoad("image/bg/day", "day", nullptr, LoaderMode::Async);
   auto keep = aborted->shared_from_this();
   aborted->Release();
-  RunUntil([&] { return aborted->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return aborted->IsCompleted(); }));
   ASSERT_TRUE(aborted->IsError());
   ASSERT_EQ(AbstractResourceLoader::Find<AssetFileLoader>("image/bg/day/day"), aborted);  // still pooled
 
   Answer answer;
   AssetFileLoader* again = AssetFileLoader::newLoad("image/bg/day", "day", answer.Callback(), LoaderMode::Async);
   EXPECT_NE(again, aborted);
-  RunUntil([&] { return answer.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
   EXPECT_TRUE(answer.ok);
   EXPECT_NE(answer.result.Get<engine::Texture>(), nullptr);
   again->Release(true);

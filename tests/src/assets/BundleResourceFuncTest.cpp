@@ -51,7 +51,7 @@ TEST_F(BundleResourceFuncTest, LoadUIDeliversTheTemplateThroughItsDependency) {
   Answer answer;
   AssetFileLoader* loader = BundleResourceFunc::LoadUI("uimain", answer.Callback());
   EXPECT_EQ(answer.calls, 0);
-  RunUntil([&] { return answer.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
   ASSERT_TRUE(answer.ok);
   auto templ = answer.result.Get<engine::TemplateAsset>();
   ASSERT_NE(templ, nullptr);
@@ -74,7 +74,7 @@ TEST_F(BundleResourceFuncTest, PersistentCopyWinsOverThePackedOne) {
   WritePersistent(std::string(kBundles) + "ui/uimain..bytes", PackedBytes(std::string(kBundles) + "ui/uiother..bytes"));
   Answer answer;
   AssetFileLoader* loader = BundleResourceFunc::LoadUI("uimain", answer.Callback());
-  RunUntil([&] { return answer.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
   // The patched bundle holds "uiother" only.
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(log->Count("Asset is NULL: ui/uimain/uimain"), 1);
@@ -82,7 +82,7 @@ TEST_F(BundleResourceFuncTest, PersistentCopyWinsOverThePackedOne) {
 
   Answer other;
   AssetFileLoader* otherLoader = AssetFileLoader::newLoad("ui/uimain", "uiother", other.Callback(), avg::LoaderMode::Async);
-  RunUntil([&] { return other.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return other.calls > 0; }));
   ASSERT_TRUE(other.ok);
   EXPECT_EQ(other.result.Get<engine::TemplateAsset>()->Prototype()->Name(), "UIOther");
   otherLoader->Release(true);
@@ -95,7 +95,7 @@ TEST_F(BundleResourceFuncTest, TwoRequestsShareOneLoaderAndAnswerInOrder) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(a->RefCount(), 2);
   EXPECT_EQ(a->BundleLoader()->RefCount(), 1);
-  RunUntil([&] { return order.size() == 2; });
+  ASSERT_TRUE(RunUntil([&] { return order.size() == 2; }));
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   a->Release();
   b->Release();
@@ -107,14 +107,14 @@ TEST_F(BundleResourceFuncTest, ReleasedAssetGoesAtTheNextPeriodicCollectionOrAtO
     rt->RunFrames(1);
     Answer answer;
     AssetFileLoader* loader = BundleResourceFunc::LoadImage("image/bg/day", "day", answer.Callback());
-    RunUntil([&] { return answer.calls > 0; });
+    ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
     ASSERT_TRUE(answer.ok);
     loader->Release();
     EXPECT_EQ(AbstractResourceLoader::Find<AssetFileLoader>("image/bg/day/day"), loader);  // waits, revivable
     if (immediate) {
       avg::KResourceModule::Collect();
     } else {
-      RunUntil([] { return AbstractResourceLoader::GetCount<AssetFileLoader>() == 0; }, 1000);
+      ASSERT_TRUE(RunUntil([] { return AbstractResourceLoader::GetCount<AssetFileLoader>() == 0; }, 1000));
       EXPECT_LE(AbstractResourceLoader::GcIntervalTime(), 10);
     }
     EXPECT_EQ(AbstractResourceLoader::GetCount<AssetFileLoader>(), 0);
@@ -126,7 +126,7 @@ TEST_F(BundleResourceFuncTest, ReleasedAssetGoesAtTheNextPeriodicCollectionOrAtO
 TEST_F(BundleResourceFuncTest, MissingBundleAnswersNotOkAndLogs) {
   Answer answer;
   AssetFileLoader* loader = BundleResourceFunc::LoadUI("uinone", answer.Callback());
-  RunUntil([&] { return answer.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
   EXPECT_FALSE(answer.ok);
   EXPECT_TRUE(answer.result.IsNull());
   EXPECT_EQ(log->Count("[AssetBundleLoader]Error Load Bytes AssetBundle: ui/uinone..bytes"), 1);
@@ -156,7 +156,7 @@ TEST_F(BundleResourceFuncTest, AssetOperationsByTheirBundlesAndNames) {
     Answer answer;
     AssetFileLoader* loader = c.load([&](bool ok, const avg::ResourceObject& r) { answer.Callback()(ok, r); });
     EXPECT_EQ(loader->Url(), c.key);
-    RunUntil([&] { return answer.calls > 0; });
+    ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
     EXPECT_EQ(answer.calls, 1);
     EXPECT_TRUE(answer.ok);
     if (!c.text) {
@@ -172,11 +172,11 @@ TEST_F(BundleResourceFuncTest, AssetOperationsByTheirBundlesAndNames) {
   }
   AssetFileLoader* atlas = BundleResourceFunc::LoadAtlas("common", "common");
   EXPECT_EQ(atlas->Url(), "atlas/common/common");
-  RunUntil([&] { return atlas->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return atlas->IsCompleted(); }));
   EXPECT_TRUE(atlas->IsSuccess());
   atlas->Release(true);
   AssetFileLoader* silent = BundleResourceFunc::LoadByteFile("roledata", nullptr);  // no handle is fine here
-  RunUntil([&] { return silent->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return silent->IsCompleted(); }));
   EXPECT_TRUE(silent->IsSuccess());
   silent->Release(true);
 }
@@ -184,7 +184,7 @@ TEST_F(BundleResourceFuncTest, AssetOperationsByTheirBundlesAndNames) {
 TEST_F(BundleResourceFuncTest, AssetMissingFromADeliveredBundleIsNotOk) {
   Answer answer;
   AssetFileLoader* loader = BundleResourceFunc::LoadEffect("bare", "", answer.Callback());
-  RunUntil([&] { return answer.calls > 0; });
+  ASSERT_TRUE(RunUntil([&] { return answer.calls > 0; }));
   EXPECT_FALSE(answer.ok);
   EXPECT_TRUE(answer.result.IsNull());
   loader->Release(true);
@@ -196,13 +196,13 @@ TEST_F(BundleResourceFuncTest, OpenedBundleIsRecordedUntilGivenBack) {
                                                                   [&](bool ok, engine::AssetBundle* b) { opened = ok && b; });
   EXPECT_TRUE(BundleResourceFunc::IsHasABLoader(ENUM_RESTYPE::effect, "spark"));
   EXPECT_EQ(BundleResourceFunc::GetABLoader(ENUM_RESTYPE::effect, "spark"), bundle);
-  RunUntil([&] { return opened; });
+  ASSERT_TRUE(RunUntil([&] { return opened; }));
   ASSERT_TRUE(bundle->IsCompleted());
 
   Answer spark, glow;
   AssetFileLoader* a = BundleResourceFunc::LoadEffect("spark", "spark", spark.Callback());
   AssetFileLoader* b = BundleResourceFunc::LoadEffect("spark", "glow", glow.Callback());
-  RunUntil([&] { return spark.calls && glow.calls; });
+  ASSERT_TRUE(RunUntil([&] { return spark.calls && glow.calls; }));
   EXPECT_EQ(bundle->RefCount(), 3);
   engine::Ref<engine::Asset> sparkAsset(spark.result.Asset()), glowAsset(glow.result.Asset());
   a->Release();
@@ -222,7 +222,7 @@ TEST_F(BundleResourceFuncTest, RecordDropsWhenTheCountReachesZeroAndComesBackRev
   AssetBundleLoader* second = BundleResourceFunc::LoadAssetBundle(ENUM_RESTYPE::ui, "uimain", nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->RefCount(), 2);
-  RunUntil([&] { return first->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return first->IsCompleted(); }));
   first->Release();
   EXPECT_TRUE(BundleResourceFunc::IsHasABLoader(ENUM_RESTYPE::ui, "uimain"));
   first->Release();  // count 0: the record goes, the loader waits for a collection
@@ -241,7 +241,7 @@ TEST_F(BundleResourceFuncTest, FailedAndSceneBundlesAreRecordedToo) {
     called = true;
     ok = isOk || b;
   });
-  RunUntil([&] { return called; });
+  ASSERT_TRUE(RunUntil([&] { return called; }));
   EXPECT_FALSE(ok);
   EXPECT_EQ(BundleResourceFunc::GetABLoader(ENUM_RESTYPE::font, "none"), failed);
 

@@ -195,7 +195,7 @@ TEST_F(LoaderPoolTest, PeriodicCollectionDisposesWithinTheInterval) {
   loader->Finish(SomeBytes());
   loader->Release();
   const double releasedAt = rt->Time();
-  RunUntil([] { return AbstractResourceLoader::GetCount<ProbeLoader>() == 0; }, 1000);
+  ASSERT_TRUE(RunUntil([] { return AbstractResourceLoader::GetCount<ProbeLoader>() == 0; }, 1000));
   EXPECT_EQ(ProbeLoader::disposals, 1);
   EXPECT_LE(rt->Time() - releasedAt, AbstractResourceLoader::GcIntervalTime() + rt->FixedStep());
   EXPECT_GT(rt->Time() - releasedAt, rt->FixedStep());  // not the frame after: the interval had just begun

@@ -128,13 +128,10 @@ class ResourceTest : public ::testing::Test {
   }
 
   // Steps frames until `done` holds (at most `maxFrames`); the frames stepped.
-  int RunUntil(const std::function<bool()>& done, int maxFrames = 300) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-      rt->RunFrames(1);
-      ++frames;
-    }
-    return frames;
+  // Steps until `done` holds, at most `maxFrames`; whether it held (see
+  // testsupport::StepUntil).
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 300, int* frames = nullptr) {
+    return testsupport::StepUntil(*rt, done, maxFrames, frames);
   }
   void WritePersistent(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
     fs::path p = fs::path(persistent) / relative;

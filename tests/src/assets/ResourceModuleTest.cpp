@@ -116,7 +116,7 @@ TEST_F(ResourceModuleTest, ByteLoaderReadsSyncAtOnceAndAsyncOnALaterFrame) {
   WritePersistent(path, Text("from the persistent folder"));
   HotBytesLoader* async = HotBytesLoader::Load(path, LoaderMode::Async);
   EXPECT_FALSE(async->IsCompleted());
-  RunUntil([&] { return async->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return async->IsCompleted(); }));
   ASSERT_TRUE(async->IsSuccess());
   EXPECT_EQ(*async->Bytes(), Text("from the persistent folder"));
   async->Release(true);
@@ -129,7 +129,7 @@ TEST_F(ResourceModuleTest, ByteLoaderOfAMissingFileFinishesWithNothing) {
     Answer answer;
     HotBytesLoader* loader = HotBytesLoader::Load("no/such.file", mode);
     loader->AddCallback(answer.Callback());
-    RunUntil([&] { return loader->IsCompleted(); });
+    ASSERT_TRUE(RunUntil([&] { return loader->IsCompleted(); }));
     EXPECT_EQ(answer.calls, 1);
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(loader->Bytes(), nullptr);
@@ -147,12 +147,12 @@ TEST_F(ResourceModuleTest, AtMostFifteenFetchesRunAtOnce) {
     loaders.push_back(avg::KWWWLoader::Load("file://" + persistent + "/" + name));
   }
   int most = 0;
-  RunUntil([&] {
+  ASSERT_TRUE(RunUntil([&] {
     most = std::max(most, avg::KWWWLoader::WWWLoadingCount());
     for (auto* l : loaders)
       if (!l->IsCompleted()) return false;
     return true;
-  });
+  }));
   EXPECT_EQ(most, avg::KWWWLoader::MAX_WWW_COUNT);
   EXPECT_EQ(avg::KWWWLoader::WWWLoadingCount(), 0);
   for (auto* l : loaders) {
@@ -169,7 +169,7 @@ TEST_F(ResourceModuleTest, BundleLoadsItsDependenciesFirstAndSharesThem) {
   AssetBundleLoader* other = AssetBundleLoader::Load("UI/UIOther..bytes");  // pooled lower case
   AssetBundleLoader::SetNewAssetBundleLoaderEvent(nullptr);
   EXPECT_EQ(order, (std::vector<std::string>{"ui/uimain..bytes", "atlas/common..bytes", "ui/uiother..bytes"}));
-  RunUntil([&] { return main->IsCompleted() && other->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return main->IsCompleted() && other->IsCompleted(); }));
   ASSERT_TRUE(main->IsSuccess());
   ASSERT_TRUE(other->IsSuccess());
   EXPECT_EQ(AssetBundleLoader::Load("UI/UIMAIN..BYTES"), main);
@@ -207,7 +207,7 @@ TEST_F(ResourceModuleTest, BundleThatCannotBeReadFinishesWithNothing) {
       ok = isOk;
       got = b;
     });
-    RunUntil([&] { return loader->IsCompleted(); });
+    ASSERT_TRUE(RunUntil([&] { return loader->IsCompleted(); }));
     EXPECT_TRUE(called);
     EXPECT_FALSE(ok);
     EXPECT_EQ(got, nullptr);
@@ -220,14 +220,14 @@ TEST_F(ResourceModuleTest, BundleThatCannotBeReadFinishesWithNothing) {
 TEST_F(ResourceModuleTest, FailedBundleIsReadAgainOnceTheFileExists) {
   const std::string url = "image/late..bytes";
   AssetBundleLoader* first = AssetBundleLoader::Load(url);
-  RunUntil([&] { return first->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return first->IsCompleted(); }));
   EXPECT_TRUE(first->IsError());
   first->Release(true);
   EXPECT_EQ(AbstractResourceLoader::Find<HotBytesLoader>(std::string(kBundles) + url), nullptr);
 
   WritePersistent(std::string(kBundles) + url, PackedBytes(std::string(kBundles) + "image/bg/day..bytes"));
   AssetBundleLoader* second = AssetBundleLoader::Load(url);
-  RunUntil([&] { return second->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return second->IsCompleted(); }));
   EXPECT_TRUE(second->IsSuccess());
   second->Release(true);
 }
@@ -240,10 +240,10 @@ TEST_F(ResourceModuleTest, BundleReleasedWhileParsingReportsNothing) {
     ok = isOk;
   });
   auto keep = loader->shared_from_this();
-  RunUntil([&] { return loader->Progress() >= 0.5f; });
+  ASSERT_TRUE(RunUntil([&] { return loader->Progress() >= 0.5f; }));
   ASSERT_FALSE(loader->IsCompleted());
   loader->Release();
-  RunUntil([&] { return called; });
+  ASSERT_TRUE(RunUntil([&] { return called; }));
   EXPECT_FALSE(ok);
   EXPECT_TRUE(loader->IsError());
   avg::KResourceModule::Collect();

@@ -41,7 +41,13 @@ using testsupport::LogCapture;
 // Packed once per run.
 inline const testsupport::PackedContent& PackedDialogs() {
   static const testsupport::PackedContent packed("dialog-packed", [] {
-    testsupport::ContentToPack what = testsupport::MainSceneContent({"bundles/ui/uicommon", "bundles/ui/uisample"});
+    // The loading forms and the title too: the login's dialog is asked on
+    // the start-up road, which cannot run without them.
+    std::vector<std::string> folders = {"bundles/ui/uicommon", "bundles/ui/uisample", "bundles/ui/uimain",
+                                        "bundles/image/preload", "bundles/image/title"};
+    for (const char* form : {"cuve", "fenk", "garv", "jom", "lusk", "qirn", "qox", "tolv", "vyx", "wesp", "wov", "zub"})
+      folders.push_back(std::string("bundles/ui/uipreload_") + form);
+    testsupport::ContentToPack what = testsupport::MainSceneContent(std::move(folders));
     what.files.push_back("tables/uitextdata.json");
     return what;
   }());
@@ -57,11 +63,14 @@ struct Answer {
 
 class DialogTest : public testsupport::GameSceneTest {
  protected:
+  // The dialogs are opened by hand; the login's is asked on the start-up road.
+  bool withStartUpRoad = false;
   void SetUp() override {
     ASSERT_TRUE(PackedDialogs().ok);
     testsupport::GameSceneOptions options;
     options.display = true;
     options.initData = false;  // InitWithTexts runs it
+    options.startUpRoad = withStartUpRoad;
     options.afterSceneLoad = [] {
       if (!engine::EventSystem::Current()) {
         engine::GameObject* events = engine::GameObject::Create("EventSystem");
@@ -88,9 +97,8 @@ class DialogTest : public testsupport::GameSceneTest {
   avg::GameCommonTextSystem* Texts() const { return avg::GameEntry::GameSystem()->GameCommonTextSystem(); }
 
   // Steps frames until `done` holds (at most `maxFrames`); whether it holds.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 200) {
-    for (int i = 0; i < maxFrames && !done(); ++i) rt->RunFrames(1);
-    return done();
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 200, int* frames = nullptr) {
+    return testsupport::StepUntil(*rt, done, maxFrames, frames);
   }
   template <typename T>
   T* Form() const {
@@ -99,7 +107,7 @@ class DialogTest : public testsupport::GameSceneTest {
   bool DialogShown() const { return fsm->IsShown("uicommon"); }
   bool SampleShown() const { return fsm->IsShown("uisample"); }
   // Steps until the dialog is shown and its buttons listen.
-  bool WaitForDialog(int maxFrames = 200) {
+  [[nodiscard]] bool WaitForDialog(int maxFrames = 200) {
     bool shown = RunUntil([&] { return DialogShown() && fsm->IsPause(); }, maxFrames);
     rt->RunFrames(1);
     return shown;

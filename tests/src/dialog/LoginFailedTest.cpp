@@ -15,8 +15,9 @@ using P = avg::ENUM_PROCESSTYPE;
 
 class LoginFailedTest : public DialogTest {
  protected:
+  LoginFailedTest() { withStartUpRoad = true; }
   int Current() const { return avg::GameEntry::Process()->CurrentProcessType(); }
-  bool RunUntilProcess(P type, int maxFrames = 600) {
+  [[nodiscard]] bool RunUntilProcess(P type, int maxFrames = 600) {
     return RunUntil([&] { return Current() == static_cast<int>(type); }, maxFrames);
   }
   int Logins() const {

@@ -11,7 +11,7 @@ class SamplePopupTest : public DialogTest {
     DialogTest::SetUp();
     InitWithTexts({});
   }
-  bool WaitForSample() {
+  [[nodiscard]] bool WaitForSample() {
     bool shown = RunUntil([&] { return SampleShown() && fsm->IsPause(); });
     rt->RunFrames(1);
     return shown;

@@ -82,7 +82,7 @@ class TwoMainScenesTest : public testsupport::GameSceneTest {
     bundleLoader = BundleResourceFunc::LoadAssetBundle(ENUM_RESTYPE::ui, "uiloading",
                                                        [this](bool ok, engine::AssetBundle*) { bundleDone = ok; });
     fileLoader = BundleResourceFunc::LoadUI("uiloading", [this](bool ok, const ResourceObject&) { fileDone = ok; });
-    RunUntil([this] { return bundleDone && fileDone; });
+    ASSERT_TRUE(RunUntil([this] { return bundleDone && fileDone; }));
   }
 
   std::size_t identitiesBefore = 0;

@@ -74,7 +74,7 @@ class LoadingTest : public testsupport::GameSceneTest {
   // Opens a form and steps until its load has ended.
   void Open(const avg::FormClass& type, std::any data) {
     ui->ShowUIForms(type, std::move(data));
-    RunUntil([&] { return Loaded(type.Key()) && fsm->IsPause(); });
+    ASSERT_TRUE(RunUntil([&] { return Loaded(type.Key()) && fsm->IsPause(); }));
   }
 };
 

@@ -45,10 +45,10 @@ TEST_F(UIPreloadTest, EachScreenLoadsWithItsPictureAndItsSliderWithoutTheMask) {
     SCOPED_TRACE(type.Key());
     ui->ShowUIForms(type, UIPreloadViewModel{0, 5, 2});
     bool maskSeen = false;
-    RunUntil([&] {
+    ASSERT_TRUE(RunUntil([&] {
       maskSeen = maskSeen || (ui->Mask() && ui->Mask()->ActiveSelf());
       return Loaded(type.Key()) && fsm->IsPause();
-    });
+    }));
     EXPECT_FALSE(maskSeen) << "the loading screen covers the start-up itself";
     avg::uipreload* screen = Screen(type.Key());
     ASSERT_NE(screen, nullptr);

@@ -30,7 +30,7 @@ class UIPreloadingSystemTest : public LoadingTest {
   engine::GameObject* Object() const { return Indicator() ? Indicator()->transform() : nullptr; }
   // Steps until the indicator's load has ended.
   void Settle() {
-    RunUntil([&] { return fsm->QueueCount() == 0 && fsm->IsPause(); });
+    ASSERT_TRUE(RunUntil([&] { return fsm->QueueCount() == 0 && fsm->IsPause(); }));
   }
   bool Visible() const { return Object() && Object()->ActiveSelf(); }
   bool BackdropOff() const {
@@ -48,10 +48,10 @@ class UIPreloadingSystemTest : public LoadingTest {
 TEST_F(UIPreloadingSystemTest, OpenLoadsTheIndicatorHiddenOnThePopUpLayerWithoutTheMask) {
   system->OpenUI();
   bool maskSeen = false;
-  RunUntil([&] {
+  ASSERT_TRUE(RunUntil([&] {
     maskSeen = maskSeen || (ui->Mask() && ui->Mask()->ActiveSelf());
     return fsm->QueueCount() == 0 && Object();
-  });
+  }));
   Settle();
   EXPECT_FALSE(maskSeen);
   ASSERT_NE(dynamic_cast<avg::uiloading*>(Indicator()), nullptr);

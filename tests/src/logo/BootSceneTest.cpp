@@ -87,7 +87,7 @@ TEST_F(BootTest, EveryLogoFadesInFromTransparentAndOutOverItsLastSecond) {
   logo->StartOpen();
   for (int which = 0; which < 2; ++which) {
     SCOPED_TRACE(which);
-    RunUntil([&] { return Shown() == which; });
+    ASSERT_TRUE(RunUntil([&] { return Shown() == which; }));
     std::vector<float> alpha;
     while (Shown() == which && alpha.size() < 200) {
       alpha.push_back(renderer->GetColor().a);
@@ -214,7 +214,7 @@ TEST_F(BootTest, PreLoadManagerRunsTheLogosThenShowsThePreloadAndCompletesIntoMa
   EXPECT_EQ(manager->uipreload.Get(), panel);
   EXPECT_EQ(manager->m_processType, avg::ENUM_PRELOADPROCESS::Logo);
   EXPECT_FALSE(logo->isPause) << "the logo runs";
-  RunUntil([&] { return manager->m_processType == avg::ENUM_PRELOADPROCESS::PreLoad; }, 200);
+  ASSERT_TRUE(RunUntil([&] { return manager->m_processType == avg::ENUM_PRELOADPROCESS::PreLoad; }, 200));
   EXPECT_EQ(manager->m_processType, avg::ENUM_PRELOADPROCESS::PreLoad);
   rt->RunFrames(1);
   EXPECT_TRUE(panel->ActiveSelf()) << "the preload panel shows";
@@ -250,7 +250,7 @@ TEST_F(BootTest, TheShippedBootSceneShowsItsLogosAndThenThePreloadPanel) {
   EXPECT_EQ(Shown(), 1);
   engine::GameObject* panel = boot->Find("Canvas/UIPreload");
   EXPECT_FALSE(panel->ActiveSelf());
-  RunUntil([&] { return panel->ActiveSelf(); }, 200);
+  ASSERT_TRUE(RunUntil([&] { return panel->ActiveSelf(); }, 200));
   EXPECT_TRUE(panel->ActiveSelf());
   engine::AssetBundle::UnloadAllAssetBundles(true);
 }

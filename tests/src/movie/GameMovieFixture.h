@@ -57,8 +57,8 @@ class GameMovieTest : public testsupport::GameSceneTest {
     CaptureLog();
   }
 
-  int RunUntil(const std::function<bool()>& done, int maxFrames = 300) {
-    return GameSceneTest::RunUntil(done, maxFrames);
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 300, int* frames = nullptr) {
+    return GameSceneTest::RunUntil(done, maxFrames, frames);
   }
 
   std::vector<std::uint8_t> SampleBytes() const {

@@ -45,7 +45,7 @@ TEST_F(GameMovieTest, TheMovieObjectsOutliveASceneLoad) {
   int called = 0;
   movie->PlayMovie(kSampleMovie, [&] { ++called; }, 0);
   EXPECT_EQ(Player()->Status(), MovieStatus::Playing);
-  RunUntil([&] { return !movie->IsPlay(); });
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }));
   EXPECT_EQ(called, 1);
 }
 
@@ -68,7 +68,7 @@ TEST_F(GameMovieTest, AMovieWithAnUnlockIdUnlocksItBeforePlayingAndIdZeroUnlocks
     movie->PlayMovie(c.path, [&] { listAtEnd = Data()->MainDataMgr()->UnlockMovieList(); }, c.unlockid);
     EXPECT_EQ(Data()->MainDataMgr()->UnlockMovieList(), c.unlockedAfter);
     movie->StopMovie();
-    RunUntil([&] { return !movie->IsPlay(); });
+    ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }));
     if (!c.path.empty()) {
       EXPECT_EQ(listAtEnd, c.unlockedAfter) << "unlocked before the movie ended";
     }
@@ -99,7 +99,8 @@ TEST_F(GameMovieTest, TheSampleMoviePlaysToItsEndAndCallsTheHandleOnce) {
   rt->RunFrames(kSampleFrames - 1);
   EXPECT_TRUE(movie->IsPlay()) << "still playing one frame before the end";
   EXPECT_EQ(called, 0);
-  const int frames = RunUntil([&] { return !movie->IsPlay(); });
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }, 300, &frames));
   EXPECT_LE(frames, 2) << "the end is seen on the frame after the player reports it";
   EXPECT_EQ(called, 1);
   EXPECT_FALSE(Root()->ActiveSelf());
@@ -177,7 +178,7 @@ TEST_F(GameMovieTest, AMovieThatCannotPlayStillEndsAndCallsItsHandle) {
   int called = 0;
   movie->PlayMovie(kSampleMovie, [&] { ++called; }, 0);
   EXPECT_EQ(Player()->Status(), MovieStatus::Playing);
-  RunUntil([&] { return !movie->IsPlay(); });
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }));
   EXPECT_EQ(called, 1);
 }
 
@@ -193,7 +194,8 @@ TEST_F(GameMovieTest, ASecondMovieEndsTheFirstAndCallsItsHandleBeforeItStarts) {
   EXPECT_EQ(Player()->Status(), MovieStatus::Playing);
   EXPECT_EQ(MaskState(), ENUM_MASK_STATE::Movie);
   EXPECT_TRUE(Root()->ActiveSelf());
-  const int frames = RunUntil([&] { return !movie->IsPlay(); });
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }, 300, &frames));
   EXPECT_GE(frames, kSampleFrames) << "the second movie played from its start";
   EXPECT_EQ(events, (std::vector<std::string>{"first ended, playing: no", "second ended"}));
 }
@@ -206,7 +208,7 @@ TEST_F(GameMovieTest, AHandleMayStartTheNextMovie) {
   EXPECT_TRUE(movie->IsPlay()) << "the next movie plays";
   EXPECT_TRUE(Root()->ActiveSelf());
   EXPECT_EQ(MaskState(), ENUM_MASK_STATE::Movie);
-  RunUntil([&] { return !movie->IsPlay(); });
+  ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }));
   EXPECT_EQ(second, 1);
   EXPECT_EQ(MaskState(), ENUM_MASK_STATE::None);
 }

@@ -83,16 +83,14 @@ class HelperSceneTest : public testsupport::GameSceneTest {
     return out;
   }
   // Steps until the task list has ended every command (or `maxFrames`).
-  bool PlayToTheEnd(int maxFrames = 400) {
+  [[nodiscard]] bool PlayToTheEnd(int maxFrames = 400) {
     module->StartAction();
-    RunUntil(
+    return RunUntil(
         [&] {
           const avg::AVGActionManager* list = module->CurAM();
-          return !list || list->Position() >= static_cast<int>(list->WaitingTalkList().size());
+          return list && list->Position() >= static_cast<int>(list->WaitingTalkList().size());
         },
         maxFrames);
-    const avg::AVGActionManager* list = module->CurAM();
-    return list && list->Position() >= static_cast<int>(list->WaitingTalkList().size());
   }
 };
 

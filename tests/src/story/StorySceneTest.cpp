@@ -101,7 +101,7 @@ TEST_F(StorySceneTest, TheCatchSkipFollowsThePlayersAffectionEffectSwitch) {
     module->AddActionByTrim(std::make_unique<avg::BatchAction>(module));
     module->AddAction(std::make_unique<avg::CatchEndAction>());
     auto* last = static_cast<avg::BatchAction*>(module->AddActionByTrim(std::make_unique<avg::BatchAction>(module)));
-    RunUntil([&] { return last->GetState() == avg::ActionState::Complete; });
+    ASSERT_TRUE(RunUntil([&] { return last->GetState() == avg::ActionState::Complete; }));
     EXPECT_EQ(last->GetState(), avg::ActionState::Complete);
     EXPECT_EQ(trace.empty(), !shown);
   }

@@ -53,10 +53,9 @@ class TitleTest : public testsupport::GameSceneTest {
   avg::MainViewSystem* Views() const { return avg::GameEntry::GameSystem()->MainViewSystem(); }
   avg::UIMain* Title() const { return static_cast<avg::UIMain*>(fsm->GetUIForm("uimain")); }
   // The title as the title process shows it, stepped until its load has ended.
-  bool ShowTitle() {
+  [[nodiscard]] bool ShowTitle() {
     Views()->ShowUIMain();
-    RunUntil([&] { return Title() && Title()->transform() && Title()->isActive() && fsm->IsPause(); });
-    return Title() && Title()->transform();
+    return RunUntil([&] { return Title() && Title()->transform() && Title()->isActive() && fsm->IsPause(); });
   }
   engine::GameObject* Find(const char* path) const {
     return Title() && Title()->transform() ? Title()->transform()->Find(path) : nullptr;

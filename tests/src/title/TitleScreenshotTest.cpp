@@ -38,7 +38,7 @@ TEST_F(TitleTest, TheTitleDrawsItsBackgroundAndTheButtonListFadesInAfterThePress
   EXPECT_TRUE(display.SaveScreenshot((std::filesystem::current_path() / "title_intro.png").string()));
 
   TapMiddle();
-  RunUntil([&] { return !PressAreaShown(); }, 120);
+  ASSERT_TRUE(RunUntil([&] { return !PressAreaShown(); }, 120));
   ASSERT_FALSE(PressAreaShown());
   rt->RunFrames(2);
   near(640, 6, sky, "background");

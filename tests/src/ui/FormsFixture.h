@@ -176,21 +176,16 @@ class FormsTest : public testsupport::GameSceneTest {
     ASSERT_TRUE(PackedForms().ok);
     testsupport::GameSceneOptions options;
     options.checkPoolsEmpty = true;
-    // The start-up road would open the logo form on the first frame; these
-    // tests load forms of their own into an idle queue.
-    options.afterSceneLoad = [] {
-      if (auto* logo = dynamic_cast<avg::ProcessLogo*>(
-              avg::GameEntry::Process()->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
-        logo->showLogoForm = [] {};
-    };
     SetUpGameScene("forms", PackedForms().packed, std::move(options));
   }
 
-  // Opens a form and steps until it is shown; the frames it took.
+  // Opens a form and steps until it is shown (a form that never shows fails
+  // the test); `frames`, when given, receives the frames it took.
   template <typename T>
-  int Open(std::any data = {}) {
+  void Open(std::any data = {}, int* frames = nullptr) {
     ui->ShowUIForms<T>(std::move(data));
-    return RunUntil([&] { return Form<T>() && Form<T>()->transform() && fsm->IsPause(); });
+    ASSERT_TRUE(RunUntil([&] { return Form<T>() && Form<T>()->transform() && fsm->IsPause(); }, 200, frames))
+        << "the form " << avg::BaseUIForm::KeyOf(typeid(T)) << " did not show";
   }
   template <typename T>
   T* Form() const {

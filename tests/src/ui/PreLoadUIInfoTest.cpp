@@ -94,7 +94,7 @@ TEST_F(PreLoadUIInfoTest, AnswersAfterTheStepIsGoneAreIgnored) {
   auto step = std::make_shared<PreLoadUIInfo>("pictureform", std::any());
   step->PreLoad(form);
   step.reset();
-  RunUntil([] { return BundleLoaded("image/bg/common..bytes"); });
+  ASSERT_TRUE(RunUntil([] { return BundleLoaded("image/bg/common..bytes"); }));
   ReleaseAll({"image/bg/common"});
 }
 
@@ -115,7 +115,7 @@ TEST_F(PreLoadUIInfoTest, DoRequestsTheTemplateAndAlwaysAnswers) {
       prefab = p;
     });
     ASSERT_NE(loader, nullptr);
-    RunUntil([&] { return calls > 0; });
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(prefab != nullptr, c.found);

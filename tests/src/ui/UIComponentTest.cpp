@@ -45,7 +45,7 @@ TEST_F(UIComponentTest, MaskFadesInBeforeItsActionAndVanishesAtOnce) {
     if (!c.fadeOutAtOnce) {
       EXPECT_GT(ui->MaskImage()->GetColor().a, 0.3f);
     }
-    RunUntil([&] { return ran > 0; }, 30);
+    ASSERT_TRUE(RunUntil([&] { return ran > 0; }, 30));
     EXPECT_EQ(ran, 1) << "the action runs when the fade-in ends";
     if (!c.fadeOutAtOnce) {
       EXPECT_FLOAT_EQ(ui->MaskImage()->GetColor().a, 1.0f);
@@ -73,7 +73,7 @@ TEST_F(UIComponentTest, WithoutAMaskImageLoadsDoNotWaitForAFade) {
 
 TEST_F(UIComponentTest, OperationsForwardByClassTypeObjectAndKey) {
   ui->ShowUIForms(avg::FormClass::Of<UISampleDialog>(), std::any(4));
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   UISampleDialog* dialog = Form<UISampleDialog>();
   ASSERT_NE(dialog->transform(), nullptr);
   EXPECT_EQ(std::any_cast<int>(dialog->data), 4);

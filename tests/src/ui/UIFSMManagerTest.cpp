@@ -82,13 +82,13 @@ TEST_F(UIFSMManagerTest, MaskedFormWithoutPicturesStartsItsTemplateDuringTheFade
   EXPECT_TRUE(MaskObject()->ActiveSelf());
   EXPECT_LT(MaskAlpha(), 1.0f);
   EXPECT_NE(TemplateLoader("uisamplemasked"), nullptr);
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   ASSERT_NE(Form<UISampleMasked>()->transform(), nullptr);
 }
 
 TEST_F(UIFSMManagerTest, TemplateAnsweringInsideTheRequestEndsTheEntryAsUsual) {
   AssetFileLoader* held = BundleResourceFunc::LoadUI("uisampledialog", nullptr);  // already loaded elsewhere
-  RunUntil([&] { return held->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return held->IsCompleted(); }));
   ui->ShowUIForms<UISampleDialog>();
   rt->RunFrames(1);
   EXPECT_EQ(Form<UISampleDialog>()->transform(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(UIFSMManagerTest, RequestsBeforeTheLoadMakeOneEntryWithTheLatestData) {
   ui->ShowUIForms<UISampleDialog>(std::any(1));
   ui->ShowUIForms<UISampleDialog>(std::any(2));
   EXPECT_EQ(fsm->QueueCount(), 1u);
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   UISampleDialog* dialog = Form<UISampleDialog>();
   ASSERT_NE(dialog->transform(), nullptr);
   EXPECT_EQ(std::any_cast<int>(dialog->data), 2);
@@ -124,13 +124,13 @@ TEST_F(UIFSMManagerTest, FormsLoadOneAtATimeAndTheQueueWakesForTheNext) {
     rt->RunFrames(1);
     EXPECT_EQ(TemplateLoader("uisamplecover"), nullptr) << "the second waits for the first";
   }
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   EXPECT_NE(Form<UISampleCover>()->transform(), nullptr);
   rt->RunFrames(3);
   EXPECT_TRUE(fsm->IsPause());
   ui->ShowUIForms<UISampleKeep>();
   EXPECT_FALSE(fsm->IsPause());
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   EXPECT_NE(Form<UISampleKeep>()->transform(), nullptr);
 }
 
@@ -329,7 +329,7 @@ TEST_F(UIFSMManagerTest, ForceUnloadReleasesLoadersAndPicturesAndDestroysAtOnce)
   UISamplePage* page = Form<UISamplePage>();
   AssetFileLoader* extra = BundleResourceFunc::LoadUI("uisampledialog", nullptr);
   ui->AddAssetFileLoader<UISamplePage>(extra);
-  RunUntil([&] { return extra->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return extra->IsCompleted(); }));
   engine::Ref<engine::GameObject> object = page->transform();
   EXPECT_TRUE(BundleLoaded("image/bg/common..bytes"));
 
@@ -344,14 +344,16 @@ TEST_F(UIFSMManagerTest, ForceUnloadReleasesLoadersAndPicturesAndDestroysAtOnce)
   EXPECT_FALSE(BundleLoaded("ui/uisamplepage..bytes"));
 
   // Opening it again loads it afresh.
-  EXPECT_GE(Open<UISamplePage>(), 3);
+  int frames = 0;
+  Open<UISamplePage>({}, &frames);
+  EXPECT_GE(frames, 3);
   EXPECT_NE(Form<UISamplePage>()->transform(), nullptr);
 }
 
 TEST_F(UIFSMManagerTest, ForceUnloadOfAKeyNeverOpenedOnlyReleasesItsExtraLoaders) {
   AssetFileLoader* extra = BundleResourceFunc::LoadUI("uisampledialog", nullptr);
   fsm->AddAssetFileLoader("uinosuchform", extra);
-  RunUntil([&] { return extra->IsCompleted(); });
+  ASSERT_TRUE(RunUntil([&] { return extra->IsCompleted(); }));
   ui->ForceUnloadUI("uinosuchform");
   avg::KResourceModule::Collect();
   EXPECT_EQ(TemplateLoader("uisampledialog"), nullptr);
@@ -391,10 +393,10 @@ TEST_F(UIFSMManagerTest, QueueAlwaysReachesItsNextEntry) {
     SCOPED_TRACE(c.what);
     ui->ShowUIForms<UISampleBroken>();
     ui->ShowUIForms<UISampleDialog>();
-    if (c.waitForTemplate) RunUntil([&] { return fsm->FsmState() == avg::ENUM_UILOAD_STATE::Running; });
+    if (c.waitForTemplate) ASSERT_TRUE(RunUntil([&] { return fsm->FsmState() == avg::ENUM_UILOAD_STATE::Running; }));
     else rt->RunFrames(2);
     c.disturb();
-    RunUntil([&] { return fsm->IsPause(); });
+    ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
     ASSERT_NE(Form<UISampleDialog>(), nullptr);
     EXPECT_NE(Form<UISampleDialog>()->transform(), nullptr);
     EXPECT_EQ(fsm->GetUIForm("uisamplebroken"), nullptr) << "nothing left waiting for a load";
@@ -406,7 +408,7 @@ TEST_F(UIFSMManagerTest, QueueAlwaysReachesItsNextEntry) {
   // A missing template is asked for again on the next request.
   ui->ShowUIForms<UISampleBroken>();
   EXPECT_EQ(fsm->QueueCount(), 1u);
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
 }
 
 TEST_F(UIFSMManagerTest, FormUnloadedWhileQueuedIsNotLoadedAndARequestAfterwardsLoadsOnce) {
@@ -415,7 +417,7 @@ TEST_F(UIFSMManagerTest, FormUnloadedWhileQueuedIsNotLoadedAndARequestAfterwards
   ui->ForceUnloadUI<UISampleKeep>();
   ui->ShowUIForms<UISampleKeep>(std::any(5));  // a new form; the old entry is stale
   EXPECT_EQ(fsm->QueueCount(), 3u);
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   UISampleKeep* keep = Form<UISampleKeep>();
   ASSERT_NE(keep->transform(), nullptr);
   EXPECT_EQ(keep->calls.collect, 1);
@@ -430,7 +432,7 @@ TEST_F(UIFSMManagerTest, UnloadBeforeItsPicturesWereAskedForTakesNoOneElsesPictu
   ui->ShowUIForms<UISamplePage>();
   rt->RunFrames(2);  // the page's mask is fading in; its pictures are not asked for yet
   ui->ForceUnloadUI<UISamplePage>();
-  RunUntil([&] { return fsm->IsPause(); });
+  ASSERT_TRUE(RunUntil([&] { return fsm->IsPause(); }));
   EXPECT_TRUE(BundleLoaded("image/bg/common..bytes"));
   EXPECT_EQ(PictureLoader()->RefCount(), 1);
 }
