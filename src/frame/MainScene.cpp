@@ -1,8 +1,12 @@
 #include "src/frame/MainScene.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/SceneLibrary.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -25,6 +29,41 @@
 
 namespace avg {
 
+namespace {
+
+// The parts of the main scene the start-up road cannot run without; a scene
+// whose entry for one of them is damaged would otherwise sit on a blank
+// screen for good.
+std::string MissingStartUpParts() {
+  std::string missing;
+  auto need = [&missing](bool present, const char* name) {
+    if (present) return;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  };
+  need(GameEntry::GEInstance() != nullptr, "GameEntry");
+  need(GameEntry::UI() != nullptr, "UIComponent");
+  need(GameEntry::Process() != nullptr, "ProcessComponent");
+  need(AppEngine::EngineInstance() != nullptr, "Game (the engine)");
+  return missing;
+}
+
+// Once, on the first frame that runs the main scene (its components are
+// awake by then).
+void CheckTheMainSceneOnItsFirstFrame(engine::Runtime& runtime) {
+  auto id = std::make_shared<int>(0);
+  *id = runtime.AddFrameHook(engine::FramePhase::BeforeUpdate, [&runtime, id] {
+    if (runtime.ActiveScene().Name() != kMainSceneName) return;
+    runtime.RemoveFrameHook(*id);
+    std::string missing = MissingStartUpParts();
+    if (!missing.empty())
+      runtime.Fail(engine::Format("Cannot start: the main scene lacks {0} (a missing or damaged component entry)",
+                                  missing));
+  });
+}
+
+}  // namespace
+
 void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<Game>("Game");
   engine::ComponentRegistry::Register<GameEntry>("GameEntry");
@@ -44,6 +83,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::RegisterAnimComponents();
   RegisterBootSceneComponents();
   engine::SceneLibrary::Install(runtime);
+  CheckTheMainSceneOnItsFirstFrame(runtime);
 }
 
 }  // namespace avg

@@ -3,6 +3,8 @@
 // current, keeps the data it was entered with and hands it on when it is
 // left. Its per-frame work comes only through OnUpdate from the manager.
 #include <any>
+#include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "src/core/IProcess.h"
@@ -33,6 +35,11 @@ class ProcessBase : public engine::Component, public IProcess {
   void OnUpdate(float, float) override {}
 
  protected:
+  // Watches the load of the form `key` while this process is current:
+  // `onFailed` runs when the form's template cannot load (the form queue has
+  // already taken the form out). One watch at a time; it ends with OnDispose.
+  void WatchFormLoad(std::string key, std::function<void()> onFailed);
+  void StopWatchingFormLoad();
   // Changes the current process through the running process manager.
   static void ChangeTo(int processType);
   // The run-time globals of the game data, or null while there are none.
@@ -40,6 +47,7 @@ class ProcessBase : public engine::Component, public IProcess {
 
  private:
   std::any m_userData;
+  int m_formWatch = 0;
 };
 
 }  // namespace avg

@@ -13,12 +13,10 @@ int ProcessGameWorld::ProcessType() const { return static_cast<int>(ENUM_PROCESS
 void ProcessGameWorld::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
   if (GameGlobalData* globals = Globals(); globals && globals->IsPlayBGMInHome) {
-    if (stopBGM) stopBGM(0);
-    else if (SoundManager* sound = GameEntry::SoundManager()) sound->StopSound(ENUM_SOUNDTYPE::bgm, 0);
+    if (SoundManager* sound = GameEntry::SoundManager()) sound->StopSound(ENUM_SOUNDTYPE::bgm, 0);
     globals->IsPlayBGMInHome = false;
   }
-  if (startAction) startAction();
-  else if (AVGModule* story = GameEntry::AVGModule()) story->StartAction();
+  if (AVGModule* story = GameEntry::AVGModule()) story->StartAction();
 }
 
 }  // namespace avg

@@ -11,11 +11,6 @@ class ProcessGameWorld : public ProcessBase {
  public:
   int ProcessType() const override;
   void OnEnter(std::any userData) override;
-
-  // Replaces stopping the background music (tests).
-  std::function<void(float fade)> stopBGM;
-  // Replaces unpausing the story module's task list (tests).
-  std::function<void()> startAction;
 };
 
 }  // namespace avg

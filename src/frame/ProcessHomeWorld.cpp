@@ -1,5 +1,6 @@
 #include "src/frame/ProcessHomeWorld.h"
 
+#include "engine/core/Runtime.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
@@ -29,16 +30,17 @@ void ProcessHomeWorld::OnEnter(std::any userData) {
     if (UIComponent* ui = UI()) ui->UnFreezeUI();
   } else {
     if (UIComponent* ui = UI()) ui->ResetUIFormNames();
-    if (showTitle) showTitle();
-    else if (GameSystemManager* systems = entry ? GameEntry::GameSystem() : nullptr)
+    // The title is the one way on from here: a title that cannot load must
+    // end the run with its reason, not leave it on a blank screen.
+    WatchFormLoad("uimain", [] {
+      if (engine::Runtime* rt = engine::Runtime::Current())
+        rt->Fail("Cannot go on: the title form uimain cannot load (its bundle is missing or damaged)");
+    });
+    if (GameSystemManager* systems = entry ? GameEntry::GameSystem() : nullptr)
       if (MainViewSystem* view = systems->MainViewSystem()) view->ShowUIMain();
   }
-  if (playBGM) playBGM(kTitleBGM);
-  else if (SoundManager* sound = entry ? GameEntry::SoundManager() : nullptr)
-    sound->PlaySound(ENUM_SOUNDTYPE::bgm, kTitleBGM);
-  if (unlockBGM) unlockBGM(kTitleBGM);
-  else if (GameDataSystem* data = entry ? GameEntry::GameDataManager() : nullptr)
-    data->UnlockBGM(kTitleBGM);
+  if (SoundManager* sound = entry ? GameEntry::SoundManager() : nullptr) sound->PlaySound(ENUM_SOUNDTYPE::bgm, kTitleBGM);
+  if (GameDataSystem* data = entry ? GameEntry::GameDataManager() : nullptr) data->UnlockBGM(kTitleBGM);
   if (globals) globals->IsPlayBGMInHome = true;
   GameFrameEntry::GetModule<SDKManager>()->SDKInit();
 }

@@ -17,12 +17,6 @@ class ProcessHomeWorld : public ProcessBase {
   // Clears the opened-form history unless the interface is frozen, then hands
   // on the data (the transfer record, when a transfer set one).
   std::any OnDispose() override;
-
-  // Replace opening the title form, playing music by sound-table id and the
-  // music gallery unlock, for tests that run the flow without them.
-  std::function<void()> showTitle;
-  std::function<void(int soundId)> playBGM;
-  std::function<void(int soundId)> unlockBGM;
 };
 
 }  // namespace avg

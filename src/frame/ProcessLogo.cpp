@@ -1,5 +1,6 @@
 #include "src/frame/ProcessLogo.h"
 
+#include "engine/core/Log.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/screens/uilogo.h"
@@ -11,11 +12,15 @@ int ProcessLogo::ProcessType() const { return static_cast<int>(ENUM_PROCESSTYPE:
 
 void ProcessLogo::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
-  if (showLogoForm) {
-    showLogoForm();
-    return;
-  }
-  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<uilogo>();
+  UIComponent* ui = GameEntry::UI();
+  if (!ui) return;
+  // Only the form moves the flow on; a logo that cannot load must not leave
+  // the start-up on a black screen.
+  WatchFormLoad("uilogo", [] {
+    engine::Log::Error("ProcessLogo: the logo form uilogo cannot load; the start-up goes on to the preload");
+    ChangeTo(static_cast<int>(ENUM_PROCESSTYPE::PreLoad));
+  });
+  ui->ShowUIForms<uilogo>();
 }
 
 std::any ProcessLogo::OnDispose() {

@@ -13,10 +13,6 @@ class ProcessLogo : public ProcessBase {
   void OnEnter(std::any userData) override;
   // Force-unloads the logo form; hands on nothing.
   std::any OnDispose() override;
-
-  // Replaces opening the logo form "uilogo" (tests that run the flow
-  // without forms).
-  std::function<void()> showLogoForm;
 };
 
 }  // namespace avg

@@ -17,10 +17,6 @@ void ProcessPlayOPMovie::OnEnter(std::any userData) {
   auto end = [self] {
     if (ProcessPlayOPMovie* p = self.Get()) p->OnMovieComplete();
   };
-  if (playMovie) {
-    playMovie(kMoviePath, std::move(end), kMovieId);
-    return;
-  }
   GameMovie* movie = GameEntry::GameMovieMgr();
   if (!movie) {
     engine::Log::Warning(engine::Format("ProcessPlayOPMovie: no movie player; {0} is skipped", kMoviePath));

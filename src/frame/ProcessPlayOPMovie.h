@@ -17,10 +17,8 @@ class ProcessPlayOPMovie : public ProcessBase {
   void OnEnter(std::any userData) override;
   // Changes to SDKLogin while this process is current.
   void OnMovieComplete();
-
-  // Replaces the registry's movie player (tests that run the flow without
-  // one). With neither, the movie is skipped (logged) and the flow moves on.
-  std::function<void(const std::string& path, std::function<void()> onComplete, int unlockId)> playMovie;
+  // Without the registry's movie player the movie is skipped (logged) and
+  // the flow moves on.
 };
 
 }  // namespace avg

@@ -1,7 +1,9 @@
 #include "src/frame/ProcessPreload.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "src/assets/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
@@ -18,12 +20,14 @@ int ProcessPreload::ProcessType() const { return static_cast<int>(ENUM_PROCESSTY
 void ProcessPreload::OnEnter(std::any userData) {
   ProcessBase::OnEnter(std::move(userData));
   m_preloadForm.reset();
-  if (pickPreloadForm) {
-    _uipreloadType = pickPreloadForm();
-  } else {
-    m_preloadForm = GameCommonFunc::CreateRandomPreloadUIType(PreloadFormTypes());
-    _uipreloadType = m_preloadForm->Key();
-  }
+  m_preloadForm = GameCommonFunc::CreateRandomPreloadUIType(PreloadFormTypes());
+  _uipreloadType = m_preloadForm->Key();
+  // The loading form is what covers the start-up; without it the player
+  // would wait on a blank screen.
+  WatchFormLoad(_uipreloadType, [form = _uipreloadType] {
+    if (engine::Runtime* rt = engine::Runtime::Current())
+      rt->Fail(engine::Format("Cannot start: the loading form {0} cannot load (its bundle is missing or damaged)", form));
+  });
   GamePreloadSystem* queue = nullptr;
   if (GameSystemManager* systems = GameEntry::GameSystem()) queue = systems->GamePreloadSystem();
   if (!queue) {
@@ -42,10 +46,6 @@ void ProcessPreload::OnEnter(std::any userData) {
 }
 
 void ProcessPreload::RefreshPreLoadView(int min, int max, int cur) {
-  if (showPreloadView) {
-    showPreloadView(_uipreloadType, min, max, cur);
-    return;
-  }
   if (!m_preloadForm || !GameEntry::GEInstance()) return;
   if (UIComponent* ui = GameEntry::UI())
     ui->ShowUIForms(*m_preloadForm, UIPreloadViewModel{min, max, static_cast<float>(cur)});

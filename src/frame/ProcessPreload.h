@@ -26,12 +26,6 @@ class ProcessPreload : public ProcessBase {
 
   const std::string& PreloadUIType() const { return _uipreloadType; }
 
-  // Replace the random choice of the loading form (its key) and showing it
-  // with the progress (min, max, current), for tests that run the flow
-  // without forms.
-  std::function<std::string()> pickPreloadForm;
-  std::function<void(const std::string& form, int min, int max, int cur)> showPreloadView;
-
  private:
   std::string _uipreloadType;
   std::optional<FormClass> m_preloadForm;

@@ -36,6 +36,16 @@ auto FindEntry(List& list, std::string_view key) {
 UIFSMManager::UIFSMManager() = default;
 UIFSMManager::~UIFSMManager() = default;
 
+int UIFSMManager::AddLoadFailedListener(LoadFailedListener listener) {
+  const int id = _nextListenerId++;
+  _loadFailedListeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void UIFSMManager::RemoveLoadFailedListener(int id) {
+  std::erase_if(_loadFailedListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
 UIFSMManager::FormPtr UIFSMManager::Find(const FormDic& dic, std::string_view key) {
   auto it = FindEntry(dic, key);
   return it == dic.end() ? nullptr : it->second;
@@ -167,7 +177,12 @@ void UIFSMManager::Update(float, float) {
       EndHead();
       // A form whose template did not load is taken out again, so that a later
       // request loads it afresh instead of waiting for a load that never comes.
-      if (failed) ForceUnloadUI(key);
+      if (failed) {
+        ForceUnloadUI(key);
+        // A copy: a listener may add or remove listeners.
+        std::vector<std::pair<int, LoadFailedListener>> listeners = _loadFailedListeners;
+        for (auto& [id, listener] : listeners) listener(key);
+      }
       break;
     }
     case ENUM_UILOAD_STATE::OpenMask:

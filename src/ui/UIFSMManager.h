@@ -72,6 +72,13 @@ class UIFSMManager : public GameModule {
   // Deactivates / activates the object of one shown form.
   void FreezeUI(std::string_view key);
   void UnFreezeUI(std::string_view key);
+  // Called with the key of each form whose template could not load, once the
+  // queue has taken the form out again (a missing or damaged bundle). The
+  // start-up road listens for the forms it cannot do without; a listener may
+  // open or unload forms. Returns an id for removal.
+  using LoadFailedListener = std::function<void(const std::string& key)>;
+  int AddLoadFailedListener(LoadFailedListener listener);
+  void RemoveLoadFailedListener(int id);
   // An extra loader released with the form when it is force-unloaded.
   void AddAssetFileLoader(std::string_view key, AssetFileLoader* loader);
 
@@ -148,6 +155,8 @@ class UIFSMManager : public GameModule {
   // The picture bundles actually requested for each form, so an unload gives
   // back exactly the references its load took (none if it never got that far).
   std::vector<std::pair<std::string, std::vector<std::string>>> _requestedBundles;
+  std::vector<std::pair<int, LoadFailedListener>> _loadFailedListeners;
+  int _nextListenerId = 1;
 };
 
 }  // namespace avg

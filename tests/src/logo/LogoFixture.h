@@ -87,6 +87,7 @@ class LogoRuntime : public testsupport::GameSceneTest {
     ASSERT_NO_FATAL_FAILURE(MakeFolders("logo"));
     testsupport::GameSceneOptions options;
     options.initData = false;
+    options.startUpRoad = true;  // the logo process opens the logo form
     StartRuntime(PackedLogo(which).packed, std::move(options));
     CaptureLog();
   }
@@ -98,22 +99,14 @@ class LogoRuntime : public testsupport::GameSceneTest {
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     process = avg::GameEntry::Process();
     ASSERT_NE(process, nullptr);
-    auto* logo = dynamic_cast<avg::ProcessLogo*>(process->GetProcess(T(avg::ENUM_PROCESSTYPE::Logo)));
-    ASSERT_NE(logo, nullptr);
-    logo->showLogoForm = [] { avg::GameEntry::UI()->ShowUIForms<avg::uilogo>(); };
-    auto* preload = dynamic_cast<avg::ProcessPreload*>(process->GetProcess(T(avg::ENUM_PROCESSTYPE::PreLoad)));
-    ASSERT_NE(preload, nullptr);
-    preload->pickPreloadForm = [this] {
-      ++preloadEntries;
-      return std::string("uipreload_test");
-    };
+    ASSERT_NE(process->GetProcess(T(avg::ENUM_PROCESSTYPE::Logo)), nullptr);
   }
 
   static int T(avg::ENUM_PROCESSTYPE type) { return static_cast<int>(type); }
   int Current() const { return process->CurrentProcessType(); }
   bool InLogo() const { return Current() == T(avg::ENUM_PROCESSTYPE::Logo); }
-  int RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    return GameSceneTest::RunUntil(done, maxFrames);
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 600, int* frames = nullptr) {
+    return GameSceneTest::RunUntil(done, maxFrames, frames);
   }
   // The logo form while it is registered.
   avg::uilogo* Form() const {
@@ -125,7 +118,8 @@ class LogoRuntime : public testsupport::GameSceneTest {
   }
 
   avg::ProcessComponent* process = nullptr;
-  int preloadEntries = 0;
+  // Entries into the preload, as the process manager logs them.
+  int PreloadEntries() const { return log->Count("Process 2 entered"); }
 };
 
 }  // namespace logotest

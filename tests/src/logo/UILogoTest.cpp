@@ -29,7 +29,7 @@ class UILogoTest : public LogoRuntime {
   }
   void Tap() const { Child("mask")->GetComponent<engine::Button>()->Press(); }
   // Steps until the form is shown (the process flow's first frame opens it).
-  void OpenForm() { ASSERT_LT(RunUntil([&] { return Shown() || !InLogo(); }), 600); }
+  void OpenForm() { ASSERT_TRUE(RunUntil([&] { return Shown() || !InLogo(); }, 600)); }
 };
 
 // The shipped template: logo1 is the backdrop, logo2 and logo3 fade in turn.
@@ -72,22 +72,23 @@ TEST_F(UILogoTest, SampleFadesEachPictureInAndOutThenMovesOnToThePreloadOnce) {
     EXPECT_NEAR(fades[i].inFrames, 45, 2);
     EXPECT_NEAR(fades[i].outFrames, 45, 2);
   }
-  RunUntil([&] { return !InLogo(); }, 5);
+  ASSERT_TRUE(RunUntil([&] { return !InLogo(); }, 5));
   EXPECT_EQ(Current(), T(P::PreLoad));
-  EXPECT_EQ(preloadEntries, 1);
+  EXPECT_EQ(PreloadEntries(), 1);
   EXPECT_EQ(Form(), nullptr) << "leaving the logo unloads the form";
   rt->RunFrames(30);
-  EXPECT_EQ(preloadEntries, 1);
+  EXPECT_EQ(PreloadEntries(), 1);
 }
 
 TEST_F(UILogoTest, OnlyLogo1ClosesAtTheFirstDisplayAndMovesOnAtOnce) {
   LoadMain(LogoTemplate::OnlyLogo1);
   // The form loads in a few frames, and its first display ends the logo
   // within the same frame: well before a single fade (45 frames) could end.
-  const int frames = RunUntil([&] { return !InLogo(); });
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return !InLogo(); }, 600, &frames));
   EXPECT_LT(frames, 30);
   EXPECT_EQ(Current(), T(P::PreLoad));
-  EXPECT_EQ(preloadEntries, 1);
+  EXPECT_EQ(PreloadEntries(), 1);
   EXPECT_EQ(log->Count("Load UI template failed"), 0) << "the form itself loaded";
   EXPECT_EQ(Form(), nullptr) << "closed and unloaded";
 }
@@ -111,14 +112,14 @@ TEST_F(UILogoTest, FiveTapsDuringFiveFadeInsSkipEveryPicture) {
     EXPECT_EQ(Form()->Index(), static_cast<int>(i + 1)) << "the next starts";
   }
   EXPECT_EQ(Current(), T(P::PreLoad)) << "the last tap ends the logos at once";
-  EXPECT_EQ(preloadEntries, 1);
+  EXPECT_EQ(PreloadEntries(), 1);
   EXPECT_EQ(Form(), nullptr);
 }
 
 TEST_F(UILogoTest, TapMidFadeOutCompletesItAndTheNextStartsFromItsOwnColour) {
   LoadMain(LogoTemplate::FivePictures);
   OpenForm();
-  RunUntil([&] { return Alpha("logo2") >= 1; });
+  ASSERT_TRUE(RunUntil([&] { return Alpha("logo2") >= 1; }));
   rt->RunFrames(20);  // into the fade-out
   ASSERT_EQ(Form()->Index(), 0);
   ASSERT_GT(Alpha("logo2"), 0);
@@ -137,7 +138,7 @@ TEST_F(UILogoTest, TapMidFadeOutCompletesItAndTheNextStartsFromItsOwnColour) {
   EXPECT_LT(next.a, 0.5f);
   EXPECT_NEAR(next.r, kThirdStart.r, 0.01) << "keeping its own colour";
   EXPECT_NEAR(next.b, kThirdStart.b, 0.01);
-  RunUntil([&] { return Alpha("logo3") >= 1; });
+  ASSERT_TRUE(RunUntil([&] { return Alpha("logo3") >= 1; }));
   EXPECT_NEAR(ColorOf("logo3").g, kThirdStart.g, 0.01);
   EXPECT_TRUE(InLogo());
 }
@@ -146,9 +147,11 @@ TEST_F(UILogoTest, TheLogoSystemMovesOnToThePreloadAndOpensTheForm) {
   LoadMain(LogoTemplate::Sample);
   avg::GameLogoSystem* logo = avg::GameEntry::GameSystem()->GameLogoSystem();
   ASSERT_NE(logo, nullptr);
-  process->ChangeProcess(T(P::HomeWorld));  // away from the logo, the form is opened by hand
+  // Away from the logo (into the story, which needs no form here), the form
+  // is opened by hand.
+  process->ChangeProcess(T(P::DramaWorld));
   logo->ShowLogoUI();
-  RunUntil([&] { return Shown(); }, 30);
+  ASSERT_TRUE(RunUntil([&] { return Shown(); }, 30));
   EXPECT_TRUE(Shown());
   logo->LogoSysComplete();
   EXPECT_EQ(Current(), T(P::PreLoad));
@@ -164,7 +167,7 @@ TEST_F(UILogoTest, SamplePicturesAreVisibleOnScreen) {
   engine::RenderSystem render(display.Frame());
   render.Install(*rt);
   OpenForm();
-  RunUntil([&] { return Alpha("logo2") >= 1; });
+  ASSERT_TRUE(RunUntil([&] { return Alpha("logo2") >= 1; }));
   rt->RunFrames(1);
   engine::Painter& frame = display.Frame();
   const engine::Color backdrop = frame.ReadPixel(1200, 680);

@@ -41,8 +41,9 @@ using Strings = std::vector<std::string>;
 
 // The registry's object with the SDK components (answered by the desktop
 // stand-in), the game data's run-time globals, and "GameComponents" with the
-// process component. The forms, the movie player and the music are the
-// processes' connections, noted in one trace.
+// process component: the road of the processes alone. With no main scene
+// there are no forms, movie player or music (the movie is skipped); what the
+// player sees on the same road is the start-up road test's.
 class ProcessFlowTest : public ::testing::Test {
  protected:
   std::string root;
@@ -50,8 +51,6 @@ class ProcessFlowTest : public ::testing::Test {
   engine::SdkStandIn& sdk = engine::SdkStandIn::Instance();
   ProcessComponent* process = nullptr;
   GameGlobalData* globals = nullptr;
-  Strings trace;
-  std::function<void()> movieEnd;
 
   void SetUp() override {
     std::string tmpl = (std::filesystem::temp_directory_path() / "avg-process-XXXXXX").string();
@@ -70,7 +69,6 @@ class ProcessFlowTest : public ::testing::Test {
     globals = data->GameGlobalData();
     engine::GameObject* components = engine::GameObject::Create("GameComponents", game);
     process = components->AddComponent<ProcessComponent>();
-    Connect();
   }
   void TearDown() override {
     rt.reset();  // the SDK stand-in's answers and calls end with the run
@@ -85,37 +83,17 @@ class ProcessFlowTest : public ::testing::Test {
     return dynamic_cast<T*>(process->GetProcess(T_(type)));
   }
   static int T_(P type) { return static_cast<int>(type); }
-  void Connect() {
-    Get<ProcessLogo>(P::Logo)->showLogoForm = [this] { trace.push_back("logo form"); };
-    auto* preload = Get<ProcessPreload>(P::PreLoad);
-    preload->pickPreloadForm = [] { return std::string("uipreload3"); };
-    preload->showPreloadView = [this](const std::string& form, int min, int max, int cur) {
-      trace.push_back(form + " " + std::to_string(min) + "/" + std::to_string(max) + "/" + std::to_string(cur));
-    };
-    Get<ProcessPlayOPMovie>(P::PlayOPMovie)->playMovie = [this](const std::string& path, std::function<void()> end,
-                                                                 int unlock) {
-      trace.push_back("movie " + path + " " + std::to_string(unlock));
-      movieEnd = std::move(end);
-    };
-    auto* home = Get<ProcessHomeWorld>(P::HomeWorld);
-    home->showTitle = [this] { trace.push_back("title"); };
-    home->playBGM = [this](int id) { trace.push_back("bgm " + std::to_string(id)); };
-    home->unlockBGM = [this](int id) { trace.push_back("unlock bgm " + std::to_string(id)); };
-    auto* drama = Get<ProcessGameWorld>(P::DramaWorld);
-    drama->stopBGM = [this](float fade) { trace.push_back("stop bgm " + std::to_string(static_cast<int>(fade))); };
-    drama->startAction = [this] { trace.push_back("start action"); };
-  }
   int Calls(const std::string& method) const {
     int n = 0;
     for (const auto& call : sdk.Calls()) n += call.method == method;
     return n;
   }
-  // Logo to the login, the way the logo form, the preload queue and the movie end it.
+  // Logo to the login, the way the logo form and the preload queue end them
+  // (the movie is skipped).
   void ToLogin() {
     process->Run();
     process->ChangeProcess(T_(P::PreLoad));
     Get<ProcessPreload>(P::PreLoad)->ClosePreLoadView();
-    movieEnd();
   }
   void ToTitle() {
     ToLogin();
@@ -157,21 +135,17 @@ TEST_F(ProcessFlowTest, TheNormalRoadFromTheLogoToTheTitle) {
   EXPECT_EQ(process->CurrentProcessType(), T_(P::PreLoad));
   EXPECT_EQ(process->GetProcess(T_(P::Logo)), nullptr) << "the logo is gone once left";
   auto* preload = Get<ProcessPreload>(P::PreLoad);
-  EXPECT_EQ(preload->PreloadUIType(), "uipreload3");
-  preload->RefreshPreLoadView(0, 3, 0);
-  preload->RefreshPreLoadView(0, 3, 1);
-  preload->ClosePreLoadView();
-  EXPECT_EQ(process->CurrentProcessType(), T_(P::PlayOPMovie));
-  EXPECT_EQ(process->GetProcess(T_(P::PreLoad)), nullptr);
+  EXPECT_EQ(preload->PreloadUIType().rfind("uipreload_", 0), 0u) << "one of the loading forms, chosen at random";
   sdk.ClearCalls();
-  movieEnd();
+  LogCapture log;
+  preload->ClosePreLoadView();
+  EXPECT_EQ(log.Count("usm/op.usm is skipped"), 1) << "no movie player here";
   EXPECT_EQ(process->CurrentProcessType(), T_(P::SDKLogin));
+  EXPECT_EQ(process->GetProcess(T_(P::PreLoad)), nullptr);
   EXPECT_EQ(Calls("login"), 1);
   rt->RunFrames(1);
   EXPECT_EQ(process->CurrentProcessType(), T_(P::HomeWorld)) << "the login answer goes to the title";
   EXPECT_EQ(Calls("init"), 1) << "the title initialises the SDK again";
-  EXPECT_EQ(trace, (Strings{"logo form", "uipreload3 0/3/0", "uipreload3 0/3/1", "movie usm/op.usm 13", "title",
-                            "bgm 1", "unlock bgm 1"}));
   EXPECT_TRUE(globals->IsPlayBGMInHome);
   rt->RunFrames(1);
   EXPECT_EQ(process->Owner().GetComponent<ProcessLogo>(), nullptr) << "destroyed at the end of its frame";
@@ -220,44 +194,29 @@ TEST_F(ProcessFlowTest, TheTransferRecordTravelsFromTheTitleToTheStory) {
   EXPECT_EQ(process->ProcessGameWorld(), drama);
 }
 
-TEST_F(ProcessFlowTest, TheStoryStopsTheTitleMusicOnlyWhenTheTitlePlayedIt) {
+TEST_F(ProcessFlowTest, TheTitleMarksItsMusicAndTheStoryTakesTheMarkOff) {
   struct Case {
     std::string what;
     std::vector<P> changes;  // after reaching the title
-    Strings trace;           // what the story entries did
   };
   const std::vector<Case> cases = {
-      {"from the title", {P::Transfer, P::DramaWorld}, {"stop bgm 0", "start action"}},
-      {"twice without the title between",
-       {P::Transfer, P::DramaWorld, P::Transfer, P::DramaWorld},
-       {"stop bgm 0", "start action", "start action"}},
-      {"back to the title and in again",
-       {P::Transfer, P::DramaWorld, P::HomeWorld, P::Transfer, P::DramaWorld},
-       {"stop bgm 0", "start action", "title", "bgm 1", "unlock bgm 1", "stop bgm 0", "start action"}},
+      {"from the title", {P::Transfer, P::DramaWorld}},
+      {"twice without the title between", {P::Transfer, P::DramaWorld, P::Transfer, P::DramaWorld}},
+      {"back to the title and in again", {P::Transfer, P::DramaWorld, P::HomeWorld, P::Transfer, P::DramaWorld}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     ToTitle();
-    trace.clear();
+    EXPECT_TRUE(globals->IsPlayBGMInHome);
     for (P type : c.changes) process->ChangeProcess(T_(type));
-    EXPECT_EQ(trace, c.trace);
+    EXPECT_EQ(process->CurrentProcessType(), T_(P::DramaWorld));
     EXPECT_FALSE(globals->IsPlayBGMInHome);
   }
 }
 
-TEST_F(ProcessFlowTest, TheTitleBringsBackFrozenFormsInsteadOfOpeningTheTitle) {
-  ToLogin();
-  globals->IsFreezeUI = true;
-  trace.clear();
-  rt->RunFrames(1);
-  EXPECT_EQ(process->CurrentProcessType(), T_(P::HomeWorld));
-  EXPECT_EQ(trace, (Strings{"bgm 1", "unlock bgm 1"}));
-}
-
 TEST_F(ProcessFlowTest, WithoutAMoviePlayerTheMovieIsSkipped) {
-  Get<ProcessPlayOPMovie>(P::PlayOPMovie)->playMovie = nullptr;
   LogCapture log;
   process->Run();
   process->ChangeProcess(T_(P::PreLoad));
@@ -267,13 +226,10 @@ TEST_F(ProcessFlowTest, WithoutAMoviePlayerTheMovieIsSkipped) {
 }
 
 TEST_F(ProcessFlowTest, AMovieThatEndsAfterTheFlowMovedOnChangesNothing) {
-  process->Run();
-  process->ChangeProcess(T_(P::PreLoad));
-  Get<ProcessPreload>(P::PreLoad)->ClosePreLoadView();
-  ASSERT_TRUE(movieEnd);
+  ToLogin();
   process->ChangeProcess(T_(P::HomeWorld));
   sdk.ClearCalls();
-  movieEnd();
+  Get<ProcessPlayOPMovie>(P::PlayOPMovie)->OnMovieComplete();  // what the movie's end calls
   EXPECT_EQ(process->CurrentProcessType(), T_(P::HomeWorld));
   EXPECT_EQ(Calls("login"), 0);
 }

@@ -11,6 +11,7 @@
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 #include "tests/src/frame/FrameFixture.h"
+#include "tests/src/process/ShippedForms.h"
 
 namespace avg {
 namespace {
@@ -22,10 +23,15 @@ int T(P type) { return static_cast<int>(type); }
 
 class ProcessSceneTest : public MainSceneTest {
  protected:
+  void SetUp() override {
+    MainSceneTest::SetUp();
+    if (HasFatalFailure()) return;
+    processtest::CopyShippedForms(packed);
+  }
   ProcessComponent* Process() const { return GameEntry::Process(); }
   int Current() const { return Process()->CurrentProcessType(); }
   // Steps frames until the process of `type` is current (at most `maxFrames`).
-  bool RunUntil(P type, int maxFrames = 300) {
+  [[nodiscard]] bool RunUntil(P type, int maxFrames = 300) {
     for (int i = 0; i < maxFrames && Current() != T(type); ++i) rt->RunFrames(1);
     return Current() == T(type);
   }

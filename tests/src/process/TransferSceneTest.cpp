@@ -32,6 +32,7 @@
 #include "src/story/BatchAction.h"
 #include "src/story/BatchSystem.h"
 #include "tests/src/frame/FrameFixture.h"
+#include "tests/src/process/ShippedForms.h"
 #include "tests/src/process/TransferDoubles.h"
 
 namespace transfertest {
@@ -51,6 +52,8 @@ class TransferSceneTest : public frametest::MainSceneTest {
   void SetUp() override {
     MainSceneTest::SetUp();
     if (HasFatalFailure()) return;
+    processtest::CopyShippedForms(packed);
+    if (HasFatalFailure()) return;
     Story()->SetScriptHost(&host);
     RegisterReplayDoubles(Story()->Actions(), &played);
     Transfers()->onStep = [this](std::string_view step) { steps.emplace_back(step); };
@@ -66,7 +69,7 @@ class TransferSceneTest : public frametest::MainSceneTest {
     return dynamic_cast<avg::ProcessTransfer*>(Process()->GetProcess(T(P::Transfer)));
   }
 
-  bool RunUntil(P type, int maxFrames = 400) {
+  [[nodiscard]] bool RunUntil(P type, int maxFrames = 400) {
     for (int i = 0; i < maxFrames && Current() != T(type); ++i) rt->RunFrames(1);
     return Current() == T(type);
   }

@@ -47,7 +47,9 @@ class RequiredConfigsTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Paths::Reset();
-    AppEngine::PreloadConfigs(true);
+    // The configuration read here must not be the next test's: the cache
+    // ends with a run.
+    { engine::Runtime ended; }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }

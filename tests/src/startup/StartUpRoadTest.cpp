@@ -2,6 +2,9 @@
 // headless on a fresh data folder: the logo form, the start-up preload behind
 // a loading form, the second start-up phase, the opening movie to its end,
 // the login answered by the desktop stand-in, and the title, which stays.
+// What is checked is what the player sees and hears: the loading form's bar
+// filling up to its end, the title form, the title music still playing after
+// its length.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/CuePlayer.h"
+#include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/draw/RenderSystem.h"
 #include "engine/input/Input.h"
@@ -23,6 +30,8 @@
 #include "src/core/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/ProcessComponent.h"
+#include "src/frame/ProcessPreload.h"
+#include "src/screens/uipreload.h"
 #include "src/sound/BGMManager.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
@@ -79,24 +88,52 @@ class StartUpRoadTest : public ::testing::Test {
   int Current() const { return GameEntry::Process() ? GameEntry::Process()->CurrentProcessType() : -1; }
 };
 
+// The title music's cue in the sample's music bank lasts four seconds.
+constexpr int kTitleCueFrames = 4 * 30;
+
 TEST_F(StartUpRoadTest, AFreshStartRunsFromTheLogoToTheTitleAndStaysThere) {
   std::vector<int> road;
   std::vector<std::string> loadingForms;
   bool moviePlayed = false;
+  // Every value the loading form's bar takes, with the bar's end at the time.
+  struct BarValue {
+    float value, max;
+  };
+  std::vector<BarValue> bar;
+  engine::Ref<engine::Slider> watched;
   int frames = 0;
   for (; frames < 30 * 90 && Current() != T(P::HomeWorld); ++frames) {
     rt->RunFrames(1);
     if (road.empty() || road.back() != Current()) road.push_back(Current());
     if (GameEntry::GameMovieMgr()->IsPlay()) moviePlayed = true;
-    if (Current() == T(P::PreLoad))
-      for (const std::string& key : GameEntry::UI()->FsmManager()->RegisteredKeys())
-        if (key.rfind("uipreload_", 0) == 0 &&
-            (loadingForms.empty() || loadingForms.back() != key))
-          loadingForms.push_back(key);
+    if (Current() != T(P::PreLoad)) continue;
+    for (const std::string& key : GameEntry::UI()->FsmManager()->RegisteredKeys())
+      if (key.rfind("uipreload_", 0) == 0 && (loadingForms.empty() || loadingForms.back() != key))
+        loadingForms.push_back(key);
+    auto* preload = dynamic_cast<ProcessPreload*>(GameEntry::Process()->CurrentProcess());
+    auto* form = preload ? dynamic_cast<uipreload*>(GameEntry::UI()->FsmManager()->GetUIForm(preload->PreloadUIType()))
+                         : nullptr;
+    engine::Slider* slider = form ? form->LoadingSlider() : nullptr;
+    if (slider && !watched.Get()) {
+      // The last report and the form's unload come in one frame: the bar is
+      // followed through its changes, not sampled once a frame.
+      watched = engine::Ref<engine::Slider>(slider);
+      bar.push_back({slider->Value(), slider->MaxValue()});
+      slider->OnValueChanged().AddListener(
+          [&bar, slider](float value) { bar.push_back({value, slider->MaxValue()}); });
+    }
   }
   EXPECT_EQ(road, (std::vector<int>{T(P::Logo), T(P::PreLoad), T(P::PlayOPMovie), T(P::SDKLogin), T(P::HomeWorld)}));
   ASSERT_EQ(Current(), T(P::HomeWorld)) << "after " << frames << " frames";
   EXPECT_EQ(loadingForms.size(), 1u) << "one loading form, the same for the whole queue";
+  // The bar the player watches fills up: it starts short of its end, never
+  // goes back, and reaches its end as the preload ends.
+  ASSERT_GE(bar.size(), 3u) << "the loading form's bar was shown and moved";
+  EXPECT_GT(bar.back().max, 0.0f);
+  EXPECT_LT(bar.front().value, bar.front().max) << "the bar starts short of its end";
+  for (std::size_t i = 1; i < bar.size(); ++i)
+    EXPECT_GE(bar[i].value, bar[i - 1].value) << "the bar went back at change " << i;
+  EXPECT_EQ(bar.back().value, bar.back().max) << "the bar ends full";
   EXPECT_TRUE(moviePlayed);
   int logins = 0;
   for (const auto& call : engine::SdkStandIn::Instance().Calls()) logins += call.method == "login";
@@ -109,9 +146,13 @@ TEST_F(StartUpRoadTest, AFreshStartRunsFromTheLogoToTheTitleAndStaysThere) {
   auto* music = dynamic_cast<BGMManager*>(GameEntry::SoundManager()->Channel(ENUM_SOUNDTYPE::bgm));
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->CurBGM(), "bgm_title") << "title music 1 requested";
-  ASSERT_NE(music->GetCurrentPlayer(), nullptr);
+  std::shared_ptr<engine::CuePlayer> player = music->GetCurrentPlayer();
+  ASSERT_NE(player, nullptr);
 
-  rt->RunFrames(90);
+  // The title music keeps playing past its length: a second play of the cue.
+  rt->RunFrames(kTitleCueFrames + 45);
+  EXPECT_EQ(player->Status(), engine::CuePlayerStatus::Playing) << "the title music ended after one play";
+  EXPECT_GE(audio->Mixer().ActiveVoices(), 1) << "nothing sounds after the title music's length";
   EXPECT_EQ(Current(), T(P::HomeWorld));
   EXPECT_EQ(GameEntry::UI()->GetCurUIFormNamesBySta(), "uimain");
   std::vector<std::string> keys = GameEntry::UI()->FsmManager()->RegisteredKeys();
