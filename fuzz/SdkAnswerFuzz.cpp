@@ -2,7 +2,8 @@
 // stand-in) delivers it to the game: through the live receiver, which hands
 // login answers to the SDK manager, and through the older bridge's receiver.
 // An answer that is not JSON, not an object, or carries odd fields must be
-// logged and turned into a failed login, never a crash.
+// logged and turned into a failed login, never a crash. The same text also
+// goes to the stand-in's reader of answer names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string answer(avgfuzz::Text(data, size));
   r.listener->Z3DCallback(answer);
   r.older->OnBrivoSdkCallback(answer);
+  // The stand-in's answer name (from the environment or --sdk-answer).
+  if (auto kind = engine::SdkStandIn::ParseAnswer(answer)) (void)engine::SdkStandIn::AnswerName(*kind);
   // The manager's answers to the stand-in would pile up over a long run.
   engine::SdkStandIn::Instance().ClearCalls();
   return 0;
