@@ -2,8 +2,16 @@
 // A dialogue line in the task list. It takes a sequence number when it
 // enters the list (the resume point of a loaded save), and the batch turns
 // the last line of a batch that holds a choice into that choice's question.
-// The talk window does not exist yet: until it does, the line completes and
-// reports its end as soon as it runs.
+// When it runs it shows the line through the talk system, counts it as read
+// (which writes the main data once) and completes at once so the batch goes
+// on; the line reports its real end when the talk system completes it.
+//
+// The fields are kept as given. Its argument text ("name:... content:...
+// texttype:N", " seltext:1" appended by the batch) escapes ':' and '\' in
+// the name and the text with a backslash, so a colon inside a line or a
+// "texttype:" inside its text stays text; the older unescaped form reads as
+// before.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,21 +21,39 @@ namespace avg {
 
 class TalkAction : public ActionBase {
  public:
-  // "name:{0} content:{1} texttype:{2}", optionally "seltext:1". A missing
-  // name or content is logged and left empty.
+  struct Param {
+    std::string Content;
+    std::string Name;
+  };
+
+  // From the script: the fields as they are.
+  TalkAction(std::string_view name, std::string_view content, std::int32_t talkType);
+  // From an argument text (a loaded save, the factory). A missing name or
+  // content is logged and left empty.
   explicit TalkAction(std::string_view text);
+
+  // The argument text of a line, escaped.
+  static std::string ArgsOf(std::string_view name, std::string_view content, std::int32_t talkType);
+  static std::string Escape(std::string_view value);
 
   // Whether the line asks a choice (shown whole, under the choice menu).
   void SetSelText(bool value) { m_isSelText = value; }
   bool IsSelText() const { return m_isSelText; }
 
   void Do() override;
+  // Refreshes the script node of the line on screen; the script-node store
+  // keeps no talk nodes yet, so there is nothing to refresh.
+  void UpdateTalkAction() { RefreshTextNode(); }
 
+  Param param;
   std::string m_SpeakerName;
   std::string m_Content;
-  int m_TalkType = -1;
+  std::int32_t m_TalkType = -1;
 
  private:
+  static void RefreshTextNode() {}
+  // The batch has ended: the line's voice leaves the stage state.
+  static void BatchEnd();
   bool m_isSelText = false;
 };
 

@@ -4,10 +4,14 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/story/AVGUtils.h"
+#include "src/state/ENUM_SAVE_COMMAND.h"
+#include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/NovelControlAction.h"
+#include "src/story/TalkPosAction.h"
 #include "src/story/TalkSystem.h"
 #include "src/story/TalkTypeAction.h"
 #include "src/story/TalkUIControAction.h"
+#include "src/story/TextCenterAction.h"
 #include "src/story/TextManager.h"
 
 namespace avg {
@@ -19,12 +23,53 @@ TalkSystem* Talk() {
   return systems ? systems->TalkSystem() : nullptr;
 }
 
+// The stage-state record of a loaded or running story; null before it exists.
+GameSaveCommandData* Record() {
+  GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr();
+  return commands ? commands->Record() : nullptr;
+}
+
+void AddCommandInfo(ENUM_SAVE_COMMAND kind, const std::string& args) {
+  if (GameSaveCommandData* record = Record()) record->CommandDic[kind] = args;
+}
+
+void RemoveCommandInfo(ENUM_SAVE_COMMAND kind) {
+  if (GameSaveCommandData* record = Record()) record->CommandDic.erase(kind);
+}
+
+// Both "ax" and "bx" as integers, or nothing.
+std::optional<std::pair<int, int>> Position(ActionBase& action, std::string_view text) {
+  ActionBase::ArgDict dict = action.SetArgs(text, SaveCond::NotSave).value_or(ActionBase::ArgDict{});
+  std::optional<int> ax = AVGUtils::IntValue(dict, "ax");
+  std::optional<int> bx = AVGUtils::IntValue(dict, "bx");
+  if (!ax || !bx) return std::nullopt;
+  return std::pair{*ax, *bx};
+}
+
 }  // namespace
+
+void TalkPosAction::Do() {
+  if (auto pos = Position(*this, args)) {
+    if (TalkSystem* talk = Talk()) talk->SetTalkPos(pos->first, pos->second);
+    AddCommandInfo(ENUM_SAVE_COMMAND::TextPos, args);
+  }
+  PassThroughAction::Do();
+}
+
+void TextCenterAction::Do() {
+  if (auto pos = Position(*this, args)) {
+    if (TalkSystem* talk = Talk()) talk->CalcTalkPos(pos->first, pos->second);
+    AddCommandInfo(ENUM_SAVE_COMMAND::TalkCenter, args);
+  }
+  PassThroughAction::Do();
+}
 
 TalkTypeAction::TalkTypeAction(std::string_view text) : PassThroughAction(text) {
   ArgDict dict = SetArgs(text, SaveCond::NotSave).value_or(ArgDict{});
-  if (std::optional<int> type = AVGUtils::IntValue(dict, "talktype"))
+  if (std::optional<int> type = AVGUtils::IntValue(dict, "talktype")) {
     if (TalkSystem* talk = Talk()) talk->ChangeTalkType(*type);
+    AddCommandInfo(ENUM_SAVE_COMMAND::TalkType, args);
+  }
 }
 
 TalkUIControAction::TalkUIControAction(std::string_view text) : PassThroughAction(text) {
@@ -44,9 +89,11 @@ void TalkUIControAction::Execute(bool isPre) {
   if (*control == 1) {
     if (talk) talk->OpenTalk(isPre);
     else if (textType) textType->SetTextType(TextType::Talk);
+    if (!isPre) AddCommandInfo(ENUM_SAVE_COMMAND::ControlTextUI, args);
   } else if (*control == 0) {
     if (talk) talk->CloseTalk(isPre);
     else if (textType) textType->SetTextType(TextType::None);
+    if (!isPre) RemoveCommandInfo(ENUM_SAVE_COMMAND::ControlTextUI);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Places the talk window's free centre text at a position ("ax", "bx").
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// Places the talk window's free centre text at a position ("ax", "bx" on
+// the 960 by 544 reference screen) and records it in the stage state.
+// Without both integers nothing changes; the command still completes.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"
@@ -11,6 +11,7 @@ namespace avg {
 class TalkPosAction : public PassThroughAction {
  public:
   explicit TalkPosAction(std::string_view text = {}) : PassThroughAction(text) {}
+  void Do() override;
 };
 
 }  // namespace avg

@@ -3,7 +3,7 @@
 // type follows at once, as the script creates the command, so the lines
 // the script queues after a close are dropped and those after an open go
 // to the talk window; the window itself opens or closes when the command
-// runs (with the talk window; until then it passes through).
+// runs, and the stage state records an open window.
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Places the centre text on the centring grid ("ax", "bx").
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// Places the centre text on the centring grid ("ax" columns, "bx" row) and
+// records it in the stage state. Without both integers nothing changes;
+// the command still completes.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"
@@ -11,6 +11,7 @@ namespace avg {
 class TextCenterAction : public PassThroughAction {
  public:
   explicit TextCenterAction(std::string_view text = {}) : PassThroughAction(text) {}
+  void Do() override;
 };
 
 }  // namespace avg
