@@ -131,8 +131,10 @@ TEST_F(StartUpRoadTest, AFreshStartRunsFromTheLogoToTheTitleAndStaysThere) {
   ASSERT_GE(bar.size(), 3u) << "the loading form's bar was shown and moved";
   EXPECT_GT(bar.back().max, 0.0f);
   EXPECT_LT(bar.front().value, bar.front().max) << "the bar starts short of its end";
-  for (std::size_t i = 1; i < bar.size(); ++i)
-    EXPECT_GE(bar[i].value, bar[i - 1].value) << "the bar went back at change " << i;
+  std::size_t back = 0;  // the first change that went back, if any
+  for (std::size_t i = 1; i < bar.size() && back == 0; ++i)
+    if (bar[i].value < bar[i - 1].value) back = i;
+  if (back != 0) ADD_FAILURE() << "the bar went back from " << bar[back - 1].value << " to " << bar[back].value;
   EXPECT_EQ(bar.back().value, bar.back().max) << "the bar ends full";
   EXPECT_TRUE(moviePlayed);
   int logins = 0;
