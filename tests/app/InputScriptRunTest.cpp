@@ -25,13 +25,19 @@ class InputScriptRun : public avgtest::PlayerRunTest {
 TEST_F(InputScriptRun, ClicksThroughTheTitleAndSavesTheFrame) {
   const fs::path shot = dir / "start.png";
   // The title comes after about 540 frames; its intro press plays an
-  // animation before the button list shows. The script ends near frame 620; the prologue plays to its end before frame 900.
-  const PlayerResult run = Player("# the title's press area, then new game\n"
-                         "click BtnPreClick\n"
-                         "click BtnList/BtnStart\n"
-                         "wait 30\n"
-                         "screenshot " + shot.string() + "\n",
-                         900, {"--verbose"});
+  // animation before the button list shows. Each line of the prologue waits
+  // for a tap on the talk window (the first tap completes the typing, the
+  // next one moves on): sixteen taps, 40 frames apart, see its five lines
+  // through; the script ends near frame 1280 and the prologue plays to its
+  // end marker before frame 1400.
+  std::string script = "# the title's press area, then new game\n"
+                       "click BtnPreClick\n"
+                       "click BtnList/BtnStart\n"
+                       "wait 30\n"
+                       "screenshot " + shot.string() + "\n"
+                       "# the talk window, low in the middle\n";
+  for (int i = 0; i < 16; ++i) script += "wait 40\ntap 640 620\n";
+  const PlayerResult run = Player(script, 1400, {"--verbose"});
   ASSERT_TRUE(run.Exited(0)) << run.Describe();
   EXPECT_EQ(run.output.find("[UIMain] A new game is not available yet"), std::string::npos) << run.output;
   // The start button enters the transfer with the configured start script,
