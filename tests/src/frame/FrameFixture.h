@@ -19,8 +19,12 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SdkStandIn.h"
 #include "src/core/AppEngine.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
+#include "src/frame/ProcessBase.h"
+#include "src/frame/ProcessComponent.h"
 #include "tests/support/TestSupport.h"
 
 namespace frametest {
@@ -65,6 +69,10 @@ class MainSceneTest : public DataFolderTest {
  protected:
   std::unique_ptr<engine::Runtime> rt;
   engine::GameObject* sceneRoot = nullptr;
+  // The packed folder here holds no forms, and the start-up road stops the
+  // run when its loading form cannot load; tests of the road itself set this
+  // and pack the forms.
+  bool withStartUpRoad = false;
 
   void SetUp() override {
     DataFolderTest::SetUp();
@@ -78,6 +86,11 @@ class MainSceneTest : public DataFolderTest {
     avg::RegisterGameScenes(*rt);
     rt->SetTargetFrameRate(60);  // the registry sets its own
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
+    if (!withStartUpRoad) {
+      const int logoType = static_cast<int>(avg::ENUM_PROCESSTYPE::Logo);
+      if (auto* logo = dynamic_cast<avg::ProcessBase*>(avg::GameEntry::Process()->GetProcess(logoType)))
+        engine::GameObject::DestroyImmediate(logo);
+    }
     sceneRoot = engine::GameObject::FindRoot("Game");
     ASSERT_NE(sceneRoot, nullptr);
   }

@@ -24,6 +24,7 @@ int T(P type) { return static_cast<int>(type); }
 class ProcessSceneTest : public MainSceneTest {
  protected:
   void SetUp() override {
+    withStartUpRoad = true;
     MainSceneTest::SetUp();
     if (HasFatalFailure()) return;
     processtest::CopyShippedForms(packed);

@@ -50,6 +50,7 @@ class TransferSceneTest : public frametest::MainSceneTest {
   Strings steps;
 
   void SetUp() override {
+    withStartUpRoad = true;
     MainSceneTest::SetUp();
     if (HasFatalFailure()) return;
     processtest::CopyShippedForms(packed);

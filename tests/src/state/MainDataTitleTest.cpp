@@ -30,15 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The build's packed sample, next to the test folders of the build tree.
-std::string PackedSample() {
-  const fs::path here = fs::current_path();  // <build>/tests/src/state
-  return (here.parent_path().parent_path().parent_path() / "app" / "data").string();
-}
+// The build's packed sample (the test depends on the packing step).
+std::string PackedSample() { return AVG_PACKED_DIR; }
 
 TEST(MainDataTitleTest, ADamagedMainDataFileStillReachesTheTitleWithTheBackupsState) {
   const std::string packed = PackedSample();
-  if (!fs::exists(packed + "/Scenes")) GTEST_SKIP() << "the packed sample is not built at " << packed;
+  ASSERT_TRUE(fs::exists(packed + "/Scenes")) << "the packed sample is not built at " << packed;
   const std::string root = testsupport::MakeTempDir("maindata-title");
   ASSERT_FALSE(root.empty());
   const std::string dataDir = root + "/bytefiles/android";
