@@ -3,6 +3,7 @@
 #include <any>
 
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "src/core/GameEntry.h"
@@ -27,10 +28,19 @@ TalkSystem* Talk() {
 void UITalk::Collect() {
   engine::GameObject* root = transform();
   if (!root) return;
-  if (engine::GameObject* name = root->Find("TextName")) m_TextName = name->GetComponent<engine::Text>();
-  if (engine::GameObject* content = root->Find("TextContent")) m_TextContent = content->GetComponent<engine::Text>();
+  if (engine::GameObject* name = root->Find("Panel/Name")) m_TextName = name->GetComponent<engine::Text>();
+  if (engine::GameObject* content = root->Find("Panel/Text")) m_TextContent = content->GetComponent<engine::Text>();
   engine::GameObject* click = root->Find("BtnClick");
   m_BtnClick = click ? click->GetComponent<engine::Button>() : nullptr;
+  if (!m_BtnClick.Get()) {
+    // A template without its click area: the whole window takes the taps
+    // through an invisible image, so its lines can still be completed.
+    Log::Warning("[UITalk] The template has no button \"BtnClick\"; the whole window takes the taps");
+    engine::Image* image = root->GetComponent<engine::Image>();
+    if (!image) image = root->AddComponent<engine::Image>();
+    if (image) image->SetAlpha(0);
+    m_BtnClick = root->AddComponent<engine::Button>();
+  }
   if (engine::Button* button = m_BtnClick.Get()) {
     // The tap reaches the window the talk system shows now, so a tap that
     // outlives an unloaded window finds nothing.
@@ -38,8 +48,6 @@ void UITalk::Collect() {
       if (TalkSystem* talk = Talk())
         if (UITalk* window = talk->Window()) window->OnTap();
     });
-  } else {
-    Log::Error("[UITalk] The template has no button \"BtnClick\"; lines cannot be tapped on");
   }
 }
 
