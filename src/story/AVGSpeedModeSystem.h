@@ -15,7 +15,7 @@
 
 namespace avg {
 
-struct GameMenuSetting;
+class GameMenuSetting;
 
 class AVGSpeedModeSystem {
  public:
