@@ -50,7 +50,15 @@ class TalkSystem {
   void ShowTalkBySel(std::string_view name, std::string_view content, std::int32_t type, std::int32_t index);
   // The batch report the completion makes: that of the command on screen,
   // so a line completed after its batch was torn down counts for nothing.
-  void SetCompletionTicket(const BatchTicket& ticket) { m_ticket = ticket; }
+  // A line still on screen when the next one is shown (two lines in one
+  // batch) is replaced by it and counts as ended, so its batch can end.
+  void SetCompletionTicket(const BatchTicket& ticket) {
+    if (m_ticket) {
+      m_ticket->Report();
+      m_isTextComplete = false;
+    }
+    m_ticket = ticket;
+  }
 
   // ---- text state (the talk window)
   bool isTextComplete() const { return m_isTextComplete; }

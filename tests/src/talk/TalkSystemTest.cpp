@@ -29,21 +29,35 @@ TEST_F(TalkTest, NormalTypesForTheTypingTimeThenATapFinishesTheTypingAndTheNextC
   ASSERT_TRUE(TickUntil([&] { return talk->isTextComplete(); }, 0.2f)) << "typing ends at 2 s";
   Advance(1.0f);
   EXPECT_EQ(Counted(), 0) << "normal mode waits for a tap";
+  window.OnTap();
+  EXPECT_EQ(Counted(), 1);
 
   auto line1 = Show(1, "Second line.");
   EXPECT_EQ(talk->TalkIndex(), 1);
   window.OnTap();
   EXPECT_FALSE(window.IsTyping()) << "the first tap finishes the typing";
   EXPECT_TRUE(talk->isTextComplete());
-  EXPECT_EQ(Counted(), 0);
+  EXPECT_EQ(Counted(), 1);
   window.OnTap();
-  EXPECT_EQ(Counted(), 1) << "the second tap completes the line";
+  EXPECT_EQ(Counted(), 2) << "the second tap completes the line";
   EXPECT_EQ(talk->TalkIndex(), -1);
   EXPECT_FALSE(talk->isTextComplete());
   window.OnTap();
-  EXPECT_EQ(Counted(), 1) << "a second completion does nothing";
+  EXPECT_EQ(Counted(), 2) << "a second completion does nothing";
   batches->BatchEndFunc();
   EXPECT_TRUE(window.ShownContent().empty()) << "the batch end empties the window";
+}
+
+TEST_F(TalkTest, ALineReplacedByTheNextOneInItsBatchCountsAsEnded) {
+  auto first = Show(0, "First of two.");
+  window.OnTap();  // its typing ends; not completed yet
+  auto second = Show(1, "Second of two.");
+  EXPECT_EQ(Counted(), 1) << "the replaced line ended";
+  EXPECT_TRUE(window.IsTyping()) << "the new line types";
+  EXPECT_FALSE(talk->isTextComplete());
+  window.OnTap();
+  window.OnTap();
+  EXPECT_EQ(Counted(), 2) << "both lines of the batch counted";
 }
 
 TEST_F(TalkTest, SpeedForceRunsTheStoryToItsEndWithoutTaps) {
