@@ -69,6 +69,10 @@ void TalkSystem::Show(std::string_view name, std::string_view content, std::int3
   }
   page.isSelText = sel;
   SendPage(page);
+  // Skipping, the text counts as shown at once whether or not a window
+  // could be opened, so a skip never waits on the window's loading.
+  AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
+  if (modes && modes->IsSkipping()) m_isTextComplete = true;
 }
 
 UITalk* TalkSystem::Window() const {

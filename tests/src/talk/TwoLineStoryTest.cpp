@@ -70,5 +70,11 @@ TEST_F(TwoLineStoryTest, SpeedForceRunsTheStoryToItsEndWithoutTaps) {
   EXPECT_TRUE(avg::GameEntry::GameDataManager()->GetReadTextState()) << "the function read to its end";
 }
 
+TEST_F(TwoLineStoryTest, SkippingDoesNotWaitForAWindowThatCannotOpen) {
+  talk->AttachWindow(nullptr);  // the bare scene has no talk window template
+  modes->SetCurSpeedMode(avg::ENUM_SPEEDMODE::SpeedForce);
+  ASSERT_TRUE(PlayToTheEnd());
+}
+
 }  // namespace
 }  // namespace talktest
