@@ -50,7 +50,9 @@ void SanitiseNonFinite(PcmBuffer& pcm, std::string_view what) {
 // Converts `len` bytes of `format`/`channels`/`rate` audio to the internal format.
 std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioFormat format, int channels, int rate,
                                    std::string_view what) {
-  if (channels < 1 || channels > 8 || rate <= 0) {
+  // Below 8 kHz no real sound is recorded, and a tiny file claiming 1 Hz
+  // would be resampled into half an hour of audio.
+  if (channels < 1 || channels > 8 || rate < 8000 || rate > 192000) {
     Log::Error(Format("Audio {0}: unsupported layout ({1} channels at {2} Hz)", what, channels, rate));
     return nullptr;
   }
@@ -108,27 +110,30 @@ bool WavFormatAgrees(std::span<const std::uint8_t> b, std::string_view what) {
   std::size_t at = 12;
   while (at + 8 <= b.size()) {
     const std::uint32_t size = ReadLe(b, at + 4, 4);
-    if (std::memcmp(b.data() + at, "fmt ", 4) != 0) {
-      if (size > b.size() - at - 8) return true;  // SDL reports a short file itself
-      at += 8 + size + (size & 1);
-      continue;
-    }
-    if (size < 16 || size > b.size() - at - 8) return true;
-    const std::size_t f = at + 8;
-    std::uint32_t tag = ReadLe(b, f, 2);
-    const std::uint32_t channels = ReadLe(b, f + 2, 2);
-    const std::uint32_t blockAlign = ReadLe(b, f + 12, 2);
-    const std::uint32_t bits = ReadLe(b, f + 14, 2);
-    if (tag == kExtensible && size >= 40) tag = ReadLe(b, f + 24, 2);  // the sub-format's first two bytes
-    if (tag != kPcm && tag != kFloat) return true;
-    const bool widthOk = tag == kFloat ? bits == 32 || bits == 64 : bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    if (!widthOk || blockAlign != channels * (bits / 8)) {
-      Log::Error(Format("Audio {0}: WAV header disagrees with itself ({1} samples of {2} bits, {3} channels, {4} bytes "
-                        "a frame); not played",
-                        what, tag == kFloat ? "float" : "integer", bits, channels, blockAlign));
+    // SDL allocates what a chunk claims before reading it, so a few bytes
+    // claiming gigabytes must stop here.
+    if (size > b.size() - at - 8) {
+      Log::Error(Format("Audio {0}: WAV chunk claims {1} bytes, {2} are left; not played", what, size,
+                        b.size() - at - 8));
       return false;
     }
-    return true;
+    if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16) {  // SDL refuses a short format chunk itself
+      const std::size_t f = at + 8;
+      std::uint32_t tag = ReadLe(b, f, 2);
+      const std::uint32_t channels = ReadLe(b, f + 2, 2);
+      const std::uint32_t blockAlign = ReadLe(b, f + 12, 2);
+      const std::uint32_t bits = ReadLe(b, f + 14, 2);
+      if (tag == kExtensible && size >= 40) tag = ReadLe(b, f + 24, 2);  // the sub-format's first two bytes
+      // Other encodings are left to SDL.
+      const bool widthOk = tag == kFloat ? bits == 32 || bits == 64 : bits == 8 || bits == 16 || bits == 24 || bits == 32;
+      if ((tag == kPcm || tag == kFloat) && (!widthOk || blockAlign != channels * (bits / 8))) {
+        Log::Error(Format("Audio {0}: WAV header disagrees with itself ({1} samples of {2} bits, {3} channels, {4} "
+                          "bytes a frame); not played",
+                          what, tag == kFloat ? "float" : "integer", bits, channels, blockAlign));
+        return false;
+      }
+    }
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);
   }
   return true;
 }

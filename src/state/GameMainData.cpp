@@ -105,6 +105,10 @@ void GameMainData::Write(GameDataWriter& w) const {
 
 void GameMainData::Read(GameDataReader& r) {
   const std::int32_t count = r.ReadInt32();
+  // The writer never writes a negative count: such a file is damaged, and
+  // reading it as empty would pass over the backup.
+  if (count < 0)
+    throw GameDataReadError(engine::Format("section count {0} at byte 0 is negative", count), 0);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t at = r.Position();
     const std::string name = r.ReadString();

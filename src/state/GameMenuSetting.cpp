@@ -39,7 +39,7 @@ void GameMenuSetting::Write(GameDataWriter& w) const {
   w.WriteBool(isForce);
   w.WriteBool(isRead);
   w.WriteFloat(DialogAlpha);
-  w.WriteFloat(TextSpeed);
+  w.WriteFloat(ClampTextSpeed(TextSpeed));
   w.WriteFloat(ReadModeSpeed);
   w.WriteBool(isPauseByReadMode);
   w.WriteFloat(ForceModeSpeed);

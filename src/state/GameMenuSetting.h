@@ -19,7 +19,9 @@ class GameMenuSetting {
   bool isForce = false;  // skipping passes over all text
   bool isRead = false;   // skipping passes over read text only
   float DialogAlpha = 0;  // talk-window background opacity, in percent
-  float TextSpeed = 0;    // divisor of a line's length giving its typing time in seconds
+  // Divisor of a line's length giving its typing time in seconds; never
+  // below 1 (0 would type forever), even in a record no table filled.
+  float TextSpeed = 1;
   float ReadModeSpeed = 0;
   bool isPauseByReadMode = false;
   float ForceModeSpeed = 0;

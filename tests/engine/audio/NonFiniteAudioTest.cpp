@@ -166,3 +166,19 @@ TEST(NonFiniteAudio, TheMixerNeverOutputsNaN) {
 }
 
 }  // namespace
+
+// A few bytes must never turn into gigabytes: a chunk that claims more bytes
+// than the file holds, and a sample rate no sound is recorded at (1 Hz
+// resampled to the mixer's rate makes half an hour of audio out of 3 KB).
+TEST(NonFiniteAudio, ClaimsBeyondTheFileAndUnrecordableRatesAreRefused) {
+  const std::vector<std::uint8_t> pcm16(3000, 0x10);
+  std::vector<std::uint8_t> huge = Wav({}, pcm16);
+  const std::size_t dataSize = huge.size() - pcm16.size() - 4;
+  for (int k = 0; k < 4; ++k) huge[dataSize + static_cast<std::size_t>(k)] = 0xFF;  // 4 GB of data claimed
+  EXPECT_EQ(engine::DecodeAudio(huge, "huge.wav"), nullptr);
+  for (std::uint32_t rate : {1u, 7999u, 192001u}) {
+    SCOPED_TRACE(rate);
+    EXPECT_EQ(engine::DecodeAudio(Wav({1, 2, rate, 16, -1}, pcm16), "rate.wav"), nullptr);
+  }
+  EXPECT_NE(engine::DecodeAudio(Wav({1, 2, 8000, 16, -1}, pcm16), "8k.wav"), nullptr);
+}

@@ -131,12 +131,12 @@ TEST(MainDataFileTest, TheShowTextSentinelWorksBothWaysAndMissingSectionsStayEmp
   EXPECT_EQ(partial.PlayerName, "Ri");
   EXPECT_FALSE(partial.SettingData);
   EXPECT_TRUE(partial.FlagDic.empty());
-  // A count of 0 or less reads nothing.
-  for (const Bytes& none : {Bytes{0, 0, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xFF}}) {
-    const GameMainData empty = ReadRecord(none);
-    EXPECT_FALSE(empty.SettingData);
-    EXPECT_TRUE(empty.PlayerName.empty());
-  }
+  // A count of 0 reads nothing; a negative one is a damaged file (read as
+  // empty, it would pass over the backup).
+  const GameMainData empty = ReadRecord(Bytes{0, 0, 0, 0});
+  EXPECT_FALSE(empty.SettingData);
+  EXPECT_TRUE(empty.PlayerName.empty());
+  EXPECT_THROW(ReadRecord(Bytes{0xFF, 0xFF, 0xFF, 0xFF}), avg::GameDataReadError);
 }
 
 TEST(MainDataFileTest, TheSettingsRecordAlwaysHoldsAll34VolumesAndAUsableTypingSpeed) {
@@ -182,6 +182,9 @@ std::vector<std::pair<std::string, Bytes>> DamagedFiles() {
     for (int k = 0; k < 4; ++k) b[g.firstCount + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(count >> (8 * k));
     out.emplace_back("element count " + std::to_string(static_cast<std::int32_t>(count)), b);
   }
+  Bytes negative = g.bytes;
+  negative[3] = 0xFE;  // the section count, 8, becomes negative
+  out.emplace_back("a negative section count", negative);
   Bytes unknown = g.bytes;
   unknown[g.flagName + 1] = 'o';  // "Flog"
   out.emplace_back("an unknown section name", unknown);
