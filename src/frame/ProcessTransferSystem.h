@@ -22,7 +22,7 @@ class GameSaveData;
 class IProcess;
 struct ProcessTransferInData;
 
-class ProcessTransferSystem : public IProcessTransfer {
+class ProcessTransferSystem final : public IProcessTransfer {
  public:
   // ---- from the title (HomeWorld)
   // The configured start script and function, unless names are given.

@@ -51,8 +51,11 @@ TEST_F(StoryModuleTest, LinesAndChoicesAreNumberedFromZeroInEachFunction) {
   EXPECT_EQ(numbered[2]->Index, 3) << "the choice was queued after its question";
   EXPECT_EQ(numbered[3]->Index, 2);
   EXPECT_EQ(others[0]->Index, -1);
-  for (const auto& action : module.CurAM()->WaitingTalkList())
-    if (dynamic_cast<avg::BatchAction*>(action.get())) EXPECT_EQ(action->Index, -1);
+  for (const auto& action : module.CurAM()->WaitingTalkList()) {
+    if (dynamic_cast<avg::BatchAction*>(action.get())) {
+      EXPECT_EQ(action->Index, -1);
+    }
+  }
   EXPECT_TRUE(module.isLoadSuccess());
   module.CallLuaFunc("second", false);
   EXPECT_EQ(numbered[4]->Index, 0) << "the next function starts again at 0";
