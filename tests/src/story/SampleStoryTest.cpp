@@ -7,6 +7,9 @@
 #include <string>
 
 #include "src/core/AppEngine.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/story/AVGSpeedModeSystem.h"
 #include "src/story/TalkAction.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
@@ -28,6 +31,12 @@ class SampleStoryTest : public HelperSceneTest {
   std::string function;
 };
 
+// Lines wait for a tap in the normal mode; the all-text skip plays them
+// through without one.
+void SkipAllText() {
+  avg::GameEntry::GameSystem()->AVGSpeedModeSystem()->SetCurSpeedMode(avg::ENUM_SPEEDMODE::SpeedForce);
+}
+
 TEST_F(SampleStoryTest, TheConfiguredStartFunctionQueuesThePrologueAndItPlaysToItsEnd) {
   ASSERT_EQ(script, "prologue.lua");
   module->CallLuaFuncInFile(script, function, false);
@@ -44,6 +53,7 @@ TEST_F(SampleStoryTest, TheConfiguredStartFunctionQueuesThePrologueAndItPlaysToI
   EXPECT_EQ(listed.front(), "PreLoadAssetBundleAction()");
   EXPECT_EQ(listed.back(), "EndFunctionAction()");
 
+  SkipAllText();
   EXPECT_TRUE(PlayToTheEnd());
   EXPECT_EQ(log->Count("ends reported for a batch"), 0);
   EXPECT_EQ(batches->ImmeFuncNum(), 0);
@@ -58,6 +68,7 @@ TEST_F(SampleStoryTest, ALoadedSaveResumesTheSameFunctionThroughTheBranchTable) 
   module->CallLuaFuncInFile(script, "branch." + function, false);
   EXPECT_EQ(completeCalls, 1);
   EXPECT_EQ(module->CurFunctionName(), function);
+  SkipAllText();
   EXPECT_TRUE(PlayToTheEnd());
 }
 
