@@ -22,13 +22,13 @@ bool ParseFrameCount(std::string_view text, int& out) {
 
 enum class Kind { Switch, Value };
 
-struct Spec {
+struct OptionDef {
   std::string_view name;
   std::string_view alias;  // a short spelling, or empty
   Kind kind;
 };
 
-constexpr Spec kOptions[] = {
+constexpr OptionDef kOptions[] = {
     {"--headless", "", Kind::Switch},      {"--help", "-h", Kind::Switch},
     {"--verbose", "-v", Kind::Switch},     {"--demo-canvas", "", Kind::Switch},
     {"--frames", "", Kind::Value},         {"--screenshot", "", Kind::Value},
@@ -69,22 +69,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     const std::string_view arg = args[i];
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, equals);
-    const Spec* spec = nullptr;
-    for (const Spec& s : kOptions)
-      if (name == s.name || (!s.alias.empty() && name == s.alias)) spec = &s;
-    if (!spec) {
+    const OptionDef* option = nullptr;
+    for (const OptionDef& s : kOptions)
+      if (name == s.name || (!s.alias.empty() && name == s.alias)) option = &s;
+    if (!option) {
       error = "unknown option " + std::string(name);
       return false;
     }
-    if (spec->kind == Kind::Switch) {
+    if (option->kind == Kind::Switch) {
       if (equals != std::string_view::npos) {
-        error = std::string(spec->name) + " takes no value";
+        error = std::string(option->name) + " takes no value";
         return false;
       }
-      if (spec->name == "--headless") out.headless = true;
-      else if (spec->name == "--help") out.help = true;
-      else if (spec->name == "--verbose") out.verbose = true;
-      else if (spec->name == "--demo-canvas") out.demoCanvas = true;
+      if (option->name == "--headless") out.headless = true;
+      else if (option->name == "--help") out.help = true;
+      else if (option->name == "--verbose") out.verbose = true;
+      else if (option->name == "--demo-canvas") out.demoCanvas = true;
       continue;
     }
     std::string_view value;
@@ -95,16 +95,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       // forgotten value must not swallow the option after it (and a
       // "--data-dir --frames 10" must not become a folder named --frames).
       if (i + 1 >= n || args[i + 1].starts_with("-")) {
-        error = std::string(spec->name) + " needs a value";
+        error = std::string(option->name) + " needs a value";
         return false;
       }
       value = args[++i];
     }
     if (value.empty()) {
-      error = std::string(spec->name) + " needs a value (it is empty)";
+      error = std::string(option->name) + " needs a value (it is empty)";
       return false;
     }
-    if (!Apply(spec->name, value, out, error)) return false;
+    if (!Apply(option->name, value, out, error)) return false;
   }
   return true;
 }
