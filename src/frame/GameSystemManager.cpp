@@ -96,6 +96,7 @@ void GameSystemManager::InitData() {
   m_GameQuickMenuSystem = std::make_unique<::avg::GameQuickMenuSystem>();
   m_CameraTimeSystem = std::make_unique<::avg::CameraTimeSystem>();
   m_ShakeSystem = std::make_unique<::avg::ShakeSystem>();
+  m_AVGSpeedModeSystem->StopShakeHandle = [shake = m_ShakeSystem.get()] { shake->StopShake(); };
   m_batchSystem = std::make_unique<::avg::BatchSystem>();
   m_gameCommonTextSystem->Init();
   // The game data sits below the common texts, so it is handed the default
