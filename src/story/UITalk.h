@@ -1,18 +1,21 @@
 #pragma once
-// The talk window: shows one line, types it over the typing time of the
+// The talk window: shows one line in the layout of its talk type (CG,
+// Normal, Memory or centre text), types it out over the typing time of the
 // text speed and turns taps into "finish the typing" or "complete the
 // line". It keeps no story state: typing end and taps go to the talk
-// system. The layouts, the name plate and the character-by-character
-// typist are the window's own work still to come; for now the whole text is
-// set at once and the typing time alone decides when it counts as shown.
+// system. Every element is optional, so a window without a template (the
+// tests' plain form) still types and completes its lines.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "src/story/TypeWriter.h"
 #include "src/ui/BaseUIForm.h"
 
 namespace engine {
 class Button;
+class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -27,36 +30,73 @@ class UITalk : public BaseUIForm {
   void Collect() override;
   void Display() override;
   void Redisplay() override;
+  void Hiding() override;
 
-  // Shows a page: a clearing page empties the texts; a line is shown whole
-  // at once before a choice and in the skip modes, otherwise it types.
+  // Shows a page: a clearing page empties the texts and keeps the layout;
+  // a line is shown whole at once before a choice and in the skip modes,
+  // otherwise it types.
   void RefreshView(const TalkViewModel& page);
   void ClearView();
+  void HideView();
   // Advances the typing by the scaled frame time.
   void Tick(float deltaTime);
-  // A short tap on the window: finishes the typing, or completes the line.
+  // A short tap on the window: shows a hidden window again, else finishes
+  // the typing, else completes the line.
   void OnTap();
+  // The quick menu's hide: the group and both buttons go away until a tap.
+  void OnQuickMenuHideHandle();
+  // The talk system's completion hook: a typing still playing is finished.
+  void TextTweenComplete();
+  void ResetTextTweenState();
 
-  bool IsTyping() const { return m_typing; }
-  float TypingLeft() const { return m_typingLeft; }
+  bool IsTyping() const { return m_typing.IsPlaying(); }
+  float TypingLeft() const { return m_typing.Left(); }
   const std::string& ShownName() const { return m_name; }
   const std::string& ShownContent() const { return m_content; }
   // The layout shown: a type without a panel of its own shows as Normal.
   std::int32_t Layout() const { return m_layout; }
+  // The alpha last given to the panel backgrounds (DialogAlpha / 100).
+  float PanelAlpha() const { return m_alpha; }
+  bool IsGroupHidden() const { return m_groupHidden; }
+  // Whether the menu button is meant to be shown (hidden while menus are
+  // restricted).
+  bool MenuButtonShown() const { return m_menuShown; }
+
+  // The layouts, by talk type.
+  static constexpr std::int32_t kLayoutCenter = -1;
+  static constexpr std::int32_t kLayoutCG = 0;
+  static constexpr std::int32_t kLayoutNormal = 1;
+  static constexpr std::int32_t kLayoutMemory = 2;
+
+  struct Panel {
+    engine::Ref<engine::GameObject> node;
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::GameObject> plate;  // none for CG and centre
+    engine::Ref<engine::Image> plateBackground;
+    engine::Ref<engine::Text> name;
+    engine::Ref<engine::Text> text;
+  };
 
   engine::Ref<engine::Button> m_BtnClick;
-  engine::Ref<engine::Text> m_TextName;
-  engine::Ref<engine::Text> m_TextContent;
+  engine::Ref<engine::Button> m_BtnDictionary;
+  engine::Ref<engine::Button> m_BtnMenu;
+  engine::Ref<engine::GameObject> m_Group;
+  Panel m_Normal, m_Memory, m_CG, m_Center;
 
  private:
   void OnTextTweenComplete();
-  void SetTexts();
+  Panel* PanelOf(std::int32_t layout);
+  void ShowLayout(std::int32_t layout);
+  void SetMenuButton();
 
+  TextTyping m_typing;
   std::string m_name;
   std::string m_content;
-  std::int32_t m_layout = 1;
-  bool m_typing = false;
-  float m_typingLeft = 0;
+  std::int32_t m_layout = kLayoutNormal;
+  float m_alpha = 1;
+  bool m_groupHidden = false;
+  bool m_hasDic = false;
+  bool m_menuShown = true;
 };
 
 }  // namespace avg
