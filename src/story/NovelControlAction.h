@@ -1,8 +1,8 @@
 #pragma once
 // Switches novel mode on ("control:novel_st") or off ("control:novel_end")
-// and turns its pages. The text type follows at once, as the script
-// creates the command, so the lines queued after it go to the novel page
-// (or nowhere); the page itself comes with novel mode.
+// and turns its pages ("control:novel_next_page"). The text type follows at
+// once, as the script creates the command, so the lines queued after it go
+// to the novel page (or nowhere); when it runs, the page follows.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"
@@ -12,6 +12,8 @@ namespace avg {
 class NovelControlAction : public PassThroughAction {
  public:
   explicit NovelControlAction(std::string_view text);
+
+  void Do() override;
 };
 
 }  // namespace avg
