@@ -1,0 +1,195 @@
+// Skip-all dialogue: a generated story of 10,000 lines played under the
+// forced skip, headless, with everything the player runs: the frame loop
+// with drawing and the mixer installed, the talk system and its window
+// form, the mode badge, and the main data written for each shown line. The
+// game is started to the title on a copy of the packed sample data (the
+// generated story written beside its scripts) and the story is entered
+// through "new game"; the clock runs from the first shown line to the last
+// completed one. Reported: lines per second (wall time), frames stepped,
+// lines per frame and microseconds per line.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/draw/RenderSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdkStandIn.h"
+#include "engine/render/Display.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/IProcessTransfer.h"
+#include "src/frame/MainScene.h"
+#include "src/frame/ProcessComponent.h"
+#include "src/state/GameDataSystem.h"
+#include "src/state/GameMenuSetting.h"
+#include "src/story/AVGActionManager.h"
+#include "src/story/AVGModule.h"
+#include "src/story/AVGSpeedModeSystem.h"
+#include "src/story/TalkSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLines = 10000;
+constexpr int kMaxStartFrames = 30 * 120;  // two minutes of game time to reach the title
+constexpr int kMaxStoryFrames = 30 * 60;   // a minute to open the story
+
+// The story: the talk window opens, then every line is a batch of its own,
+// as a writer's script queues them. Lines differ and are of a usual length.
+std::string GeneratedStory() {
+  return R"(branch = branch or {}
+function branch.dialogue()
+  Helper.ExecAction('TalkUIControAction', 'control:1')
+  Helper.Batch()
+  local names = { 'Garv', 'Zub', 'Vosh' }
+  for i = 1, )" +
+         std::to_string(kLines) + R"( do
+    Helper.ShowText(names[i % 3 + 1], 'Line ' .. i .. ' and the tide comes in over the marsh again, slow and grey.')
+    Helper.Batch()
+  end
+  Helper.EndFunction()
+end
+)";
+}
+
+int CurrentProcess() {
+  avg::ProcessComponent* process = avg::GameEntry::GEInstance() ? avg::GameEntry::Process() : nullptr;
+  return process ? process->CurrentProcessType() : -1;
+}
+
+struct Figures {
+  bool ok = false;
+  std::string error;
+  double seconds = 0;
+  long frames = 0;
+  int lines = 0;
+};
+
+// The story list's lines ended so far: every command before the closing
+// EndFunction is one opening command or one line.
+int LinesDone(const avg::AVGActionManager& list) { return list.Position() - 1; }
+
+Figures Run() {
+  Figures out;
+  std::string root = (fs::temp_directory_path() / "avg-dialogue-XXXXXX").string();
+  if (!mkdtemp(root.data())) {
+    out.error = "no temporary folder";
+    return out;
+  }
+  const std::string packed = root + "/packed";
+  const std::string data = root + "/data";
+  std::error_code ec;
+  fs::copy(AVG_PACKED_DIR, packed, fs::copy_options::recursive, ec);
+  fs::create_directories(packed + "/Lua/AVG/Story", ec);
+  fs::create_directories(data, ec);
+  {
+    std::ofstream story(packed + "/Lua/AVG/Story/dialogue.lua.bytes", std::ios::binary);
+    story << GeneratedStory();
+    if (!story) out.error = "the story could not be written";
+  }
+  if (!out.error.empty()) return out;
+  {
+    engine::Runtime runtime;
+    engine::PlatformOptions options;
+    options.dataDir = data;
+    options.packedDir = packed;
+    options.resourcesDir = AVG_RESOURCES_DIR;
+    options.seed = 1;
+    engine::SdkStandIn::Instance().Reset();
+    engine::Platform::Init(options);
+    runtime.SetTargetFrameRate(30);
+    engine::Input::Install(runtime);
+    {
+      engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
+      engine::DisplayOptions displayOptions;
+      displayOptions.headless = true;
+      engine::Display display(displayOptions);
+      display.Install(runtime);
+      engine::RenderSystem render(display.Frame());
+      render.Install(runtime);
+      avg::RegisterGameScenes(runtime);
+      const int title = static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
+      if (!runtime.LoadScene("Main")) {
+        out.error = "no main scene";
+      } else {
+        for (int i = 0; i < kMaxStartFrames && CurrentProcess() != title; ++i) runtime.RunFrames(1);
+        runtime.RunFrames(30);  // the title's entrance settles
+        avg::IProcessTransfer* transfers = avg::IProcessTransfer::Current();
+        avg::GameSystemManager* systems = avg::GameEntry::GameSystem();
+        avg::TalkSystem* talk = systems ? systems->TalkSystem() : nullptr;
+        avg::AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr;
+        avg::GameDataSystem* game = avg::GameEntry::GameDataManager();
+        avg::GameMenuSetting* settings = game ? game->GetgameMenuSetting() : nullptr;
+        if (CurrentProcess() != title || !transfers || !talk || !modes || !settings) {
+          out.error = "the title was not reached";
+        } else {
+          transfers->HomeTransferToDungeonByNew("dialogue.lua", "branch.dialogue");
+          bool shown = false;
+          for (int i = 0; i < kMaxStoryFrames && !(shown = talk->TalkIndex() >= 0); ++i) runtime.RunFrames(1);
+          avg::AVGModule* module = avg::GameEntry::AVGModule();
+          avg::AVGActionManager* list = module ? module->CurAM() : nullptr;
+          if (!shown || !list) {
+            out.error = "the story's first line was not shown";
+          } else {
+            // The player's skip switch, as the quick menu's button calls it:
+            // the badge opens with it.
+            settings->isForce = true;
+            modes->ChangeSpeedMode();
+            const int size = static_cast<int>(list->WaitingTalkList().size());
+            const long startFrame = static_cast<long>(runtime.FrameCount());
+            const auto begin = std::chrono::steady_clock::now();
+            // Each line takes at least a frame, so this bounds a run that hangs.
+            for (long i = 0; i < 4L * kLines && module->CurAM() == list && list->Position() < size - 1; ++i)
+              runtime.RunFrames(1);
+            const auto end = std::chrono::steady_clock::now();
+            out.seconds = std::chrono::duration<double>(end - begin).count();
+            out.frames = static_cast<long>(runtime.FrameCount()) - startFrame;
+            out.lines = module->CurAM() == list ? LinesDone(*list) : kLines;
+            out.ok = out.lines >= kLines;
+            if (!out.ok) out.error = "the skip stopped at line " + std::to_string(out.lines);
+          }
+        }
+      }
+    }
+    engine::Platform::Shutdown();
+  }
+  avg::GameFrameEntry::OnDispose();
+  engine::Input::Reset();
+  fs::remove_all(root, ec);
+  return out;
+}
+
+void BM_SkipAll10000Lines(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  Figures last;
+  for (auto _ : state) {
+    last = Run();
+    state.SetIterationTime(last.seconds);
+    if (!last.ok) {
+      state.SkipWithError(last.error.c_str());
+      break;
+    }
+  }
+  if (!last.ok) return;
+  state.counters["lines/s"] = last.seconds > 0 ? last.lines / last.seconds : 0;
+  state.counters["frames"] = static_cast<double>(last.frames);
+  state.counters["lines/frame"] = last.frames ? static_cast<double>(last.lines) / static_cast<double>(last.frames) : 0;
+  state.counters["us/line"] = last.lines ? last.seconds * 1e6 / last.lines : 0;
+}
+BENCHMARK(BM_SkipAll10000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
