@@ -6,7 +6,8 @@
 // generated story written beside its scripts) and the story is entered
 // through "new game"; the clock runs from the first shown line to the last
 // completed one. Reported: lines per second (wall time), frames stepped,
-// lines per frame and microseconds per line.
+// lines per frame, microseconds per line and per frame, at the player's
+// forced-skip speed setting and at the fastest one.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -75,13 +76,15 @@ struct Figures {
   double seconds = 0;
   long frames = 0;
   int lines = 0;
+  float forceSpeed = 0;  // the player's setting found
 };
 
 // The story list's lines ended so far: every command before the closing
 // EndFunction is one opening command or one line.
 int LinesDone(const avg::AVGActionManager& list) { return list.Position() - 1; }
 
-Figures Run() {
+// `forceSpeed` < 0 keeps the player's forced-skip speed setting.
+Figures Run(float forceSpeed) {
   Figures out;
   std::string root = (fs::temp_directory_path() / "avg-dialogue-XXXXXX").string();
   if (!mkdtemp(root.data())) {
@@ -146,6 +149,8 @@ Figures Run() {
             // The player's skip switch, as the quick menu's button calls it:
             // the badge opens with it.
             settings->isForce = true;
+            out.forceSpeed = settings->ForceModeSpeed;
+            if (forceSpeed >= 0) settings->ForceModeSpeed = forceSpeed;
             modes->ChangeSpeedMode();
             const int size = static_cast<int>(list->WaitingTalkList().size());
             const long startFrame = static_cast<long>(runtime.FrameCount());
@@ -171,11 +176,11 @@ Figures Run() {
   return out;
 }
 
-void BM_SkipAll10000Lines(benchmark::State& state) {
+void SkipAll(benchmark::State& state, float forceSpeed) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   Figures last;
   for (auto _ : state) {
-    last = Run();
+    last = Run(forceSpeed);
     state.SetIterationTime(last.seconds);
     if (!last.ok) {
       state.SkipWithError(last.error.c_str());
@@ -187,8 +192,14 @@ void BM_SkipAll10000Lines(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(last.frames);
   state.counters["lines/frame"] = last.frames ? static_cast<double>(last.lines) / static_cast<double>(last.frames) : 0;
   state.counters["us/line"] = last.lines ? last.seconds * 1e6 / last.lines : 0;
+  state.counters["us/frame"] = last.frames ? last.seconds * 1e6 / static_cast<double>(last.frames) : 0;
+  state.counters["ForceModeSpeed"] = forceSpeed >= 0 ? forceSpeed : last.forceSpeed;
 }
+// At the player's skip speed setting, and at the fastest one (no wait after a line).
+void BM_SkipAll10000Lines(benchmark::State& state) { SkipAll(state, -1); }
+void BM_SkipAll10000LinesFastestSkip(benchmark::State& state) { SkipAll(state, 21); }
 BENCHMARK(BM_SkipAll10000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_SkipAll10000LinesFastestSkip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
