@@ -3,6 +3,8 @@
 #include <any>
 
 #include "engine/canvas/Button.h"
+#include "engine/canvas/EventData.h"
+#include "engine/canvas/EventHandlers.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +50,25 @@ void SetAlpha(const engine::Ref<engine::Image>& image, float alpha) {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.Get()) t->SetText(value);
 }
+
+// Brings the click area's presses to the window on screen.
+class PressRelay : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+ public:
+  void OnPointerDown(engine::PointerEventData& data) override {
+    if (data.button != engine::PointerButton::Left) return;
+    if (UITalk* window = Window()) window->OnMaskButtonPointerDown(data.position.x);
+  }
+  void OnPointerUp(engine::PointerEventData& data) override {
+    if (data.button != engine::PointerButton::Left) return;
+    if (UITalk* window = Window()) window->OnMaskButtonPointerUp();
+  }
+
+ private:
+  static UITalk* Window() {
+    TalkSystem* talk = Talk();
+    return talk ? talk->Window() : nullptr;
+  }
+};
 
 }  // namespace
 
@@ -97,9 +118,15 @@ void UITalk::Collect() {
     // outlives an unloaded window finds nothing.
     button->OnClick().AddListener([] {
       if (TalkSystem* talk = Talk())
-        if (UITalk* window = talk->Window()) window->OnTap();
+        if (UITalk* window = talk->Window()) window->OnClickAreaClick();
     });
+    button->Owner().AddComponent<PressRelay>();
   }
+  if (engine::Button* menu = m_BtnMenu.Get()) menu->OnClick().AddListener([] {
+      if (TalkSystem* talk = Talk())
+        if (UITalk* window = talk->Window()) window->OnMenuClick();
+    });
+
   // The buttons start hidden: the first refresh decides.
   SetActiveOf(m_BtnDictionary, false);
   ShowLayout(kLayoutNormal);
@@ -233,7 +260,45 @@ void UITalk::HideView() {
   ClearView();
 }
 
-void UITalk::Tick(float deltaTime) { m_typing.Advance(deltaTime); }
+void UITalk::Tick(float deltaTime) {
+  m_typing.Advance(deltaTime);
+  if (m_pressing && !m_longPressed) {
+    m_pressTime += deltaTime;
+    if (m_pressTime >= kLongPress) OnMaskButtonLongPressComplete(m_pressX);
+  }
+}
+
+void UITalk::OnMaskButtonPointerDown(float x) {
+  m_pressing = true;
+  m_longPressed = false;
+  m_pressTime = 0;
+  m_pressX = x;
+}
+
+void UITalk::OnMaskButtonPointerUp() { m_pressing = false; }
+
+void UITalk::OnMaskButtonLongPressComplete(float x) {
+  m_longPressed = true;
+  TalkSystem* talk = Talk();
+  if (talk && talk->isTextComplete()) {
+    // A fixed half of the 1280-pixel screen, not the window's width.
+    if (QuickMenuOpener) QuickMenuOpener(x < 640);
+  } else if (m_typing.IsPlaying()) {
+    m_typing.Complete();
+  }
+}
+
+void UITalk::OnClickAreaClick() {
+  if (m_longPressed) {
+    m_longPressed = false;
+    return;
+  }
+  OnTap();
+}
+
+void UITalk::OnMenuClick() {
+  if (MenuOpener) MenuOpener();
+}
 
 void UITalk::OnTap() {
   if (m_groupHidden) {

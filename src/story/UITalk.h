@@ -6,6 +6,7 @@
 // system. Every element is optional, so a window without a template (the
 // tests' plain form) still types and completes its lines.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -48,6 +49,22 @@ class UITalk : public BaseUIForm {
   // The talk system's completion hook: a typing still playing is finished.
   void TextTweenComplete();
   void ResetTextTweenState();
+
+  // A press on the click area: held kLongPress seconds it opens the quick
+  // menu on a shown line (on the side of the press) or finishes the typing
+  // of one still typing; the release after a long press is no tap.
+  static constexpr float kLongPress = 0.5f;
+  void OnMaskButtonPointerDown(float x);
+  void OnMaskButtonPointerUp();
+  void OnMaskButtonLongPressComplete(float x);
+  // The click of the click area: a tap unless a long press came first.
+  void OnClickAreaClick();
+  void OnMenuClick();
+  // The quick menu and the in-game menu are screens above the story: they
+  // set these when they come up (left: the press was on the left half).
+  static inline std::function<void(bool left)> QuickMenuOpener;
+  static inline std::function<void()> MenuOpener;
+  bool IsPressing() const { return m_pressing; }
 
   bool IsTyping() const { return m_typing.IsPlaying(); }
   float TypingLeft() const { return m_typing.Left(); }
@@ -97,6 +114,10 @@ class UITalk : public BaseUIForm {
   bool m_groupHidden = false;
   bool m_hasDic = false;
   bool m_menuShown = true;
+  bool m_pressing = false;
+  bool m_longPressed = false;
+  float m_pressTime = 0;
+  float m_pressX = 0;
 };
 
 }  // namespace avg

@@ -213,3 +213,48 @@ TEST(TextTypingTest, EmptyTextOrNoTimeCompletesAtOnceWithoutItsCallback) {
 
 }  // namespace
 }  // namespace talktest
+
+namespace talktest {
+namespace {
+
+TEST_F(TalkWindowTest, LongPressOpensTheQuickMenuOnThePressSideOrFinishesTheTyping) {
+  bool opened = false, left = false;
+  avg::UITalk::QuickMenuOpener = [&](bool onLeft) {
+    opened = true;
+    left = onLeft;
+  };
+  auto line = Show(0, kSixty);
+  window.OnMaskButtonPointerDown(100);
+  Advance(0.55f);
+  EXPECT_FALSE(window.IsTyping()) << "a long press on a line still typing finishes the typing";
+  EXPECT_FALSE(opened);
+  window.OnMaskButtonPointerUp();
+  const int before = Counted();
+  window.OnClickAreaClick();
+  EXPECT_EQ(Counted(), before) << "the release after a long press is no tap";
+  struct Case {
+    float x;
+    bool left;
+  };
+  for (const Case& c : {Case{100, true}, Case{639, true}, Case{640, false}, Case{1200, false}}) {
+    SCOPED_TRACE(c.x);
+    opened = false;
+    window.OnMaskButtonPointerDown(c.x);
+    Advance(0.4f);
+    EXPECT_FALSE(opened);
+    Advance(0.15f);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(left, c.left);
+    window.OnMaskButtonPointerUp();
+    window.OnClickAreaClick();
+    EXPECT_EQ(Counted(), before);
+  }
+  window.OnMaskButtonPointerDown(100);
+  window.OnMaskButtonPointerUp();
+  window.OnClickAreaClick();
+  EXPECT_EQ(Counted(), before + 1) << "a short tap completes the shown line";
+  avg::UITalk::QuickMenuOpener = nullptr;
+}
+
+}  // namespace
+}  // namespace talktest
