@@ -50,7 +50,8 @@ void UINovel::Collect() {
   BottomText = FindComponent<engine::Text>(root, "Bottom");
   TextList = {TopText, MiddleText, BottomText};
   for (const char* slot : {"Top", "Middle", "Bottom"})
-    if (!FindComponent<engine::Text>(root, slot)) Log::Warning("[UINovel] The template has no text \"{0}\"; its lines type unseen", slot);
+    if (!FindComponent<engine::Text>(root, slot))
+      Log::Warning("[UINovel] The template has no text \"{0}\"; its lines type unseen", slot);
   BtnMask = FindComponent<engine::Button>(root, "Mask");
   if (!BtnMask.Get()) {
     // Without its tap area the page takes the taps itself, so its lines
