@@ -38,6 +38,9 @@
 #include "src/story/AVGModule.h"
 #include "src/story/AVGSpeedModeSystem.h"
 #include "src/story/TalkSystem.h"
+#include "src/story/UISpeedMode.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ struct Figures {
   long frames = 0;
   int lines = 0;
   float forceSpeed = 0;  // the player's setting found
+  bool badgeShown = false;  // the badge form was open with "Force" during the run
+  bool windowShown = false;  // and the talk window form
 };
 
 // The story list's lines ended so far: every command before the closing
@@ -84,6 +89,17 @@ struct Figures {
 int LinesDone(const avg::AVGActionManager& list) { return list.Position() - 1; }
 
 // `forceSpeed` < 0 keeps the player's forced-skip speed setting.
+// Whether the forms a player sees are open: the badge naming the skip, and
+// the talk window.
+void NoteForms(Figures& out) {
+  avg::UIComponent* ui = avg::GameEntry::UI();
+  avg::UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
+  if (!fsm) return;
+  const auto* badge = dynamic_cast<const avg::UISpeedMode*>(fsm->GetUIForm("uispeedmode"));
+  out.badgeShown = fsm->IsShown("uispeedmode") && badge && badge->SpriteName() == "Force";
+  out.windowShown = fsm->IsShown("uitalk");
+}
+
 Figures Run(float forceSpeed) {
   Figures out;
   std::string root = (fs::temp_directory_path() / "avg-dialogue-XXXXXX").string();
@@ -156,8 +172,10 @@ Figures Run(float forceSpeed) {
             const long startFrame = static_cast<long>(runtime.FrameCount());
             const auto begin = std::chrono::steady_clock::now();
             // Each line takes at least a frame, so this bounds a run that hangs.
-            for (long i = 0; i < 4L * kLines && module->CurAM() == list && list->Position() < size - 1; ++i)
+            for (long i = 0; i < 4L * kLines && module->CurAM() == list && list->Position() < size - 1; ++i) {
               runtime.RunFrames(1);
+              if (i == 30) NoteForms(out);
+            }
             const auto end = std::chrono::steady_clock::now();
             out.seconds = std::chrono::duration<double>(end - begin).count();
             out.frames = static_cast<long>(runtime.FrameCount()) - startFrame;
@@ -193,6 +211,8 @@ void SkipAll(benchmark::State& state, float forceSpeed) {
   state.counters["lines/frame"] = last.frames ? static_cast<double>(last.lines) / static_cast<double>(last.frames) : 0;
   state.counters["us/line"] = last.lines ? last.seconds * 1e6 / last.lines : 0;
   state.counters["us/frame"] = last.frames ? last.seconds * 1e6 / static_cast<double>(last.frames) : 0;
+  state.counters["badge_shown"] = last.badgeShown;
+  state.counters["window_shown"] = last.windowShown;
   state.counters["ForceModeSpeed"] = forceSpeed >= 0 ? forceSpeed : last.forceSpeed;
 }
 // At the player's skip speed setting, and at the fastest one (no wait after a line).
