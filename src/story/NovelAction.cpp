@@ -63,7 +63,11 @@ void NovelAction::Do() {
     ReportEnd();
     return;
   }
-  novel->ShowTalk(m_Content);
+  if (!novel->ShowTalk(m_Content)) {
+    Log::Error("NovelAction: no novel page can be shown; the line is counted unseen");
+    ReportEnd();
+    return;
+  }
   // The handler outlives the command in the task list: it keeps the ticket.
   novel->SubscribeTextComplete([ticket = EndTicket()] { ticket.Report(); });
 }

@@ -27,7 +27,7 @@ void NovelSystem::ShowTextPre(std::string_view content) {
   module->AddAction(std::move(line));
 }
 
-void NovelSystem::ShowTalk(std::string_view content) {
+bool NovelSystem::ShowTalk(std::string_view content) {
   if (m_TextIndex < 0) {
     // Without a page the line would show nowhere and no tap could count
     // it, holding its batch for ever: it opens a page of its own.
@@ -37,8 +37,9 @@ void NovelSystem::ShowTalk(std::string_view content) {
   NovelViewModel page;
   page.Content = GameCommonFunc::ConvertContent(content);
   page.TextIndex = m_TextIndex;
-  SendPage(page);
+  const bool shown = SendPage(page);
   ++m_TextIndex;
+  return shown;
 }
 
 void NovelSystem::Reset() {
@@ -80,14 +81,19 @@ UINovel* NovelSystem::Window() const {
   return fsm ? dynamic_cast<UINovel*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UINovel)))) : nullptr;
 }
 
-void NovelSystem::SendPage(const NovelViewModel& page) {
+bool NovelSystem::SendPage(const NovelViewModel& page) {
   if (m_attached) {
     m_attached->data = page;
     m_attached->Redisplay();
-    return;
+    return true;
   }
-  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UINovel>(page);
-  else Log::Warning("NovelSystem: no form framework; the novel page is not shown");
+  UIComponent* ui = GameEntry::UI();
+  if (!ui) {
+    Log::Warning("NovelSystem: no form framework; the novel page is not shown");
+    return false;
+  }
+  ui->ShowUIForms<UINovel>(page);
+  return true;
 }
 
 }  // namespace avg

@@ -25,8 +25,9 @@ class NovelSystem {
 
   // Shows a line in the next slot of the page. A line shown before any page
   // was started gets a page of its own (slot 0) with a warning, so its tap
-  // can count it and the batch goes on.
-  void ShowTalk(std::string_view content);
+  // can count it and the batch goes on. False when no page can be shown
+  // at all (no form framework): no tap would ever count the line.
+  bool ShowTalk(std::string_view content);
   // A new, empty page; the next line goes to the top slot.
   void Reset();
   // Leaves novel mode: the page closes and the text type is None.
@@ -52,7 +53,7 @@ class NovelSystem {
   UINovel* Window() const;
 
  private:
-  void SendPage(const NovelViewModel& page);
+  bool SendPage(const NovelViewModel& page);
 
   std::list<Handler> m_OnTextCompleteHandle;
   std::int32_t m_TextIndex = -1;  // -1: no page started since creation
