@@ -12,16 +12,6 @@ namespace {
 
 constexpr std::string_view kKey = "content:";
 
-std::string Unescape(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ':' || value[i + 1] == '\\')) ++i;
-    out += value[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string NovelAction::ArgsOf(std::string_view content) {
@@ -41,7 +31,7 @@ NovelAction::NovelAction(std::string_view text) {
     Log::Error("NovelAction: a novel line needs a content: {0}", text);
     return;
   }
-  m_Content = Unescape(text.substr(at + kKey.size()));
+  m_Content = TalkAction::Unescape(text.substr(at + kKey.size()));
   sd["content"] = m_Content;
 }
 

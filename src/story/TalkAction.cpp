@@ -19,16 +19,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kKeys = {"name", "content", "texttype", "seltext"};
 
-std::string Unescape(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ':' || value[i + 1] == '\\')) ++i;
-    out += value[i];
-  }
-  return out;
-}
-
 // Whether the colon at `at` is escaped (an odd run of backslashes before it).
 bool Escaped(std::string_view text, std::size_t at) {
   std::size_t n = 0;
@@ -71,7 +61,8 @@ Fields Parse(std::string_view text) {
   for (std::size_t m = 0; m < marks.size(); ++m) {
     std::size_t end = m + 1 < marks.size() ? marks[m + 1].keyStart - 1 : text.size();
     if (end < marks[m].valueStart) end = marks[m].valueStart;
-    if (auto* slot = fields.Slot(marks[m].key)) *slot = Unescape(text.substr(marks[m].valueStart, end - marks[m].valueStart));
+    if (auto* slot = fields.Slot(marks[m].key))
+      *slot = TalkAction::Unescape(text.substr(marks[m].valueStart, end - marks[m].valueStart));
   }
   return fields;
 }
@@ -92,6 +83,16 @@ TalkSystem* Talk() {
 }
 
 }  // namespace
+
+std::string TalkAction::Unescape(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ':' || value[i + 1] == '\\')) ++i;
+    out += value[i];
+  }
+  return out;
+}
 
 std::string TalkAction::Escape(std::string_view value) {
   std::string out;

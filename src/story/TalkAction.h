@@ -34,7 +34,10 @@ class TalkAction : public ActionBase {
 
   // The argument text of a line, escaped.
   static std::string ArgsOf(std::string_view name, std::string_view content, std::int32_t talkType);
+  // ':' and '\' take a backslash, so a text never ends its field early;
+  // Unescape undoes it and leaves an older unescaped text as it is.
   static std::string Escape(std::string_view value);
+  static std::string Unescape(std::string_view value);
 
   // Whether the line asks a choice (shown whole, under the choice menu).
   void SetSelText(bool value) { m_isSelText = value; }

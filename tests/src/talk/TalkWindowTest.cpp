@@ -140,7 +140,9 @@ TEST_F(TalkWindowTest, LayoutPerTalkType) {
                                       : c.layout == -1 ? window.m_Center
                                                        : window.m_Normal;
     EXPECT_EQ(TextOf(panel.text), "Hello there.");
-    if (c.layout != -1) EXPECT_EQ(TextOf(panel.name), "Aya");
+    if (c.layout != -1) {
+      EXPECT_EQ(TextOf(panel.name), "Aya");
+    }
     window.OnTap();
   }
 }
@@ -166,7 +168,9 @@ TEST_F(TalkWindowTest, PanelAlphaFollowsTheTransparencySetting) {
     EXPECT_FLOAT_EQ(window.PanelAlpha(), 0.5f);
     const avg::UITalk::Panel& panel = type == 0 ? window.m_CG : type == 2 ? window.m_Memory : window.m_Normal;
     EXPECT_FLOAT_EQ(panel.background.Get()->Alpha(), 0.5f);
-    if (panel.plateBackground.Get()) EXPECT_FLOAT_EQ(panel.plateBackground.Get()->Alpha(), 0.5f);
+    if (panel.plateBackground.Get()) {
+      EXPECT_FLOAT_EQ(panel.plateBackground.Get()->Alpha(), 0.5f);
+    }
     window.OnTap();
     window.OnTap();
   }
