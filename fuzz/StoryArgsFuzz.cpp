@@ -4,12 +4,15 @@
 // logged and skipped; nothing may throw but the documented colour error.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "src/story/AVGUtils.h"
 #include "src/story/ActionBase.h"
+#include "src/story/NovelAction.h"
+#include "src/story/TalkAction.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();
@@ -35,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)AVGUtils::getVec2FromDict(numbers, "x y", 0, 0);
   (void)AVGUtils::getVec3FromDict(numbers, "x  z", 1, 2, 3);
   (void)AVGUtils::dict2str(numbers);
+
+  // A talk or novel line's text form (a loaded save, the factory): what the
+  // parser takes apart must come back through the writer unchanged.
+  avg::TalkAction talk(text);
+  avg::TalkAction again(avg::TalkAction::ArgsOf(talk.m_SpeakerName, talk.m_Content, talk.m_TalkType));
+  if (again.m_SpeakerName != talk.m_SpeakerName || again.m_Content != talk.m_Content) std::abort();
+  avg::NovelAction novel(text);
+  avg::NovelAction novelAgain(avg::NovelAction::ArgsOf(novel.m_Content));
+  if (novelAgain.m_Content != novel.m_Content) std::abort();
 
   avg::ActionBase action;
   (void)action.SetArgs(text);
