@@ -1,0 +1,99 @@
+#include "src/ui/GameObjectPool.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace avg {
+
+void GameObjectPool::InitPool(InitEvent handler) {
+  engine::GameObject* prefab = Owner().FindChild("_prefab");
+  if (!prefab)
+    engine::Log::Error(engine::Format("GameObjectPool {0}: no \"_prefab\" child; the pool hands out nothing",
+                                      Owner().Name()));
+  InitPool(prefab, std::move(handler));
+}
+
+void GameObjectPool::InitPool(engine::GameObject* prefab, InitEvent handler) {
+  m_InitEvent = std::move(handler);
+  if (setUp_ && m_cache && prefab && prefab == m_prefab.Get()) {
+    // The same template again (a list refreshing itself): what is parked is
+    // still good to hand out.
+    return;
+  }
+  DisposePool();
+  InitCache();
+  m_prefab = engine::Ref<engine::GameObject>(prefab);
+  setUp_ = true;
+}
+
+void GameObjectPool::InitCache() {
+  engine::GameObject* cache = engine::GameObject::Create("cache", &Owner());
+  cache->SetActive(false);
+  m_cache = engine::Ref<engine::GameObject>(cache);
+}
+
+engine::GameObject* GameObjectPool::GetObj(const BaseDataModel* model) {
+  engine::GameObject* obj = nullptr;
+  while (!obj && !m_Pool.empty()) {
+    obj = m_Pool.back().Get();
+    m_Pool.pop_back();
+    // Something else may have destroyed a parked object; skip it.
+    if (obj && obj->DestroyRequested()) obj = nullptr;
+  }
+  if (obj) {
+    obj->SetParent(&Owner(), true);
+  } else {
+    engine::GameObject* prefab = m_prefab.Get();
+    if (!prefab) return nullptr;
+    obj = engine::GameObject::Instantiate(*prefab, &Owner(), true);
+  }
+  if (m_InitEvent) m_InitEvent(obj, model);
+  return obj;
+}
+
+void GameObjectPool::RemoveObj(engine::GameObject* obj) {
+  if (!obj || obj->DestroyRequested()) return;
+  if (!m_cache) InitCache();
+  engine::GameObject* cache = m_cache.Get();
+  if (obj->Parent() == cache) {
+    engine::Log::Warning(engine::Format("GameObjectPool {0}: {1} is parked already", Owner().Name(), obj->Name()));
+    return;
+  }
+  obj->SetParent(cache, true);
+  m_Pool.emplace_back(obj);
+}
+
+void GameObjectPool::DropParked() {
+  for (auto& ref : m_Pool)
+    if (engine::GameObject* o = ref.Get()) engine::GameObject::Destroy(o);
+  m_Pool.clear();
+}
+
+void GameObjectPool::DisposePool() {
+  DropParked();
+  if (engine::GameObject* cache = m_cache.Get()) {
+    // Detach it at once, so that a pool set up again in the same frame has
+    // one cache node, not two.
+    cache->SetParent(nullptr, false);
+    engine::GameObject::Destroy(cache);
+  }
+  m_cache = {};
+}
+
+std::size_t GameObjectPool::ParkedCount() const {
+  std::size_t n = 0;
+  for (auto& ref : m_Pool)
+    if (engine::GameObject* o = ref.Get(); o && !o->DestroyRequested()) ++n;
+  return n;
+}
+
+void GameObjectPool::OnCloned(const engine::CloneMap& map) {
+  // A copied pool node starts empty; it shares the template when that lies
+  // outside the copied tree.
+  m_Pool.clear();
+  m_prefab = map.Map(m_prefab);
+  m_cache = {};
+  setUp_ = false;
+}
+
+}  // namespace avg
