@@ -170,10 +170,12 @@ AVGActionManager::TaskList ProcessTransfer::RebuildPreActions(const std::vector<
     if (action) rebuilt.push_back(std::move(action));
   };
   for (const std::string& saved : args) {
-    const std::vector<std::string_view> parts = SplitAll(saved, '|');
-    if (parts.size() != 2) continue;
-    const std::string_view kind = parts[0];
-    const std::string_view text = parts[1];
+    // Only the first bar separates: the argument text may hold bars of its
+    // own (a recorded line of dialogue), and it is kept whole.
+    const std::size_t bar = std::string_view(saved).find('|');
+    if (bar == std::string_view::npos) continue;
+    const std::string_view kind = std::string_view(saved).substr(0, bar);
+    const std::string_view text = std::string_view(saved).substr(bar + 1);
     const std::string_view cls = ReplayClass(kind);
     if (cls.empty()) continue;
     if (kind == "effect") {

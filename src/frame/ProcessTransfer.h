@@ -38,7 +38,8 @@ class ProcessTransfer : public ProcessBase {
 
   // The commands that replay saved "kind|argument text" strings, in order,
   // the main camera's last (only the latest "MainCamera" string counts);
-  // strings of another form or kind make nothing.
+  // the kind ends at the first bar, and the text after it is kept whole
+  // (bars included); strings without a bar or of another kind make nothing.
   static AVGActionManager::TaskList RebuildPreActions(const std::vector<std::string>& args,
                                                       const ActionFactory& factory);
   // Rearranges `mgr`'s list for a resumed line: the commands between the

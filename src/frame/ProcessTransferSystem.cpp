@@ -1,6 +1,8 @@
 #include "src/frame/ProcessTransferSystem.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/core/Format.h"
@@ -35,7 +37,9 @@
 #include "src/story/GameHistorySystem.h"
 #include "src/story/MenuSetSystem.h"
 #include "src/story/TalkSystem.h"
+#include "src/ui/GameCommonTextSystem.h"
 #include "src/ui/UIComponent.h"
+#include "src/ui/UISample.h"
 
 namespace avg {
 
@@ -75,6 +79,10 @@ enum class ProcessTransferSystem::Step {
 namespace {
 
 using P = ENUM_PROCESSTYPE;
+
+// The common text of a slot that cannot be loaded; the shipped wording
+// stands in while the table has no such row.
+constexpr auto kLoadFailedText = static_cast<ENUM_COMMON_TEXTTYPE>(28);
 using Step = ProcessTransferSystem::Step;
 
 constexpr int T(P type) { return static_cast<int>(type); }
@@ -286,14 +294,45 @@ GameSaveData* ProcessTransferSystem::LoadSlot(int index, bool mainFlags) {
     Log::Warning("[ProcessTransferSystem] Save slot {0} is empty; nothing to load", index);
     return nullptr;
   }
+  // The running play's record comes back when the slot cannot be used, so a
+  // refused load leaves the play (or the title) exactly as it was.
+  GameSaveDataManager* records = data->SaveDataMgr();
+  std::unique_ptr<GameSaveData> previous;
+  if (const GameSaveData* current = records->GetSaveData()) previous = std::make_unique<GameSaveData>(*current);
   Note("GameDataSystem.LoadData");
   data->LoadData(info->FileName);
   GameSaveData* saved = data->GetSaveData();
+  if (const std::string why = WhyNotLoadable(saved); !why.empty()) {
+    Log::Error("[ProcessTransferSystem] Save slot {0} (file \"{1}\") cannot be loaded: {2}; the game stays where it is",
+               index, info->FileName, why);
+    records->SetSaveData(std::move(previous));
+    ShowCannotLoad();
+    return nullptr;
+  }
   SetSaveDataFlag("switch", data->GetSaveDataSwitchFlagValue());
   SaveFlagsToScripts();
   if (mainFlags) MainFlagsToScripts();
-  if (!saved || !saved->NodeData) return nullptr;
   return saved;
+}
+
+std::string ProcessTransferSystem::WhyNotLoadable(const GameSaveData* saved) {
+  if (!saved) return "no record was read";
+  if (!saved->NodeData) return "the record holds no line";
+  if (saved->NodeData->ScriptName.empty()) return "the record names no story script";
+  if (saved->NodeData->FuncName.empty()) return "the record names no story function";
+  return {};
+}
+
+void ProcessTransferSystem::ShowCannotLoad() {
+  Note("CannotLoad");
+  UIComponent* ui = GameEntry::UI();
+  if (!ui) return;
+  GameSystemManager* systems = Systems();
+  ::avg::GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;
+  UISampleViewModel message;
+  message.Content = texts ? texts->GetCommonText(kLoadFailedText) : std::string();
+  if (message.Content.empty()) message.Content = "This save cannot be loaded.";
+  ui->ShowUIForms<UISample>(std::move(message));
 }
 
 void ProcessTransferSystem::HomeTransferToDungeonByNew(std::string_view scriptname, std::string_view funcname) {

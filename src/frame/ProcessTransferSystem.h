@@ -72,9 +72,15 @@ class ProcessTransferSystem final : public IProcessTransfer {
   void SetRoleName(std::string_view name);
   // Loads slot `index` as the active record, sets its switch value as the
   // save flag "switch" and hands the save flags (with `mainFlags` also the
-  // main flags) to the scripts. The loaded record when it stands on a node,
-  // else null (an empty slot, no game data).
+  // main flags) to the scripts. The loaded record when it is whole and
+  // names a story script and function; else null (an empty slot, no game
+  // data), and a slot whose file is missing or damaged is refused before
+  // anything is torn down: the previous record stays active, the reason is
+  // logged and the player is told the save cannot be loaded.
   GameSaveData* LoadSlot(int index, bool mainFlags);
+  // Why `saved` cannot be resumed, or "" when it can.
+  static std::string WhyNotLoadable(const GameSaveData* saved);
+  void ShowCannotLoad();
   void TearDownToLeave();
 };
 

@@ -8,9 +8,11 @@
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
 #include "src/core/Log.h"
 #include "src/screens/UIMainAnimatorController.h"
+#include "src/screens/SaveLoadSystem.h"
 #include "src/screens/UIMainViewData.h"
 #include "src/sound/SoundManager.h"
 #include "src/ui/ButtonSoundEffect.h"
@@ -97,7 +99,12 @@ void UIMain::Refresh() {
 void UIMain::OnStartClick() {
   if (IProcessTransfer* transfers = IProcessTransfer::Current()) transfers->HomeTransferToDungeonByNew("", "");
 }
-void UIMain::OnLoadClick() { NotAvailable("The load screen"); }
+// Offered always: without saves the load screen says there is nothing to load.
+void UIMain::OnLoadClick() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  if (SaveLoadSystem* saves = systems ? systems->UISaveLoadSystem() : nullptr) saves->OpenLoadView();
+  else Log::Error("[UIMain] No save and load system to open the load screen");
+}
 void UIMain::OnSettingClick() { NotAvailable("The settings screen"); }
 
 void UIMain::OnXingJunLuClick() {

@@ -24,8 +24,8 @@ class UIMain : public BaseUIForm {
   void Display() override;
   void Redisplay() override;
 
-  // Button targets. The start button begins a new game; the others log
-  // that their screen is not available yet.
+  // Button targets. The start button begins a new game and continue opens
+  // the load screen; the others log that their screen is not available yet.
   void OnStartClick();
   void OnLoadClick();
   void OnSettingClick();

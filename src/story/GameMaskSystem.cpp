@@ -2,6 +2,8 @@
 
 #include "src/core/GameEntry.h"
 #include "src/story/GameMovie.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
 
 namespace avg {
 
@@ -12,7 +14,17 @@ void GameMaskSystem::OnMaskClick() {
         if (GameMovie* movie = GameEntry::GameMovieMgr()) movie->StopMovie();
       }
       break;
-    default:
+    case ENUM_MASK_STATE::HideUI:
+      if (UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr) {
+        if (UIFSMManager* fsm = ui->FsmManager()) {
+          fsm->UnFreezeUI("uitalk");
+          fsm->UnFreezeUI("uimenuset");
+        }
+      }
+      m_maskstate = ENUM_MASK_STATE::None;
+      break;
+    case ENUM_MASK_STATE::EffectPlay:
+    case ENUM_MASK_STATE::None:
       break;
   }
 }

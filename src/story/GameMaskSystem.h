@@ -15,8 +15,14 @@ class GameMaskSystem {
   // Acts on a tap the mask caught. In Movie it stops the playing movie; the
   // state stays Movie until the movie player resets it at the movie's end,
   // so a second tap before then asks the player to stop again, which does
-  // nothing once it no longer plays.
+  // nothing once it no longer plays. In HideUI it brings back the talk
+  // window and the choice form the quick menu hid and lets taps through
+  // again (that tap is not an advance tap). In EffectPlay the tap is
+  // swallowed until the effect system resets the state.
   void OnMaskClick();
+
+  // Whether the mask catches taps: only in a state other than None.
+  bool CatchesTaps() const { return m_maskstate != ENUM_MASK_STATE::None; }
 
  private:
   ENUM_MASK_STATE m_maskstate = ENUM_MASK_STATE::None;
