@@ -3,10 +3,8 @@
 namespace avg {
 
 // The base of one entry of a scrolling list (a save slot's cell, a back-log
-// row); the lists hold entries of their own kinds through it.
-class ScrollItemData {
- public:
-  virtual ~ScrollItemData() = default;
-};
+// row); it holds nothing. Lists keep their entries as shared pointers made
+// for the entry's own type, so the right destructor runs without a virtual one.
+struct ScrollItemData {};
 
 }  // namespace avg
