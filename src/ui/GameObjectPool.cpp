@@ -15,11 +15,9 @@ void GameObjectPool::InitPool(InitEvent handler) {
 
 void GameObjectPool::InitPool(engine::GameObject* prefab, InitEvent handler) {
   m_InitEvent = std::move(handler);
-  if (setUp_ && m_cache && prefab && prefab == m_prefab.Get()) {
-    // The same template again (a list refreshing itself): what is parked is
-    // still good to hand out.
-    return;
-  }
+  // What an earlier set-up parked goes first, even for the same template: a
+  // form may have changed its template since (the save/load cells carry the
+  // screen's kind), and nothing may pile up hidden under the pool node.
   DisposePool();
   InitCache();
   m_prefab = engine::Ref<engine::GameObject>(prefab);

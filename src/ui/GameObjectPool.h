@@ -22,10 +22,9 @@ class GameObjectPool : public engine::Component {
   // Sets the pool up with the template found at the child "_prefab" of the
   // pool node. Without one the pool has no template and hands out nothing.
   void InitPool(InitEvent handler = {});
-  // Sets the pool up with `prefab`. Setting up a pool that already has one:
-  // with the same template its parked objects stay and are handed out again;
-  // with another template they (and their cache node) are destroyed first,
-  // so repeated set-ups never leave hidden orphans behind.
+  // Sets the pool up with `prefab`. A pool set up before has its parked
+  // objects and cache node destroyed first, so repeated set-ups never leave
+  // hidden orphans behind; objects handed out are not touched.
   void InitPool(engine::GameObject* prefab, InitEvent handler = {});
   // Creates the hidden node "cache" under the pool node.
   void InitCache();

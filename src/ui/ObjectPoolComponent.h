@@ -32,9 +32,8 @@ class ObjectPoolComponent : public engine::Component {
   void Awake() override;
 
   // Sets up the node "{type}Pool" under "GameObjectPool" with `prefab` and
-  // registers it under `type`. Calling it again for a registered type reuses
-  // the parked objects when the template is the same and disposes them when
-  // it is not (GameObjectPool::InitPool).
+  // registers it under `type`. Calling it again for a registered type
+  // disposes what the pool had parked first (GameObjectPool::InitPool).
   void InitPoolByType(ENUM_POOLTYPE type, engine::GameObject* prefab);
   // Disposes the pool of `type` and forgets it; nothing when unregistered.
   void RemovePool(ENUM_POOLTYPE type);

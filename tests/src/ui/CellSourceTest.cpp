@@ -152,14 +152,19 @@ TEST_F(CellSourceTest, ThreeFilledSlotsNeedThreeCellsAndNoSlotsNone) {
   }
 }
 
-TEST_F(CellSourceTest, ARefreshReusesTheParkedCellsAndHidingTheScreenDisposesThem) {
+TEST_F(CellSourceTest, RefreshesLeaveNoHiddenCellsAndHidingTheScreenDisposesThem) {
   Show(ENUM_POOLTYPE::SaveLoadItem, 100);
+  GameObject* node = Pool(ENUM_POOLTYPE::SaveLoadItem)->OwnerPtr();
+  for (int refresh = 0; refresh < 4; ++refresh) {
+    // As the screen refreshes: its cells go back, the pool is set up again.
+    view->ClearCells();
+    Show(ENUM_POOLTYPE::SaveLoadItem, 100);
+    rt->RunFrames(1);
+    EXPECT_EQ(Made(ENUM_POOLTYPE::SaveLoadItem), 5u);
+    EXPECT_EQ(node->ChildCount(), 1u);  // one cache node; the shown cells hang under the content
+  }
   std::vector<engine::Ref<GameObject>> cells;
   for (int i : view->ShownIndices()) cells.emplace_back(view->CellAt(i));
-  for (int refresh = 0; refresh < 4; ++refresh) Show(ENUM_POOLTYPE::SaveLoadItem, 100);
-  EXPECT_EQ(Made(ENUM_POOLTYPE::SaveLoadItem), 5u);
-  GameObject* node = Pool(ENUM_POOLTYPE::SaveLoadItem)->OwnerPtr();
-  EXPECT_EQ(node->ChildCount(), 1u);  // one cache node; the shown cells hang under the content
 
   // Hiding: the cells go back, the view is hidden with its form, then the pool goes.
   view->ClearCells();

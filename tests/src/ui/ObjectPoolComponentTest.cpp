@@ -169,36 +169,44 @@ TEST_F(PoolTest, ListPoolsLiveFromSetUpToRemoval) {
 }
 
 // The save/load screen sets its pool up at every refresh: that must not pile
-// hidden objects up under the pool node.
+// hidden objects up under the pool node, whatever the template.
 TEST_F(PoolTest, SettingAListPoolUpAgainLeavesNoOrphans) {
   Build();
   GameObject* item = ItemTemplate("item");
-  GameObject* node = Node("SaveLoadItemPool");
-  component->InitPoolByType(ENUM_POOLTYPE::SaveLoadItem, item);
-  std::vector<GameObject*> cells;
-  for (int i = 0; i < 5; ++i) cells.push_back(component->GetObject(ENUM_POOLTYPE::SaveLoadItem));
-  for (GameObject* c : cells) component->RemoveObject(ENUM_POOLTYPE::SaveLoadItem, c);
-
-  // The same template again: the parked cells are kept and handed out again.
-  for (int refresh = 0; refresh < 3; ++refresh) {
-    component->InitPoolByType(ENUM_POOLTYPE::SaveLoadItem, item);
-    EXPECT_EQ(CacheNodes(node), 1);
-    EXPECT_EQ(component->Pool(ENUM_POOLTYPE::SaveLoadItem)->ParkedCount(), 5u);
-  }
-  EXPECT_EQ(component->GetObject(ENUM_POOLTYPE::SaveLoadItem), cells.back());
-  component->RemoveObject(ENUM_POOLTYPE::SaveLoadItem, cells.back());
-
-  // Another template: the old cells go, the next request is a copy of the new one.
-  std::vector<engine::Ref<GameObject>> old(cells.begin(), cells.end());
   GameObject* other = ItemTemplate("other");
-  component->InitPoolByType(ENUM_POOLTYPE::SaveLoadItem, other);
-  EXPECT_EQ(CacheNodes(node), 1);
-  EXPECT_EQ(component->Pool(ENUM_POOLTYPE::SaveLoadItem)->ParkedCount(), 0u);
-  GameObject* fresh = component->GetObject(ENUM_POOLTYPE::SaveLoadItem);
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(fresh->Tag(), "other");
-  rt->RunFrames(1);
-  for (auto& ref : old) EXPECT_FALSE(ref);
+  GameObject* node = Node("SaveLoadItemPool");
+  struct Refresh {
+    GameObject* prefab;
+    const char* tag;
+  };
+  const Refresh refreshes[] = {{item, "item"}, {item, "item"}, {other, "other"}, {item, "item"}};
+  GameObject* shown = nullptr;  // one cell stays handed out throughout
+  for (const Refresh& r : refreshes) {
+    SCOPED_TRACE(r.tag);
+    std::vector<engine::Ref<GameObject>> parked;
+    if (component->IsRegistered(ENUM_POOLTYPE::SaveLoadItem)) {
+      for (int i = 0; i < 5; ++i) {
+        GameObject* c = component->GetObject(ENUM_POOLTYPE::SaveLoadItem);
+        parked.emplace_back(c);
+      }
+      for (auto& c : parked) component->RemoveObject(ENUM_POOLTYPE::SaveLoadItem, c.Get());
+      EXPECT_EQ(component->Pool(ENUM_POOLTYPE::SaveLoadItem)->ParkedCount(), 5u);
+    }
+    component->InitPoolByType(ENUM_POOLTYPE::SaveLoadItem, r.prefab);
+    EXPECT_EQ(CacheNodes(node), 1);
+    EXPECT_EQ(component->Pool(ENUM_POOLTYPE::SaveLoadItem)->ParkedCount(), 0u);
+    GameObject* fresh = component->GetObject(ENUM_POOLTYPE::SaveLoadItem);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Tag(), r.tag);  // a copy of the template of this set-up
+    if (!shown) {
+      shown = fresh;
+    } else {
+      component->RemoveObject(ENUM_POOLTYPE::SaveLoadItem, fresh);
+    }
+    rt->RunFrames(1);
+    for (auto& c : parked) EXPECT_FALSE(c);  // the earlier set-up's parked objects are gone
+  }
+  EXPECT_FALSE(shown->DestroyRequested());  // handed out: not touched
   EXPECT_EQ(node->ChildCount(), 2u);  // the cache node and the cell handed out
 }
 
