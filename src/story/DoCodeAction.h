@@ -1,7 +1,8 @@
 #pragma once
-// Names the story function the end of this function jumps to
-// (Helper.DoCode). The jump itself comes with the run-time globals and the
-// process transfer; until then the command passes through.
+// Names the story function the end of this function jumps to, in the
+// current script (Helper.DoCode): when it runs it sets the pending jump
+// function of the run-time globals, reports its end and completes. The
+// parameter array is carried, never read.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,8 +14,9 @@ namespace avg {
 
 class DoCodeAction : public PassThroughAction {
  public:
-  // The one-text form stays callable beside the story's own.
-  using PassThroughAction::Create;
+  DoCodeAction() = default;
+  // The one-text form: the text is the function's name.
+  void Create(std::string_view func) override { Create(func, engine::LuaValue{}); }
   // `param` is carried, never read.
   void Create(std::string_view func, engine::LuaValue param) {
     m_func = std::string(func);
@@ -22,6 +24,8 @@ class DoCodeAction : public PassThroughAction {
     args = m_func;
   }
   const std::string& Func() const { return m_func; }
+
+  void Do() override;
 
  private:
   std::string m_func;

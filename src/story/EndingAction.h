@@ -1,7 +1,6 @@
 #pragma once
-// Marks an ending of the story (its text is not read).
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// Marks an ending of the story (its text is not read): it reports its end
+// and completes at once.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"

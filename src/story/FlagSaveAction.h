@@ -1,7 +1,10 @@
 #pragma once
-// Stores the function-start switch of the current story function ("switch").
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// Records the function-start switch of the story function being played:
+// "switch" (an integer) goes into the run-time globals' switch table under
+// "{script}|{function}" of the story module's current script and function.
+// A missing or non-integer switch stores nothing (logged). It reports its
+// end and completes at once.
+#include <optional>
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"
@@ -10,7 +13,15 @@ namespace avg {
 
 class FlagSaveAction : public PassThroughAction {
  public:
-  explicit FlagSaveAction(std::string_view text = {}) : PassThroughAction(text) {}
+  FlagSaveAction() = default;
+  explicit FlagSaveAction(std::string_view text);
+
+  void Do() override;
+
+  std::optional<int> Switch() const { return m_switch; }
+
+ private:
+  std::optional<int> m_switch;
 };
 
 }  // namespace avg

@@ -1,16 +1,26 @@
 #pragma once
-// Restricts the player's inputs for a while (its text is not read).
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// The script command of the input restrictions. It reads nothing from its
+// text and changes no restriction: it completes at once and counts as one
+// finished member of its batch. The name table below is kept for scripts
+// that name restrictions; nothing in the engine converts names yet.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"
+#include "src/story/RestrictType.h"
 
 namespace avg {
 
 class RestrictAction : public PassThroughAction {
  public:
-  explicit RestrictAction(std::string_view text = {}) : PassThroughAction(text) {}
+  RestrictAction() = default;
+  // The text is not read.
+  explicit RestrictAction(std::string_view text) { args = std::string(text); }
+
+  void Do() override;
+
+  // "ADV_RESTRICT_INPUT_SKIP" and the other names of the table to their
+  // bit; a missing name or one not in the table gives None.
+  static RestrictType ConvertRestrictType(std::string_view str);
 };
 
 }  // namespace avg

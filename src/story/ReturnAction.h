@@ -1,7 +1,8 @@
 #pragma once
-// Leaves the story for the title (its text is not read).
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// Leaves the story for the title (its text is not read): the process
+// transfer tears the whole story down and changes to the title, so the
+// commands behind it never run. It then completes; its report belongs to
+// the torn-down batch and counts for nothing.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"
@@ -10,7 +11,10 @@ namespace avg {
 
 class ReturnAction : public PassThroughAction {
  public:
-  explicit ReturnAction(std::string_view text = {}) : PassThroughAction(text) {}
+  ReturnAction() = default;
+  explicit ReturnAction(std::string_view text) { args = std::string(text); }
+
+  void Do() override;
 };
 
 }  // namespace avg

@@ -1,7 +1,8 @@
 #pragma once
-// Opens the role selection from a story.
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// The role selection asked for from a story (Helper.OpenSelectRoleView).
+// No role-selection screen is connected to the story yet, so it shows
+// nothing: it reports its end once when it runs and completes, and the
+// batch holding it goes on.
 #include <string_view>
 
 #include "src/story/PassThroughAction.h"

@@ -1,22 +1,22 @@
 #pragma once
-// Registers a glossary word for the next line shown (Helper.UnlockDictionItem,
-// straight into the task list; it reports to no batch). The highlighting
-// comes with the talk window and the glossary; until then it passes through.
+// Registers a glossary word for the next line shown
+// (Helper.UnlockDictionItem, straight into the task list; it reports to no
+// batch): when it runs, the talk system looks the word up under the
+// script's number and colours it in the next line unless its entry was
+// seen before. It completes at once.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Format.h"
 #include "src/story/PassThroughAction.h"
 
 namespace avg {
 
 class UnlockDictionaryItemAction : public PassThroughAction {
  public:
-  UnlockDictionaryItemAction(std::int32_t scriptName, std::string_view highlightText)
-      : PassThroughAction(engine::Format("{0} {1}", scriptName, highlightText)),
-        m_scriptName(scriptName),
-        m_highlightText(highlightText) {}
+  UnlockDictionaryItemAction(std::int32_t scriptName, std::string_view highlightText);
+
+  void Do() override;
 
   std::int32_t ScriptName() const { return m_scriptName; }
   const std::string& HighlightText() const { return m_highlightText; }
