@@ -126,6 +126,15 @@ std::map<std::string, std::string> GameCommonFunc::ConvertStr2StringDic(std::str
   return dic;
 }
 
+std::string GameCommonFunc::ConvertTweenType(std::span<const std::int32_t> args) {
+  std::string text;
+  for (std::int32_t id : args) {
+    if (!text.empty()) text += '|';
+    text += std::to_string(id);
+  }
+  return text;
+}
+
 TweenDirection GameCommonFunc::getDirection(std::string_view str) {
   static const std::unordered_map<std::string_view, TweenDirection> directions = {
       {"Up", TweenDirection::Up},           {"Right", TweenDirection::Right},

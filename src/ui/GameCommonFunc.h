@@ -7,10 +7,12 @@
 // asynchronous asset loads.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -40,6 +42,24 @@ class GameCommonFunc {
   // into exactly two parts at ":" is logged and skipped. A key given twice
   // keeps its leftmost value.
   static std::map<std::string, std::string> ConvertStr2StringDic(std::string_view args);
+
+  // The numbers of tween ids (the stage's ENUM_TWEEN_TYPE values) in list
+  // order joined by "|", the function list of a tween command ("0|1");
+  // an empty list gives "".
+  static std::string ConvertTweenType(std::span<const std::int32_t> args);
+  template <typename E>
+    requires std::is_enum_v<E>
+  static std::string ConvertTweenType(std::span<const E> args) {
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(args.size());
+    for (E e : args) numbers.push_back(static_cast<std::int32_t>(e));
+    return ConvertTweenType(std::span<const std::int32_t>(numbers));
+  }
+  template <typename E>
+    requires std::is_enum_v<E>
+  static std::string ConvertTweenType(std::initializer_list<E> args) {
+    return ConvertTweenType(std::span<const E>(args.begin(), args.size()));
+  }
 
   // The direction of a slide word (exact, case-sensitive); None for any other.
   static TweenDirection getDirection(std::string_view str);
