@@ -3,75 +3,16 @@
 // per looping-sound channel, per effect and per role, and lists them as
 // "{kind}_{text}" entries. The registry's stage-state record is
 // GameSaveDataCommandManager; nothing in the program builds this one.
-#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "src/core/GameModule.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
+#include "src/state/InsertionOrderMap.h"
 
 namespace avg {
-
-// A map that enumerates in insertion order. Setting a present key keeps its
-// place; a key added after removals takes the place of the most recently
-// removed entry, so a list rebuilt from it keeps the order players saw
-// things appear in.
-template <typename K, typename V>
-class InsertionOrderMap {
- public:
-  // Stores the value under the key, replacing any earlier one in its place.
-  void Set(const K& key, V value) {
-    if (auto it = m_index.find(key); it != m_index.end()) {
-      m_slots[it->second]->second = std::move(value);
-      return;
-    }
-    std::size_t slot;
-    if (!m_free.empty()) {
-      slot = m_free.back();
-      m_free.pop_back();
-      m_slots[slot].emplace(key, std::move(value));
-    } else {
-      slot = m_slots.size();
-      m_slots.emplace_back(std::in_place, key, std::move(value));
-    }
-    m_index.emplace(key, slot);
-  }
-  // Whether the key was present.
-  bool Remove(const K& key) {
-    auto it = m_index.find(key);
-    if (it == m_index.end()) return false;
-    m_slots[it->second].reset();
-    m_free.push_back(it->second);
-    m_index.erase(it);
-    return true;
-  }
-  const V* Find(const K& key) const {
-    auto it = m_index.find(key);
-    return it == m_index.end() ? nullptr : &m_slots[it->second]->second;
-  }
-  std::size_t Size() const { return m_index.size(); }
-  void Clear() {
-    m_slots.clear();
-    m_free.clear();
-    m_index.clear();
-  }
-  // fn(key, value) for every entry in order.
-  template <typename Fn>
-  void ForEach(Fn&& fn) const {
-    for (const auto& slot : m_slots)
-      if (slot) fn(slot->first, slot->second);
-  }
-
- private:
-  std::vector<std::optional<std::pair<K, V>>> m_slots;
-  std::vector<std::size_t> m_free;  // emptied slots, the latest last
-  std::map<K, std::size_t> m_index;
-};
 
 class GameCommandDataManager : public GameModule {
  public:

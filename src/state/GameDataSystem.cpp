@@ -14,6 +14,7 @@
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
 #include "src/state/GameDataLoadAndCreate.h"
+#include "src/state/GameScriptNodeDataManager.h"
 
 namespace avg {
 
@@ -177,13 +178,41 @@ void GameDataSystem::ResetGameMenuSetting() {
   SetGameMenuSetting(*m_DefaultSettingData);
 }
 
-void GameDataSystem::UpdateSaveData(const GameScriptNode& node) {
-  if (GameSaveData* record = m_SaveDataMgr.GetSaveData()) record->NodeData = node;
+void GameDataSystem::UpdateSaveData(const GameScriptNode& node) { m_SaveDataMgr.UpdateSaveData(node); }
+
+bool GameDataSystem::LoadData(std::string_view fileName) {
+  if (!m_SaveDataMgr.LoadData(fileName)) return false;
+  UpdateGameSaveDataFlagDic();
+  return true;
 }
 
-void GameDataSystem::LoadData(std::string_view fileName) {
-  m_SaveDataMgr.LoadData(fileName);
-  UpdateGameSaveDataFlagDic();
+bool GameDataSystem::CanSaveGameData() const {
+  const GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  return m_SaveDataMgr.GetSaveData() && nodes && nodes->HasTalkNode();
+}
+
+bool GameDataSystem::SaveGameData(int index) {
+  if (index < 0 || index >= GameMainDataManager::kSaveSlotCount) {
+    Log::Error("Save slot {0} does not exist (0 to {1}); nothing saved", index, GameMainDataManager::kSaveSlotCount - 1);
+    return false;
+  }
+  if (!m_mainDataReady) {
+    Log::Error("Save slot {0} is not written: the player's data is not loaded yet", index);
+    return false;
+  }
+  const GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  std::optional<GameScriptNode> node = nodes ? nodes->GetLastScriptNode() : std::nullopt;
+  if (!node) {
+    Log::Error("Save slot {0} is not written: no line has been shown yet", index);
+    return false;
+  }
+  const int switchValue =
+      m_gameGlobalData ? m_gameGlobalData->GetFunctionSwitchFlag(node->ScriptName, node->FuncName) : 0;
+  std::optional<GameSaveShowData> summary = m_SaveDataMgr.SaveData(std::to_string(index), *node, switchValue);
+  if (!summary) return false;
+  m_mainDataMgr.AddSaveInfo(index, std::move(*summary));
+  SaveMainData();
+  return true;
 }
 
 void GameDataSystem::UpdateGameSaveDataFlagDic() {

@@ -89,8 +89,24 @@ class GameDataSystem : public GameModule {
   // ---- the active save record and the flags the story scripts see
   // A new, empty record carrying the main data's player name.
   void CreateEmptySaveData() { m_SaveDataMgr.CreateEmptySaveData(m_mainDataMgr.PlayerName); }
-  // A new record from slot file `fileName`; its flags go to the scripts.
-  void LoadData(std::string_view fileName);
+  // Slot file `fileName`, read whole and checked, becomes the active record
+  // and its flags go to the scripts. False (logged) when the file is
+  // missing, damaged or names no script and function: then nothing changed.
+  bool LoadData(std::string_view fileName);
+  // Slot file `fileName` read whole and checked, without touching the play;
+  // none, with the reason in `why`, when it cannot be loaded.
+  std::optional<GameSaveData> ReadSaveData(std::string_view fileName, std::string* why = nullptr) const {
+    return m_SaveDataMgr.ReadSlot(fileName, why);
+  }
+  // Saves slot `index` (0 to 99): the latest shown line with a fresh
+  // snapshot of the stage and the save flags, its summary with the date into
+  // the main data, then the main data. False (logged, nothing written) when
+  // the index is outside the slots, no play is running or no line has been
+  // shown yet. Both files go to the durable writer; the call never waits on
+  // the disk.
+  bool SaveGameData(int index);
+  // Whether SaveGameData would write a slot now (a play runs and has shown a line).
+  bool CanSaveGameData() const;
   GameSaveData* GetSaveData() const { return m_SaveDataMgr.GetSaveData(); }
   // Always none: slots are read through LoadData.
   GameSaveData* GetSaveData(int) const { return nullptr; }

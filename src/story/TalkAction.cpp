@@ -10,6 +10,8 @@
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
+#include "src/state/GameScriptNodeDataManager.h"
+#include "src/story/AVGModule.h"
 #include "src/story/BatchSystem.h"
 #include "src/story/TalkSystem.h"
 
@@ -82,6 +84,28 @@ TalkSystem* Talk() {
   return systems ? systems->TalkSystem() : nullptr;
 }
 
+GameScriptNodeDataManager* Nodes() { return GameEntry::GameScriptNodeDataMgr(); }
+
+// The state layer below learns from here where the story stands and whom
+// to tell that the stage changed; the hooks hold no object, only the getters.
+void WireStateHooks() {
+  if (GameScriptNodeDataManager* nodes = Nodes(); nodes && !nodes->ScriptPositionSource)
+    nodes->ScriptPositionSource = [] {
+      const AVGModule* story = AVGModule::Current();
+      return story ? ScriptPosition{story->CurrentScript(), story->CurFunctionName()} : ScriptPosition{};
+    };
+  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr(); commands && !commands->OnRecordChanged)
+    commands->OnRecordChanged = [] {
+      if (TalkSystem* talk = Talk()) talk->UpdateTalkCommand();
+    };
+}
+
+// The node of the line rebuilt with a fresh stage snapshot (a refreshed
+// node names no voice).
+void RefreshNode(const std::string& name, const std::string& content, std::int32_t index) {
+  if (GameScriptNodeDataManager* nodes = Nodes()) nodes->UpdateTextNode(name, content, "", index);
+}
+
 }  // namespace
 
 std::string TalkAction::Unescape(std::string_view value) {
@@ -146,20 +170,28 @@ void TalkAction::Do() {
     ReportEnd();
     return;
   }
+  WireStateHooks();
   talk->SetCompletionTicket(EndTicket());
   if (m_isSelText) talk->ShowTalkBySel(param.Name, param.Content, m_TalkType, Index);
   else talk->ShowTalk(param.Name, param.Content, m_TalkType, Index);
+  // The line becomes a node of the play (in the story process only), with
+  // the stage as it stands now.
+  if (GameScriptNodeDataManager* nodes = Nodes()) nodes->AddTextNode(m_SpeakerName, m_Content, "", Index);
   // The handlers outlive the command in the task list: they hold what they
   // need, never the command.
-  if (BatchSystem* batches = BatchSystem::Current()) batches->SetBatchEndEvent([] { BatchEnd(); });
-  talk->UpdateTalkAction = [] { RefreshTextNode(); };
+  const std::int32_t index = Index;
+  if (BatchSystem* batches = BatchSystem::Current())
+    batches->SetBatchEndEvent([name = m_SpeakerName, content = m_Content, index] {
+      RefreshNode(name, content, index);
+      BatchEnd();
+    });
+  talk->UpdateTalkAction = [name = m_SpeakerName, content = m_Content, index] { RefreshNode(name, content, index); };
   if (GameDataSystem* data = GameEntry::GameDataManager()) data->AddReadTextNum(Index);
 }
 
 void TalkAction::BatchEnd() {
-  RefreshTextNode();
   if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr())
-    if (GameSaveCommandData* record = commands->Record()) record->CommandDic.erase(ENUM_SAVE_COMMAND::VOICE);
+    commands->RemoveCommandInfo(ENUM_SAVE_COMMAND::VOICE);
 }
 
 }  // namespace avg

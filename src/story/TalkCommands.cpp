@@ -23,18 +23,14 @@ TalkSystem* Talk() {
   return systems ? systems->TalkSystem() : nullptr;
 }
 
-// The stage-state record of a loaded or running story; null before it exists.
-GameSaveCommandData* Record() {
-  GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr();
-  return commands ? commands->Record() : nullptr;
-}
-
+// Into the stage-state record of a loaded or running story (nothing before
+// it exists); each change refreshes the node of the line on screen.
 void AddCommandInfo(ENUM_SAVE_COMMAND kind, const std::string& args) {
-  if (GameSaveCommandData* record = Record()) record->CommandDic[kind] = args;
+  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr()) commands->AddCommandInfo(kind, args);
 }
 
 void RemoveCommandInfo(ENUM_SAVE_COMMAND kind) {
-  if (GameSaveCommandData* record = Record()) record->CommandDic.erase(kind);
+  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr()) commands->RemoveCommandInfo(kind);
 }
 
 // Both "ax" and "bx" as integers, or nothing.
