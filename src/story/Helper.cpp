@@ -107,7 +107,7 @@ void Helper::DoCode(std::string_view func, engine::LuaValue param) {
 void Helper::CreateSelectFunctionAction(std::vector<std::string> contents, engine::LuaValue,
                                         engine::LuaTable args) {
   auto action = std::make_unique<SelectFunctionAction>();
-  action->Create(std::move(contents), std::move(args));
+  action->Create(SelectFunctionAction::Param{std::move(contents)}, std::move(args));
   Queue(std::move(action));
 }
 
