@@ -217,6 +217,9 @@ void UIScrollList::UpdateChildren() {
   auto* grid = m_gridLayoutGroup.Get();
   auto* view = m_ScrollRect.Get();
   if (!grid || !view) return;
+  // An event without movement (the view reporting the content's new size
+  // after a row moved) moves nothing: taking it for a move back would put
+  // the row just moved straight back, frame after frame.
   const Vec2 p = self.AnchoredPosition();
   if (grid->Enabled()) {
     grid->SetEnabled(false);
@@ -266,7 +269,7 @@ void UIScrollList::UpdateChildren() {
         SetSize({s.x, s.y + cell.y + gap.y});
         RebuildChildList();
       }
-    } else {
+    } else if (p.y - m_StartPosition.y < 0) {
       if (realIndex + 1 <= count) {
         m_StartPosition = p;
         return;
@@ -313,7 +316,7 @@ void UIScrollList::UpdateChildren() {
         SetSize({s.x + cell.x + gap.x, s.y});
         RebuildChildList();
       }
-    } else {
+    } else if (p.x - m_StartPosition.x > 0) {
       if (realIndex + 1 <= count) {
         m_StartPosition = p;
         return;

@@ -129,13 +129,15 @@ class ScrollListTest : public ::testing::Test {
                                                                        : shape.cell.x + shape.spacing.x;
   }
   // Scrolls towards later entries (positive) or back, in moves of 20 pixels,
-  // one scroll event each, as a drag does.
+  // one scroll event and one frame each, as a drag does (the view reports
+  // the content's new size in its frame too).
   void ScrollBy(float pixels) {
     const bool vertical = shape.constraint == engine::GridConstraint::FixedColumnCount;
     const float step = pixels > 0 ? 20.0f : -20.0f;
     for (float done = 0; std::abs(done) < std::abs(pixels); done += step) {
       Vec2 p = content->AnchoredPosition();
       view->SetContentAnchoredPosition(vertical ? Vec2{p.x, p.y + step} : Vec2{p.x - step, p.y});
+      rt->RunFrames(1);
     }
   }
   void Settle() { rt->RunFrames(40); }  // a little over one second
