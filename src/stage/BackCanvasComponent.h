@@ -1,72 +1,127 @@
 #pragma once
-// The stage canvas behind the text window (component on "GameComponents").
+// The stage behind the text window (component on "GameComponents"). When it
+// wakes it builds the stage tree under the scene's "AVGCanvas/BackCanvas":
+//
+//   BackCanvas / BcMgr / bgMgr     backgrounds, one pooled object per seed
+//                      / fgMgr     the foreground picture ("fgimg")
+//                      / itemMgr   the item picture ("item")
+//                      / layerMgr  the fifteen layer nodes
+//
+// Later siblings draw over earlier ones; which of the groups is on top is
+// recorded (AdjustLayer) so a loaded save rebuilds it. The script's picture
+// calls turn picture names into table rows and queue a picture command and
+// its fade tween into the pending batch.
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Format.h"
-#include "src/stage/BGCreateAction.h"
-#include "src/stage/ImageCreateAction.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Texture.h"
+#include "src/assets/ENUM_IMAGE_TYPE.h"
+#include "src/stage/BGManager.h"
+#include "src/stage/BackLayerManager.h"
+#include "src/stage/FGManager.h"
 #include "src/stage/ItemManager.h"
-#include "src/stage/StageActions.h"
-#include "src/stage/TweenAction.h"
-#include "src/story/UnlockCGAction.h"
 
 namespace avg {
 
+class AssetFileLoader;
+
+enum class ENUM_BACKCANVAS_CHILD : std::int32_t { None = -1, BG = 0, FG = 1, LAYER = 2 };
+
 class BackCanvasComponent : public engine::Component {
  public:
-  // Builds the image map from the image table (empty while no table is loaded).
-  void InitData() {}
-  // Removes the backgrounds, the foreground and the item pictures and puts
-  // the stage canvas back in place; nothing is placed on it yet.
-  void Reset() {}
+  BackCanvasComponent();
+  ~BackCanvasComponent() override;
 
-  // The script's picture calls (Helper.BGSet, BGDel, FGSet, FGSetLayer,
-  // FGDel, ItemAppAll, UnlockCG): each queues its picture command and the
-  // fade tween into the pending batch. Until the picture map and the
-  // picture records exist, every name counts as known and goes into the
-  // picture command's text as the script gave it.
-  void BGCreate(std::string_view bgname, float time, std::string_view args) {
-    std::string text = engine::Format("name:{0}", bgname);
-    if (!args.empty()) text += " " + std::string(args);
-    QueueStageAction<BGCreateAction>(text);
-    QueueStageAction<TweenAction>(engine::Format("Name: FuncName:4 Alpha:1 Time:{0} ImageType:1", time));
-  }
-  void BGDelete(float time, bool /*imme*/, float delaytime) {
-    QueueStageAction<TweenAction>(
-        engine::Format("Name: FuncName:5 Alpha:0 Time:{0} DelayTime:{1} ImageType:1 Imme:True", time, delaytime));
-  }
-  void BGUnlock(std::string_view bgname) { QueueStageAction<UnlockCGAction>(bgname); }
-  void FGCreate(std::string_view fgname, float time) {
-    QueueStageAction<ImageCreateAction>(engine::Format("path:{0} name:Fg a:0", fgname));
-    QueueStageAction<TweenAction>(engine::Format("Name: FuncName:4 Alpha:1 Time:{0} ImageType:2", time));
-  }
-  void FGCreate(std::string_view fgname, float time, int layer) {
-    QueueStageAction<ImageCreateAction>(engine::Format("path:{0} name:Fg a:0 layer:{1}", fgname, layer));
-    QueueStageAction<TweenAction>(engine::Format("Name: FuncName:4 Alpha:1 Time:{0} ImageType:2", time));
-  }
-  void FGDelete(float time) {
-    QueueStageAction<TweenAction>(engine::Format("Name: FuncName:5 Alpha:0 Time:{0} ImageType:2", time));
-  }
-  void ItemCreate(std::string_view itemname, int layer, float time) {
-    QueueStageAction<ImageCreateAction>(engine::Format("path:{0} name:Item layer:{1} a:0", itemname, layer));
-    QueueStageAction<TweenAction>(engine::Format("Name: FuncName:4 Alpha:1 Time:{0} ImageType:4", time));
-    m_itemMgr.ItemShow = true;
-  }
+  // Builds the stage tree (once); without "AVGCanvas/BackCanvas" there are no
+  // managers and the picture calls do nothing.
+  void Awake() override;
+
+  BGManager* BgMgr() const { return m_bgMgr.get(); }
+  FGManager* FgMgr() const { return m_fgMgr.get(); }
+  ItemManager* ItemMgr() const { return m_itemMgr.get(); }
+  BackLayerManager* LayerMgr() const { return m_layerMgr.get(); }
+  engine::GameObject* BaseTransf() const { return m_BaseTransform.Get(); }
+  engine::GameObject* BackCanvasTransf() const { return m_backCanvasTransf.Get(); }
+
+  // The picture names of the scripts by kind, from the image table. Rows
+  // whose asset or bundle name holds a "+", a blank or a colon are refused
+  // with a log: the picture texts could not carry them.
+  void InitData();
+  // Clears the stage: backgrounds, foreground and item; the back canvas node
+  // back at position 0 and scale 1.
+  void Reset();
+  // The back canvas node at position 0 and scale 1 (where a new background
+  // puts the main camera back).
+  void ResetCanvasPlacement();
+
+  // ---- the script's calls
+  void BGCreate(std::string_view bgname, float time, std::string_view args);
+  void BGDelete(float time, bool imme, float delaytime);
+  void BGMove(float time, float posx, float posy, float size, int tweentype);
+  void BGUnlock(std::string_view bgname);
+  void FGCreate(std::string_view fgname, float time);
+  void FGCreate(std::string_view fgname, float time, int layer);
+  void FGDelete(float time);
+  void ItemCreate(std::string_view itemname, int layer, float time);
   // The item's fade-out text; empty while no item is shown.
-  std::string GetItemDeleteStr(float time) const {
-    if (!m_itemMgr.ItemShow) return {};
-    return engine::Format("Name: FuncName:5 Alpha:0 Time:{0} ImageType:4", time);
-  }
+  std::string GetItemDeleteStr(float time) const;
   // Neither clears the shown flag: the callers do.
-  void ItemDelete(float time) {
-    if (std::string text = GetItemDeleteStr(time); !text.empty()) QueueStageAction<TweenAction>(text);
-  }
-  ItemManager* ItemMgr() { return &m_itemMgr; }
+  void ItemDelete(float time);
+
+  // ---- what the picture commands and tweens call
+  void BGSet(int seed, std::shared_ptr<engine::Texture> tex, float alpha, float posx, float posy, float width,
+             float height, float rotatex, float rotatey, std::uint32_t imgid, float sizerate);
+  void BGRemove(int seed);
+  // A background that is being replaced: removed once the background shown
+  // above it is fully opaque (at once when nothing newer was queued, and at
+  // the latest after ten seconds), so the stage never shows through.
+  void BGRemoveWhenCovered(int seed);
+  void AddBGABRef(int seed, std::string_view abname);
+  void AddBGLoader(int seed, AssetFileLoader* loader);
+  void ReleaseAllBGLoader();
+  void FGSet(std::shared_ptr<engine::Texture> tex, std::uint32_t imgid, float alpha);
+  void FGSet(std::shared_ptr<engine::Texture> tex, int layer, std::uint32_t imgid, float alpha);
+  void FGRemove();
+  void AddFGFileLoader(AssetFileLoader* loader, std::string_view abname);
+  void ItemSet(std::shared_ptr<engine::Texture> tex, float alpha, float posx, float posy, float width, float height,
+               float layer);
+  void ItemRemove();
+  void ReleaseAllItemLoader();
+  void AddItemABName(std::string_view abname);
+  void AddItemFileLoader(AssetFileLoader* loader);
+
+  engine::GameObject* GetLayer(int layer) const;
+  // Brings a child group to the top and records it (AdjustLayer).
+  void UpdateChildLayer(int child);
+  int CurTopChild = 0;
+
+  // 1 once the last picture command's picture has loaded, 0 while it loads.
+  int GetImgLoadCompleteState() const { return ImgLoadCompleteState; }
+  void SetImgLoadCompleteState(int state) { ImgLoadCompleteState = state; }
+
+  // The picture id of a script name of a kind; 0 when unknown.
+  std::uint32_t ImageId(ENUM_IMAGE_TYPE type, std::string_view name) const;
 
  private:
-  ItemManager m_itemMgr;
+  bool CoveredOrAlone(int seed) const;
+  engine::Routine RemoveWhenCovered(int seed);
+
+  std::unique_ptr<BGManager> m_bgMgr;
+  std::unique_ptr<FGManager> m_fgMgr;
+  std::unique_ptr<ItemManager> m_itemMgr;
+  std::unique_ptr<BackLayerManager> m_layerMgr;
+  engine::Ref<engine::GameObject> m_BaseTransform;
+  engine::Ref<engine::GameObject> m_backCanvasTransf;
+  std::map<ENUM_IMAGE_TYPE, std::map<std::string, std::uint32_t, std::less<>>> m_ImageConvertDic;
+  int ImgLoadCompleteState = 0;
+  bool m_built = false;
 };
 
 }  // namespace avg

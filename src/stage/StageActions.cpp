@@ -1,5 +1,6 @@
 #include "src/stage/StageActions.h"
 
+#include "src/core/GameEntry.h"
 #include "src/stage/AdjustLayerAction.h"
 #include "src/stage/AnimCreateAction.h"
 #include "src/stage/AnimExecAction.h"
@@ -9,6 +10,7 @@
 #include "src/stage/DisplayWordAction.h"
 #include "src/stage/EffectAction.h"
 #include "src/stage/FlagEffectAction.h"
+#include "src/stage/ForwardBGArgsAction.h"
 #include "src/stage/ImageCreateAction.h"
 #include "src/stage/MainCameraRecordAction.h"
 #include "src/stage/MixAction.h"
@@ -21,6 +23,7 @@
 #include "src/stage/ShowRoleExtAction.h"
 #include "src/stage/TextCreateAction.h"
 #include "src/stage/TweenAction.h"
+#include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/ActionFactory.h"
 
 namespace avg {
@@ -48,6 +51,43 @@ void RegisterStageActions(ActionFactory& factory) {
   factory.Register<SetShakeYAction>("SetShakeYAction");
   // Not in the scripts' list, but made by name by the script interface.
   factory.Register<ShakeTween>("ShakeTween");
+  factory.Register<ForwardBGArgsAction>("ForwardBGArgsAction");
+}
+
+namespace {
+
+GameSaveDataCommandManager* Records() { return GameEntry::GameCommandDataMgr(); }
+
+}  // namespace
+
+void StageRecord::Add(ENUM_SAVE_COMMAND kind, std::string_view text) {
+  if (auto* r = Records()) r->AddCommandInfo(kind, std::string(text));
+}
+void StageRecord::Remove(ENUM_SAVE_COMMAND kind) {
+  if (auto* r = Records()) r->RemoveCommandInfo(kind);
+}
+void StageRecord::Update(ENUM_SAVE_COMMAND kind, std::string_view value) {
+  if (auto* r = Records()) r->UpdateCommandInfo(kind, std::string(value));
+}
+bool StageRecord::Has(ENUM_SAVE_COMMAND kind) {
+  auto* r = Records();
+  return r && r->HasCommonadInfo(kind);
+}
+std::string StageRecord::Get(ENUM_SAVE_COMMAND kind) {
+  auto* r = Records();
+  if (!r || !r->Record()) return {};
+  const std::string* text = r->Record()->CommandDic.Find(kind);
+  return text ? *text : std::string();
+}
+void StageRecord::AddBG(int seed, std::string_view text) {
+  if (auto* r = Records()) r->AddBGCommandInfo(std::to_string(seed), std::string(text));
+}
+std::string StageRecord::GetBG(int seed) {
+  auto* r = Records();
+  return r ? r->GetBGCommandInfo(std::to_string(seed)) : std::string();
+}
+void StageRecord::RemoveBG(int seed) {
+  if (auto* r = Records()) r->RemoveBGCommandInfo(std::to_string(seed));
 }
 
 }  // namespace avg

@@ -1,12 +1,16 @@
 #pragma once
 // The stage's story commands: their registration for the scripts' generic
 // call (Helper.ExecAction), which the wiring runs on the story module's
-// factory, and the queueing the stage managers share.
+// factory; the queueing the stage managers share; and the stage-state
+// record entries the pictures keep, written through the running game's
+// record module (nothing while there is none).
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/story/AVGModule.h"
 
 namespace avg {
@@ -25,5 +29,23 @@ void QueueStageAction(std::string_view text) {
   engine::Log::Debug(engine::Format("Stage: {0} queued into the pending batch ({1})", action->ClassName(), text));
   module->AddAction(std::move(action));
 }
+
+// The picture entries of the stage-state record.
+struct StageRecord {
+  // Fixed kinds (FG, Item, AdjustLayer, MainCamera).
+  static void Add(ENUM_SAVE_COMMAND kind, std::string_view text);
+  static void Remove(ENUM_SAVE_COMMAND kind);
+  // FG and Item: the first "a:" part becomes "a:{value}"; AdjustLayer: the
+  // first part becomes the value. Nothing for an absent entry.
+  static void Update(ENUM_SAVE_COMMAND kind, std::string_view value);
+  static bool Has(ENUM_SAVE_COMMAND kind);
+  // The text of a fixed kind; "" when absent.
+  static std::string Get(ENUM_SAVE_COMMAND kind);
+
+  // Backgrounds by their seed.
+  static void AddBG(int seed, std::string_view text);
+  static std::string GetBG(int seed);
+  static void RemoveBG(int seed);
+};
 
 }  // namespace avg

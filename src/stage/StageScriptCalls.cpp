@@ -40,7 +40,8 @@ void StageScriptCalls::ItemDelete(float time) {
   if (auto* c = Canvas()) c->ItemDelete(time);
 }
 void StageScriptCalls::SetItemShow(bool shown) {
-  if (auto* c = Canvas()) c->ItemMgr()->ItemShow = shown;
+  if (auto* c = Canvas())
+    if (ItemManager* items = c->ItemMgr()) items->ItemShow = shown;
 }
 
 void StageScriptCalls::ShowRole(std::string_view rolestatename, engine::Vec3 pos, int layer, float from, float speed,
