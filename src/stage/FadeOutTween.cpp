@@ -46,13 +46,14 @@ void FadeOutTween::Execute() {
     mask->SetSizeDelta({static_cast<float>(GameSystemDefine::SCREEN_WIDTH()) / scale.x,
                         static_cast<float>(GameSystemDefine::SCREEN_HEIGHT()) / scale.y});
 
+  // The layer group goes on top first, in every mode (as the slide-out does).
+  TweenStage::RaiseLayerGroup();
   if (Skipping()) {
     image->SetColor(end);
     OnFadeOutComplete();
   } else {
     Track(engine::WidgetTweens::Color(image, end, Time()).SetEase(EaseOf()), [this] { OnFadeOutComplete(); });
   }
-  TweenStage::RaiseLayerGroup();
 }
 
 void FadeOutTween::OnFadeOutComplete() {

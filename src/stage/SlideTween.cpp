@@ -98,6 +98,10 @@ void SlideOutTween::Execute() {
     CannotStart(_target ? "its slide mask has no picture" : "no slide mask for its layer");
     return;
   }
+  // The layer group goes on top before the slide ends, in every mode, so the
+  // record lists the layer order and the slide in the same order whether the
+  // slide ran over its time or at once.
+  TweenStage::RaiseLayerGroup();
   if (Skipping()) {
     slide.root->SetAnchoredPosition(layout.to);
     OnSlideOutTweenComplete();
@@ -105,7 +109,6 @@ void SlideOutTween::Execute() {
     Track(engine::Tween::MoveAnchored(slide.root, layout.to, Time()).SetEase(EaseOf()),
           [this] { OnSlideOutTweenComplete(); });
   }
-  TweenStage::RaiseLayerGroup();
 }
 
 void SlideOutTween::OnSlideOutTweenComplete() {
