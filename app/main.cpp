@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
     display.Install(runtime);
     engine::RenderSystem render(display.Frame());
     render.Install(runtime);
+    // Headless, only the frames that are saved get drawn.
+    render.SetRecordOnDemand(!display.Windowed());
     std::unique_ptr<app::InputScriptRunner> inputScript;  // none: no per-frame cost
     if (!options.input.empty()) {
       inputScript = std::make_unique<app::InputScriptRunner>(

@@ -100,7 +100,7 @@ void NoteForms(Figures& out) {
   out.windowShown = fsm->IsShown("uitalk");
 }
 
-Figures Run(float forceSpeed) {
+Figures Run(float forceSpeed, bool drawEveryFrame) {
   Figures out;
   std::string root = (fs::temp_directory_path() / "avg-dialogue-XXXXXX").string();
   if (!mkdtemp(root.data())) {
@@ -138,6 +138,9 @@ Figures Run(float forceSpeed) {
       display.Install(runtime);
       engine::RenderSystem render(display.Frame());
       render.Install(runtime);
+      // As avgplayer runs headless, frames are drawn only when read; a
+      // window draws every one.
+      render.SetRecordOnDemand(!drawEveryFrame);
       avg::RegisterGameScenes(runtime);
       const int title = static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
       if (!runtime.LoadScene("Main")) {
@@ -194,11 +197,11 @@ Figures Run(float forceSpeed) {
   return out;
 }
 
-void SkipAll(benchmark::State& state, float forceSpeed) {
+void SkipAll(benchmark::State& state, float forceSpeed, bool drawEveryFrame = false) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   Figures last;
   for (auto _ : state) {
-    last = Run(forceSpeed);
+    last = Run(forceSpeed, drawEveryFrame);
     state.SetIterationTime(last.seconds);
     if (!last.ok) {
       state.SkipWithError(last.error.c_str());
@@ -218,8 +221,11 @@ void SkipAll(benchmark::State& state, float forceSpeed) {
 // At the player's skip speed setting, and at the fastest one (no wait after a line).
 void BM_SkipAll10000Lines(benchmark::State& state) { SkipAll(state, -1); }
 void BM_SkipAll10000LinesFastestSkip(benchmark::State& state) { SkipAll(state, 21); }
+// The fastest skip again with every frame drawn, as in a window.
+void BM_SkipAll10000LinesFastestSkipDrawnEveryFrame(benchmark::State& state) { SkipAll(state, 21, true); }
 BENCHMARK(BM_SkipAll10000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_SkipAll10000LinesFastestSkip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_SkipAll10000LinesFastestSkipDrawnEveryFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

@@ -173,6 +173,13 @@ void AudioMixer::Render(float* out, std::size_t frames) {
 
 void AudioMixer::RenderBlock(float* out, int frames) {
   const std::size_t samples = static_cast<std::size_t>(frames) * kAudioChannels;
+  if (activeVoices_ == 0) {
+    // Nothing sounds: every bus is silent, so only the analysers' windows move on.
+    std::memset(out, 0, samples * sizeof(float));
+    if (analyzerOn_)
+      for (int b = 0; b < busCount_; ++b) AnalyseSilence(analyzers_[b], frames);
+    return;
+  }
   for (int b = 0; b < busCount_; ++b) std::memset(busBuffer_[b].data(), 0, samples * sizeof(float));
 
   if (activeVoices_ > 0) {
@@ -264,18 +271,34 @@ void AudioMixer::Analyse(Analyzer& a, const float* buf, int frames) {
     a.frames += seg;
     i += seg;
     if (a.frames < analyzerWindow_) continue;
-    for (int c = 0; c < kAudioChannels; ++c) {
-      a.levels.rms[c] = static_cast<float>(std::sqrt(a.sumSq[c] / a.frames));
-      a.levels.peak[c] = a.peak[c];
-      a.holdLeft[c] -= a.frames;
-      if (a.peak[c] >= a.levels.peakHold[c] || a.holdLeft[c] <= 0) {
-        a.levels.peakHold[c] = a.peak[c];
-        a.holdLeft[c] = analyzerHold_;
-      }
-      a.sumSq[c] = 0;
-      a.peak[c] = 0;
+    CloseWindow(a);
+  }
+}
+
+void AudioMixer::CloseWindow(Analyzer& a) {
+  for (int c = 0; c < kAudioChannels; ++c) {
+    a.levels.rms[c] = static_cast<float>(std::sqrt(a.sumSq[c] / a.frames));
+    a.levels.peak[c] = a.peak[c];
+    a.holdLeft[c] -= a.frames;
+    if (a.peak[c] >= a.levels.peakHold[c] || a.holdLeft[c] <= 0) {
+      a.levels.peakHold[c] = a.peak[c];
+      a.holdLeft[c] = analyzerHold_;
     }
-    a.frames = 0;
+    a.sumSq[c] = 0;
+    a.peak[c] = 0;
+  }
+  a.frames = 0;
+}
+
+// Analyse over `frames` of silence: the sums and peaks stand as they are,
+// so whole windows are closed without looking at a sample.
+void AudioMixer::AnalyseSilence(Analyzer& a, int frames) {
+  while (frames > 0) {
+    const int seg = std::min(frames, analyzerWindow_ - a.frames);
+    a.frames += seg;
+    frames -= seg;
+    if (a.frames < analyzerWindow_) return;
+    CloseWindow(a);
   }
 }
 

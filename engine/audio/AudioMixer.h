@@ -120,6 +120,8 @@ class AudioMixer {
   void RenderBlock(float* out, int frames);
   void MixVoice(Voice& v, float* dst, int frames, float gain);
   void Analyse(Analyzer& a, const float* buf, int frames);
+  void AnalyseSilence(Analyzer& a, int frames);
+  void CloseWindow(Analyzer& a);
   void EndVoice(Voice& v, VoiceEnd why);
 
   mutable std::mutex mutex_;

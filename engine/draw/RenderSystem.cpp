@@ -84,6 +84,7 @@ bool CameraCanvasRay(const Canvas& canvas, Vec2 screen, ScreenRay& out) {
 RenderSystem::RenderSystem(Painter& frame, TextRenderer& text) : frame_(frame), text_(text), canvas_(frame, text) {}
 
 RenderSystem::~RenderSystem() {
+  if (onDemand_) frame_.SetRecorder(nullptr);
   // Once the run is over its end has removed the metrics and the ray mapping
   // already; a system kept past its run must not take a later run's.
   if (hooked_.expired()) return;
@@ -100,7 +101,10 @@ void RenderSystem::Install(Runtime& runtime) {
   auto token = std::make_shared<char>(0);
   hooked_ = token;
   runtime_ = &runtime;
-  hook_ = runtime.AddFrameHook(FramePhase::Render, [this, token] { RecordFrame(); });
+  hook_ = runtime.AddFrameHook(FramePhase::Render, [this, token] {
+    if (onDemand_) frame_.MarkStale();
+    else RecordFrame();
+  });
   SetTextMetrics(std::make_shared<TtfTextMetrics>(text_));
   Canvas::SetScreenRayProvider(CameraCanvasRay);
 }
@@ -189,6 +193,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
     frame_.QueuePass([m = *material](std::uint8_t* px, int pw, int ph) { PostEffects::Apply(m, px, pw, ph); },
                      PassKey(*material));
   }
+}
+
+void RenderSystem::SetRecordOnDemand(bool onDemand) {
+  onDemand_ = onDemand;
+  if (onDemand_) frame_.SetRecorder([this] { RecordFrame(); });
+  else frame_.SetRecorder(nullptr);
 }
 
 void RenderSystem::ComposeFrame() {

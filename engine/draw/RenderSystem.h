@@ -46,8 +46,15 @@ class RenderSystem {
   void RecordFrame();
   // Records the frame and composes it now, even when it equals the last one.
   void ComposeFrame();
+  // On demand, the Render phase only marks the frame stale and the painter
+  // records it when something reads it (a screenshot, a test): a headless
+  // run draws only the frames it saves. The frame is then recorded as the
+  // stage stands when it is read, which is the end of its frame or later.
+  // Off (the default, and what a window needs), every frame is recorded.
+  void SetRecordOnDemand(bool onDemand);
 
   Painter& Frame() { return frame_; }
+  bool RecordsOnDemand() const { return onDemand_; }
   CanvasRenderer& Canvases() { return canvas_; }
 
  private:
@@ -75,6 +82,7 @@ class RenderSystem {
   std::vector<Layer> overlay_;
   std::vector<std::pair<Camera*, Layer>> cameraLayers_;
   std::vector<Layer> scratch_;
+  bool onDemand_ = false;
 };
 
 }  // namespace engine

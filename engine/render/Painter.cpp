@@ -287,6 +287,8 @@ struct SourceKey {
 
 struct Painter::Impl {
   int width = 0, height = 0;
+  std::function<void()> recorder;
+  bool stale = false;  // the frame is to be recorded before it is read
   std::vector<std::uint8_t> frame;  // straight RGBA (always opaque), what the window shows
   ImagePtr frameImage;
   RenderTexture* target = nullptr;
@@ -690,6 +692,10 @@ void Painter::Impl::KeepAsLast() {
 }
 
 bool Painter::Impl::ComposeQueue(bool force) {
+  if (stale && recorder) {
+    stale = false;
+    recorder();
+  }
   if (queue.empty()) return false;
   // Only a queue that starts by covering the whole frame makes the same
   // picture whatever the frame held before.
@@ -781,8 +787,18 @@ const std::uint8_t* Painter::FramePixels() const {
 
 bool Painter::Compose(bool evenIfUnchanged) { return Ok() && impl_->ComposeQueue(evenIfUnchanged); }
 
+void Painter::SetRecorder(std::function<void()> recorder) {
+  impl_->recorder = std::move(recorder);
+  if (!impl_->recorder) impl_->stale = false;
+}
+
+void Painter::MarkStale() {
+  if (impl_->recorder) impl_->stale = true;
+}
+
 void Painter::BeginFrame() {
   Impl& m = *impl_;
+  m.stale = false;
   ++m.frameNo;
   SetTarget(nullptr);
   m.clipPoints.clear();

@@ -58,6 +58,13 @@ class Painter {
   // stale texture uploads are released.
   void BeginFrame();
 
+  // ---- drawing on demand
+  // A frame marked stale is recorded by `recorder` (which starts with
+  // BeginFrame) the first time anything reads or composes the frame, so a
+  // headless frame nobody looks at costs no drawing at all. Null: none.
+  void SetRecorder(std::function<void()> recorder);
+  void MarkStale();
+
   // ---- targets
   // Draws into `target` from now on (null: the frame). Its picture is kept
   // between frames until cleared.
