@@ -1,8 +1,20 @@
 #pragma once
 // Easing curves by number and by name. The numbers are stored in templates
-// and story data, so they never change: 0 is the default curve (out-quad),
-// 1 linear, then sine, quad, cubic, quart, quint, expo, circ, elastic, back
-// and bounce, each as in, out, in-out, then the four flash curves.
+// and story data (a stage tween's "Ease:n"), so they never change: 0 is the
+// default curve, 1 linear, then sine, quad, cubic, quart, quint, expo, circ,
+// elastic, back and bounce, each as in, out, in-out, then the four flash
+// curves.
+//
+// Two choices are ours, as the story data only names them:
+// - The default (0) is out-quad: it starts at full speed and settles gently,
+//   which suits fades and slides that a story did not give a curve.
+// - The flash curves swing between the start and the end value in five
+//   half-swings of w(t) = (1 - cos(5 pi t)) / 2, an odd count so each curve
+//   ends on the end value: Flash = w(t) (at the end at t = 0.2, 0.6 and 1,
+//   back at the start at 0.4 and 0.8); InFlash = t w(t) (the flashes grow
+//   towards the end); OutFlash = 1 - (1 - t)(1 - w(t)) (at the end from the
+//   first peak on, dipping back less and less); InOutFlash = InFlash over the
+//   first half and OutFlash over the second. None leaves [0, 1].
 #include <optional>
 #include <string_view>
 

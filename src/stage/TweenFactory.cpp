@@ -4,9 +4,12 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "src/stage/BGTween.h"
 #include "src/stage/ENUM_TWEEN_TYPE.h"
 #include "src/stage/FadeInTween.h"
 #include "src/stage/FadeOutTween.h"
+#include "src/stage/ImageFadeIn.h"
+#include "src/stage/ImageFadeOut.h"
 #include "src/stage/SlideTween.h"
 
 namespace avg {
@@ -33,10 +36,13 @@ std::unique_ptr<BaseTween> TweenFactory::GetTween(std::string_view id) {
     return nullptr;
   }
   switch (static_cast<ENUM_TWEEN_TYPE>(*number)) {
+    case ENUM_TWEEN_TYPE::ImageFadeIn: return std::make_unique<ImageFadeIn>();
+    case ENUM_TWEEN_TYPE::ImageFadeOut: return std::make_unique<ImageFadeOut>();
     case ENUM_TWEEN_TYPE::SlideIn: return std::make_unique<SlideInTween>();
     case ENUM_TWEEN_TYPE::SlideOut: return std::make_unique<SlideOutTween>();
     case ENUM_TWEEN_TYPE::FadeIn: return std::make_unique<FadeInTween>();
     case ENUM_TWEEN_TYPE::FadeOut: return std::make_unique<FadeOutTween>();
+    case ENUM_TWEEN_TYPE::BGTargetSet: return std::make_unique<BGTween>();
     default: break;
   }
   engine::Log::Warning(engine::Format("TweenFactory: the stage has no {0} tween (id {1}) yet; no tween",

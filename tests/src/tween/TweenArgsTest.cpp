@@ -7,7 +7,10 @@
 #include <typeinfo>
 
 #include "engine/tween/Ease.h"
+#include "src/stage/BGTween.h"
 #include "src/stage/ENUM_TWEEN_TYPE.h"
+#include "src/stage/ImageFadeIn.h"
+#include "src/stage/ImageFadeOut.h"
 #include "src/stage/FadeInTween.h"
 #include "src/stage/FadeOutTween.h"
 #include "src/stage/SlideTween.h"
@@ -120,6 +123,7 @@ TEST(TweenFactory, MakesTheTweensOfItsIds) {
     const std::type_info* type;  // null: none
   };
   const Case cases[] = {
+      {"4", &typeid(avg::ImageFadeIn)},  {"5", &typeid(avg::ImageFadeOut)}, {"10", &typeid(avg::BGTween)},
       {"6", &typeid(avg::SlideInTween)}, {"7", &typeid(avg::SlideOutTween)}, {"8", &typeid(avg::FadeInTween)},
       {" 9 ", &typeid(avg::FadeOutTween)}, {"+8", &typeid(avg::FadeInTween)}, {"14", nullptr},
       {"15", nullptr},  {"-1", nullptr}, {"x", nullptr}, {"", nullptr}, {"6.0", nullptr}, {"99999999999", nullptr},
