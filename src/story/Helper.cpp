@@ -265,6 +265,8 @@ void Helper::UnlockCG(std::string_view name) {
 // ---- text, voice, movie, glossary
 
 void Helper::ShowText(std::string_view speakername, std::string_view content) {
+  // The story's lines in the debug log (--verbose), as the script gave them.
+  engine::Log::Debug(engine::Format("Helper.ShowText: [{0}] {1}", speakername, content));
   GameSystemManager* systems = GameEntry::GameSystem();
   TextManager* textType = systems ? systems->TextTypeSystem() : nullptr;
   switch (textType ? textType->GetTextType() : TextType::None) {

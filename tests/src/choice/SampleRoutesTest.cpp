@@ -1,0 +1,204 @@
+// The sample's branching story as a player runs it: the whole game over a
+// copy of the packed sample, from the title through new game, under the
+// forced skip (the answers are the only taps). Every route is played to
+// its end in one run, one new game after another, and each must come back
+// to the title with its ending's flag in the main data; later plays show
+// the answers chosen before as seen. The routes with taps in the normal
+// mode are played by the program itself (tests/app/RoutesEndToEndTest.cpp).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/draw/RenderSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdkStandIn.h"
+#include "engine/render/Display.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/IProcessTransfer.h"
+#include "src/frame/MainScene.h"
+#include "src/frame/ProcessComponent.h"
+#include "src/state/GameDataSystem.h"
+#include "src/state/GameMenuSetting.h"
+#include "src/story/AVGSpeedModeSystem.h"
+#include "src/story/MenuSetSystem.h"
+#include "src/story/TalkSystem.h"
+#include "src/story/UIMenuSet.h"
+#include "tests/support/TestSupport.h"
+
+namespace choicetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTitle = static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
+constexpr int kStory = static_cast<int>(avg::ENUM_PROCESSTYPE::DramaWorld);
+
+int CurrentProcess() {
+  avg::ProcessComponent* process = avg::GameEntry::GEInstance() ? avg::GameEntry::Process() : nullptr;
+  return process ? process->CurrentProcessType() : -1;
+}
+
+struct Route {
+  const char* name;
+  std::vector<int> answers;  // by choice, in order
+  bool affection;            // the affection effects shown (the catch block plays)
+  const char* ending;        // the main flag its ending sets
+  std::vector<std::string> lines;     // shown on the way
+  std::vector<std::string> notLines;  // never shown
+};
+
+class SampleRoutesTest : public ::testing::Test {
+ protected:
+  std::string root;
+  std::unique_ptr<testsupport::LogCapture> log;
+
+  void SetUp() override {
+    root = testsupport::MakeTempDir("routes");
+    ASSERT_FALSE(root.empty());
+    std::error_code ec;
+    fs::copy(AVG_PACKED_DIR, root + "/packed", fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::create_directories(root + "/data");
+    log = std::make_unique<testsupport::LogCapture>();
+  }
+  void TearDown() override {
+    log.reset();
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(root, ec);
+  }
+};
+
+TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheForcedSkip) {
+  const Route routes[] = {
+      {"wait in the archive", {2}, false, "ending_archive", {"Ending: The Empty List"}, {"Halfway."}},
+      {"across, trusting the water", {0, 0}, false, "ending_far_shore",
+       {"Sit in the middle, stranger, and keep your hands off the rope.", "Ending: The Far Shore",
+        "Thank you both. You never asked my name. That was kind, in its way."},
+       {"You hold the lantern the way my mother did."}},
+      {"across, trusting the tables", {0, 1}, true, "ending_turned_back",
+       {"Ending: Back by the Tables", "You hold the lantern the way my mother did."}, {}},
+      {"the name asked first", {1, 0}, false, "ending_far_shore",
+       {"Sit in the middle, Vosh, and keep your hands off the rope.",
+        "Thank you, Zub. Keep the page with my name on it. Someone should."},
+       {"Sit in the middle, stranger"}},
+  };
+
+  engine::Runtime runtime;
+  engine::PlatformOptions options;
+  options.dataDir = root + "/data";
+  options.packedDir = root + "/packed";
+  options.resourcesDir = AVG_RESOURCES_DIR;
+  options.seed = 1;
+  engine::SdkStandIn::Instance().Reset();
+  engine::Platform::Init(options);
+  runtime.SetTargetFrameRate(30);
+  engine::Input::Install(runtime);
+  {
+    engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
+    engine::DisplayOptions displayOptions;
+    displayOptions.headless = true;
+    engine::Display display(displayOptions);
+    display.Install(runtime);
+    engine::RenderSystem render(display.Frame());
+    render.Install(runtime);
+    avg::RegisterGameScenes(runtime);
+    ASSERT_TRUE(runtime.LoadScene("Main"));
+    for (int i = 0; i < 30 * 120 && CurrentProcess() != kTitle; ++i) runtime.RunFrames(1);
+    ASSERT_EQ(CurrentProcess(), kTitle) << "the start-up road reaches the title";
+    runtime.RunFrames(30);
+
+    avg::IProcessTransfer* transfers = avg::IProcessTransfer::Current();
+    avg::GameSystemManager* systems = avg::GameEntry::GameSystem();
+    avg::GameDataSystem* data = avg::GameEntry::GameDataManager();
+    ASSERT_NE(transfers, nullptr);
+    ASSERT_NE(systems, nullptr);
+    ASSERT_NE(data, nullptr);
+    avg::TalkSystem* talk = systems->TalkSystem();
+    avg::AVGSpeedModeSystem* modes = systems->AVGSpeedModeSystem();
+    avg::MenuSetSystem* menus = systems->MenuSetSystem();
+    avg::GameMenuSetting* settings = data->GetgameMenuSetting();
+    ASSERT_TRUE(talk && modes && menus && settings);
+    settings->isForce = true;
+    settings->isPauseByForceMode = false;
+
+    std::set<std::string> endedBefore;
+    std::vector<int> firstAnswersBefore;
+    for (const Route& route : routes) {
+      SCOPED_TRACE(route.name);
+      settings->isFeelingEffectShow = route.affection;
+      transfers->HomeTransferToDungeonByNew("prologue.lua", "start");
+      bool entered = false;
+      for (int i = 0; i < 30 * 60 && !(entered = CurrentProcess() == kStory && talk->TalkIndex() >= 0); ++i)
+        runtime.RunFrames(1);
+      ASSERT_TRUE(entered) << "the story's first line is shown";
+      modes->ChangeSpeedMode();
+      ASSERT_EQ(modes->CurSpeedMode(), avg::ENUM_SPEEDMODE::SpeedForce);
+
+      std::set<std::string> shown;
+      std::size_t choice = 0;
+      bool home = false;
+      for (int i = 0; i < 30 * 240 && !home; ++i) {
+        runtime.RunFrames(1);
+        shown.insert(talk->LastPage().Content);
+        avg::UIMenuSet* form = menus->Form();
+        if (menus->IsFormOpen() && !menus->IsClickLocked() && form && form->isActive() && form->ShownCount() > 0) {
+          ASSERT_LT(choice, route.answers.size()) << "an unexpected choice";
+          EXPECT_EQ(modes->CurSpeedMode(), avg::ENUM_SPEEDMODE::Normal) << "the skip is held at the choice";
+          if (choice == 0) {
+            // The answers chosen in the plays before are marked.
+            for (int a = 0; a < 3; ++a) {
+              bool before = false;
+              for (int b : firstAnswersBefore) before = before || b == a;
+              EXPECT_EQ(menus->LastPage().Selected(a), before) << "answer " << a;
+              EXPECT_EQ(form->AnswerColor(a), before ? avg::UIMenuSet::kSeenColor : avg::UIMenuSet::kNewColor);
+            }
+          }
+          form->OnAnswer(route.answers[choice++]);
+        }
+        home = choice == route.answers.size() && CurrentProcess() == kTitle;
+      }
+      ASSERT_TRUE(home) << "the route ends back at the title (no hang); choices made: " << choice;
+      EXPECT_EQ(modes->CurSpeedMode(), avg::ENUM_SPEEDMODE::Normal) << "the return to the title stops the skip";
+      EXPECT_EQ(data->GetMainDataFlag(route.ending), 1);
+      EXPECT_EQ(data->GetMainDataFlag("crossed"), route.answers.front() == 2 && endedBefore.empty() ? -1 : 1);
+      for (const Route& later : routes)
+        if (!endedBefore.contains(later.ending) && std::string(later.ending) != route.ending)
+          EXPECT_EQ(data->GetMainDataFlag(later.ending), -1) << later.ending << " is not reached yet";
+      for (const std::string& line : route.lines) {
+        bool found = false;
+        for (const std::string& s : shown) found = found || s.find(line) != std::string::npos;
+        EXPECT_TRUE(found) << line;
+      }
+      for (const std::string& line : route.notLines)
+        for (const std::string& s : shown) EXPECT_EQ(s.find(line), std::string::npos) << line;
+      endedBefore.insert(route.ending);
+      firstAnswersBefore.push_back(route.answers.front());
+      runtime.RunFrames(30);
+    }
+    // Each choice of each play counted once: the first choice's three
+    // answers and the second's two.
+    const std::vector<std::string>& keys = data->MainDataMgr()->Data().SelectionStateList;
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "no key twice";
+    for (const char* key : {"prologue_jetty_6_0", "prologue_jetty_6_1", "prologue_jetty_6_2"})
+      EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    EXPECT_EQ(log->Count("ends reported for a batch"), 0);
+    EXPECT_EQ(log->Count("back to the title"), 0) << "no transfer failed";
+  }
+  engine::Platform::Shutdown();
+  avg::GameFrameEntry::OnDispose();
+  engine::Input::Reset();
+}
+
+}  // namespace
+}  // namespace choicetest
