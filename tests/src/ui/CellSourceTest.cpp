@@ -127,6 +127,15 @@ TEST_F(CellSourceTest, AHundredSlotsShowOnlyTheCellsInViewAndReuseThem) {
   rt->RunFrames(1);
   EXPECT_EQ(view->ShownIndices(), Range(0, 5));
   EXPECT_EQ(Made(ENUM_POOLTYPE::SaveLoadItem), 5u);
+
+  // Positions past either end stop at the end.
+  view->SetVerticalNormalizedPosition(-0.5f);
+  rt->RunFrames(1);
+  EXPECT_EQ(view->ShownIndices(), Range(96, 100));
+  view->SetVerticalNormalizedPosition(1.5f);
+  rt->RunFrames(1);
+  EXPECT_EQ(view->ShownIndices(), Range(0, 5));
+  EXPECT_EQ(Made(ENUM_POOLTYPE::SaveLoadItem), 5u);
 }
 
 TEST_F(CellSourceTest, ThreeFilledSlotsNeedThreeCellsAndNoSlotsNone) {

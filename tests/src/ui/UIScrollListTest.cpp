@@ -83,6 +83,7 @@ class ScrollListTest : public ::testing::Test {
     content->SetAnchorMax({0, 1});
     content->SetPivot({0, 1});
     content->SetSizeDelta({0, 0});
+    content->SetAnchoredPosition({0, 0});  // at the view's top-left corner
     grid = content->AddComponent<engine::GridLayoutGroup>();
     grid->SetCellSize(s.cell);
     grid->SetSpacing(s.spacing);
@@ -239,12 +240,23 @@ TEST_P(ScrollListShapeTest, RowsThatLeaveTheViewMoveToTheOtherEndWithTheNextEntr
   int hidden = 0;
   for (GameObject* c : list->Children()) hidden += !c->ActiveSelf();
   EXPECT_EQ(hidden, 2);
+  // Further on, the view holds the content at its end.
+  const Vec2 end = content->AnchoredPosition();
+  ScrollBy(200);
+  EXPECT_EQ(content->AnchoredPosition(), end);
+  EXPECT_EQ(list->RealIndex(), 101);
+  EXPECT_EQ(Shown(), Range(84, 100));
 
-  // Back to the top: the lines come back in front with their entries.
+  // Back to the top: the lines come back in front with their entries; past
+  // the top the content stays at the start.
   ScrollBy(-60 * 40);
   EXPECT_EQ(list->RealIndex(), 17);
   EXPECT_EQ(Shown(), Range(0, 18));
   EXPECT_FLOAT_EQ(Length(), length);
+  EXPECT_EQ(content->AnchoredPosition(), Vec2(0, 0));
+  ScrollBy(-200);
+  EXPECT_EQ(content->AnchoredPosition(), Vec2(0, 0));
+  EXPECT_EQ(Shown(), Range(0, 18));
 
   // A refresh puts the items back in their first order and places.
   ScrollBy(60 * 5);
