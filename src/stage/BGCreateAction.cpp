@@ -51,6 +51,9 @@ void BGCreateAction::Prepare() {
   if (!bundle->IsCompleted()) return;
   m_loadStarted = true;
   ActionLoadingState = LoadingState::Loading;
+  // Counted also when another command's preload brought the bundle in, so it
+  // is never given back while this background still shows it.
+  if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->AddBGABRef(bgArgs.BGSeed, bgArgs.ABName);
   AssetFileLoader* loader = BundleResourceFunc::LoadImage(
       bgArgs.ABName, bgArgs.Path, [this, alive = m_alive](bool ok, const ResourceObject& result) {
         if (!*alive) return;

@@ -33,11 +33,9 @@ BGManager::BGManager(engine::GameObject* parent) {
   m_BGTransf = engine::Ref<engine::GameObject>(node);
 }
 
-BGManager::~BGManager() {
-  // The loaders are shared; the references this manager took go back.
-  for (auto& [seed, loader] : m_BGABLoaderDic)
-    if (loader) loader->Release();
-}
+// The loader pools end with the main scene and dispose every loader
+// themselves, possibly before this: nothing is given back here.
+BGManager::~BGManager() = default;
 
 void BGManager::ResetIdentity() {
   CurBGSeed = -1;

@@ -116,7 +116,7 @@ std::uint32_t BackCanvasComponent::ImageId(ENUM_IMAGE_TYPE type, std::string_vie
 
 void BackCanvasComponent::Reset() {
   // A pending removal must not reach a later background that gets its seed.
-  StopAllRoutines();
+  ++m_resetCount;
   if (m_bgMgr) m_bgMgr->RemoveAllBG();
   if (m_fgMgr) m_fgMgr->Remove();
   if (m_itemMgr) m_itemMgr->Remove();
@@ -298,21 +298,20 @@ bool BackCanvasComponent::CoveredOrAlone(int seed) const {
 
 void BackCanvasComponent::BGRemoveWhenCovered(int seed) {
   if (!m_bgMgr || !m_bgMgr->isHasImgByName(seed)) return;
-  if (CoveredOrAlone(seed)) {
+  const engine::Runtime* rt = engine::Runtime::Current();
+  PollRemoval(seed, (rt ? rt->UnscaledTime() : 0) + 10.0, m_resetCount);
+}
+
+void BackCanvasComponent::PollRemoval(int seed, double giveUp, int resetCount) {
+  // A reset since the removal was asked for: the seed may name a new background.
+  if (resetCount != m_resetCount || !m_bgMgr) return;
+  engine::Runtime* rt = engine::Runtime::Current();
+  if (CoveredOrAlone(seed) || !rt || rt->UnscaledTime() >= giveUp) {
     m_bgMgr->RemoveBG(seed);
     return;
   }
-  StartRoutine(RemoveWhenCovered(seed));
-}
-
-engine::Routine BackCanvasComponent::RemoveWhenCovered(int seed) {
-  const engine::Runtime* rt = engine::Runtime::Current();
-  const double giveUp = (rt ? rt->UnscaledTime() : 0) + 10.0;
-  co_await engine::Until{[this, seed, giveUp] {
-    const engine::Runtime* now = engine::Runtime::Current();
-    return CoveredOrAlone(seed) || !now || now->UnscaledTime() >= giveUp;
-  }};
-  if (m_bgMgr) m_bgMgr->RemoveBG(seed);
+  rt->Invoke([this, seed, giveUp, resetCount] { PollRemoval(seed, giveUp, resetCount); }, 0,
+             engine::Ref<engine::Component>(this));
 }
 
 void BackCanvasComponent::AddBGABRef(int seed, std::string_view abname) {

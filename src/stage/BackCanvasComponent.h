@@ -20,7 +20,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/render/Texture.h"
 #include "src/assets/ENUM_IMAGE_TYPE.h"
 #include "src/stage/BGManager.h"
@@ -111,7 +110,7 @@ class BackCanvasComponent : public engine::Component {
 
  private:
   bool CoveredOrAlone(int seed) const;
-  engine::Routine RemoveWhenCovered(int seed);
+  void PollRemoval(int seed, double giveUp, int resetCount);
 
   std::unique_ptr<BGManager> m_bgMgr;
   std::unique_ptr<FGManager> m_fgMgr;
@@ -122,6 +121,7 @@ class BackCanvasComponent : public engine::Component {
   std::map<ENUM_IMAGE_TYPE, std::map<std::string, std::uint32_t, std::less<>>> m_ImageConvertDic;
   int ImgLoadCompleteState = 0;
   bool m_built = false;
+  int m_resetCount = 0;
 };
 
 }  // namespace avg

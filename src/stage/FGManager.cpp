@@ -26,9 +26,9 @@ FGManager::FGManager(engine::GameObject* parent, engine::GameObject* fgimg) {
   if (!m_FGImg) engine::Log::Error("[FGManager] \"fgimg\" has no raw image; foregrounds show nothing");
 }
 
-FGManager::~FGManager() {
-  if (m_loader) m_loader->Release();
-}
+// The loader pools end with the main scene and dispose every loader
+// themselves, possibly before this: nothing is given back here.
+FGManager::~FGManager() = default;
 
 engine::GameObject* FGManager::FGImgTransf() const {
   engine::RawImage* img = m_FGImg.Get();

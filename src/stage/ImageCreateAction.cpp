@@ -56,7 +56,6 @@ ImageCreateAction::ImageCreateAction(std::string_view text) {
 
 ImageCreateAction::~ImageCreateAction() {
   *m_alive = false;
-  if (m_ownLoader) m_ownLoader->Release();
 }
 
 void ImageCreateAction::PreLoad() {
@@ -96,6 +95,11 @@ void ImageCreateAction::Prepare() {
               engine::Format("ImageCreateAction: the picture \"{0}\" of bundle \"{1}\" did not load", path, abname));
         if (BackCanvasComponent* c = GameEntry::BackCanvas()) c->SetImgLoadCompleteState(1);
         ActionLoadingState = LoadingState::Complete;
+        // A picture no layer keeps: the texture is held, the loader goes back.
+        if (m_ownLoader) {
+          m_ownLoader->Release();
+          m_ownLoader = nullptr;
+        }
       });
   canvas = GameEntry::BackCanvas();
   if (canvas && m_name == "Item") {
@@ -103,8 +107,9 @@ void ImageCreateAction::Prepare() {
     canvas->AddItemFileLoader(loader);
   } else if (canvas && m_name == "Fg") {
     canvas->AddFGFileLoader(loader, abname);
-  } else {
-    m_ownLoader = loader;
+  } else if (loader) {
+    if (ActionLoadingState == LoadingState::Complete) loader->Release();  // it answered inside the call
+    else m_ownLoader = loader;
   }
 }
 

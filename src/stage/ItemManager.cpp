@@ -24,9 +24,9 @@ ItemManager::ItemManager(engine::GameObject* parent, engine::GameObject* item) {
   if (!m_ItemImg) engine::Log::Error("[ItemManager] \"item\" has no raw image; items show nothing");
 }
 
-ItemManager::~ItemManager() {
-  if (_itemLoader) _itemLoader->Release();
-}
+// The loader pools end with the main scene and dispose every loader
+// themselves, possibly before this: nothing is given back here.
+ItemManager::~ItemManager() = default;
 
 engine::GameObject* ItemManager::ItemImgTransf() const {
   engine::RawImage* img = m_ItemImg.Get();
