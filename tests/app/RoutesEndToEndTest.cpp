@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "engine/assets/PictureCodec.h"
 
 namespace {
 
@@ -128,6 +129,41 @@ TEST_F(RoutesEndToEnd, EveryRouteWithTapsEndsBackAtTheTitleWithItsFlags) {
       EXPECT_EQ(found == flags->end() ? -1 : found->second, value) << name;
     }
   }
+}
+
+// Pixels of a light blue label (red 0.4, green 0.8, blue 1) in a band of
+// the frame: rows top..top+height, the answers' label columns.
+int LightBluePixels(const engine::Texture& frame, int top, int height) {
+  const std::vector<std::uint8_t>& px = frame.Pixels();
+  int n = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = 400; x < 880; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * frame.Width() + x) * 4;
+      n += px[i] > 70 && px[i] < 140 && px[i + 1] > 170 && px[i + 1] < 230 && px[i + 2] > 230;
+    }
+  return n;
+}
+
+TEST_F(RoutesEndToEnd, ASecondPlayShowsTheAnswerChosenInTheFirstInLightBlue) {
+  // First play: the name is asked, then the water trusted, to the end.
+  std::string first = "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(40) + "click group/Menu2\n" + Taps(40) +
+                      "click group/Menu1\n" + Taps(30);
+  const PlayerResult one = Run(2600, first);
+  ASSERT_TRUE(one.Exited(0)) << one.Describe();
+  // Second play on the same data folder, up to the first choice.
+  const fs::path shot = dir / "seen.png";
+  const PlayerResult two =
+      Run(1400, "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(40) + "wait 20\nscreenshot " + shot.string() + "\n");
+  ASSERT_TRUE(two.Exited(0)) << two.Describe();
+  std::ifstream in(shot, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto frame = engine::PictureCodec::Decode(bytes, "seen", shot.string());
+  ASSERT_NE(frame, nullptr) << two.Describe();
+  ASSERT_EQ(frame->Width(), 1280);
+  // The three answers' labels sit at rows 173, 253 and 333 (from the top).
+  EXPECT_EQ(LightBluePixels(*frame, 160, 26), 0) << "answer 1 was not chosen";
+  EXPECT_GT(LightBluePixels(*frame, 240, 26), 200) << "answer 2 was chosen in the first play";
+  EXPECT_EQ(LightBluePixels(*frame, 320, 26), 0) << "answer 3 was not chosen";
 }
 
 }  // namespace
