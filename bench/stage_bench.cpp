@@ -3,7 +3,9 @@
 // picture of 320 x 180 at four times, and a full story stage (background,
 // four character-sized pictures with alpha, a cut-in, a fade mask at half
 // alpha, the talk window with two lines of CJK text), still and with its
-// characters sliding. Each iteration composes one whole frame through the
+// characters sliding; and a stage layer under the stage's own fade mask (the
+// pooled mask shape: three screens wide and high, its "Image" picture at half
+// alpha), still and while a fade-out runs. Each iteration composes one whole frame through the
 // drawing pass, as a screenshot or a window does.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,9 @@
 #include "engine/draw/RenderSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Painter.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/WidgetTweens.h"
+#include "src/stage/UIFadeMask.h"
 
 using namespace engine;
 
@@ -177,6 +182,45 @@ void BM_FullStage(benchmark::State& state) { FullStage(state, false); }
 void BM_FullStageMoving(benchmark::State& state) { FullStage(state, true); }
 BENCHMARK(BM_FullStage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullStageMoving)->Unit(benchmark::kMillisecond);
+
+// A stage layer under a fade mask as the fade-mask pool lays it out: the
+// background and a character on the layer's level, the mask after them on
+// the layer node (three screens wide and high, centred, so most of it lies
+// off the frame), its picture black at half alpha. With `fading` a colour
+// tween moves the alpha every frame, as a running fade-out does.
+void FadeMaskOverLayer(benchmark::State& state, bool fading) {
+  Scene s;
+  s.Picture("Background", Backdrop(1280, 720, 0.4f), {1280, 720}, {0, 0});
+  GameObject* layer = GameObject::Create("ZPOS_BACK3", s.canvas);
+  layer->MakeRect();
+  s.Picture("Role", Figure(600, 900, 1), {400, 600}, {0, -60})->SetParent(layer, false);
+  GameObject* mask = GameObject::Create("FadeMask", layer);
+  avg::UIFadeMask* component = avg::UIFadeMask::EnsureShape(mask);
+  mask->SetLocalScale({1, 1, 1});
+  mask->SetAnchoredPosition({0, 0});
+  mask->SetSizeDelta({3 * 1280.0f, 3 * 720.0f});
+  RawImage* image = component->FadeMask.Get();
+  image->SetColor({0, 0, 0, 0.5f});
+  if (!fading) {
+    s.Run(state);
+  } else {
+    s.system.ComposeFrame();
+    // A fade that never ends within the run: every frame a new alpha
+    // between 0.2 and 0.8, there and back every two seconds.
+    image->SetColor({0, 0, 0, 0.2f});
+    WidgetTweens::Color(image, {0, 0, 0, 0.8f}, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    for (auto _ : state) {
+      TweenManager::Step(1.0f / 30, 1.0f / 30);
+      s.system.ComposeFrame();
+      benchmark::DoNotOptimize(s.frame.ReadPixel(640, 360));
+    }
+    TweenManager::KillAll();
+  }
+}
+void BM_FadeMaskOverLayer(benchmark::State& state) { FadeMaskOverLayer(state, false); }
+void BM_FadeMaskFading(benchmark::State& state) { FadeMaskOverLayer(state, true); }
+BENCHMARK(BM_FadeMaskOverLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeMaskFading)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
