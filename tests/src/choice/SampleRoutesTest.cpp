@@ -62,6 +62,12 @@ class SampleRoutesTest : public ::testing::Test {
  protected:
   std::string root;
   std::unique_ptr<testsupport::LogCapture> log;
+  // The game, as the program starts it (headless display and sound).
+  std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<engine::Display> display;
+  std::unique_ptr<engine::RenderSystem> render;
+  bool platformUp = false;
 
   void SetUp() override {
     root = testsupport::MakeTempDir("routes");
@@ -73,9 +79,43 @@ class SampleRoutesTest : public ::testing::Test {
     log = std::make_unique<testsupport::LogCapture>();
   }
   void TearDown() override {
+    render.reset();
+    display.reset();
+    audio.reset();
+    runtime.reset();
+    if (platformUp) engine::Platform::Shutdown();
+    avg::GameFrameEntry::OnDispose();
+    engine::Input::Reset();
     log.reset();
     std::error_code ec;
     if (!HasFailure()) fs::remove_all(root, ec);
+  }
+
+  // Starts the game and steps it to the title.
+  void StartToTheTitle() {
+    runtime = std::make_unique<engine::Runtime>();
+    engine::PlatformOptions options;
+    options.dataDir = root + "/data";
+    options.packedDir = root + "/packed";
+    options.resourcesDir = AVG_RESOURCES_DIR;
+    options.seed = 1;
+    engine::SdkStandIn::Instance().Reset();
+    engine::Platform::Init(options);
+    platformUp = true;
+    runtime->SetTargetFrameRate(30);
+    engine::Input::Install(*runtime);
+    audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
+    engine::DisplayOptions displayOptions;
+    displayOptions.headless = true;
+    display = std::make_unique<engine::Display>(displayOptions);
+    display->Install(*runtime);
+    render = std::make_unique<engine::RenderSystem>(display->Frame());
+    render->Install(*runtime);
+    avg::RegisterGameScenes(*runtime);
+    ASSERT_TRUE(runtime->LoadScene("Main"));
+    for (int i = 0; i < 30 * 120 && CurrentProcess() != kTitle; ++i) runtime->RunFrames(1);
+    ASSERT_EQ(CurrentProcess(), kTitle) << "the start-up road reaches the title";
+    runtime->RunFrames(30);
   }
 };
 
@@ -94,30 +134,9 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
        {"Sit in the middle, stranger"}},
   };
 
-  engine::Runtime runtime;
-  engine::PlatformOptions options;
-  options.dataDir = root + "/data";
-  options.packedDir = root + "/packed";
-  options.resourcesDir = AVG_RESOURCES_DIR;
-  options.seed = 1;
-  engine::SdkStandIn::Instance().Reset();
-  engine::Platform::Init(options);
-  runtime.SetTargetFrameRate(30);
-  engine::Input::Install(runtime);
+  StartToTheTitle();
+  if (HasFatalFailure()) return;
   {
-    engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
-    engine::DisplayOptions displayOptions;
-    displayOptions.headless = true;
-    engine::Display display(displayOptions);
-    display.Install(runtime);
-    engine::RenderSystem render(display.Frame());
-    render.Install(runtime);
-    avg::RegisterGameScenes(runtime);
-    ASSERT_TRUE(runtime.LoadScene("Main"));
-    for (int i = 0; i < 30 * 120 && CurrentProcess() != kTitle; ++i) runtime.RunFrames(1);
-    ASSERT_EQ(CurrentProcess(), kTitle) << "the start-up road reaches the title";
-    runtime.RunFrames(30);
-
     avg::IProcessTransfer* transfers = avg::IProcessTransfer::Current();
     avg::GameSystemManager* systems = avg::GameEntry::GameSystem();
     avg::GameDataSystem* data = avg::GameEntry::GameDataManager();
@@ -140,7 +159,7 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
       transfers->HomeTransferToDungeonByNew("prologue.lua", "start");
       bool entered = false;
       for (int i = 0; i < 30 * 60 && !(entered = CurrentProcess() == kStory && talk->TalkIndex() >= 0); ++i)
-        runtime.RunFrames(1);
+        runtime->RunFrames(1);
       ASSERT_TRUE(entered) << "the story's first line is shown";
       modes->ChangeSpeedMode();
       ASSERT_EQ(modes->CurSpeedMode(), avg::ENUM_SPEEDMODE::SpeedForce);
@@ -149,7 +168,7 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
       std::size_t choice = 0;
       bool home = false;
       for (int i = 0; i < 30 * 240 && !home; ++i) {
-        runtime.RunFrames(1);
+        runtime->RunFrames(1);
         shown.insert(talk->LastPage().Content);
         avg::UIMenuSet* form = menus->Form();
         if (menus->IsFormOpen() && !menus->IsClickLocked() && form && form->isActive() && form->ShownCount() > 0) {
@@ -184,7 +203,7 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
         for (const std::string& s : shown) EXPECT_EQ(s.find(line), std::string::npos) << line;
       endedBefore.insert(route.ending);
       firstAnswersBefore.push_back(route.answers.front());
-      runtime.RunFrames(30);
+      runtime->RunFrames(30);
     }
     // Each choice of each play counted once: the first choice's three
     // answers and the second's two.
@@ -195,9 +214,58 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
     EXPECT_EQ(log->Count("ends reported for a batch"), 0);
     EXPECT_EQ(log->Count("back to the title"), 0) << "no transfer failed";
   }
-  engine::Platform::Shutdown();
-  avg::GameFrameEntry::OnDispose();
-  engine::Input::Reset();
+}
+
+// Answers that lead nowhere: a script that does not exist, a function that
+// does not exist. The jump fails with its reason in the log and the game
+// comes back to the title instead of hanging.
+TEST_F(SampleRoutesTest, AnAnswerLeadingNowhereIsLoggedAndTheGameComesBackToTheTitle) {
+  testsupport::WriteFile(root + "/packed/Lua/AVG/Story/bad.lua.bytes", R"(branch = branch or {}
+function branch.bad()
+  Helper.ExecAction('TalkUIControAction', 'control:1')
+  Helper.Batch()
+  Helper.ShowText('Zub', 'Where to?')
+  Helper.CreateSelectFunctionAction({ 'Into a script that is not there', 'To a function that is not there' }, {},
+    { funcs = { 'branch.anywhere', 'branch.nowhere' }, files = { 'nosuchscript', 'bad' } })
+  Helper.Batch()
+  Helper.EndFunction()
+end
+)");
+  StartToTheTitle();
+  if (HasFatalFailure()) return;
+  avg::IProcessTransfer* transfers = avg::IProcessTransfer::Current();
+  avg::MenuSetSystem* menus = avg::GameEntry::GameSystem()->MenuSetSystem();
+  ASSERT_TRUE(transfers && menus);
+  struct Case {
+    int answer;
+    const char* logged;
+  };
+  const Case cases[] = {{0, "nosuchscript"}, {1, "branch.nowhere"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    log->lines.clear();
+    transfers->HomeTransferToDungeonByNew("bad.lua", "branch.bad");
+    bool asked = false;
+    for (int i = 0; i < 30 * 60 && !asked; ++i) {
+      runtime->RunFrames(1);
+      avg::UIMenuSet* form = menus->Form();
+      asked = menus->IsFormOpen() && form && form->isActive();
+      // The question is shown whole; nothing to tap before the answers.
+    }
+    ASSERT_TRUE(asked);
+    menus->Form()->OnAnswer(c.answer);
+    bool home = false;
+    for (int i = 0; i < 30 * 60 && !home; ++i) {
+      runtime->RunFrames(1);
+      home = CurrentProcess() == kTitle;
+    }
+    EXPECT_TRUE(home) << "no hang";
+    int named = 0;
+    for (const auto& line : log->lines)
+      named += line.kind == engine::LogKind::Error && line.text.find(c.logged) != std::string::npos;
+    EXPECT_GE(named, 1) << "an error names where it could not go";
+    runtime->RunFrames(30);
+  }
 }
 
 }  // namespace
