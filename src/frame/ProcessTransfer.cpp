@@ -1,7 +1,6 @@
 #include "src/frame/ProcessTransfer.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "src/core/Log.h"
 #include "src/frame/ProcessTransferInData.h"
 #include "src/frame/ProcessTransferSystem.h"
+#include "src/state/GameSaveDataCommandReplay.h"
 #include "src/story/ActionFactory.h"
 #include "src/story/BatchAction.h"
 #include "src/story/BatchSystem.h"
@@ -28,52 +28,7 @@ namespace {
 
 using TaskList = AVGActionManager::TaskList;
 
-// Which command class replays a saved kind word. Matching is exact; kinds
-// not listed (camera parameters, choices, shakes, the text window's opening)
-// have no replay.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kReplayClasses{{
-    {"loopse", "PlaySoundAction"},
-    {"fadeout", "TweenAction"},
-    {"effect", "EffectAction"},
-    {"role", "ShowRoleExtAction"},
-    {"cutin", "CutInShowAction"},
-    {"BGM", "PlaySoundAction"},
-    {"SE", "PlaySoundAction"},
-    {"VOICE", "PlayVoiceAction"},
-    {"TalkType", "TalkTypeAction"},
-    {"FG", "ImageCreateAction"},
-    {"BG", "BGCreateAction"},
-    {"bg", "BGCreateAction"},
-    {"ControlTextUI", "TalkUIControAction"},
-    {"SlideTween", "TweenAction"},
-    {"Talk", "TalkAction"},
-    {"Item", "ImageCreateAction"},
-    {"AdjustLayer", "AdjustLayerAction"},
-    {"ScreenRender", "SetDisplayColorAction"},
-    {"TextPos", "TalkPosAction"},
-    {"TalkCenter", "TextCenterAction"},
-    {"MainCamera", "MainCameraRecordAction"},
-}};
-
-std::string_view ReplayClass(std::string_view kind) {
-  for (const auto& [word, cls] : kReplayClasses)
-    if (word == kind) return cls;
-  return {};
-}
-
-// `text` cut at every `sep`, empty pieces kept ("a|" is two parts).
-std::vector<std::string_view> SplitAll(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
+constexpr std::string_view kMainCameraClass = "MainCameraRecordAction";
 
 bool IsBatch(const ActionBase* action) { return dynamic_cast<const BatchAction*>(action) != nullptr; }
 
@@ -164,36 +119,18 @@ void ProcessTransfer::OnActionLoadFailed(AVGModule::LoadFailure why) {
 
 AVGActionManager::TaskList ProcessTransfer::RebuildPreActions(const std::vector<std::string>& args,
                                                               const ActionFactory& factory) {
+  // The state layer plans the replay (which class rebuilds each kind word,
+  // the entries split at their first bar, the effects' flag parts, the main
+  // camera last); only the latest main camera counts.
   TaskList rebuilt;
   std::unique_ptr<ActionBase> mainCamera;
-  auto append = [&rebuilt](std::unique_ptr<ActionBase> action) {
-    if (action) rebuilt.push_back(std::move(action));
-  };
-  for (const std::string& saved : args) {
-    // Only the first bar separates: the argument text may hold bars of its
-    // own (a recorded line of dialogue), and it is kept whole.
-    const std::size_t bar = std::string_view(saved).find('|');
-    if (bar == std::string_view::npos) continue;
-    const std::string_view kind = std::string_view(saved).substr(0, bar);
-    const std::string_view text = std::string_view(saved).substr(bar + 1);
-    const std::string_view cls = ReplayClass(kind);
-    if (cls.empty()) continue;
-    if (kind == "effect") {
-      const std::vector<std::string_view> pieces = SplitAll(text, '~');
-      if (pieces.size() == 2) {
-        append(factory.Create("EffectAction", pieces[0]));
-        append(factory.Create("FlagEffectAction", pieces[1]));
-      } else if (pieces.size() == 1) {
-        append(factory.Create(cls, text));
-      }
-      continue;
-    }
-    std::unique_ptr<ActionBase> action = factory.Create(cls, text);
+  for (const SaveCommandReplayStep& step : PlanSaveCommandReplay(args)) {
+    std::unique_ptr<ActionBase> action = factory.Create(step.ClassName, step.Text);
     if (!action) continue;
-    if (kind == "MainCamera") mainCamera = std::move(action);
+    if (step.ClassName == kMainCameraClass) mainCamera = std::move(action);
     else rebuilt.push_back(std::move(action));
   }
-  append(std::move(mainCamera));
+  if (mainCamera) rebuilt.push_back(std::move(mainCamera));
   return rebuilt;
 }
 
@@ -221,7 +158,13 @@ void ProcessTransfer::SpliceInto(AVGActionManager& mgr, TaskList preActions, int
   std::vector<ActionBase*> members;
   members.reserve(preActions.size() + static_cast<std::size_t>(firstBatch - tasks.begin()));
   for (const auto& action : preActions) members.push_back(action.get());
-  for (auto it = tasks.begin(); it != firstBatch; ++it) members.push_back(it->get());
+  // Of the commands before the first batch close, only that batch's own
+  // members join: a command the function put in the list by itself (its
+  // bundle barrier) never reports to a batch, and waiting for it would hold
+  // the resumed line for ever.
+  const auto* firstClose = firstBatch != tasks.end() ? dynamic_cast<const BatchAction*>(firstBatch->get()) : nullptr;
+  for (auto it = tasks.begin(); it != firstBatch; ++it)
+    if (!firstClose || firstClose->HasMember(it->get())) members.push_back(it->get());
   auto batch = std::make_unique<BatchAction>(std::move(members), batches);
   for (auto& action : preActions) spliced.push_back(std::move(action));
   for (auto it = tasks.begin(); it != firstBatch; ++it) spliced.push_back(std::move(*it));

@@ -294,33 +294,24 @@ GameSaveData* ProcessTransferSystem::LoadSlot(int index, bool mainFlags) {
     Log::Warning("[ProcessTransferSystem] Save slot {0} is empty; nothing to load", index);
     return nullptr;
   }
-  // The running play's record comes back when the slot cannot be used, so a
-  // refused load leaves the play (or the title) exactly as it was.
-  GameSaveDataManager* records = data->SaveDataMgr();
-  std::unique_ptr<GameSaveData> previous;
-  if (const GameSaveData* current = records->GetSaveData()) previous = std::make_unique<GameSaveData>(*current);
-  Note("GameDataSystem.LoadData");
-  data->LoadData(info->FileName);
-  GameSaveData* saved = data->GetSaveData();
-  if (const std::string why = WhyNotLoadable(saved); !why.empty()) {
+  // The slot is read and checked before anything changes: a missing or
+  // damaged file, or one that names no story script or function, leaves the
+  // running play (or the title) and its record as they are.
+  std::string why;
+  std::optional<GameSaveData> read = data->ReadSaveData(info->FileName, &why);
+  if (!read) {
     Log::Error("[ProcessTransferSystem] Save slot {0} (file \"{1}\") cannot be loaded: {2}; the game stays where it is",
                index, info->FileName, why);
-    records->SetSaveData(std::move(previous));
     ShowCannotLoad();
     return nullptr;
   }
+  Note("GameDataSystem.LoadData");
+  data->SaveDataMgr()->SetSaveData(std::make_unique<GameSaveData>(std::move(*read)));
+  GameSaveData* saved = data->GetSaveData();
   SetSaveDataFlag("switch", data->GetSaveDataSwitchFlagValue());
   SaveFlagsToScripts();
   if (mainFlags) MainFlagsToScripts();
-  return saved;
-}
-
-std::string ProcessTransferSystem::WhyNotLoadable(const GameSaveData* saved) {
-  if (!saved) return "no record was read";
-  if (!saved->NodeData) return "the record holds no line";
-  if (saved->NodeData->ScriptName.empty()) return "the record names no story script";
-  if (saved->NodeData->FuncName.empty()) return "the record names no story function";
-  return {};
+  return saved && saved->NodeData ? saved : nullptr;
 }
 
 void ProcessTransferSystem::ShowCannotLoad() {

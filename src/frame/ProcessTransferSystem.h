@@ -78,8 +78,6 @@ class ProcessTransferSystem final : public IProcessTransfer {
   // anything is torn down: the previous record stays active, the reason is
   // logged and the player is told the save cannot be loaded.
   GameSaveData* LoadSlot(int index, bool mainFlags);
-  // Why `saved` cannot be resumed, or "" when it can.
-  static std::string WhyNotLoadable(const GameSaveData* saved);
   void ShowCannotLoad();
   void TearDownToLeave();
 };

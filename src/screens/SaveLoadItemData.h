@@ -2,10 +2,9 @@
 // The data of one cell of the save and load screens.
 #include <string>
 
-namespace avg {
+#include "src/ui/ScrollItemData.h"
 
-// Base of the records a recycling list hands its cells; it holds nothing.
-struct ScrollItemData {};
+namespace avg {
 
 struct SaveLoadItemData : ScrollItemData {
   // Slot index 0 to 99; the cell shows Index + 1, the slot file is named by

@@ -1,6 +1,5 @@
 #include "src/screens/SaveLoadSystem.h"
 
-#include <concepts>
 #include <utility>
 
 #include "src/assets/DB_Manager.h"
@@ -53,25 +52,6 @@ std::optional<GameSaveShowData> SaveInfo(int index) {
   if (index < 0 || index >= SaveLoadSystem::kSlotCount) return std::nullopt;
   GameDataSystem* data = GameEntry::GameDataManager();
   return data ? data->GetSaveInfo(index) : std::nullopt;
-}
-
-// The data facade's slot save, and whether the play has a line to save.
-template <typename D>
-bool SaveGameData(D& data, int index) {
-  if constexpr (requires { { data.SaveGameData(index) } -> std::convertible_to<bool>; }) {
-    return data.SaveGameData(index);
-  } else {
-    Log::Error("[SaveLoadSystem] This build cannot write save slots; slot {0} is not saved", index);
-    return false;
-  }
-}
-template <typename D>
-bool HasLineToSave(const D& data) {
-  if constexpr (requires { { data.CanSaveGameData() } -> std::convertible_to<bool>; }) {
-    return data.CanSaveGameData();
-  } else {
-    return false;
-  }
 }
 
 }  // namespace
@@ -200,7 +180,7 @@ void SaveLoadSystem::OnSaveConfirmSureClick(const SaveLoadItemData& data) { Save
 
 bool SaveLoadSystem::CanSave() const {
   GameDataSystem* data = GameEntry::GameDataManager();
-  return data && HasLineToSave(*data);
+  return data && data->CanSaveGameData();
 }
 
 bool SaveLoadSystem::SaveSlot(int index) {
@@ -215,7 +195,7 @@ bool SaveLoadSystem::SaveSlot(int index) {
   }
   // The facade refuses a play without a line to stand on and writes
   // nothing; the cell then keeps what it showed.
-  if (!SaveGameData(*data, index)) {
+  if (!data->SaveGameData(index)) {
     Log::Warning("[SaveLoadSystem] Slot {0} was not saved; its cell keeps its old contents", index);
     return false;
   }

@@ -2,11 +2,13 @@
 
 #include <any>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RecyclingScrollView.h"
+#include "engine/canvas/ScrollCellSource.h"
 #include "engine/core/GameObject.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
@@ -20,6 +22,7 @@
 #include "src/screens/SaveLoadViewModel.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/ObjectPoolComponent.h"
+#include "src/ui/SaveLoadCellSource.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -126,21 +129,7 @@ void UISaveLoad::Refresh(const SaveLoadViewModel& viewdata) {
   if (viewdata.MaxDataCount > 0 && list && pools) {
     if (engine::GameObject* bar = m_ScrollBar.Get()) bar->SetActive(true);
     list->SetTotalCount(viewdata.MaxDataCount);
-    const int viewType = viewdata.ViewType;
-    list->SetCellSource(
-        [viewType]() -> engine::GameObject* {
-          ObjectPoolComponent* pools = GameEntry::ObjectPool();
-          engine::GameObject* cell = pools ? pools->GetObject(ENUM_POOLTYPE::SaveLoadItem) : nullptr;
-          if (!cell) return nullptr;
-          cell->SetLocalScale({1, 1, 1});
-          // A cell parked by an earlier showing may be of the other kind.
-          if (SaveLoadItem* item = cell->GetComponent<SaveLoadItem>()) item->DataType = viewType;
-          return cell;
-        },
-        [](engine::GameObject* cell) {
-          if (ObjectPoolComponent* pools = GameEntry::ObjectPool())
-            pools->RemoveObject(ENUM_POOLTYPE::SaveLoadItem, cell);
-        });
+    engine::InstallCellSource(*list, std::make_shared<SaveLoadCellSource>());
     list->RefillCells(0);
     return;
   }

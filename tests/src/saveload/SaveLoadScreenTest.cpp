@@ -1,0 +1,207 @@
+// The save and load screens over the packed sample: which cells they show,
+// what a cell says, the overwrite question, the no-data dialog, the chapter
+// keys and the form's pool and icon lookup across showings.
+#include <string>
+#include <vector>
+
+#include "tests/src/saveload/SaveLoadFixture.h"
+
+namespace saveloadtest {
+namespace {
+
+using avg::ENUM_PROCESSTYPE;
+
+TEST_F(SaveLoadTest, TheSaveScreenListsAllHundredSlotsNumberedOneToAHundred) {
+  ASSERT_TRUE(Open(0));
+  ASSERT_NE(List(), nullptr);
+  EXPECT_EQ(List()->TotalCount(), 100);
+  EXPECT_EQ(Form()->ViewType(), 0);
+  EXPECT_TRUE(Form()->m_SaveTextTransf->ActiveSelf());
+  EXPECT_FALSE(Form()->m_LoadTextTransf->ActiveSelf());
+  EXPECT_TRUE(Form()->m_ScrollBar->ActiveSelf());
+  const std::vector<int> shown = List()->ShownIndices();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), 0);
+  EXPECT_LT(shown.size(), 10u) << "only the cells in view exist";
+  EXPECT_EQ(CellText(0), "Save1\nNo data") << "an empty slot: label, number, then the empty-slot text";
+  EXPECT_TRUE(Cell(0)->Data()->isEmpty);
+  EXPECT_EQ(Cell(0)->DataType, 0);
+  // The list's far end: the last cell is slot 100.
+  List()->SetVerticalNormalizedPosition(0);
+  rt->RunFrames(2);
+  ASSERT_NE(Cell(99), nullptr);
+  EXPECT_EQ(CellText(99), "Save100\nNo data");
+  EXPECT_EQ(Cell(99)->GetDataIndex(), 99);
+  EXPECT_EQ(log->Count("[UISaveLoad] The template has no"), 0);
+  EXPECT_EQ(log->Count("[SaveLoadItem] The cell template has no"), 0);
+}
+
+TEST_F(SaveLoadTest, AFilledSaveCellShowsNumberDateChapterAndLine) {
+  const std::string date = PutSummary(2, "1", "The tide is out.");
+  ASSERT_FALSE(date.empty());
+  ASSERT_TRUE(Open(0));
+  EXPECT_EQ(CellText(2), "Save3\t\t\t" + date + "\nChapter 1 The Harbour\nThe tide is out.\n");
+  EXPECT_FALSE(Cell(2)->Data()->isEmpty);
+  EXPECT_EQ(Cell(2)->Data()->IconName, "1");
+  EXPECT_EQ(Cell(2)->Data()->BGName, "write_bg");
+  EXPECT_NE(Cell(2)->m_Icon->GetSprite(), nullptr) << "the chapter's icon from the form's icon group";
+  EXPECT_EQ(Cell(0)->m_Icon->GetSprite(), nullptr) << "chapter 0 has no icon";
+}
+
+TEST_F(SaveLoadTest, TheLoadScreenListsOnlyTheFilledSlotsInSlotOrder) {
+  PutSummary(9, "2", "Ten.");
+  PutSummary(2, "1", "Three.");
+  ToProcess(ENUM_PROCESSTYPE::HomeWorld);
+  ASSERT_TRUE(Open(1));
+  EXPECT_EQ(List()->TotalCount(), 2);
+  EXPECT_EQ(List()->ShownIndices(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Saves()->GetLoadConvertDic(), (std::map<int, int>{{0, 2}, {1, 9}}));
+  EXPECT_TRUE(CellText(0).starts_with("Save3\t")) << CellText(0);
+  EXPECT_TRUE(CellText(1).starts_with("Save10\t")) << CellText(1);
+  EXPECT_EQ(Cell(0)->DataType, 1);
+  EXPECT_EQ(Cell(1)->GetDataIndex(), 9);
+  EXPECT_TRUE(Form()->m_LoadTextTransf->ActiveSelf());
+  EXPECT_FALSE(Form()->m_SaveTextTransf->ActiveSelf());
+  EXPECT_FALSE(DialogShown());
+  EXPECT_EQ(Form()->GetFormShowMode(), avg::UIFormShowMode::HideOther) << "at the title the title hides under it";
+}
+
+TEST_F(SaveLoadTest, AnEmptyLoadScreenShowsNoCellsAndTheNoDataDialog) {
+  struct Case {
+    const char* what;
+    bool answer;
+    bool screenStays;
+  };
+  for (const Case& c : {Case{"cancel keeps the empty screen", false, true}, Case{"yes closes it", true, false}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Open(1));
+    ASSERT_TRUE(RunUntil([&] { return DialogShown(); }));
+    EXPECT_EQ(DialogText(), "This slot holds no save.");
+    EXPECT_EQ(List()->TotalCount(), 0);
+    EXPECT_TRUE(List()->ShownIndices().empty());
+    EXPECT_FALSE(Form()->m_ScrollBar->ActiveSelf());
+    Answer(c.answer);
+    rt->RunFrames(1);
+    EXPECT_EQ(Form()->isActive(), c.screenStays);
+    EXPECT_NE(Form(), nullptr) << "the dialog only closes the screen; it stays cached";
+    if (c.screenStays) ui->CloseUIForm<avg::UISaveLoad>();
+  }
+  // Opened again after the dialog closed it: the cells show their icons.
+  PutSummary(0, "2", "Back again.");
+  ASSERT_TRUE(Open(1));
+  ASSERT_NE(Cell(0), nullptr);
+  EXPECT_NE(Cell(0)->m_Icon->GetSprite(), nullptr);
+  ui->CloseUIForm<avg::UISaveLoad>();
+  ASSERT_TRUE(Open(0));
+  EXPECT_NE(Cell(0)->m_Icon->GetSprite(), nullptr);
+}
+
+// The chapter key is the id in decimal, except 99, whose key is "099"; a
+// summary whose script names no chapter falls back to chapter 0 (no icon,
+// no name) and says so once.
+TEST_F(SaveLoadTest, ChapterKeysAndTheFallbackForAnUnknownChapter) {
+  const auto& dic = Saves()->ChapterDic();
+  EXPECT_TRUE(dic.contains("099"));
+  EXPECT_FALSE(dic.contains("99"));
+  EXPECT_TRUE(dic.contains("0"));
+  struct Case {
+    const char* chapter;
+    const char* name;
+    const char* icon;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"099", "Epilogue", "99", 0},
+      {"2", "Chapter 2 Garv's Watch", "2", 0},
+      {"99", "", "", 1},
+      {"prologue", "", "", 1},
+      {"prologue", "", "", 0},  // said once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chapter);
+    const int before = log->Count("[SaveLoadSystem] No chapter");
+    const std::string date = PutSummary(4, c.chapter, "A line.");
+    const avg::SaveLoadItemData item = Saves()->GetSaveItemData(4);
+    EXPECT_EQ(item.ContentStr, "Save5\t\t\t" + date + "\n" + c.name + "\nA line.\n");
+    EXPECT_EQ(item.IconName, c.icon);
+    EXPECT_EQ(log->Count("[SaveLoadSystem] No chapter") - before, c.warnings);
+  }
+}
+
+TEST_F(SaveLoadTest, OverwritingAFilledSlotAsksFirstAndCancelKeepsTheOldSave) {
+  PutSummary(2, "1", "The old line.");
+  ASSERT_TRUE(Open(0));
+  ASSERT_NE(Cell(2), nullptr);
+  const std::string before = CellText(2);
+  Saves()->OnSaveClick(Cell(2)->Data(), 2, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return DialogShown(); }));
+  EXPECT_EQ(DialogText(), "Overwrite this save?");
+  Answer(false);
+  rt->RunFrames(1);
+  EXPECT_EQ(CellText(2), before);
+  ASSERT_TRUE(Data()->GetSaveInfo(2));
+  EXPECT_EQ(Data()->GetSaveInfo(2)->ShowText, "The old line.");
+}
+
+// Nothing recorded yet: the save is refused, nothing is written and the
+// cell keeps what it showed.
+TEST_F(SaveLoadTest, ASaveWithoutARecordedLineIsRefusedAndTheCellKeepsItsText) {
+  ASSERT_TRUE(Open(0));
+  EXPECT_FALSE(Saves()->CanSave());
+  const std::string before = CellText(3);
+  int refreshed = 0;
+  Saves()->OnSaveClick(Cell(3)->Data(), 3, [&](const avg::SaveLoadItemData&) { ++refreshed; });
+  EXPECT_FALSE(DialogShown()) << "an empty slot asks nothing";
+  EXPECT_EQ(refreshed, 0);
+  EXPECT_EQ(CellText(3), before);
+  EXPECT_FALSE(Data()->GetSaveInfo(3));
+  EXPECT_FALSE(std::filesystem::exists(persistent + "/bytefiles/android/3.bytes"));
+  EXPECT_FALSE(Cell(3)->m_BtnClick->Interactable()) << "the save cells show that saving is not possible";
+}
+
+TEST_F(SaveLoadTest, ALoadClickOutsideTheTitleAndTheStoryDoesNothing) {
+  PutSummary(1, "1", "A line.");
+  ASSERT_TRUE(Open(1));
+  ASSERT_NE(Cell(0), nullptr);
+  const int before = Process()->CurrentProcessType();
+  ASSERT_NE(before, static_cast<int>(ENUM_PROCESSTYPE::HomeWorld));
+  ASSERT_NE(before, static_cast<int>(ENUM_PROCESSTYPE::DramaWorld));
+  Cell(0)->OnBtnClick();
+  rt->RunFrames(1);
+  EXPECT_TRUE(FormShown()) << "the form stays";
+  EXPECT_EQ(Process()->CurrentProcessType(), before);
+}
+
+// Hidden, the form gives its cells back and its pool goes; shown again it
+// sets the pool up anew, and the list's cells come from it.
+TEST_F(SaveLoadTest, HidingRemovesThePoolAndTheIconLookup) {
+  ASSERT_TRUE(Open(0));
+  avg::ObjectPoolComponent* pools = avg::GameEntry::ObjectPool();
+  EXPECT_TRUE(pools->IsRegistered(avg::ENUM_POOLTYPE::SaveLoadItem));
+  EXPECT_TRUE(static_cast<bool>(Saves()->ConvertIconFunc));
+  ui->CloseUIForm<avg::UISaveLoad>();
+  EXPECT_FALSE(pools->IsRegistered(avg::ENUM_POOLTYPE::SaveLoadItem));
+  EXPECT_FALSE(static_cast<bool>(Saves()->ConvertIconFunc));
+  EXPECT_TRUE(List()->ShownIndices().empty());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Open(round % 2));
+    ui->CloseUIForm<avg::UISaveLoad>();
+  }
+  rt->RunFrames(1);
+  engine::GameObject* poolNode = pools->Owner().Parent()->Find("GameObjectPool/SaveLoadItemPool");
+  ASSERT_NE(poolNode, nullptr);
+  EXPECT_EQ(poolNode->ChildCount(), 0) << "no parked cell outlives its pool";
+}
+
+TEST_F(SaveLoadTest, TheBackButtonUnloadsTheForm) {
+  ASSERT_TRUE(Open(0));
+  rt->RunFrames(1);  // the sound companions hook their buttons when they start
+  Form()->BtnReturn->Press();
+  rt->RunFrames(1);
+  EXPECT_EQ(Form(), nullptr);
+  EXPECT_FALSE(avg::GameEntry::ObjectPool()->IsRegistered(avg::ENUM_POOLTYPE::SaveLoadItem));
+}
+
+}  // namespace
+}  // namespace saveloadtest
