@@ -376,5 +376,34 @@ TEST_F(SaveGameTest, ALoadedSlotBecomesThePlayAndAFailedOneLeavesItAlone) {
   EXPECT_EQ(data->GetRoleNameBySaveData(), "Mira");
 }
 
+TEST_F(SaveGameTest, AChoiceAfterTheLineSavesTheLineItFollowed) {
+  PlayToTheSecondLine();
+  if (HasFatalFailure()) return;
+  const int lineIndex = nodes->GetScriptNode(nodes->GetScriptNodeCount() - 1)->NodeIndex;
+  nodes->AddSelNode({"left", "right"}, lineIndex + 1, 1);
+  ASSERT_TRUE(data->CanSaveGameData());
+  ASSERT_TRUE(data->SaveGameData(8));
+  std::optional<GameSaveData> back = data->ReadSaveData("8");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->NodeData->NodeType, ENUM_SCRIPTNODE_TYPE::Talk);
+  EXPECT_EQ(back->NodeData->NodeIndex, lineIndex);
+  EXPECT_EQ(data->GetSaveInfo(8)->ShowText, "Then we walk, Mira.");
+}
+
+TEST_F(SaveGameTest, TheDefaultProtagonistNameIsMarkedInTheSaveFlags) {
+  data->protagonistDefaultName = [] { return std::string("Kai"); };
+  struct Case {
+    const char* name;
+    int defName;
+  } cases[] = {{"Kai", 1}, {"Mira", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data->SetRoleNameBySaveData(c.name);
+    EXPECT_EQ(data->GetSaveDataFlag("def_name"), c.defName);
+    EXPECT_EQ(data->GetRoleNameBySaveData(), c.name);
+    EXPECT_EQ(data->GetMainDataPlayerName(), c.name);
+  }
+}
+
 }  // namespace
 }  // namespace avg
