@@ -47,7 +47,11 @@ std::string BGActionArgs::NumberText(float value) {
   }
   char text[32];
   auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  std::string out(text, result.ptr);
+  // "1e+24" would split at its "+": the exponent is written without its sign
+  // when positive ("1e24"), which reads back the same.
+  if (std::size_t plus = out.find("e+"); plus != std::string::npos) out.erase(plus + 1, 1);
+  return out;
 }
 
 std::string BGActionArgs::ToString() const {

@@ -41,7 +41,8 @@ class BGActionArgs {
   std::string Name;  // "Bg"
 
   // The text form: "Path+ABName+Alpha+...+Name"; whole numbers without a
-  // decimal point, other floats in the shortest form that reads back the same.
+  // decimal point, other floats in the shortest form that reads back the
+  // same, never with a "+" (a large exponent is written "1e24").
   std::string ToString() const;
 
   // Fills the record from a text form. On a malformed text the record keeps

@@ -49,7 +49,7 @@ TEST(BGActionArgsTest, ANewRecordHasEmptyTextsAndZeroNumbers) {
 }
 
 TEST(BGActionArgsTest, NumbersAreWrittenSoTheyReadBackExactly) {
-  for (float v : {0.1f, -0.5f, 1.0f / 3, 123456.78f, -1280.0f, 1e7f, 3e-5f}) {
+  for (float v : {0.1f, -0.5f, 1.0f / 3, 123456.78f, -1280.0f, 1e7f, 3e-5f, 1e24f, -3e38f, 1e-45f}) {
     SCOPED_TRACE(v);
     BGActionArgs r = Example();
     r.PosX = v;
@@ -61,6 +61,7 @@ TEST(BGActionArgsTest, NumbersAreWrittenSoTheyReadBackExactly) {
   EXPECT_EQ(BGActionArgs::NumberText(-0.0f), "0");
   EXPECT_EQ(BGActionArgs::NumberText(1280.0f), "1280");
   EXPECT_EQ(BGActionArgs::NumberText(0.5f), "0.5");
+  EXPECT_EQ(BGActionArgs::NumberText(1e24f), "1e24") << "a written number never holds the separator";
 }
 
 TEST(BGActionArgsTest, TextsOfEveryShapeAreReadOrRefusedWithTheirReason) {
