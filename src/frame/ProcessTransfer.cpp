@@ -136,6 +136,11 @@ AVGActionManager::TaskList ProcessTransfer::RebuildPreActions(const std::vector<
 
 void ProcessTransfer::SpliceInto(AVGActionManager& mgr, TaskList preActions, int startIndex, BatchSystem* batches) {
   TaskList tasks = mgr.TakeWaitingTalkList();
+  // The commands the function's batch closes count, before any is trimmed.
+  std::unordered_set<const ActionBase*> batched;
+  for (const auto& action : tasks)
+    if (const auto* close = dynamic_cast<const BatchAction*>(action.get()))
+      for (const ActionBase* member : close->Members()) batched.insert(member);
   // Freed once the new list is in place: kept batch closes may still name them.
   TaskList dropped;
 
@@ -158,13 +163,13 @@ void ProcessTransfer::SpliceInto(AVGActionManager& mgr, TaskList preActions, int
   std::vector<ActionBase*> members;
   members.reserve(preActions.size() + static_cast<std::size_t>(firstBatch - tasks.begin()));
   for (const auto& action : preActions) members.push_back(action.get());
-  // Of the commands before the first batch close, only that batch's own
-  // members join: a command the function put in the list by itself (its
+  // Of the commands before the first batch close, only those some batch
+  // counted join: a command the function put in the list by itself (its
   // bundle barrier) never reports to a batch, and waiting for it would hold
-  // the resumed line for ever.
-  const auto* firstClose = firstBatch != tasks.end() ? dynamic_cast<const BatchAction*>(firstBatch->get()) : nullptr;
+  // the resumed line for ever. A list without any batch close has only
+  // such commands, and they all join.
   for (auto it = tasks.begin(); it != firstBatch; ++it)
-    if (!firstClose || firstClose->HasMember(it->get())) members.push_back(it->get());
+    if (firstBatch == tasks.end() || batched.contains(it->get())) members.push_back(it->get());
   auto batch = std::make_unique<BatchAction>(std::move(members), batches);
   for (auto& action : preActions) spliced.push_back(std::move(action));
   for (auto it = tasks.begin(); it != firstBatch; ++it) spliced.push_back(std::move(*it));
