@@ -7,15 +7,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "src/assets/AbstractResourceLoader.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/story/AVGRestrictSystem.h"
 #include "src/story/AVGSpeedModeSystem.h"
+#include "src/story/PreLoadAssetBundleAction.h"
 #include "src/story/RestrictAction.h"
 #include "src/story/ScriptWaitSystem.h"
 #include "src/story/SetParamAction.h"
@@ -322,6 +325,59 @@ TEST_F(FlowCommandTest, PictureUnlocksTakeANumberAndAddItOnce) {
   const auto& unlocked = data->MainDataMgr()->Data().UnlockCgList;
   EXPECT_EQ(std::count(unlocked.begin(), unlocked.end(), 12u), 1);
   EXPECT_EQ(log->Count("UnlockCGAction: \"bg_night\" is no picture id"), 1);
+}
+
+// A loader finished by hand, to stand for a released bundle.
+class HeldLoader : public avg::AbstractResourceLoader {
+ public:
+  static constexpr std::string_view kKindName = "HeldLoader";
+  static HeldLoader* Load(std::string_view key) { return AutoNew<HeldLoader>(key); }
+  void Finish() { OnFinish(avg::ResourceObject::Bytes(std::make_shared<const std::vector<std::uint8_t>>(1, 1))); }
+
+ protected:
+  friend class avg::AbstractResourceLoader;
+};
+
+TEST_F(FlowCommandTest, TheBundleBarrierHoldsTheListWhileReleasedLoadersWaitThenPreloadsWhatFollows) {
+  for (bool released : {false, true}) {
+    SCOPED_TRACE(released ? "a released loader waits" : "nothing waits");
+    int shown = 0, hidden = 0;
+    auto show = std::exchange(avg::PreLoadAssetBundleAction::ShowIndicatorHook(), [&] { ++shown; });
+    auto hide = std::exchange(avg::PreLoadAssetBundleAction::HideIndicatorHook(), [&] { ++hidden; });
+    if (released) {
+      HeldLoader* loader = HeldLoader::Load("released");
+      loader->Finish();
+      loader->Release();
+      ASSERT_GT(avg::AbstractResourceLoader::UnUsesLoadersCount(), 0u);
+    }
+    storytest::Strings trace;
+    module->CallLuaFunc("none", false);
+    auto* barrier = static_cast<avg::PreLoadAssetBundleAction*>(
+        module->AddActionByTrim(std::make_unique<avg::PreLoadAssetBundleAction>()));
+    module->AddAction(std::make_unique<storytest::Probe>("next", &trace));
+    module->AddActionByTrim(std::make_unique<avg::BatchAction>(module));
+    module->AddActionByTrim(std::make_unique<avg::PreLoadAssetBundleAction>());
+    module->AddAction(std::make_unique<storytest::Probe>("later", &trace));
+    module->AddActionByTrim(std::make_unique<avg::BatchAction>(module));
+    module->StartAction();
+    rt->RunFrames(1);
+    if (released) {
+      EXPECT_EQ(barrier->GetState(), avg::ActionState::Running) << "the list is held";
+      EXPECT_EQ(shown, 1);
+      EXPECT_TRUE(trace.empty());
+      rt->RunFrames(1);
+    }
+    EXPECT_EQ(barrier->GetState(), avg::ActionState::Complete);
+    EXPECT_EQ(trace, (storytest::Strings{"next.PreLoad"})) << "up to the next barrier only";
+    EXPECT_EQ(shown, released ? 1 : 0);
+    EXPECT_EQ(hidden, shown);
+    EXPECT_EQ(barrier->HeldTheList(), released);
+    EXPECT_EQ(avg::AbstractResourceLoader::UnUsesLoadersCount(), 0u);
+    EXPECT_EQ(avg::AbstractResourceLoader::GetCount<HeldLoader>(), 0);
+    ASSERT_TRUE(PlayToTheEnd());
+    avg::PreLoadAssetBundleAction::ShowIndicatorHook() = std::move(show);
+    avg::PreLoadAssetBundleAction::HideIndicatorHook() = std::move(hide);
+  }
 }
 
 }  // namespace
