@@ -205,3 +205,32 @@ TEST_F(SaveLoadTest, TheBackButtonUnloadsTheForm) {
 
 }  // namespace
 }  // namespace saveloadtest
+
+namespace saveloadtest {
+namespace {
+
+// Offered always: without saves it opens the empty load screen with its
+// dialog, over the title, which hides under it.
+TEST_F(SaveLoadTest, TheTitlesContinueButtonOpensTheLoadScreen) {
+  ToProcess(avg::ENUM_PROCESSTYPE::HomeWorld);
+  ASSERT_TRUE(RunUntil([&] {
+    avg::BaseUIForm* title = fsm->GetUIForm("uimain");
+    return title && title->isActive() && fsm->IsPause();
+  }, 300));
+  rt->RunFrames(1);  // the sound companions hook their buttons when they start
+  avg::BaseUIForm* title = fsm->GetUIForm("uimain");
+  engine::GameObject* button = title->transform()->Find("BtnList/BtnContinue");
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<engine::Button>()->Press();
+  ASSERT_TRUE(RunUntil([&] { return FormShown() && fsm->IsPause(); }, 300));
+  EXPECT_EQ(Form()->ViewType(), 1);
+  ASSERT_TRUE(RunUntil([&] { return DialogShown(); }));
+  EXPECT_FALSE(title->isActive()) << "the title hides under the load screen";
+  Answer(true);
+  rt->RunFrames(1);
+  EXPECT_TRUE(title->isActive()) << "and comes back when it closes";
+  EXPECT_EQ(log->Count("not available yet"), 0);
+}
+
+}  // namespace
+}  // namespace saveloadtest
