@@ -1,5 +1,7 @@
 #include "src/screens/SaveLoadItem.h"
 
+#include <string>
+
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
@@ -72,7 +74,17 @@ void SaveLoadItem::ScrollCellIndex(int idx) {
 
 void SaveLoadItem::SetData(const SaveLoadItemData& data) {
   m_data = data;
-  if (engine::Text* text = m_Content.Get()) text->SetText(data.ContentStr);
+  // The record keeps the tabs between the number and the date; the font
+  // has no glyph for a tab, so each shows as two spaces.
+  if (engine::Text* text = m_Content.Get()) {
+    std::string shown;
+    shown.reserve(data.ContentStr.size() + 8);
+    for (char c : data.ContentStr) {
+      if (c == '\t') shown += "  ";
+      else shown += c;
+    }
+    text->SetText(shown);
+  }
   SaveLoadSystem* system = System();
   if (engine::Image* icon = m_Icon.Get()) {
     icon->SetSprite(system && system->ConvertIconFunc ? system->ConvertIconFunc(data.IconName) : nullptr);

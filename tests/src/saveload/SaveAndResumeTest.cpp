@@ -30,7 +30,7 @@ TEST_F(SaveLoadTest, ASavedLineIsResumedFromTheTitlesLoadScreen) {
   EXPECT_EQ(List()->TotalCount(), 1);
   ASSERT_NE(Cell(0), nullptr);
   EXPECT_EQ(Cell(0)->GetDataIndex(), 7);
-  EXPECT_TRUE(CellText(0).starts_with("Save8\t")) << "slot index 7 is numbered 8";
+  EXPECT_TRUE(CellText(0).starts_with("Save8  ")) << "slot index 7 is numbered 8";
   rt->RunFrames(1);  // the cell's sound companion hooks its button when it starts
   Cell(0)->m_BtnClick->Press();
   ASSERT_TRUE(WaitForLine(kLine2)) << "the story resumes at the saved line";

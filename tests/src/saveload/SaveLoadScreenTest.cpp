@@ -40,7 +40,9 @@ TEST_F(SaveLoadTest, AFilledSaveCellShowsNumberDateChapterAndLine) {
   const std::string date = PutSummary(2, "1", "The tide is out.");
   ASSERT_FALSE(date.empty());
   ASSERT_TRUE(Open(0));
-  EXPECT_EQ(CellText(2), "Save3\t\t\t" + date + "\nChapter 1 The Harbour\nThe tide is out.\n");
+  EXPECT_EQ(Cell(2)->Data()->ContentStr, "Save3\t\t\t" + date + "\nChapter 1 The Harbour\nThe tide is out.\n");
+  EXPECT_EQ(CellText(2), "Save3      " + date + "\nChapter 1 The Harbour\nThe tide is out.\n")
+      << "the font has no tab: each shows as two spaces";
   EXPECT_FALSE(Cell(2)->Data()->isEmpty);
   EXPECT_EQ(Cell(2)->Data()->IconName, "1");
   EXPECT_EQ(Cell(2)->Data()->BGName, "write_bg");
@@ -56,8 +58,8 @@ TEST_F(SaveLoadTest, TheLoadScreenListsOnlyTheFilledSlotsInSlotOrder) {
   EXPECT_EQ(List()->TotalCount(), 2);
   EXPECT_EQ(List()->ShownIndices(), (std::vector<int>{0, 1}));
   EXPECT_EQ(Saves()->GetLoadConvertDic(), (std::map<int, int>{{0, 2}, {1, 9}}));
-  EXPECT_TRUE(CellText(0).starts_with("Save3\t")) << CellText(0);
-  EXPECT_TRUE(CellText(1).starts_with("Save10\t")) << CellText(1);
+  EXPECT_TRUE(CellText(0).starts_with("Save3  ")) << CellText(0);
+  EXPECT_TRUE(CellText(1).starts_with("Save10  ")) << CellText(1);
   EXPECT_EQ(Cell(0)->DataType, 1);
   EXPECT_EQ(Cell(1)->GetDataIndex(), 9);
   EXPECT_TRUE(Form()->m_LoadTextTransf->ActiveSelf());
