@@ -41,6 +41,7 @@ engine::GameObject* FadeMaskPoolSystem::GetFadeMask(int layer) {
   mask->SetParent(parent);
   mask->SetAsLastSibling();
   mask->SetLocalScale({1, 1, 1});
+  mask->SetLocalEuler({0, 0, 0});
   mask->SetAnchoredPosition({0, 0});
   mask->SetSizeDelta({3.0f * static_cast<float>(GameSystemDefine::SCREEN_WIDTH()),
                       3.0f * static_cast<float>(GameSystemDefine::SCREEN_HEIGHT())});

@@ -31,6 +31,7 @@ engine::GameObject* SlideMaskPoolSystem::GetSlideMask(engine::GameObject* parent
   root->SetParent(parent, true);
   root->SetAsLastSibling();
   root->SetLocalScale({1, 1, 1});
+  root->SetLocalEuler({0, 0, 0});
   root->SetActive(true);
   m_SlideMaskQueue.emplace_back(root);
   return ImageOf(root);
