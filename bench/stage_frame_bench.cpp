@@ -155,3 +155,4 @@ void BM_StageFrameCrossFade(benchmark::State& state) {
 BENCHMARK(BM_StageFrameCrossFade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
