@@ -44,3 +44,47 @@ TEST_F(SaveLoadTest, ASavedLineIsResumedFromTheTitlesLoadScreen) {
 
 }  // namespace
 }  // namespace saveloadtest
+
+namespace saveloadtest {
+namespace {
+
+// From a running story: an empty cell saves at once and shows the save; a
+// filled one asks, cancel keeps the old save, yes replaces it at once.
+TEST_F(SaveLoadTest, TheSaveScreenSavesAnEmptySlotAtOnceAndAsksBeforeOverwriting) {
+  const std::string saved = std::string("Save2      ");
+  ASSERT_TRUE(PlayToTheSecondLine());
+  ASSERT_TRUE(Open(0));
+  EXPECT_EQ(Form()->GetFormShowMode(), avg::UIFormShowMode::Normal) << "in a story the talk window stays under it";
+  ASSERT_NE(Cell(1), nullptr);
+  EXPECT_TRUE(Cell(1)->m_BtnClick->Interactable());
+  Cell(1)->OnBtnClick();
+  EXPECT_FALSE(DialogShown());
+  ASSERT_TRUE(Data()->GetSaveInfo(1));
+  EXPECT_EQ(Data()->GetSaveInfo(1)->ShowText, kLine2);
+  EXPECT_TRUE(CellText(1).starts_with(saved)) << CellText(1);
+  EXPECT_TRUE(CellText(1).ends_with(std::string(kLine2) + "\n")) << "the clicked cell shows the save at once";
+
+  // On to the next line, then over the same slot.
+  ui->CloseUIForm<avg::UISaveLoad>();
+  Tap();
+  const char* kLine3 = "The tables are paper, Zub. The water has never read them.";
+  ASSERT_TRUE(WaitForLine(kLine3));
+  ASSERT_TRUE(Open(0));
+  struct Case {
+    const char* what;
+    bool answer;
+    const char* line;
+  };
+  for (const Case& c : {Case{"cancel keeps the old save", false, kLine2}, Case{"yes replaces it", true, kLine3}}) {
+    SCOPED_TRACE(c.what);
+    Cell(1)->OnBtnClick();
+    ASSERT_TRUE(RunUntil([&] { return DialogShown(); }));
+    Answer(c.answer);
+    rt->RunFrames(1);
+    EXPECT_EQ(Data()->GetSaveInfo(1)->ShowText, c.line);
+    EXPECT_TRUE(CellText(1).ends_with(std::string(c.line) + "\n")) << CellText(1);
+  }
+}
+
+}  // namespace
+}  // namespace saveloadtest
