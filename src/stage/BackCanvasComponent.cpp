@@ -134,9 +134,10 @@ void BackCanvasComponent::ResetCanvasPlacement() {
 // ---- the script's calls
 
 void BackCanvasComponent::BGCreate(std::string_view bgname, float time, std::string_view args) {
+  if (!m_bgMgr) return;  // no stage (logged when the component woke)
   const std::uint32_t id = ImageId(ENUM_IMAGE_TYPE::BG, bgname);
   const S_ImageResource_DB* row = id ? Row(id) : nullptr;
-  if (!row || !m_bgMgr) {
+  if (!row) {
     engine::Log::Warning(engine::Format("[BackCanvasComponent] BGSet: no background picture \"{0}\"", bgname));
     return;
   }

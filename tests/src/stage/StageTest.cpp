@@ -152,6 +152,20 @@ TEST_F(StageSceneTest, ASaveTakenDuringAFadeInRebuildsThePicturesVisible) {
   EXPECT_EQ(CommandList(), saved) << "the replay records the same stage again";
 }
 
+TEST_F(StageSceneTest, TheBackgroundPanMovesAndScalesTheCurrentBackgroundAndRecordsIt) {
+  ASSERT_TRUE(Play("Helper.BGSet('bg_day', 0, '')\nHelper.Batch()"));
+  Call("");
+  module->AddActionByTrim(std::make_unique<avg::TweenAction>("FuncName:10 Time:0.3 X:100 Y:-50 scale:0.5 Ease:1"));
+  ASSERT_TRUE(PlayToTheEnd());
+  engine::GameObject* pic = Backgrounds()->GetImgTransfByName(1);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->LocalPosition().x, 100);
+  EXPECT_EQ(pic->LocalPosition().y, -50);
+  EXPECT_EQ(pic->SizeDelta().x, 640);
+  EXPECT_EQ(pic->SizeDelta().y, 360);
+  EXPECT_EQ(BGRecord(1), "bg_day+image/bg/common+1+100+-50+640+360+1+0+1+1+1+1+1280+720+Bg");
+}
+
 // The same story in each speed mode ends in the same stage and record; in the
 // skip modes every fade is over inside its command's Do.
 class StageSpeedTest : public StageSceneTest, public ::testing::WithParamInterface<avg::ENUM_SPEEDMODE> {};
