@@ -18,6 +18,12 @@
 #include "src/state/GameGlobalData.h"
 #include "src/story/AVGRestrictSystem.h"
 #include "src/story/AVGSpeedModeSystem.h"
+#include "src/story/EndingAction.h"
+#include "src/story/RegisterUIEvent.h"
+#include "src/story/ScriptSelectRoleAction.h"
+#include "src/story/TalkSystem.h"
+#include "src/story/UIUnFreezeAction.h"
+#include "src/ui/UIComponent.h"
 #include "src/story/PreLoadAssetBundleAction.h"
 #include "src/story/RestrictAction.h"
 #include "src/story/ScriptWaitSystem.h"
@@ -325,6 +331,55 @@ TEST_F(FlowCommandTest, PictureUnlocksTakeANumberAndAddItOnce) {
   const auto& unlocked = data->MainDataMgr()->Data().UnlockCgList;
   EXPECT_EQ(std::count(unlocked.begin(), unlocked.end(), 12u), 1);
   EXPECT_EQ(log->Count("UnlockCGAction: \"bg_night\" is no picture id"), 1);
+}
+
+TEST_F(FlowCommandTest, CommandsThatOnlyCompleteCountOnceInTheirBatchAndStraightOnesNotAtAll) {
+  // Unfreezing brings back what a gallery replay froze and lifts its menu restriction.
+  avg::GameEntry::UI()->FreezeUI();
+  ASSERT_TRUE(globals->IsFreezeUI);
+  avg::TalkSystem* talk = avg::GameEntry::GameSystem()->TalkSystem();
+  talk->DictionaryLookup = [](std::string_view key) -> std::optional<avg::HighLightTextData> {
+    if (key == "tides_1") return avg::HighLightTextData{5, "tides"};
+    return std::nullopt;
+  };
+  Call(R"(
+    Helper.OpenSelectRoleView()
+    Helper.ExecAction('EndingAction', 'the far shore')
+    Helper.Batch()
+    Helper.UnlockDictionItem(1, 'tides')
+    Helper.EndLabelFunction()
+    Helper.EndFunction()
+  )");
+  module->AddAction(std::make_unique<avg::UIUnFreezeAction>());
+  module->AddActionByTrim(std::make_unique<avg::BatchAction>(module));
+  module->AddActionByTrim(std::make_unique<avg::UIUnFreezeAction>(false));
+  EXPECT_EQ(Listed(), (Texts{"ScriptSelectRoleAction()", "EndingAction(the far shore)", "BatchAction[2]",
+                             "UnlockDictionaryItemAction(1 tides)", "EndLabelFunction()", "EndFunctionAction()",
+                             "UIUnFreezeAction()", "BatchAction[1]", "UIUnFreezeAction()"}));
+  ASSERT_TRUE(PlayToTheEnd()) << "role selection, the ending and the unfreeze each reported";
+  EXPECT_EQ(batches->ImmeFuncNum(), 0) << "the straight commands reported to no batch";
+  EXPECT_FALSE(globals->IsFreezeUI);
+  EXPECT_FALSE(globals->IsRestrictMenu);
+  EXPECT_TRUE(talk->isHasDictionaryItem()) << "the word waits for the next line";
+  EXPECT_EQ(log->Count("ends reported for a batch"), 0);
+  talk->DictionaryLookup = nullptr;
+}
+
+TEST(RegisterUIEventTest, EachCallRunsItsHookWhenOneIsSet) {
+  avg::RegisterUIEvent& events = avg::RegisterUIEvent::Instance();
+  avg::TalkViewModel page;
+  events.RefreshTalkView(page);
+  events.ClearTalkView();  // no hooks: nothing happens
+  int refreshed = 0, cleared = 0;
+  events.RefreshTalkViewEvent = [&](const avg::TalkViewModel&) { ++refreshed; };
+  events.ClearTalkViewEvent = [&] { ++cleared; };
+  events.RefreshTalkView(page);
+  events.ClearTalkView();
+  events.ClearTalkView();
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(cleared, 2);
+  events.RefreshTalkViewEvent = nullptr;
+  events.ClearTalkViewEvent = nullptr;
 }
 
 // A loader finished by hand, to stand for a released bundle.
