@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace avg {
 
@@ -62,19 +63,20 @@ void GameObjectPool::RemoveObj(engine::GameObject* obj) {
 }
 
 void GameObjectPool::DropParked() {
+  // Without a runtime (its end is tearing the scene down) the parked objects
+  // go with their scene.
+  const bool canDestroy = engine::Runtime::Current() != nullptr;
   for (auto& ref : m_Pool)
-    if (engine::GameObject* o = ref.Get()) engine::GameObject::Destroy(o);
+    if (engine::GameObject* o = ref.Get(); o && canDestroy) engine::GameObject::Destroy(o);
   m_Pool.clear();
 }
 
 void GameObjectPool::DisposePool() {
   DropParked();
-  if (engine::GameObject* cache = m_cache.Get()) {
-    // Detach it at once, so that a pool set up again in the same frame has
-    // one cache node, not two.
-    cache->SetParent(nullptr, false);
+  // The old cache node is marked at once and goes at the end of the frame; a
+  // pool set up again meanwhile hangs its objects under a new one.
+  if (engine::GameObject* cache = m_cache.Get(); cache && engine::Runtime::Current())
     engine::GameObject::Destroy(cache);
-  }
   m_cache = {};
 }
 
