@@ -101,6 +101,27 @@ TEST_F(SettingsTest, ARefreshWritesNothingAndShowsEveryStoredSpeed) {
   EXPECT_FLOAT_EQ(Live()->AutoModeSpeed, 4);
   EXPECT_FLOAT_EQ(Form()->sliderDuihuachuangkou->Value(), 100);
   EXPECT_FLOAT_EQ(Live()->DialogAlpha, 150) << "only the player's moves store";
+
+  // A narrower auto range moves the shown 4 down to 3 (a change event) before
+  // the stored 2 is set: the stored value stays 2 and shows.
+  avg::DB_Manager* db = avg::GameEntry::DBManager();
+  for (const auto& [id, row] : db->SettingDefaultDB.DataDictionary()) {
+    if (row.SecName != "0_9") continue;
+    avg::S_SettingDefault_DB narrow = row;
+    narrow.MinValue = 1;
+    narrow.MaxValue = 3;
+    db->SettingDefaultDB.DeleteData(id);
+    db->SettingDefaultDB.AddData(narrow);
+    break;
+  }
+  Screen()->InitData();
+  std::vector<float> moves;
+  Form()->sliderZidongsudu->OnValueChanged().AddListener([&moves](float v) { moves.push_back(v); });
+  s->AutoModeSpeed = 2;
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(moves, (std::vector<float>{3, 2})) << "the range moved the value, then the refresh set it";
+  EXPECT_FLOAT_EQ(Live()->AutoModeSpeed, 2);
+  EXPECT_FLOAT_EQ(Form()->sliderZidongsudu->Value(), 2);
 }
 
 TEST_F(SettingsTest, ResetAsksFirstAndRestoresTheDefaultsOnTheTabShownBefore) {

@@ -51,7 +51,7 @@ TEST_F(SettingsTest, BothTabsAreDrawn) {
 
   TapAt(kHelpX, kHeaderY);
   if (const char* dir = std::getenv("AVG_SETTINGS_SHOTS")) frame.SavePng(std::string(dir) + "/settings-help.png");
-  EXPECT_TRUE(Near(At(frame, 640, 360 - 250 + 1), gold)) << "the help panel's frame";
+  EXPECT_TRUE(Near(At(frame, 640, 360 - 280 + 1), gold)) << "the help panel's frame";
 }
 
 }  // namespace
