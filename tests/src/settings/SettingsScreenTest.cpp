@@ -270,3 +270,28 @@ TEST_F(SettingsTest, TableRowsGiveTheRangesAndBadVolumeRowsStoreNothingHarmful) 
 
 }  // namespace
 }  // namespace settingstest
+
+namespace settingstest {
+namespace {
+
+TEST_F(SettingsTest, OverTheTitleTheScreenHidesItAndBringsItBackOnLeaving) {
+  avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
+  ASSERT_TRUE(RunUntil([&] { return fsm->GetUIForm("uimain") && fsm->GetUIForm("uimain")->isActive() && fsm->IsPause(); },
+                       300));
+  avg::BaseUIForm* title = fsm->GetUIForm("uimain");
+  Screen()->Open();
+  ASSERT_TRUE(RunUntil([&] { return FormShown() && fsm->IsPause(); }, 300));
+  EXPECT_EQ(Form()->GetFormShowMode(), avg::UIFormShowMode::HideOther);
+  EXPECT_FALSE(title->isActive()) << "the title hides under the screen";
+  TapAt(kSoundTabX, kHeaderY);
+  EXPECT_TRUE(FormShown());
+  EXPECT_TRUE(Visible("SoundSetting"));
+  TapAt(kGameTabX, kHeaderY);
+  EXPECT_TRUE(Visible("GameSetting"));
+  TapAt(kReturnX, kHeaderY);
+  ASSERT_TRUE(RunUntil([&] { return !FormShown(); }, 30));
+  EXPECT_TRUE(title->isActive()) << "the title is back";
+}
+
+}  // namespace
+}  // namespace settingstest
