@@ -1,5 +1,7 @@
 #include "src/story/PreLoadAssetBundleAction.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/AbstractResourceLoader.h"
 #include "src/assets/KResourceModule.h"
@@ -44,6 +46,8 @@ void PreLoadAssetBundleAction::Do() {
   }
   m_held = true;
   state = ActionState::Running;
+  engine::Log::Debug(engine::Format("PreLoadAssetBundleAction: {0} released loaders wait; the story is held",
+                                    AbstractResourceLoader::UnUsesLoadersCount()));
   if (const auto& show = ShowIndicatorHook()) {
     m_indicatorShown = true;
     show();

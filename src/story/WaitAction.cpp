@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
@@ -29,6 +31,7 @@ WaitAction::WaitAction(std::string_view text) {
 }
 
 void WaitAction::Do() {
+  engine::Log::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
   state = ActionState::Running;
   float time = waiting;
   const AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
