@@ -30,11 +30,13 @@ TEST_F(HelperSceneTest, ExecActionMakesEveryScriptCommandClassByNameIntoThePendi
       "SetDisplayColorAction", "SetUpShakeAction", "SetShakeXAction", "SetShakeYAction"};
   for (const char* cls : classes) {
     SCOPED_TRACE(cls);
-    Call(std::string("Helper.ExecAction('") + cls + "', 'name:a content:b')");
+    // A wait without its time is refused, so the wait gets one.
+    const std::string args = std::string(cls) == "WaitAction" ? "name:a content:b t:1" : "name:a content:b";
+    Call(std::string("Helper.ExecAction('") + cls + "', '" + args + "')");
     const Texts pending = Pending();
     ASSERT_EQ(batches->PendingActions().size(), 1u);
     EXPECT_EQ(batches->PendingActions()[0]->ClassName(), cls);
-    EXPECT_TRUE(pending[0] == std::string(cls) + "(name:a content:b)" || pending[0] == std::string(cls) + "()")
+    EXPECT_TRUE(pending[0] == std::string(cls) + "(" + args + ")" || pending[0] == std::string(cls) + "()")
         << pending[0];
     EXPECT_TRUE(Listed().empty()) << "nothing goes straight into the list";
     batches->ResetBatch();
