@@ -37,6 +37,8 @@ void TweenAction::Prepare() {
 }
 
 void TweenAction::Do() {
+  // Each step is in the debug log (--verbose), so a story's stage can be followed.
+  engine::Log::Debug(engine::Format("TweenAction: Do ({0})", args));
   if (tweenFuncList.empty()) {
     // Nothing will ever report: the command's end is its start.
     engine::Log::Warning(engine::Format("TweenAction: \"{0}\" makes no tween; it ends at once", args));
@@ -51,6 +53,8 @@ void TweenAction::Do() {
   }
   if (m_reportedEnd) state = ActionState::Complete;
 }
+
+void TweenAction::End() { engine::Log::Debug("TweenAction: End"); }
 
 void TweenAction::Update(float time) {
   for (const std::unique_ptr<BaseTween>& tween : tweenFuncList) tween->Update(time);

@@ -30,6 +30,7 @@ class TweenAction : public ActionBase {
   void Prepare() override;
   void Do() override;
   void Update(float time) override;
+  void End() override;
 
   // Each tween's end; at the last one the command completes and reports.
   void OnTweenComplete();
