@@ -1,18 +1,26 @@
 // libFuzzer entry: a story command's argument text ("name:A content:Hello
 // world texttype:1") through every reader the commands use: the dictionary
-// cut, the number and colour readers and the vector helpers. Bad tokens are
-// logged and skipped; nothing may throw but the documented colour error.
+// cut, the number and colour readers, the vector helpers, the line texts and
+// the flow commands. Bad tokens are logged and skipped; nothing may throw
+// but the documented colour error and a wait with no usable time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "src/story/AVGUtils.h"
 #include "src/story/ActionBase.h"
+#include "src/story/FlagSaveAction.h"
+#include "src/story/JumpToFunctionInFile.h"
 #include "src/story/NovelAction.h"
+#include "src/story/SamleAction.h"
 #include "src/story/TalkAction.h"
+#include "src/story/TransferFlagAction.h"
+#include "src/story/UnlockCGAction.h"
+#include "src/story/WaitAction.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();
@@ -47,6 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   avg::NovelAction novel(text);
   avg::NovelAction novelAgain(avg::NovelAction::ArgsOf(novel.m_Content));
   if (novelAgain.m_Content != novel.m_Content) std::abort();
+
+  // The flow commands' readers: a wait that is made always ends.
+  try {
+    avg::WaitAction wait(text);
+    if (!(wait.Waiting() >= 0) || wait.Waiting() == std::numeric_limits<float>::infinity()) std::abort();
+  } catch (const std::invalid_argument&) {
+  }
+  (void)avg::TransferFlagAction(text).Value();
+  (void)avg::FlagSaveAction(text).Switch();
+  (void)avg::JumpToFunctionInFile(text).Func();
+  (void)avg::UnlockCGAction(text).Id();
+  (void)avg::SamleAction(text).TextId();
 
   avg::ActionBase action;
   (void)action.SetArgs(text);
