@@ -42,8 +42,14 @@ class MenuSetSystem {
                   const std::optional<Texts>& menujumpfilearr, std::int32_t index);
   // An answer tap: `menustr` "Menu1".."Menu4", `selindex` its position 0..3.
   void OnMenuClick(std::string_view menustr, std::int32_t selindex);
-  // Clears the click lock (a story torn down or restarted).
-  void ResetMenuSetSystem() { m_SelClickLock = false; }
+  // Clears the click lock (a story torn down or restarted: the transfer
+  // closes or unloads the form itself, so a choice abandoned there cannot
+  // block the next one).
+  void ResetMenuSetSystem() {
+    m_SelClickLock = false;
+    m_formOpen = false;
+    OnSelectionComplete = nullptr;
+  }
   void SetSelectAction(SelectFunctionAction* sa) { m_SelectAction = sa; }
 
   // The key of an answer: "Menu1".."Menu4" for positions 0..3.

@@ -100,11 +100,13 @@ void UIMenuSet::Collect() {
 void UIMenuSet::Display() {
   BaseUIForm::Display();
   if (const MenuSetViewModel* page = std::any_cast<MenuSetViewModel>(&data)) RefreshView(*page);
+  else RefreshView(MenuSetViewModel{});  // no page: no answer shown
 }
 
 void UIMenuSet::Redisplay() {
   BaseUIForm::Redisplay();
   if (const MenuSetViewModel* page = std::any_cast<MenuSetViewModel>(&data)) RefreshView(*page);
+  else RefreshView(MenuSetViewModel{});  // no page: no answer shown
 }
 
 void UIMenuSet::Hiding() { BaseUIForm::Hiding(); }

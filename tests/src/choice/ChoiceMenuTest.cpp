@@ -142,6 +142,23 @@ TEST_F(AnsweredChoiceTest, ASecondPlayMarksTheAnswerChosenBeforeAndAddsNoSecondK
   EXPECT_EQ(SelNodes(), 2);
 }
 
+// A load or a return to the title tears the story down while a choice is
+// up: the next story's choice is not blocked by it.
+TEST_F(AnsweredChoiceTest, AChoiceAbandonedByATeardownDoesNotBlockTheNextOne) {
+  Ask("funcs = {'branch.cross', 'branch.wait'}");
+  form.OnAnswer(0);  // answered, but the batch never ends: the story is torn down
+  batches->ResetBatch();
+  menus->ResetMenuSetSystem();
+  EXPECT_FALSE(menus->IsClickLocked());
+  Ask("funcs = {'branch.cross', 'branch.wait'}");
+  const int before = Counted();
+  form.OnAnswer(1);
+  EXPECT_EQ(Counted() - before, 2);
+  EXPECT_EQ(global->JumpFuncName, "branch.wait");
+  batches->BatchEndFunc();
+  EXPECT_EQ(SelNodes(), 1) << "only the choice whose batch ended has its node";
+}
+
 TEST_F(AnsweredChoiceTest, AChoiceWithoutAnIndexRecordsNoKeyButStillItsNode) {
   Ask("funcs = {'branch.cross', 'branch.wait'}", -1);
   form.OnAnswer(0);
