@@ -189,6 +189,8 @@ void TalkAction::Do() {
   if (GameDataSystem* data = GameEntry::GameDataManager()) data->AddReadTextNum(Index);
 }
 
+void TalkAction::UpdateTalkAction() { RefreshNode(m_SpeakerName, m_Content, Index); }
+
 void TalkAction::BatchEnd() {
   if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr())
     commands->RemoveCommandInfo(ENUM_SAVE_COMMAND::VOICE);

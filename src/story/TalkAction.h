@@ -44,9 +44,9 @@ class TalkAction : public ActionBase {
   bool IsSelText() const { return m_isSelText; }
 
   void Do() override;
-  // Refreshes the script node of the line on screen; the script-node store
-  // keeps no talk nodes yet, so there is nothing to refresh.
-  void UpdateTalkAction() { RefreshTextNode(); }
+  // Refreshes the line's talk node in the script-node store with its
+  // speaker and text.
+  void UpdateTalkAction();
 
   Param param;
   std::string m_SpeakerName;
@@ -54,7 +54,6 @@ class TalkAction : public ActionBase {
   std::int32_t m_TalkType = -1;
 
  private:
-  static void RefreshTextNode() {}
   // The batch has ended: the line's voice leaves the stage state.
   static void BatchEnd();
   bool m_isSelText = false;
