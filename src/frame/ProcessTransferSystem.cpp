@@ -82,7 +82,7 @@ using P = ENUM_PROCESSTYPE;
 
 // The common text of a slot that cannot be loaded; the shipped wording
 // stands in while the table has no such row.
-constexpr auto kLoadFailedText = static_cast<ENUM_COMMON_TEXTTYPE>(28);
+constexpr auto kLoadFailedText = ENUM_COMMON_TEXTTYPE::LoadFailed;
 using Step = ProcessTransferSystem::Step;
 
 constexpr int T(P type) { return static_cast<int>(type); }

@@ -30,6 +30,8 @@ enum class ENUM_COMMON_TEXTTYPE {
   LoadViewNoData = 26,
   // The SDK refused the login; the text is filled with the SDK's message.
   LoginFailed = 27,
+  // A save slot that cannot be loaded (damaged, or no line to resume at).
+  LoadFailed = 28,
 };
 
 }  // namespace avg

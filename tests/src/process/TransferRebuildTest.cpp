@@ -45,7 +45,7 @@ TEST_F(TransferRebuildTest, SavedStringsRebuildInTheirOrderWithTheMainCameraLast
       {"an effect without one", {"effect|e1"}, {"EffectAction(e1)"}},
       {"an effect with two tildes", {"effect|e1~f1~g1"}, {}},
       {"an effect with an empty flag part", {"effect|e1~"}, {"EffectAction(e1)", "FlagEffectAction()"}},
-      {"no bar, two bars", {"bgname:b1", "bg|a|b"}, {}},
+      {"no bar; only the first bar separates", {"bgname:b1", "bg|a|b"}, {"BGCreateAction(a|b)"}},
       {"kinds without a replay", {"Shake|x:1", "OpenTextUI|y", "CameraType|1", "CameraALL|1", "BGCamera|1",
                                   "Selection|1", "CutIn|1"}, {}},
       {"matching is case-sensitive", {"bgm|id:1", "talk|x", "Bg|x"}, {}},

@@ -86,7 +86,6 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
     const char* line;
   };
   const Case cases[] = {
-      {"BtnList/BtnContinue", "[UIMain] The load screen is not available yet"},
       {"BtnList/BtnSetting", "[UIMain] The settings screen is not available yet"},
       {"BtnList/BtnDictionary", "[UIMain] The glossary is not available yet"},
       {"BtnList/BtnShow", "[UIMain] The extras hub is not available yet"},

@@ -58,7 +58,7 @@ TEST_F(TitleTest, TheTitleDrawsItsBackgroundAndTheButtonListFadesInAfterThePress
   // With the press area gone a tap reaches the buttons (the second one, the load screen's).
   engine::Input::InjectTap({static_cast<float>(listLeft + 160), static_cast<float>(720 - (startMiddle + 58))});
   rt->RunFrames(2);
-  EXPECT_EQ(log->Count("[UIMain] The load screen is not available yet"), 1);
+  EXPECT_NE(fsm->GetUIForm("uisaveload"), nullptr) << "the load screen was asked for";
 }
 
 }  // namespace
