@@ -1,5 +1,7 @@
 #include "src/stage/AdjustLayerAction.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/story/AVGUtils.h"
@@ -16,6 +18,7 @@ AdjustLayerAction::AdjustLayerAction(std::string_view text) {
 }
 
 void AdjustLayerAction::Do() {
+  engine::Log::Debug(engine::Format("AdjustLayerAction: Do ({0})", args));
   if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->UpdateChildLayer(layer);
   ReportEnd();
   state = ActionState::Complete;

@@ -68,6 +68,7 @@ void BGCreateAction::Prepare() {
 }
 
 void BGCreateAction::Do() {
+  engine::Log::Debug(engine::Format("BGCreateAction: Do ({0})", args));
   if (m_valid) {
     if (BackCanvasComponent* canvas = GameEntry::BackCanvas())
       canvas->BGSet(bgArgs.BGSeed, tex2d, bgArgs.Alpha, bgArgs.PosX, bgArgs.PosY, bgArgs.Width, bgArgs.Height,

@@ -114,6 +114,7 @@ void ImageCreateAction::Prepare() {
 }
 
 void ImageCreateAction::Do() {
+  engine::Log::Debug(engine::Format("ImageCreateAction: Do ({0})", args));
   BackCanvasComponent* canvas = GameEntry::BackCanvas();
   if (m_name == "Fg") {
     if (canvas) {
