@@ -22,6 +22,8 @@
 #include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/EffectComponent.h"
+#include "src/stage/UIFadeMask.h"
+#include "src/stage/UISlideMask.h"
 #include "src/story/GameMovie.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/ObjectPoolComponent.h"
@@ -76,6 +78,8 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<ProcessComponent>("ProcessComponent");
   engine::ComponentRegistry::Register<ObjectPoolComponent>("ObjectPoolComponent");
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
+  engine::ComponentRegistry::Register<UIFadeMask>("UIFadeMask");
+  engine::ComponentRegistry::Register<UISlideMask>("UISlideMask");
   engine::ComponentRegistry::Register<SoundManager>("SoundManager");
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
   engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");

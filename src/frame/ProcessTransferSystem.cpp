@@ -36,6 +36,7 @@
 #include "src/story/BatchSystem.h"
 #include "src/story/GameHistorySystem.h"
 #include "src/story/MenuSetSystem.h"
+#include "src/story/ScriptWaitSystem.h"
 #include "src/story/TalkSystem.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "src/ui/UIComponent.h"
@@ -62,6 +63,8 @@ enum class ProcessTransferSystem::Step {
   ResetVoice,
   ResetBatch,
   ResetTalkState,
+  ClearWait,
+  ClearPendingJump,
   ResetMenuSet,
   InitCommandRecord,
   ClearCommandRecord,
@@ -136,6 +139,8 @@ const char* StepName(Step step) {
     case Step::ResetVoice: return "SoundManager.ResetVoice";
     case Step::ResetBatch: return "BatchSystem.ResetBatch";
     case Step::ResetTalkState: return "TalkSystem.ResetTalkState";
+    case Step::ClearWait: return "ScriptWaitSystem.ClearWait";
+    case Step::ClearPendingJump: return "GameGlobalData.ClearPendingJump";
     case Step::ResetMenuSet: return "MenuSetSystem.ResetMenuSetSystem";
     case Step::InitCommandRecord: return "GameSaveDataCommandManager.InitData";
     case Step::ClearCommandRecord: return "GameSaveDataCommandManager.ClearCommand";
@@ -199,6 +204,17 @@ void Do(Step step) {
       break;
     case Step::ResetTalkState:
       if (TalkSystem* talk = System(&GameSystemManager::TalkSystem)) talk->ResetTalkState();
+      break;
+    case Step::ClearWait:
+      // A wait of the story being left must neither fire nor count later.
+      if (ScriptWaitSystem* waits = System(&GameSystemManager::ScriptWaitSystem)) waits->ClearWait();
+      break;
+    case Step::ClearPendingJump:
+      // A jump named but not yet followed belongs to the story being left.
+      if (GameGlobalData* globals = Globals()) {
+        globals->JumpScriptName.clear();
+        globals->JumpFuncName.clear();
+      }
       break;
     case Step::ResetMenuSet:
       if (MenuSetSystem* menus = System(&GameSystemManager::MenuSetSystem)) menus->ResetMenuSetSystem();
@@ -395,7 +411,7 @@ void ProcessTransferSystem::DungeonTrasnferToDungeonByMarching(std::string_view 
   }
   Run({Step::CloseAllUIForms, Step::StopAllSound, Step::RemoveAllEffect, Step::ClearAllRole, Step::ClearAllCutIn,
        Step::ResetBackCanvas, Step::StopShake, Step::ResetDisplayColor, Step::RemoveAllFadeMask,
-       Step::RemoveSlideMask, Step::ResetHistory, Step::ResetVoice, Step::ResetBatch, Step::ResetTalkState,
+       Step::RemoveSlideMask, Step::ResetHistory, Step::ResetVoice, Step::ResetBatch, Step::ResetTalkState, Step::ClearWait, Step::ClearPendingJump,
        Step::ResetMenuSet, Step::ClearCommandRecord, Step::DisposeSpeedMode, Step::ClearScriptNodes,
        Step::ResumeAndStopSpeedMode, Step::DisposeStory});
   ChangeTo(T(P::Transfer));
@@ -411,7 +427,7 @@ void ProcessTransferSystem::DungeonTransferToDungeonByLoad(int savedataIndex) {
   SetRecord(story, RecordOfNode(*saved->NodeData));
   Run({Step::ForceUnloadAllUIForms, Step::StopAllSound, Step::RemoveAllEffect, Step::ClearAllRole,
        Step::ClearAllCutIn, Step::ResetBackCanvas, Step::StopShake, Step::ResetDisplayColor, Step::RemoveAllFadeMask,
-       Step::RemoveSlideMask, Step::ResetHistory, Step::ResetVoice, Step::ResetBatch, Step::ResetTalkState,
+       Step::RemoveSlideMask, Step::ResetHistory, Step::ResetVoice, Step::ResetBatch, Step::ResetTalkState, Step::ClearWait, Step::ClearPendingJump,
        Step::ResetMenuSet, Step::ClearCommandRecord, Step::DisposeSpeedMode, Step::ClearScriptNodes,
        Step::ResumeAndStopSpeedMode, Step::DisposeStory});
   ChangeTo(T(P::Transfer));
@@ -433,7 +449,7 @@ void ProcessTransferSystem::DungeonTransferToDungeonByHistory(const GameScriptNo
   SetSaveDataFlag("switch", globals ? globals->GetFunctionSwitchFlag(node.ScriptName, node.FuncName) : 0);
   SaveFlagsToScripts();
   MainFlagsToScripts();
-  Run({Step::DisposeSpeedMode, Step::ResetBatch, Step::ResetTalkState, Step::ResetMenuSet, Step::ClearCommandRecord,
+  Run({Step::DisposeSpeedMode, Step::ResetBatch, Step::ResetTalkState, Step::ClearWait, Step::ClearPendingJump, Step::ResetMenuSet, Step::ClearCommandRecord,
        Step::ResumeAndStopSpeedMode, Step::DisposeStory});
   ChangeTo(T(P::Transfer));
 }
@@ -464,7 +480,7 @@ void ProcessTransferSystem::TearDownToLeave() {
   SetSaveDataFlag("switch", 0);
   SaveFlagsToScripts();
   MainFlagsToScripts();
-  Run({Step::ClearCommandRecord, Step::ResetHistory, Step::ResetVoice, Step::ResetBatch, Step::ResetTalkState,
+  Run({Step::ClearCommandRecord, Step::ResetHistory, Step::ResetVoice, Step::ResetBatch, Step::ResetTalkState, Step::ClearWait, Step::ClearPendingJump,
        Step::ResetMenuSet, Step::DisposeSpeedMode, Step::ClearScriptNodes, Step::ResumeAndStopSpeedMode,
        Step::DisposeStory, Step::CloseLoading});
 }

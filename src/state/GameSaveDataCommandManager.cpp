@@ -142,8 +142,12 @@ std::vector<std::string> GameSaveDataCommandManager::GetCommandList() const {
     add(text.find("c_") != std::string::npos ? "cutin" : "role", text);
   });
   r.BGCommandDic.ForEach([&](const std::string&, const std::string& text) {
-    if (BGListText) add("bg", BGListText(text));
-    else add("bg", text);
+    if (!BGListText) {
+      add("bg", text);
+      return;
+    }
+    // A damaged background text lists as nothing: no "bg|" entry to replay.
+    if (std::string listed = BGListText(text); !listed.empty()) add("bg", listed);
   });
   return list;
 }

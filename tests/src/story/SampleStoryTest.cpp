@@ -57,9 +57,12 @@ TEST_F(SampleStoryTest, TheConfiguredStartFunctionQueuesThePrologueAndItPlaysToI
   EXPECT_TRUE(PlayToTheEnd());
   EXPECT_EQ(log->Count("ends reported for a batch"), 0);
   EXPECT_EQ(batches->ImmeFuncNum(), 0);
-  // Each command's steps show in the debug log (--verbose).
+  // Each command's steps show in the debug log (--verbose). This fixture
+  // packs no image table, so the background is logged as unknown and queues
+  // no picture command (the stage tests show it with its table).
+  EXPECT_EQ(log->Count("BGSet: no background picture \"bg_night\""), 1);
   for (const char* step : {"Helper: PlaySoundAction queued into the pending batch", "TalkUIControAction: Do (control:1)",
-                           "BGCreateAction: Do (name:bg_night)", "TweenAction: Do", "ShowRoleExtAction: End",
+                           "TweenAction: Do", "ShowRoleExtAction: End",
                            "RoleDelAllAction: Do (Time:0.5)", "EndFunctionAction: End"})
     EXPECT_GE(log->Count(step), 1) << step;
 }
