@@ -162,8 +162,37 @@ void GameSettingSystem::OnResetUISettingCallback(bool result, const std::any&) {
 }
 
 void GameSettingSystem::OnResetUISettingConfirmSuccess() {
-  if (GameDataSystem* data = GameEntry::GameDataManager()) data->ResetGameMenuSetting();
+  if (GameDataSystem* data = GameEntry::GameDataManager()) {
+    data->ResetGameMenuSetting();
+    NotifyVolumes();
+  }
   ShowUISetting(_type);
+}
+
+void GameSettingSystem::NotifyVolumes() const {
+  GameMenuSetting* s = Settings();
+  if (!s) return;
+  for (const auto& [item, ratio] : s->VolDic) {
+    switch (item) {
+      case ENUM_VOICESETTING_ITEM::BGMVol:
+        if (m_onChangeBGMVolValue) m_onChangeBGMVolValue(ratio);
+        break;
+      case ENUM_VOICESETTING_ITEM::EffectVol:
+        if (m_onChangeEffectVolValue) m_onChangeEffectVolValue(ratio);
+        break;
+      case ENUM_VOICESETTING_ITEM::MovieVol:
+        if (m_onChangeMovieVolValue) m_onChangeMovieVolValue(ratio);
+        break;
+      case ENUM_VOICESETTING_ITEM::VoiceVol:
+        if (m_onChangeVoiceVolValue) m_onChangeVoiceVolValue(ratio);
+        break;
+      case ENUM_VOICESETTING_ITEM::VoiceState:
+        break;
+      default:
+        if (m_onChangeVolValue) m_onChangeVolValue(item, ratio);
+        break;
+    }
+  }
 }
 
 void GameSettingSystem::ChangeGameSpeedRead() {

@@ -62,7 +62,8 @@ class GameSettingSystem {
   ENUM_SETTING_CATALOGUE CurrentCatalogue() const { return _type; }
 
   // ---- reset: asks first; yes restores the defaults in memory (no file is
-  // written) and shows the tab of the last request again.
+  // written), hands the restored volumes to the volume handlers, so what is
+  // heard follows at once, and shows the tab of the last request again.
   void ResetUISetting();
   void OnResetUISettingCallback(bool result, const std::any& data);
   void OnResetUISettingConfirmSuccess();
@@ -120,6 +121,9 @@ class GameSettingSystem {
  private:
   // The live settings at the moment of the call (a reset replaces them).
   static GameMenuSetting* Settings();
+  // Hands every stored volume to its handler (a refresh of the form stores
+  // and notifies nothing, so a reset tells the handlers itself).
+  void NotifyVolumes() const;
   // Stores value / the item's maximum; the ratio stored, or none when the
   // item has no row.
   std::optional<float> StoreVolume(ENUM_VOICESETTING_ITEM item, float value);

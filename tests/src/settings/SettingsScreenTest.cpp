@@ -133,6 +133,8 @@ TEST_F(SettingsTest, ResetAsksFirstAndRestoresTheDefaultsOnTheTabShownBefore) {
   Screen()->ChangeGameSpeedForce();
   ASSERT_TRUE(Open(ENUM_SETTING_CATALOGUE::VoiceSetting));
   Form()->sliderBGM->SetValue(2);
+  Form()->sliderSound->SetValue(5);
+  ASSERT_FLOAT_EQ(*audio->CategoryVolume("BGM"), 0.2f);
   const std::vector<char> before = MainDataBytes();
 
   // No: nothing changes.
@@ -156,6 +158,8 @@ TEST_F(SettingsTest, ResetAsksFirstAndRestoresTheDefaultsOnTheTabShownBefore) {
   EXPECT_TRUE(Visible("SoundSetting"));
   EXPECT_FALSE(Visible("GameSetting"));
   EXPECT_FLOAT_EQ(Form()->sliderBGM->Value(), 8);
+  EXPECT_FLOAT_EQ(*audio->CategoryVolume("BGM"), 0.8f) << "the restored music volume is heard at once";
+  EXPECT_FLOAT_EQ(*audio->CategoryVolume("SE"), 0.8f);
   EXPECT_EQ(MainDataBytes(), before);
   // The game tab shows every default, the auto speed among them.
   ASSERT_TRUE(Open());
