@@ -11,6 +11,7 @@
 #include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
 #include "src/core/Log.h"
+#include "src/screens/GameSettingSystem.h"
 #include "src/screens/UIMainAnimatorController.h"
 #include "src/screens/SaveLoadSystem.h"
 #include "src/screens/UIMainViewData.h"
@@ -105,7 +106,11 @@ void UIMain::OnLoadClick() {
   if (SaveLoadSystem* saves = systems ? systems->UISaveLoadSystem() : nullptr) saves->OpenLoadView();
   else Log::Error("[UIMain] No save and load system to open the load screen");
 }
-void UIMain::OnSettingClick() { NotAvailable("The settings screen"); }
+void UIMain::OnSettingClick() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->Open();
+  else Log::Error("[UIMain] No settings system to open the settings screen");
+}
 
 void UIMain::OnXingJunLuClick() {
   if (!isMarchingUnLock) return;

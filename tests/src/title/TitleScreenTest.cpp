@@ -86,7 +86,6 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
     const char* line;
   };
   const Case cases[] = {
-      {"BtnList/BtnSetting", "[UIMain] The settings screen is not available yet"},
       {"BtnList/BtnDictionary", "[UIMain] The glossary is not available yet"},
       {"BtnList/BtnShow", "[UIMain] The extras hub is not available yet"},
   };
@@ -99,6 +98,18 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
   ButtonAt("BtnList/BtnQuit")->Press();
   EXPECT_EQ(log->lines.size(), lines);
   EXPECT_FALSE(rt->QuitRequested());
+}
+
+// Continue and settings ask for their screens.
+TEST_F(TitleTest, ContinueAndSettingsAskForTheirScreens) {
+  ASSERT_TRUE(ShowTitle());
+  rt->RunFrames(1);
+  for (const auto& [path, form] : {std::pair{"BtnList/BtnContinue", "uisaveload"}, std::pair{"BtnList/BtnSetting", "uisetting"}}) {
+    SCOPED_TRACE(path);
+    ButtonAt(path)->Press();
+    rt->RunFrames(2);
+    EXPECT_NE(fsm->GetUIForm(form), nullptr);
+  }
 }
 
 // The start button begins a new game from the title process: the transfer
