@@ -104,7 +104,8 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
 TEST_F(TitleTest, ContinueAndSettingsAskForTheirScreens) {
   ASSERT_TRUE(ShowTitle());
   rt->RunFrames(1);
-  for (const auto& [path, form] : {std::pair{"BtnList/BtnContinue", "uisaveload"}, std::pair{"BtnList/BtnSetting", "uisetting"}}) {
+  for (const auto& [path, form] :
+       {std::pair{"BtnList/BtnContinue", "uisaveload"}, std::pair{"BtnList/BtnSetting", "uisetting"}}) {
     SCOPED_TRACE(path);
     ButtonAt(path)->Press();
     rt->RunFrames(2);
