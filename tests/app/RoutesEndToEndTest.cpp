@@ -72,6 +72,9 @@ class RoutesEndToEnd : public avgtest::PlayerRunTest {};
 // Taps on the talk window, enough for every line before the next choice (or
 // the end): taps that come while a choice is up land on its mask, which
 // takes no tap.
+// The stretch before each choice has fades and slides that hold their
+// batches, so taps land there in vain: sixty leave room for them.
+constexpr int kTapsToChoice = 60;
 std::string Taps(int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
@@ -104,7 +107,7 @@ TEST_F(RoutesEndToEnd, EveryRouteWithTapsEndsBackAtTheTitleWithItsFlags) {
     fs::remove_all(DataDir());
     std::string script = "click BtnPreClick\nclick BtnList/BtnStart\n";
     for (int answer : route.answers)
-      script += Taps(40) + "click group/Menu" + std::to_string(answer + 1) + "\n";
+      script += Taps(kTapsToChoice) + "click group/Menu" + std::to_string(answer + 1) + "\n";
     script += Taps(30);
     const PlayerResult run = Run(2600, script, {"--verbose"});
     ASSERT_TRUE(run.Exited(0)) << run.Describe();
@@ -146,14 +149,16 @@ int LightBluePixels(const engine::Texture& frame, int top, int height) {
 
 TEST_F(RoutesEndToEnd, ASecondPlayShowsTheAnswerChosenInTheFirstInLightBlue) {
   // First play: the name is asked, then the water trusted, to the end.
-  std::string first = "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(40) + "click group/Menu2\n" + Taps(40) +
+  std::string first = "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(kTapsToChoice) + "click group/Menu2\n" +
+                      Taps(kTapsToChoice) +
                       "click group/Menu1\n" + Taps(30);
   const PlayerResult one = Run(2600, first);
   ASSERT_TRUE(one.Exited(0)) << one.Describe();
   // Second play on the same data folder, up to the first choice.
   const fs::path shot = dir / "seen.png";
   const PlayerResult two =
-      Run(1400, "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(40) + "wait 20\nscreenshot " + shot.string() + "\n");
+      Run(1400, "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(kTapsToChoice) + "wait 20\nscreenshot " +
+                    shot.string() + "\n");
   ASSERT_TRUE(two.Exited(0)) << two.Describe();
   std::ifstream in(shot, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
