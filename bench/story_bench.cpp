@@ -57,7 +57,7 @@ class BenchScripts : public avg::IStoryScriptHost {
   avg::AVGModule* module = nullptr;
   bool batched = true;
 
-  void RunScript(const std::string&) override {}
+  bool RunScript(const std::string&) override { return true; }
   bool HasTable(std::string_view) override { return false; }
   bool CallFunction(std::string_view, std::string_view, std::span<const engine::LuaValue>) override {
     for (int i = 0; i < kCommands; ++i) {

@@ -38,17 +38,19 @@ void FinishQueue(std::string_view path) {
 
 }  // namespace
 
-void LuaStoryScriptHost::RunScript(const std::string& moduleName) {
+bool LuaStoryScriptHost::RunScript(const std::string& moduleName) {
   LuaModule* lua = LuaModule::Instance();
   if (!lua) {
     Log::Error("Story script {0}: no Lua host", moduleName);
-    return;
+    return false;
   }
   try {
     lua->CallScript(moduleName);
+    return true;
   } catch (const std::exception& e) {
     // Logged already (the missing file, or the Lua error with its traceback).
     Log::Error("Story script {0} did not run: {1}", moduleName, e.what());
+    return false;
   }
 }
 

@@ -20,7 +20,7 @@ namespace avg {
 
 class LuaStoryScriptHost : public IStoryScriptHost {
  public:
-  void RunScript(const std::string& moduleName) override;
+  bool RunScript(const std::string& moduleName) override;
   bool HasTable(std::string_view name) override;
   bool CallFunction(std::string_view table, std::string_view func, std::span<const engine::LuaValue> args) override;
 };

@@ -71,9 +71,9 @@ bool AVGModule::HasScriptHost(std::string_view what) const {
   return false;
 }
 
-void AVGModule::OnSwitchScript(std::string_view script, bool) {
+bool AVGModule::OnSwitchScript(std::string_view script, bool) {
   m_currentScript = FileStem(script);
-  if (HasScriptHost(script)) m_scriptHost->RunScript("AVG/Story/" + m_currentScript);
+  return HasScriptHost(script) && m_scriptHost->RunScript("AVG/Story/" + m_currentScript);
 }
 
 bool AVGModule::CallLuaFuncByName(std::string_view func, std::span<const engine::LuaValue> param) {
@@ -125,7 +125,13 @@ void AVGModule::CallLuaFuncInFile(std::string_view luaFile, std::string_view fun
     return;
   }
   m_callHandle = nullptr;
-  OnSwitchScript(FileStem(luaFile));
+  // A script that did not run must not fall back on a function of the same
+  // name left by another script: that plays the wrong story, or loops.
+  if (!OnSwitchScript(FileStem(luaFile))) {
+    Log::Error("CallLuaFuncInFile: the script {0} did not run, so {1} is not called", luaFile, func);
+    ReportLoadFailure(LoadFailure::NotFound);
+    return;
+  }
   NewTaskList();
   CallAndReport(func);
 }
@@ -137,7 +143,11 @@ void AVGModule::CallLuaFuncInFileWithHandle(std::string_view luaFile, std::strin
     return;
   }
   NewTaskList();
-  OnSwitchScript(FileStem(luaFile));
+  if (!OnSwitchScript(FileStem(luaFile))) {
+    Log::Error("CallLuaFuncInFile: the script {0} did not run, so {1} is not called", luaFile, func);
+    ReportLoadFailure(LoadFailure::NotFound);
+    return;
+  }
   m_callHandle = std::move(handle);
   CallAndReport(func);
 }

@@ -67,7 +67,8 @@ class AVGModule : public GameModule {
   std::function<void(LoadFailure)> LoadActionFailedHandle;
 
   // Runs the story script module "AVG/Story/<name>" (name without extension).
-  void OnSwitchScript(std::string_view script, bool clearTrace = false);
+  // False when the script could not run (logged by the host).
+  bool OnSwitchScript(std::string_view script, bool clearTrace = false);
   // Calls "func" or "table.func" with `param` (see the .cpp for the logs);
   // whether a function was found and called. An error the function raises
   // comes back to the caller.

@@ -13,8 +13,9 @@ namespace avg {
 class IStoryScriptHost {
  public:
   virtual ~IStoryScriptHost() = default;
-  // Loads and runs the script module (such as "AVG/Story/chapter1") before returning.
-  virtual void RunScript(const std::string& moduleName) = 0;
+  // Loads and runs the script module (such as "AVG/Story/chapter1") before
+  // returning; false (logged) when it could not be read or failed as it ran.
+  virtual bool RunScript(const std::string& moduleName) = 0;
   // Whether the global `name` is a table.
   virtual bool HasTable(std::string_view name) = 0;
   // Calls the global function `func` (empty `table`) or the function `func`

@@ -19,7 +19,14 @@ class FakeScriptHost : public avg::IStoryScriptHost {
   std::vector<std::string> tables;
   std::vector<std::string> scriptsRun;
 
-  void RunScript(const std::string& moduleName) override { scriptsRun.push_back(moduleName); }
+  std::vector<std::string> missingScripts;  // module names that do not run
+
+  bool RunScript(const std::string& moduleName) override {
+    scriptsRun.push_back(moduleName);
+    for (const std::string& missing : missingScripts)
+      if (missing == moduleName) return false;
+    return true;
+  }
   bool HasTable(std::string_view name) override {
     for (const std::string& t : tables)
       if (t == name) return true;

@@ -248,6 +248,12 @@ TEST_F(FlowTransferTest, BadScriptsAreLoggedAndTheStoryGoesOnOrReturnsToTheTitle
        "The story function branch.nowhere of the current script cannot be found; back to the title", Ends::AtTheTitle},
       {"a jump into a missing script", "Helper.ExecAction('JumpToFunctionInFile', 'path:nosuch func:branch.ghost')",
        "The story function branch.ghost of nosuch cannot be found; back to the title", Ends::AtTheTitle},
+      // The function exists, left by the script that is running: a script
+      // that does not run must not fall back on it.
+      {"a jump into a missing script whose function another script has",
+       "branch.elsewhere = function() Helper.EndFunction() end\n"
+       "Helper.ExecAction('JumpToFunctionInFile', 'path:nosuch func:branch.elsewhere')",
+       "did not run, so branch.elsewhere is not called", Ends::AtTheTitle},
       {"a wait without its time", "Helper.ExecAction('WaitAction', 'time:1')",
        "ExecAction: WaitAction (time:1) failed: a wait needs its time", Ends::InTheStory},
       {"a wait with a negative time", "Helper.ExecAction('WaitAction', 't:-1')",

@@ -317,7 +317,7 @@ TEST_F(HelperSceneTest, AMissingFunctionOrScriptIsLoggedAndReportedToTheWaitingC
        "marsh.lua",
        "chapter.cross",
        {"Something wrong or Not exist Lua: Lua/AVG/Story/marsh.lua.bytes", "Story script AVG/Story/marsh did not run",
-        "chapter not found !"}},
+        "the script marsh.lua did not run, so chapter.cross is not called"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
