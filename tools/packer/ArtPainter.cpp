@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr int kSamples = 4;  // per axis
+constexpr int kMaxDepth = 8;  // nested groups
 
 struct Canvas {
   int w, h;
@@ -66,10 +67,47 @@ Color Ramp(const std::vector<Color>& stops, float t) {
   return Lerp(stops[i], stops[i + 1], f - static_cast<float>(i));
 }
 
-Vec2 Point(const Json& layer, const char* key) {
+Vec2 Point(const Json& layer, const char* key, Vec2 off) {
   auto it = layer.find(key);
   if (it == layer.end()) throw AssetDataError(engine::Format("\"{0}\" is missing", key));
-  return Vec2Value(*it, key);
+  Vec2 p = Vec2Value(*it, key);
+  return {p.x + off.x, p.y + off.y};
+}
+
+std::vector<Vec2> Points(const Json& layer, std::size_t least, Vec2 off) {
+  std::vector<Vec2> pts;
+  for (const Json& p : Array(layer, "points")) {
+    Vec2 v = Vec2Value(p, "points");
+    pts.push_back({v.x + off.x, v.y + off.y});
+  }
+  if (pts.size() < least) throw AssetDataError(engine::Format("\"points\" needs {0} or more points", least));
+  return pts;
+}
+
+// Catmull-Rom through the points (closed: back to the first), so a few
+// points give a round outline; straight polylines stay as they are.
+std::vector<Vec2> Smooth(const std::vector<Vec2>& pts, bool closed) {
+  constexpr int kSteps = 8;
+  const std::size_t n = pts.size();
+  if (n < 3) return pts;
+  auto at = [&](long i) {
+    if (closed) return pts[static_cast<std::size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+    return pts[static_cast<std::size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
+  };
+  std::vector<Vec2> out;
+  const long segments = closed ? static_cast<long>(n) : static_cast<long>(n) - 1;
+  for (long i = 0; i < segments; ++i) {
+    Vec2 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    for (int s = 0; s < kSteps; ++s) {
+      float t = static_cast<float>(s) / kSteps, t2 = t * t, t3 = t2 * t;
+      auto f = [&](float a, float b, float c, float d) {
+        return 0.5f * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+      };
+      out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)});
+    }
+  }
+  if (!closed) out.push_back(pts.back());
+  return out;
 }
 
 Color LayerColor(const Json& layer) {
@@ -89,14 +127,14 @@ struct Box {
   float x0, y0, x1, y1;
 };
 
-Box RectOf(const Json& layer, const char* key, Box fallback) {
+Box RectOf(const Json& layer, const char* key, Box fallback, Vec2 off) {
   auto it = layer.find(key);
   if (it == layer.end()) return fallback;
   if (!it->is_array() || it->size() != 4) throw AssetDataError(engine::Format("\"{0}\" must be [x, y, w, h]", key));
   float x = NumberValue((*it)[0], key), y = NumberValue((*it)[1], key);
   float w = NumberValue((*it)[2], key), h = NumberValue((*it)[3], key);
   if (w < 0 || h < 0) throw AssetDataError(engine::Format("\"{0}\" has a negative size", key));
-  return {x, y, x + w, y + h};
+  return {x + off.x, y + off.y, x + off.x + w, y + off.y + h};
 }
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -107,7 +145,31 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return std::sqrt(ex * ex + ey * ey);
 }
 
-void PaintLayer(Canvas& cv, const Json& layer) {
+using Paint = std::function<Color(float, float)>;
+
+// A filled shape's paint: its "color", or a "gradient" object of the linear
+// ("from", "to") or radial ("center", "radius") kind with its "colors".
+Paint ShapePaint(const Json& layer, Vec2 off) {
+  auto g = layer.find("gradient");
+  if (g == layer.end()) {
+    Color col = LayerColor(layer);
+    return [col](float, float) { return col; };
+  }
+  Object(*g, "\"gradient\"");
+  auto stops = Stops(*g);
+  if (g->contains("center")) {
+    Vec2 c = Point(*g, "center", off);
+    float r = RequiredNumber(*g, "radius");
+    if (r <= 0) throw AssetDataError("\"radius\" must be positive");
+    return [=](float x, float y) { return Ramp(stops, std::hypot(x - c.x, y - c.y) / r); };
+  }
+  Vec2 a = Point(*g, "from", off), b = Point(*g, "to", off);
+  float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  if (len2 <= 0) throw AssetDataError("\"from\" and \"to\" must differ");
+  return [=](float x, float y) { return Ramp(stops, ((x - a.x) * dx + (y - a.y) * dy) / len2); };
+}
+
+void PaintLayer(Canvas& cv, const Json& layer, Vec2 off, int depth) {
   Object(layer, "a layer");
   const std::string shape = RequiredText(layer, "shape");
   const Box whole{0, 0, static_cast<float>(cv.w), static_cast<float>(cv.h)};
@@ -115,25 +177,25 @@ void PaintLayer(Canvas& cv, const Json& layer) {
     return [b](float x, float y) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; };
   };
   if (shape == "linear") {
-    Vec2 a = Point(layer, "from"), b = Point(layer, "to");
+    Vec2 a = Point(layer, "from", off), b = Point(layer, "to", off);
     auto stops = Stops(layer);
     float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     if (len2 <= 0) throw AssetDataError("\"from\" and \"to\" must differ");
-    Box box = RectOf(layer, "rect", whole);
+    Box box = RectOf(layer, "rect", whole, off);
     cv.Fill(box.x0, box.y0, box.x1, box.y1, inBox(box),
             [=](float x, float y) { return Ramp(stops, ((x - a.x) * dx + (y - a.y) * dy) / len2); });
   } else if (shape == "radial") {
-    Vec2 c = Point(layer, "center");
+    Vec2 c = Point(layer, "center", off);
     float r = RequiredNumber(layer, "radius");
     if (r <= 0) throw AssetDataError("\"radius\" must be positive");
     auto stops = Stops(layer);
-    Box box = RectOf(layer, "rect", whole);
+    Box box = RectOf(layer, "rect", whole, off);
     cv.Fill(box.x0, box.y0, box.x1, box.y1, inBox(box),
             [=](float x, float y) { return Ramp(stops, std::hypot(x - c.x, y - c.y) / r); });
   } else if (shape == "rect") {
-    Box b = RectOf(layer, "rect", whole);
+    Box b = RectOf(layer, "rect", whole, off);
     float r = std::min({Number(layer, "radius", 0), (b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2});
-    Color col = LayerColor(layer);
+    Paint paint = ShapePaint(layer, off);
     cv.Fill(b.x0, b.y0, b.x1, b.y1,
             [=](float x, float y) {
               if (x < b.x0 || x >= b.x1 || y < b.y0 || y >= b.y1) return false;
@@ -141,21 +203,20 @@ void PaintLayer(Canvas& cv, const Json& layer) {
               float cx = std::clamp(x, b.x0 + r, b.x1 - r), cy = std::clamp(y, b.y0 + r, b.y1 - r);
               return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
             },
-            [=](float, float) { return col; });
+            paint);
   } else if (shape == "circle" || shape == "ellipse") {
-    Vec2 c = Point(layer, "center");
-    Vec2 radii = shape == "circle" ? Vec2{RequiredNumber(layer, "radius"), 0} : Point(layer, "radii");
+    Vec2 c = Point(layer, "center", off);
+    Vec2 radii = shape == "circle" ? Vec2{RequiredNumber(layer, "radius"), 0} : Point(layer, "radii", {0, 0});
     if (shape == "circle") radii.y = radii.x;
     if (radii.x <= 0 || radii.y <= 0) throw AssetDataError("radii must be positive");
-    Color col = LayerColor(layer);
     cv.Fill(c.x - radii.x, c.y - radii.y, c.x + radii.x, c.y + radii.y,
             [=](float x, float y) {
               float u = (x - c.x) / radii.x, v = (y - c.y) / radii.y;
               return u * u + v * v <= 1;
             },
-            [=](float, float) { return col; });
+            ShapePaint(layer, off));
   } else if (shape == "ring") {
-    Vec2 c = Point(layer, "center");
+    Vec2 c = Point(layer, "center", off);
     float r = RequiredNumber(layer, "radius"), half = RequiredNumber(layer, "width") / 2;
     if (r <= 0 || half <= 0) throw AssetDataError("\"radius\" and \"width\" must be positive");
     Color col = LayerColor(layer);
@@ -163,12 +224,10 @@ void PaintLayer(Canvas& cv, const Json& layer) {
             [=](float x, float y) { return std::abs(std::hypot(x - c.x, y - c.y) - r) <= half; },
             [=](float, float) { return col; });
   } else if (shape == "polygon") {
-    std::vector<Vec2> pts;
-    for (const Json& p : Array(layer, "points")) pts.push_back(Vec2Value(p, "points"));
-    if (pts.size() < 3) throw AssetDataError("a polygon needs three or more points");
+    std::vector<Vec2> pts = Points(layer, 3, off);
+    if (Boolean(layer, "smooth", false)) pts = Smooth(pts, true);
     Box b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
     for (Vec2 p : pts) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-    Color col = LayerColor(layer);
     cv.Fill(b.x0, b.y0, b.x1, b.y1,
             [&pts](float x, float y) {  // even-odd rule
               bool in = false;
@@ -178,15 +237,36 @@ void PaintLayer(Canvas& cv, const Json& layer) {
                   in = !in;
               return in;
             },
-            [=](float, float) { return col; });
+            ShapePaint(layer, off));
   } else if (shape == "line") {
-    Vec2 a = Point(layer, "from"), b = Point(layer, "to");
+    Vec2 a = Point(layer, "from", off), b = Point(layer, "to", off);
     float half = RequiredNumber(layer, "width") / 2;
     if (half <= 0) throw AssetDataError("\"width\" must be positive");
     Color col = LayerColor(layer);
     cv.Fill(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::max(a.x, b.x) + half,
             std::max(a.y, b.y) + half, [=](float x, float y) { return SegmentDistance({x, y}, a, b) <= half; },
             [=](float, float) { return col; });
+  } else if (shape == "stroke") {
+    std::vector<Vec2> pts = Points(layer, 2, off);
+    if (Boolean(layer, "smooth", false)) pts = Smooth(pts, false);
+    float half = RequiredNumber(layer, "width") / 2;
+    if (half <= 0) throw AssetDataError("\"width\" must be positive");
+    Box b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (Vec2 p : pts) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    Color col = LayerColor(layer);
+    cv.Fill(b.x0 - half, b.y0 - half, b.x1 + half, b.y1 + half,
+            [&pts, half](float x, float y) {
+              for (std::size_t i = 1; i < pts.size(); ++i)
+                if (SegmentDistance({x, y}, pts[i - 1], pts[i]) <= half) return true;
+              return false;
+            },
+            [=](float, float) { return col; });
+  } else if (shape == "group") {
+    // Its layers shifted by "offset": the frames of a strip drawn alike.
+    if (depth >= kMaxDepth) throw AssetDataError("groups are nested too deeply");
+    Vec2 shift{0, 0};
+    if (auto it = layer.find("offset"); it != layer.end()) shift = Vec2Value(*it, "offset");
+    for (const Json& inner : Array(layer, "layers")) PaintLayer(cv, inner, {off.x + shift.x, off.y + shift.y}, depth + 1);
   } else {
     throw AssetDataError(engine::Format("unknown shape \"{0}\"", shape));
   }
@@ -205,7 +285,7 @@ std::optional<engine::Texture> PaintArt(const Json& art, std::string_view what) 
       Color c = ColorValue(*bg, "background");
       std::fill(cv.px.begin(), cv.px.end(), c);
     }
-    for (const Json& layer : Array(art, "layers")) PaintLayer(cv, layer);
+    for (const Json& layer : Array(art, "layers")) PaintLayer(cv, layer, {0, 0}, 0);
     engine::Texture t(w, h);
     std::vector<std::uint8_t>& out = t.MutablePixels();
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };

@@ -11,10 +11,32 @@
 namespace avgpack {
 
 using namespace engine::assetjson;
+using engine::Vec2;
 
 namespace {
 
 constexpr float kMaxSeconds = 600;
+
+// Formant centres (first, second) of the vowels a "voice" note can take.
+struct Vowel {
+  char name;
+  double f1, f2;
+};
+constexpr Vowel kVowels[] = {{'a', 800, 1200}, {'e', 500, 1900}, {'i', 300, 2300}, {'o', 500, 900}, {'u', 330, 800}};
+
+// A voiced sound: the harmonics of `phase`'s pitch weighted by two formant
+// peaks, so a run of short notes with gaps reads as syllables.
+float VoiceWave(double phase, double freq, const Vowel& v) {
+  double sum = 0;
+  for (int k = 1; k <= 16; ++k) {
+    double h = k * freq;
+    if (h > 4000) break;
+    auto peak = [h](double c, double width) { return 1.0 / (1.0 + ((h - c) / width) * ((h - c) / width)); };
+    double amp = (peak(v.f1, 120) + 0.6 * peak(v.f2, 200) + 0.08) / std::sqrt(static_cast<double>(k));
+    sum += amp * std::sin(2 * std::numbers::pi * k * phase);
+  }
+  return static_cast<float>(sum * 0.45);
+}
 
 float Wave(const std::string& wave, double phase, std::uint32_t& noise) {
   double f = phase - std::floor(phase);
@@ -52,19 +74,54 @@ std::optional<std::vector<float>> SynthesizeSamples(const Json& tone, std::strin
     for (const Json& n : Array(tone, "notes")) {
       Object(n, "a note");
       std::string wave = Text(n, "wave", "sine");
-      if (wave != "sine" && wave != "square" && wave != "triangle" && wave != "saw" && wave != "noise")
+      if (wave != "sine" && wave != "square" && wave != "triangle" && wave != "saw" && wave != "noise" &&
+          wave != "voice")
         throw AssetDataError(engine::Format("unknown wave \"{0}\"", wave));
       float freq = Number(n, "frequency", 440), start = Number(n, "start", 0);
       float dur = Number(n, "duration", seconds - start), vol = Number(n, "volume", 1);
       if (freq <= 0 || start < 0 || dur < 0) throw AssetDataError("a note needs a positive frequency and times");
+      // Optional shaping: a glide to "to" Hz, attack and release ramps, an
+      // exponential "decay" (bells, drops), a one-pole "lowpass" cut-off (rain,
+      // wind), a "tremolo" of [rate Hz, depth 0..1], and a "vowel" for voices.
+      const float to = Number(n, "to", freq);
+      const float attack = Number(n, "attack", 0.005f), release = Number(n, "release", 0.005f);
+      const float decay = Number(n, "decay", 0), cutoff = Number(n, "lowpass", 0);
+      if (to <= 0 || attack < 0 || release < 0 || decay < 0 || cutoff < 0)
+        throw AssetDataError("\"to\", \"attack\", \"release\", \"decay\" and \"lowpass\" must be positive");
+      float tremRate = 0, tremDepth = 0;
+      if (auto tr = n.find("tremolo"); tr != n.end()) {
+        Vec2 v = Vec2Value(*tr, "tremolo");
+        tremRate = v.x;
+        tremDepth = std::clamp(v.y, 0.0f, 1.0f);
+      }
+      const Vowel* vowel = &kVowels[0];
+      if (wave == "voice") {
+        std::string name = Text(n, "vowel", "a");
+        auto it = std::find_if(std::begin(kVowels), std::end(kVowels),
+                               [&](const Vowel& v) { return name.size() == 1 && v.name == name[0]; });
+        if (it == std::end(kVowels)) throw AssetDataError(engine::Format("unknown vowel \"{0}\"", name));
+        vowel = &*it;
+      }
       auto first = std::min(frames, static_cast<std::size_t>(start * rate));
       auto last = std::min(frames, static_cast<std::size_t>((start + dur) * rate));
-      // A few milliseconds of attack and release keep the note from clicking.
-      const double edge = std::min(0.005 * rate, (last > first ? last - first : 0) / 2.0);
+      const double len = last > first ? static_cast<double>(last - first) : 0.0;
+      // The ramps never overlap, and a few milliseconds keep the note from clicking.
+      const double rise = std::min(static_cast<double>(attack) * rate, len / 2);
+      const double fall = std::min(static_cast<double>(release) * rate, len / 2);
+      const double alpha = cutoff > 0 ? 1 - std::exp(-2 * std::numbers::pi * cutoff / rate) : 1.0;
+      double phase = 0, low = 0;
       for (std::size_t i = first; i < last; ++i) {
         double t = static_cast<double>(i - first);
-        double env = edge > 0 ? std::min({1.0, t / edge, (static_cast<double>(last - i)) / edge}) : 1.0;
-        mix[i] += static_cast<float>(env) * vol * Wave(wave, t * freq / rate, noise);
+        double env = 1.0;
+        if (rise > 0) env = std::min(env, t / rise);
+        if (fall > 0) env = std::min(env, static_cast<double>(last - i) / fall);
+        if (decay > 0) env *= std::exp(-t / (decay * rate));
+        if (tremRate > 0) env *= 1 - tremDepth * 0.5 * (1 - std::cos(2 * std::numbers::pi * tremRate * t / rate));
+        double f = len > 0 ? freq + (to - freq) * (t / len) : freq;
+        float v = wave == "voice" ? VoiceWave(phase, f, *vowel) : Wave(wave, phase, noise);
+        phase += f / rate;
+        low += alpha * (v - low);
+        mix[i] += static_cast<float>(env * vol * low);
       }
     }
     const auto fadeFrames = static_cast<std::size_t>(std::max(0.0f, fadeOut) * rate);

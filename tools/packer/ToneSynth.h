@@ -6,7 +6,11 @@
 //     "notes": [{ "wave": "sine", "frequency": 440, "start": 0, "duration": 0.2, "volume": 1 },
 //               { "wave": "square", "frequency": 660, "start": 0.2, "duration": 0.2 }] }
 //
-// Waves: sine, square, triangle, saw, noise (seeded, so every pack is the same).
+// Waves: sine, square, triangle, saw, noise (seeded, so every pack is the
+// same), and voice (harmonics shaped by the formants of a "vowel": a, e, i,
+// o or u). A note may also glide "to" a frequency, ramp in and out over
+// "attack" and "release" seconds, die away with a "decay" time, pass a
+// one-pole "lowpass" cut-off in Hz and wobble with a "tremolo" [rate, depth].
 #include <cstdint>
 #include <optional>
 #include <string_view>
