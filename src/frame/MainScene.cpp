@@ -22,6 +22,9 @@
 #include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/EffectComponent.h"
+#include "src/stage/RawImageAnim.h"
+#include "src/stage/Role.h"
+#include "src/stage/RoleAnim.h"
 #include "src/stage/UIFadeMask.h"
 #include "src/stage/UISlideMask.h"
 #include "src/story/GameMovie.h"
@@ -80,6 +83,9 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
   engine::ComponentRegistry::Register<UIFadeMask>("UIFadeMask");
   engine::ComponentRegistry::Register<UISlideMask>("UISlideMask");
+  engine::ComponentRegistry::Register<RawImageAnim>("RawImageAnim");
+  engine::ComponentRegistry::Register<RoleAnim>("RoleAnim");
+  engine::ComponentRegistry::Register<Role>("Role");
   engine::ComponentRegistry::Register<SoundManager>("SoundManager");
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
   engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
