@@ -5,13 +5,20 @@
 #include "src/core/LuaModule.h"
 #include "src/frame/GameLuaBindings.h"
 #include "src/frame/LuaStoryScriptHost.h"
+#include "src/screens/GameQuickMenuSystem.h"
+#include "src/screens/GameUIMenuSystem.h"
 #include "src/screens/UIPreloadingSystem.h"
+#include "src/sound/MouthAnim.h"
+#include "src/sound/SoundManager.h"
+#include "src/stage/RawImageAnim.h"
+#include "src/stage/RoleManager.h"
 #include "src/stage/StageActions.h"
 #include "src/stage/StageScriptCalls.h"
 #include "src/story/AVGModule.h"
 #include "src/story/Helper.h"
 #include "src/story/PreLoadAssetBundleAction.h"
 #include "src/story/StoryActions.h"
+#include "src/story/UITalk.h"
 
 namespace avg {
 
@@ -32,6 +39,14 @@ void WireStoryEngine(AVGModule& module) {
   RegisterStoryActions(module.Actions());
   RegisterStageActions(module.Actions());
   Helper::SetStage(&stage);
+  // Voices find the speaking characters' mouths among the character model's animators.
+  MouthAnimRegistry() = [](std::string_view key) -> IMouthAnim* {
+    RoleManager* roles = GameEntry::RoleManager();
+    return roles ? roles->GetAnim(key) : nullptr;
+  };
+  // A voice line's command comes from the voice table by the sound manager,
+  // which cannot name the story's commands.
+  SoundManager::QueueVoiceCommandHook() = [](std::string_view args) { Helper::ExecAction("PlayVoiceAction", args); };
   LuaModule::AddBinding("game", BindGameLua);
   // The bundle-preload barrier shows the loading indicator while it holds
   // the story for released bundles.
@@ -40,6 +55,16 @@ void WireStoryEngine(AVGModule& module) {
   };
   PreLoadAssetBundleAction::HideIndicatorHook() = [] {
     if (UIPreloadingSystem* loading = LoadingIndicator()) loading->HideUI();
+  };
+  // The story's windows open the in-game menu and the quick menu above them;
+  // the systems are looked up at each call, so a rebuilt manager is found.
+  UITalk::MenuOpener = [] {
+    GameSystemManager* systems = GameEntry::GameSystem();
+    if (GameUIMenuSystem* menu = systems ? systems->GameUIMenuSystem() : nullptr) menu->OpenUIMenu();
+  };
+  UITalk::QuickMenuOpener = [](bool left) {
+    GameSystemManager* systems = GameEntry::GameSystem();
+    if (GameQuickMenuSystem* quick = systems ? systems->GameQuickMenuSystem() : nullptr) quick->OpenUIQuickMenu(left);
   };
 }
 

@@ -164,7 +164,7 @@ void UIMenuSet::OnMaskButtonPointerDown(float x) {
 void UIMenuSet::TickPress(float deltaTime) {
   if (!m_pressing || m_longPressed) return;
   m_pressTime += deltaTime;
-  if (m_pressTime >= kLongPress) OnMaskButtonLongPressComplete();
+  if (UITalk::IsLongPress(m_pressTime)) OnMaskButtonLongPressComplete();
 }
 
 void UIMenuSet::OnMaskButtonLongPressComplete() {
@@ -174,7 +174,7 @@ void UIMenuSet::OnMaskButtonLongPressComplete() {
 }
 
 void UIMenuSet::OnMaskButtonPointerUp() {
-  if (m_pressing && m_pressTime < kLongPress) SetGroupShown(true);
+  if (m_pressing && !UITalk::IsLongPress(m_pressTime)) SetGroupShown(true);
   m_pressing = false;
   m_pressTime = 0;
 }

@@ -264,7 +264,7 @@ void UITalk::Tick(float deltaTime) {
   m_typing.Advance(deltaTime);
   if (m_pressing && !m_longPressed) {
     m_pressTime += deltaTime;
-    if (m_pressTime >= kLongPress) OnMaskButtonLongPressComplete(m_pressX);
+    if (IsLongPress(m_pressTime)) OnMaskButtonLongPressComplete(m_pressX);
   }
 }
 

@@ -54,6 +54,11 @@ class UITalk : public BaseUIForm {
   // menu on a shown line (on the side of the press) or finishes the typing
   // of one still typing; the release after a long press is no tap.
   static constexpr float kLongPress = 0.5f;
+  // Frame times summed in single precision fall a hair short of a whole
+  // number of frames (fifty 0.01 s steps make 0.4999998 s), so the press
+  // timers forgive this much.
+  static constexpr float kPressSlack = 1e-4f;
+  static bool IsLongPress(float pressTime) { return pressTime + kPressSlack >= kLongPress; }
   void OnMaskButtonPointerDown(float x);
   void OnMaskButtonPointerUp();
   void OnMaskButtonLongPressComplete(float x);
