@@ -1,5 +1,7 @@
 #include "engine/audio/AudioConfig.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Format.h"
@@ -18,6 +20,28 @@ std::optional<float> ReadVolume(const json& entry) {
   double v = it->get<double>();
   if (!(v >= 0) || v > 16) return std::nullopt;
   return static_cast<float>(v);
+}
+
+// An optional whole-number field within [0, max]: `fallback` when absent,
+// nullopt when malformed.
+std::optional<int> ReadCount(const json& entry, const char* key, int max, int fallback) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return fallback;
+  if (!it->is_number_integer()) return std::nullopt;
+  const long long v = it->get<long long>();
+  if (v < 0 || v > max) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// An optional time in seconds within [0, maxMs / 1000], as whole
+// milliseconds: 0 when absent, nullopt when malformed.
+std::optional<int> ReadSecondsAsMs(const json& entry, const char* key, int maxMs) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return 0;
+  if (!it->is_number()) return std::nullopt;
+  const double ms = it->get<double>() * 1000.0;
+  if (!(ms >= 0) || ms > maxMs) return std::nullopt;
+  return static_cast<int>(std::lround(ms));
 }
 
 bool HasName(const json& entry) {
@@ -42,12 +66,15 @@ std::optional<AudioConfig> AudioConfig::Parse(std::string_view text, std::string
     for (const json& c : *cats) {
       std::optional<float> volume = c.is_object() ? ReadVolume(c) : std::nullopt;
       auto bus = c.is_object() ? c.find("bus") : c.end();
-      if (!c.is_object() || !HasName(c) || !volume || (bus != c.end() && !bus->is_string())) {
+      std::optional<int> maxCues = c.is_object() ? ReadCount(c, "maxCues", kMaxCategoryCues, 0) : std::nullopt;
+      std::optional<int> crossFade = c.is_object() ? ReadSecondsAsMs(c, "crossFade", kMaxCrossFadeMs) : std::nullopt;
+      if (!c.is_object() || !HasName(c) || !volume || (bus != c.end() && !bus->is_string()) || !maxCues ||
+          !crossFade) {
         Log::Error(Format("Audio configuration {0}: skipped a malformed category", what));
         continue;
       }
-      config.categories.push_back(
-          Category{c["name"].get<std::string>(), *volume, bus != c.end() ? bus->get<std::string>() : ""});
+      config.categories.push_back(Category{c["name"].get<std::string>(), *volume,
+                                           bus != c.end() ? bus->get<std::string>() : "", *maxCues, *crossFade});
     }
   }
   if (auto settings = root.find("dspBusSettings"); settings != root.end()) {

@@ -13,7 +13,16 @@ struct AudioConfig {
     std::string name;
     float volume = 1;
     std::string bus;  // "" or an unknown name: the first bus
+    // "maxCues": at most this many cues of the category sound at once (0 or
+    // absent: no limit). A cue that starts when the category is full pushes
+    // out the oldest, which fades out over "crossFade" seconds (kept here in
+    // whole milliseconds) while the new one fades in by its own fade-in.
+    int maxCues = 0;
+    int crossFadeMs = 0;
   };
+  // The bounds of a category's limit and cross-fade.
+  static constexpr int kMaxCategoryCues = 64;
+  static constexpr int kMaxCrossFadeMs = 10 * 60 * 1000;
   struct Bus {
     std::string name;
     float volume = 1;

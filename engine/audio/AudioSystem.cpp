@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/audio/CuePlayer.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -102,8 +103,10 @@ bool AudioSystem::RegisterConfig(const std::string& path) {
     if (it != categories_.end()) {
       it->volume = c.volume;
       it->bus = c.bus;
+      it->maxCues = c.maxCues;
+      it->crossFadeMs = c.crossFadeMs;
     } else if (categories_.size() < static_cast<std::size_t>(AudioMixer::kMaxCategories)) {
-      categories_.push_back(Category{c.name, c.volume, c.bus});
+      categories_.push_back(Category{c.name, c.volume, c.bus, c.maxCues, c.crossFadeMs});
     } else {
       Log::Error(Format("Audio configuration {0}: too many categories, \"{1}\" skipped", path, c.name));
     }
@@ -204,6 +207,40 @@ int AudioSystem::CategoryIndex(std::string_view category) const {
   for (std::size_t i = 0; i < categories_.size(); ++i)
     if (categories_[i].name == category) return static_cast<int>(i);
   return -1;
+}
+
+int AudioSystem::CategoryMaxCues(int index) const {
+  return index >= 0 && index < static_cast<int>(categories_.size()) ? categories_[index].maxCues : 0;
+}
+
+int AudioSystem::CategoryCrossFadeMs(int index) const {
+  return index >= 0 && index < static_cast<int>(categories_.size()) ? categories_[index].crossFadeMs : 0;
+}
+
+// ---- cue players
+
+void AudioSystem::AddPlayer(CuePlayer& player) { players_.push_back(&player); }
+
+void AudioSystem::RemovePlayer(CuePlayer& player) { std::erase(players_, &player); }
+
+void AudioSystem::MakeRoomInCategory(int index, const CuePlayer& starting) {
+  const int limit = CategoryMaxCues(index);
+  if (limit <= 0) return;
+  // The cues of the category that still sound and are not already on their
+  // way out; the new cue takes one place.
+  std::vector<CuePlayer*> sounding;
+  for (CuePlayer* p : players_)
+    if (p->SoundingCategory() == index && p->IsSoundingUnfaded()) sounding.push_back(p);
+  if (static_cast<int>(sounding.size()) < limit) return;
+  std::sort(sounding.begin(), sounding.end(),
+            [](const CuePlayer* a, const CuePlayer* b) { return a->StartSerial() < b->StartSerial(); });
+  const int fadeMs = CategoryCrossFadeMs(index);
+  const std::size_t excess = sounding.size() - static_cast<std::size_t>(limit) + 1;
+  for (std::size_t i = 0; i < excess; ++i) {
+    Log::Debug(Format("Audio: category \"{0}\" holds {1} cue(s); \"{2}\" fades out over {3} ms for \"{4}\"",
+                      categories_[index].name, limit, sounding[i]->CueName(), fadeMs, starting.CueName()));
+    sounding[i]->FadeOutForLimit(fadeMs);
+  }
 }
 
 bool AudioSystem::SetCategoryVolume(std::string_view category, float volume) {

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class CuePlayer;
 class Runtime;
 
 class AudioSystem {
@@ -67,6 +68,10 @@ class AudioSystem {
   std::optional<float> CategoryVolume(std::string_view category) const;
   // Index for the mixer, or -1 when there is no such category.
   int CategoryIndex(std::string_view category) const;
+  // The configured limit of cues sounding at once in the category (0: none)
+  // and the fade-out of a cue the limit pushes out.
+  int CategoryMaxCues(int index) const;
+  int CategoryCrossFadeMs(int index) const;
 
   // ---- buses
   // Takes the buses of the configuration's DSP bus setting `name`; until one
@@ -89,11 +94,23 @@ class AudioSystem {
   void Render(float* out, std::size_t frames) { mixer_->Render(out, frames); }
   AudioMixer& Mixer() { return *mixer_; }
 
+  // ---- cue players (CuePlayer registers itself)
+  void AddPlayer(CuePlayer& player);
+  void RemovePlayer(CuePlayer& player);
+  // Before `starting` starts a cue of category `index`: while the category
+  // holds its limit of sounding cues, the oldest started one fades out over
+  // the category's cross-fade. `starting`'s own earlier playback counts.
+  void MakeRoomInCategory(int index, const CuePlayer& starting);
+  // Start order of cue players, for the limit's "oldest".
+  std::uint64_t NextStartSerial() { return ++startSerial_; }
+
  private:
   struct Category {
     std::string name;
     float volume = 1;
     std::string bus;
+    int maxCues = 0;
+    int crossFadeMs = 0;
   };
   struct NameHash {
     using is_transparent = void;
@@ -124,6 +141,9 @@ class AudioSystem {
   std::vector<Category> categories_;
   std::vector<std::string> busNames_;
   std::string attachedSetting_;
+
+  std::vector<CuePlayer*> players_;
+  std::uint64_t startSerial_ = 0;
 
   std::vector<float> scratch_;
   double pullRemainder_ = 0;

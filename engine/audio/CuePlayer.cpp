@@ -13,11 +13,18 @@ constexpr int kFramesPerMs = kAudioSampleRate / 1000;
 }
 
 CuePlayer::CuePlayer(AudioSystem* system) : system_(system ? system : AudioSystem::Current()) {
-  if (system_) system_->Mixer().Register(owner_);
+  if (system_) {
+    system_->Mixer().Register(owner_);
+    system_->AddPlayer(*this);
+  }
 }
 
 CuePlayer::~CuePlayer() {
-  if (owner_.mixer) owner_.mixer->Unregister(owner_);
+  // Without the mixer the system is gone too.
+  if (owner_.mixer) {
+    system_->RemovePlayer(*this);
+    owner_.mixer->Unregister(owner_);
+  }
 }
 
 void CuePlayer::SetFadeInTime(int ms) { fadeInMs_ = std::clamp(ms, 0, kMaxFadeMs); }
@@ -64,6 +71,10 @@ void CuePlayer::Start() {
     category = system_->CategoryIndex(categoryName);
     if (category < 0) Log::Warning(Format("Cue player: unknown category \"{0}\"", categoryName));
   }
+  if (category >= 0) system_->MakeRoomInCategory(category, *this);
+  stopped_ = false;
+  startedCategory_ = category;
+  startSerial_ = system_->NextStartSerial();
   AudioMixer::VoiceStart start;
   start.pcm = cue->pcm;
   start.tag = bank_.get();
@@ -75,7 +86,19 @@ void CuePlayer::Start() {
 
 void CuePlayer::Stop() {
   error_ = false;
+  stopped_ = true;
   if (owner_.mixer) owner_.mixer->StopVoices(owner_, fader_ ? fadeOutMs_ * kFramesPerMs : 0);
+}
+
+void CuePlayer::FadeOutForLimit(int ms) {
+  stopped_ = true;
+  if (owner_.mixer) owner_.mixer->StopVoices(owner_, std::clamp(ms, 0, kMaxFadeMs) * kFramesPerMs);
+}
+
+bool CuePlayer::IsSoundingUnfaded() const {
+  if (stopped_ || error_ || !owner_.mixer) return false;
+  const AudioMixer::OwnerState s = owner_.mixer->State(owner_);
+  return s.live > 0 || s.pending > 0;
 }
 
 void CuePlayer::Pause(bool paused) {

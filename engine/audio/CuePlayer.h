@@ -2,6 +2,7 @@
 // Plays cues of loaded banks through the AudioSystem's mixer. Each Start
 // begins a new playback of the set cue (a sound effect player can overlap
 // itself); Stop ends all of them, fading out when a fader is attached.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,11 +50,23 @@ class CuePlayer {
   void SetVolume(float volume);
   float Volume() const { return owner_.volume; }
 
+  // A category with a cue limit (the audio configuration's "maxCues") may
+  // first push out its oldest sounding cue, which fades out over the
+  // category's cross-fade.
   void Start();
   void Stop();
   void Pause(bool paused);
   bool IsPaused() const { return owner_.paused; }
   CuePlayerStatus Status() const;
+
+  const std::string& CueName() const { return cue_; }
+  // The category index of the last playback started (-1: none), and whether
+  // it still sounds without having been told to stop.
+  int SoundingCategory() const { return startedCategory_; }
+  bool IsSoundingUnfaded() const;
+  std::uint64_t StartSerial() const { return startSerial_; }
+  // Stops as a category limit asks: over `ms` whatever the fader says.
+  void FadeOutForLimit(int ms);
 
  private:
   bool Fail(std::string_view why);
@@ -68,6 +81,9 @@ class CuePlayer {
   int fadeInMs_ = 0;
   int fadeOutMs_ = 0;
   bool error_ = false;
+  bool stopped_ = false;  // told to stop since the last Start
+  int startedCategory_ = -1;
+  std::uint64_t startSerial_ = 0;
 };
 
 }  // namespace engine

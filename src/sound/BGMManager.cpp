@@ -39,7 +39,7 @@ void BGMManager::Play(const std::string& path, int fadeInMs) {
   m_CurBGM = CueName(path);
   player->SetFadeInTime(fadeInMs);
   player->SetLoop(true);
-  Store(path, player);
+  Store(m_CurBGM, player);
   player->Start();
 }
 
@@ -49,8 +49,8 @@ std::shared_ptr<engine::CuePlayer> BGMManager::GetCurrentPlayer() {
 
 void BGMManager::StopSound(float ease) {
   if (m_CurBGM.empty()) return;
-  // Looked up by the bare cue name: this reaches the player when the sound
-  // table names its files without folder or extension, as it does.
+  // Stored and looked up under the same bare cue name, so a file name with
+  // a folder or an extension stops too.
   std::shared_ptr<engine::CuePlayer> player = Take(m_CurBGM);
   m_CurBGM.clear();
   if (player) StopWithEase(*player, ease);

@@ -1,7 +1,9 @@
 #pragma once
 // The music channel: every piece loops and fades in (600 ms, or the ease a
-// script gives). Starting new music leaves music already playing alone; a
-// stop by type ends the piece started last.
+// script gives). The channel itself leaves music already playing alone when
+// new music starts; the audio configuration's limit on the music category
+// (one piece at a time, cross-faded, in the shipped configuration) is what
+// takes the old piece away. A stop by type ends the piece started last.
 #include <memory>
 #include <string>
 

@@ -1,13 +1,17 @@
 #pragma once
-// A channel player: plays the cues of one cue-sheet bank and remembers, by
-// file name, the cue player it started for each, so that it can be stopped.
-// The sound manager owns one channel per playable sound kind and hands each
-// its bank once the bank's preload step has ended (Init).
+// A channel player: plays the cues of one cue-sheet bank and remembers the
+// cue player it started for each key, so that it can be stopped. Music and
+// effects key their players by the bare cue name (no folder, no extension),
+// the same key their stop looks up, so "music/x.ogg" and "x" meet; loop
+// sounds key theirs by loop channel. The sound manager owns one channel per
+// playable sound kind and hands each its bank once the bank's preload step
+// has ended (Init).
 //
-// Players that left the name map (replaced by a newer start of the same
-// file, or handed out by a loop channel) are kept alive here while they
-// still sound: a cue player stops its sound when it is destroyed, and a
-// fade-out must be allowed to finish.
+// Players that left the map (replaced by a newer start under the same key,
+// a loop on no channel, or handed out by a loop channel) are kept alive
+// here while they still sound: a cue player stops its sound when it is
+// destroyed, a fade-out must be allowed to finish, and StopAllSound must
+// still reach them.
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,10 +51,10 @@ class BaseSoundManager {
   // False until Init: the channel has no bank step behind it yet.
   bool IsReady() const { return PlayerDict.has_value(); }
   const std::shared_ptr<engine::AudioBank>& Bank() const { return acbFile; }
-  // The players by file name; null before Init.
+  // The players by key (see the top of the file); null before Init.
   const PlayerMap* Players() const { return PlayerDict ? &*PlayerDict : nullptr; }
 
-  // "folder/name.ext" -> "name".
+  // "folder/name.ext" -> "name": the cue played, and the music and effect key.
   static std::string CueName(const std::string& path);
   // Seconds to whole milliseconds, to the nearest; anything not finite or
   // below 0 gives 0.
@@ -63,11 +67,11 @@ class BaseSoundManager {
   // The common start of every play: a new player with a fader on the cue of
   // `path` in the channel's bank. Null (warned) before Init.
   std::shared_ptr<engine::CuePlayer> NewPlayer(const std::string& path);
-  // Stores `player` under `path`, replacing (not stopping) an earlier entry.
-  void Store(const std::string& path, std::shared_ptr<engine::CuePlayer> player);
-  // Removes and returns the player under `path`, or null.
-  std::shared_ptr<engine::CuePlayer> Take(const std::string& path);
-  std::shared_ptr<engine::CuePlayer> Find(const std::string& path) const;
+  // Stores `player` under `key`, replacing (not stopping) an earlier entry.
+  void Store(const std::string& key, std::shared_ptr<engine::CuePlayer> player);
+  // Removes and returns the player under `key`, or null.
+  std::shared_ptr<engine::CuePlayer> Take(const std::string& key);
+  std::shared_ptr<engine::CuePlayer> Find(const std::string& key) const;
   // Stops the player, first setting its fade-out to `ease` when above kMinEase.
   static void StopWithEase(engine::CuePlayer& player, float ease);
   // Stops every player of the map and every displaced one still sounding,

@@ -7,7 +7,7 @@ void EffectSoundManager::PlaySound(const std::string& path, int) {
   if (!player) return;
   m_EffectSoundName = CueName(path);
   player->SetLoop(false);
-  Store(path, player);
+  Store(m_EffectSoundName, player);
   player->Start();
 }
 
@@ -17,7 +17,7 @@ std::shared_ptr<engine::CuePlayer> EffectSoundManager::GetCurrentPlayer() {
 
 void EffectSoundManager::StopSound(float ease) {
   if (m_EffectSoundName.empty()) return;
-  // By the bare cue name, like the music channel.
+  // Under the bare cue name it was stored by, like the music channel.
   std::shared_ptr<engine::CuePlayer> player = Take(m_EffectSoundName);
   m_EffectSoundName.clear();
   if (player) StopWithEase(*player, ease);

@@ -14,7 +14,8 @@ void LoopEffectSoundManager::PlaySound(const std::string& path, int) {
   std::shared_ptr<engine::CuePlayer> player = NewPlayer(path);
   if (!player) return;
   player->SetLoop(true);
-  Store(path, player);
+  // No channel names it: kept only among the started players, where
+  // StopAllSound finds it.
   player->Start();
 }
 
@@ -33,27 +34,23 @@ void LoopEffectSoundManager::PlayLoopEffectSound(const std::string& path, int, c
     NewPlayer(path);  // warns
     return;
   }
-  auto on = m_LoopEffectChannelDic.find(channel);
-  if (on != m_LoopEffectChannelDic.end())
-    if (std::shared_ptr<engine::CuePlayer> previous = Take(on->second)) {
-      // The channel holds one loop: the old one ends at once, whatever ease
-      // the new play carries.
-      previous->SetFadeOutTime(0);
-      previous->Stop();
-    }
+  if (std::shared_ptr<engine::CuePlayer> previous = Take(channel)) {
+    // The channel holds one loop: the old one ends at once, whatever ease
+    // the new play carries.
+    previous->SetFadeOutTime(0);
+    previous->Stop();
+  }
   std::shared_ptr<engine::CuePlayer> player = NewPlayer(path);
   if (!player) return;
   player->SetLoop(true);
   player->Start();
   m_LoopEffectChannelDic[channel] = path;
-  Store(path, player);
+  Store(channel, player);
 }
 
 std::shared_ptr<engine::CuePlayer> LoopEffectSoundManager::GetCurrentPlayer(const std::string& channel) {
   if (channel.empty()) return nullptr;
-  auto on = m_LoopEffectChannelDic.find(channel);
-  if (on == m_LoopEffectChannelDic.end()) return nullptr;
-  return Find(on->second);
+  return Find(channel);
 }
 
 void LoopEffectSoundManager::StopSound(float ease, const SoundArgs& args) {
@@ -62,18 +59,17 @@ void LoopEffectSoundManager::StopSound(float ease, const SoundArgs& args) {
     engine::Log::Error("LoopEffectSoundManager: a loop stop needs a channel name");
     return;
   }
-  auto on = m_LoopEffectChannelDic.find(*channel);
-  if (on == m_LoopEffectChannelDic.end()) return;
   // The channel keeps naming its file; the next play on it finds no player
   // there and stops nothing.
-  if (std::shared_ptr<engine::CuePlayer> player = Take(on->second)) StopWithEase(*player, ease);
+  if (std::shared_ptr<engine::CuePlayer> player = Take(*channel)) StopWithEase(*player, ease);
 }
 
 std::string LoopEffectSoundManager::StopSound(const std::string& channel) {
   auto on = m_LoopEffectChannelDic.find(channel);
   if (on == m_LoopEffectChannelDic.end()) return "";
   std::string path = on->second;
-  Take(path);
+  // Handed over, not silenced: StopAllSound still reaches it.
+  Take(channel);
   m_LoopEffectChannelDic.erase(on);
   return path;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The loop-sound channel: ambient loops on named loop channels. Playing on
 // a channel cuts the loop that was on it at once; a stop names its channel.
-// A loop started without a channel is reached only by StopAllSound.
+// Players are kept by channel, not by file, so the same file on two
+// channels is two loops, each stopped by its own channel. A loop started
+// without a channel is in no map entry and is reached only by StopAllSound.
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +33,7 @@ class LoopEffectSoundManager : public BaseSoundManager {
   // name that was on it, or empty.
   std::string StopSound(const std::string& channel);
 
-  // Loop channel -> file name played on it.
+  // Loop channel -> file name played on it (kept after a stop by channel).
   const std::map<std::string, std::string>& Channels() const { return m_LoopEffectChannelDic; }
 
  protected:

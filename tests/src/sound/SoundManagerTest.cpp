@@ -184,21 +184,30 @@ TEST_F(SoundTest, ReplayingTheSameMusicKeepsTheEarlierCopyWithinReachOfStopAll) 
   EXPECT_EQ(audio->Mixer().ActiveVoices(), 0);
 }
 
-TEST_F(SoundTest, AStopByTypeLooksUpTheBareCueName) {
-  // File names with a folder and an extension are stored as given but
-  // stopped by their bare cue name, which does not meet them.
-  FillTable({{3, "bgm_path", "music/bgm_day.wav"}});
+TEST_F(SoundTest, AFileNameWithAFolderOrExtensionIsStoredAndStoppedByItsBareCueName) {
+  FillTable({{3, "bgm_path", "music/bgm_day.wav"}, {4, "bgm_ext", "bgm_title.ogg"},
+             {12, "se_path", "se\\se_door.wav"}});
   sound->InitResource();
-  sound->PlaySound(ENUM_SOUNDTYPE::bgm, "bgm_path", -1);
-  Step();
-  ASSERT_EQ(Channel(ENUM_SOUNDTYPE::bgm)->Players()->count("music/bgm_day.wav"), 1u);
-  EXPECT_EQ(Current(ENUM_SOUNDTYPE::bgm), nullptr);
-  sound->StopSound(ENUM_SOUNDTYPE::bgm, 1);
-  Step();
-  EXPECT_EQ(audio->Mixer().ActiveVoices(), 1);
-  sound->StopAll();
-  Step();
-  EXPECT_EQ(audio->Mixer().ActiveVoices(), 0);
+  struct Case {
+    ENUM_SOUNDTYPE type;
+    const char* script;
+    const char* key;
+  };
+  for (const Case& c : {Case{ENUM_SOUNDTYPE::bgm, "bgm_path", "bgm_day"}, Case{ENUM_SOUNDTYPE::bgm, "bgm_ext", "bgm_title"},
+                        Case{ENUM_SOUNDTYPE::effect, "se_path", "se_door"}}) {
+    SCOPED_TRACE(c.script);
+    sound->PlaySound(c.type, c.script, -1);
+    Step();
+    EXPECT_EQ(Channel(c.type)->Players()->count(c.key), 1u);
+    std::shared_ptr<engine::CuePlayer> player = Current(c.type);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Status(), CuePlayerStatus::Playing);
+    sound->StopSound(c.type, 0);
+    Step();
+    EXPECT_EQ(player->Status(), CuePlayerStatus::Stop);
+    EXPECT_EQ(audio->Mixer().ActiveVoices(), 0);
+  }
+  EXPECT_EQ(log->Count("Cue player"), 0) << "the bare cue names are in the banks";
 }
 
 TEST_F(SoundTest, EffectsPlayOnceAndAStopByTypeEndsOnlyTheLast) {
@@ -254,27 +263,36 @@ TEST_F(SoundTest, LoopsStopByChannelOrByStopAllButNeverByType) {
   sound->StopLoopEffectSound(0, "ch1");
   Step();
   EXPECT_EQ(audio->Mixer().ActiveVoices(), 1);
-  EXPECT_EQ(loops->Players()->count("lse_rain"), 1u);
+  EXPECT_TRUE(loops->Players()->empty()) << "the loop on no channel is in no entry";
   sound->StopAll();
   Step();
   EXPECT_EQ(audio->Mixer().ActiveVoices(), 0);
 }
 
-TEST_F(SoundTest, TheSameLoopOnTwoChannelsKeepsOneEntry) {
+TEST_F(SoundTest, TheSameLoopOnTwoChannelsIsTwoLoopsEachStoppedByItsChannel) {
   auto* loops = static_cast<avg::LoopEffectSoundManager*>(Channel(ENUM_SOUNDTYPE::loopeffect));
   sound->PlayLoopEffectSound("lse_rain", 0, "a");
   std::shared_ptr<engine::CuePlayer> early = loops->GetCurrentPlayer("a");
   sound->PlayLoopEffectSound("lse_rain", 0, "b");
   std::shared_ptr<engine::CuePlayer> late = loops->GetCurrentPlayer("b");
-  EXPECT_EQ(loops->Players()->size(), 1u);
-  EXPECT_EQ(loops->GetCurrentPlayer("a"), late);
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(late, nullptr);
+  EXPECT_NE(early, late);
+  EXPECT_EQ(loops->Players()->size(), 2u);
+  EXPECT_EQ(loops->GetCurrentPlayer("a"), early);
   Step();
   sound->StopLoopEffectSound(0, "a");
   Step();
+  EXPECT_EQ(early->Status(), CuePlayerStatus::Stop);
+  EXPECT_EQ(late->Status(), CuePlayerStatus::Playing);
+  sound->StopLoopEffectSound(0, "b");
+  Step();
   EXPECT_EQ(late->Status(), CuePlayerStatus::Stop);
-  EXPECT_EQ(early->Status(), CuePlayerStatus::Playing);
-  // Handing a channel over forgets it without silencing it.
+
+  // Handing a channel over forgets it without silencing it; StopAll still
+  // reaches the loop handed over, and one on no channel.
   sound->PlayLoopEffectSound("lse_wind", 0, "c");
+  sound->PlaySound(ENUM_SOUNDTYPE::loopeffect, "lse_rain", 1);
   EXPECT_EQ(loops->StopSound("c"), "lse_wind");
   EXPECT_EQ(loops->StopSound("c"), "");
   Step();
@@ -284,7 +302,7 @@ TEST_F(SoundTest, TheSameLoopOnTwoChannelsKeepsOneEntry) {
   EXPECT_EQ(audio->Mixer().ActiveVoices(), 0);
 }
 
-TEST_F(SoundTest, CategoriesFollowTheMusicAndEffectVolumeChangesButVoiceKeepsItsStartValue) {
+TEST_F(SoundTest, CategoriesFollowTheMusicAndEffectVolumeChangesAndVoiceKeepsTheConfiguredValue) {
   avg::GameMenuSetting* settings = avg::GameEntry::GameDataManager()->GetgameMenuSetting();
   settings->VolDic[avg::ENUM_VOICESETTING_ITEM::BGMVol] = 0.5f;
   settings->VolDic[avg::ENUM_VOICESETTING_ITEM::EffectVol] = 0.4f;
@@ -300,11 +318,13 @@ TEST_F(SoundTest, CategoriesFollowTheMusicAndEffectVolumeChangesButVoiceKeepsIts
     float bgm, se, loopse, voice;
   };
   const std::vector<Case> cases = {
-      {"start", [] {}, 0.5f, 0.4f, 0.4f, 0.3f},
-      {"music", [&] { screen->OnChangeBGMVolValueEvent()(0.2f); }, 0.2f, 0.4f, 0.4f, 0.3f},
-      {"effect", [&] { screen->OnChangeEffectVolValueEvent()(0.7f); }, 0.2f, 0.7f, 0.7f, 0.3f},
+      // The voice volume goes into each voice's own volume, not the category,
+      // which would count it twice.
+      {"start", [] {}, 0.5f, 0.4f, 0.4f, 1.0f},
+      {"music", [&] { screen->OnChangeBGMVolValueEvent()(0.2f); }, 0.2f, 0.4f, 0.4f, 1.0f},
+      {"effect", [&] { screen->OnChangeEffectVolValueEvent()(0.7f); }, 0.2f, 0.7f, 0.7f, 1.0f},
       {"voice setting", [&] { settings->VolDic[avg::ENUM_VOICESETTING_ITEM::VoiceVol] = 0.9f; }, 0.2f, 0.7f, 0.7f,
-       0.3f},
+       1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

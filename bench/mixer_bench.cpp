@@ -1,0 +1,149 @@
+// The mixer's cost per headless 30 fps frame with a story's usual sound:
+// music, a loop, two effects and a voice on the analysed voice bus, pulled
+// through AudioSystem::Advance as the frame hook pulls it. Each run measures
+// an idle mixer (nothing sounds, analyser on), the story's sound, and the
+// story's sound during a music cross-fade (one more voice), side by side, so
+// the figures read as ratios: "vs_idle" and "pct_of_frame" (of 33.3 ms at
+// 30 fps; "pct_of_60fps" of 16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBank.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/CuePlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kFrameSeconds = 1.0 / 30;
+
+std::vector<std::uint8_t> ToneWav(int ms, double hz, int channels) {
+  const auto frames = static_cast<std::uint32_t>(static_cast<std::int64_t>(kRate) * ms / 1000);
+  const std::uint32_t block = 2u * static_cast<std::uint32_t>(channels);
+  std::vector<std::uint8_t> out;
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+  };
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  text("RIFF");
+  put(36 + frames * block, 4);
+  text("WAVE");
+  text("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(static_cast<std::uint32_t>(channels), 2);
+  put(kRate, 4);
+  put(kRate * block, 4);
+  put(block, 2);
+  put(16, 2);
+  text("data");
+  put(frames * block, 4);
+  for (std::uint32_t f = 0; f < frames; ++f) {
+    const auto s = static_cast<std::int16_t>(std::lround(std::sin(2 * M_PI * hz * f / kRate) * 6000));
+    for (int c = 0; c < channels; ++c) put(static_cast<std::uint16_t>(s), 2);
+  }
+  return out;
+}
+
+constexpr const char* kConfig = R"({
+  "categories": [
+    {"name": "BGM", "bus": "BUS0", "maxCues": 1, "crossFade": 1.5}, {"name": "SE", "bus": "BUS0"},
+    {"name": "LOOPSE", "bus": "BUS0"}, {"name": "VOICE", "bus": "BUS1"}],
+  "dspBusSettings": [{"name": "DspBusSetting_0", "buses": [{"name": "BUS0"}, {"name": "BUS1"}]}]
+})";
+
+struct Scene {
+  engine::Runtime rt;
+  engine::AudioSystem audio{engine::AudioOutputMode::HeadlessPull};
+  std::shared_ptr<engine::AudioBank> bank;
+  std::vector<std::unique_ptr<engine::CuePlayer>> players;
+
+  Scene() {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "avg_mixer_bench.acf";
+    std::ofstream(config) << kConfig;
+    audio.RegisterConfig(config.string());
+    std::filesystem::remove(config);
+    audio.AttachDspBusSetting("DspBusSetting_0");
+    audio.SetBusAnalyzer(true);
+    // Music and the loop stereo, effects and the voice mono, as the sample's.
+    bank = engine::AudioBank::Load(
+        "bench", engine::AudioBank::Write({{"music_a", ToneWav(8000, 220, 2), true, "BGM"},
+                                           {"music_b", ToneWav(8000, 247, 2), true, "BGM"},
+                                           {"rain", ToneWav(4000, 90, 2), true, "LOOPSE"},
+                                           {"door", ToneWav(3000, 660, 1), true, "SE"},
+                                           {"bell", ToneWav(2500, 880, 1), true, "SE"},
+                                           {"voice", ToneWav(3000, 180, 1), true, "VOICE"}}));
+  }
+
+  engine::CuePlayer& Start(const char* cue, int fadeInMs = 0) {
+    auto player = std::make_unique<engine::CuePlayer>(&audio);
+    player->AttachFader();
+    player->SetFadeInTime(fadeInMs);
+    player->SetCue(bank, cue);
+    player->Start();
+    players.push_back(std::move(player));
+    return *players.back();
+  }
+
+  // Seconds of machine time for `frames` headless frames.
+  double Pull(int frames) {
+    const auto begin = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) audio.Advance(kFrameSeconds);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
+};
+
+void BM_MixerPerHeadlessFrame(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  constexpr int kFrames = 300;  // ten seconds of audio per measurement
+  double idle = 0, story = 0, crossFade = 0;
+  int storyVoices = 0, crossFadeVoices = 0;
+  for (auto _ : state) {
+    Scene scene;
+    idle += scene.Pull(kFrames);
+    // Effects and the voice loop here so that the whole measurement hears
+    // them; in a story they come and go.
+    scene.Start("music_a", 600);
+    scene.Start("rain");
+    scene.Start("door");
+    scene.Start("bell");
+    scene.Start("voice");
+    story += scene.Pull(kFrames);
+    storyVoices = scene.audio.Mixer().ActiveVoices();
+    // New music over the old: the old piece fades out while the new fades in.
+    scene.Start("music_b", 1500);
+    constexpr int kCrossFrames = 45;  // the 1.5 s cross-fade
+    double seconds = scene.Pull(kCrossFrames / 2);
+    crossFadeVoices = scene.audio.Mixer().ActiveVoices();  // half-way: both pieces sound
+    seconds += scene.Pull(kCrossFrames - kCrossFrames / 2);
+    crossFade += seconds / kCrossFrames * kFrames;
+  }
+  const double n = static_cast<double>(state.iterations()) * kFrames;
+  const double idleFrame = idle / n, storyFrame = story / n, crossFrame = crossFade / n;
+  state.counters["idle_us"] = idleFrame * 1e6;
+  state.counters["story_us"] = storyFrame * 1e6;
+  state.counters["xfade_us"] = crossFrame * 1e6;
+  state.counters["story_vs_idle"] = idleFrame > 0 ? storyFrame / idleFrame : 0;
+  state.counters["xfade_vs_story"] = storyFrame > 0 ? crossFrame / storyFrame : 0;
+  state.counters["pct_of_frame"] = storyFrame / kFrameSeconds * 100;
+  state.counters["pct_of_60fps"] = storyFrame / (1.0 / 60) * 100;
+  state.counters["voices"] = storyVoices;
+  state.counters["xfade_voices"] = crossFadeVoices;
+}
+BENCHMARK(BM_MixerPerHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
