@@ -148,9 +148,8 @@ void SoundManager::InitResource() {
     SetCategory("BGM", settings->GetVolume(ENUM_VOICESETTING_ITEM::BGMVol));
     SetCategory("SE", settings->GetVolume(ENUM_VOICESETTING_ITEM::EffectVol));
     SetCategory("LOOPSE", settings->GetVolume(ENUM_VOICESETTING_ITEM::EffectVol));
-    // Voices take the voice volume per voice as they start; the category
-    // keeps its start-up value.
-    SetCategory("VOICE", settings->GetVolume(ENUM_VOICESETTING_ITEM::VoiceVol));
+    // Voices carry VoiceVol in each player's own volume (VoiceManager); the
+    // category stays at the configuration's value so it is not counted twice.
   }
   if (registerVolumeHandlers) registerVolumeHandlers(&SoundManager::OnMusicVolumeChanged, &SoundManager::OnEffectVolumeChanged);
   m_soundDataDic.clear();
