@@ -194,8 +194,11 @@ void Helper::DelectAllRoleAction(float speed, float delay) {
   stage->SetItemShow(false);
 }
 
+// `mesc` is whole seconds, as the tween command's Time is (the name is kept
+// for the scripts). The name gets "_" for "-" like every other character
+// call: characters are named with "_", so a hyphenated name would fade no one.
 void Helper::AlphaRoleAction(std::string_view statename, int alpha, int mesc) {
-  if (IScriptStage* stage = StageFor("AlphaRoleAction")) stage->AlphaRole(statename, alpha, mesc);
+  if (IScriptStage* stage = StageFor("AlphaRoleAction")) stage->AlphaRole(Underscored(statename), alpha, mesc);
 }
 
 // ---- backgrounds, foregrounds, masks

@@ -88,7 +88,7 @@ class Helper {
   static void DelectRoleAction(std::string_view statename, float to, float speed, float delay);
   // Every character (straight into the task list), then the item picture.
   static void DelectAllRoleAction(float speed, float delay);
-  // The name goes on unchanged.
+  // `alpha` 0..255 over `mesc` whole seconds; the name gets "_" for "-".
   static void AlphaRoleAction(std::string_view statename, int alpha, int mesc);
 
   // ---- backgrounds, foregrounds, masks
