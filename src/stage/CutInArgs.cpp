@@ -1,5 +1,6 @@
 #include "src/stage/CutInArgs.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -96,6 +97,13 @@ std::optional<CutInArgs> CutInArgs::Parse(std::string_view str, std::string* why
   }
   if (count < FieldCount) {
     if (why) *why = engine::Format("{0} of {1} pieces", count, static_cast<int>(FieldCount));
+    return std::nullopt;
+  }
+  // A record never writes an eleventh piece; a text that has one is some
+  // other record (a character's has 25), not a damaged cut-in to guess at.
+  if (parts[FieldCount - 1].data() + parts[FieldCount - 1].size() != str.data() + str.size()) {
+    const std::size_t pieces = 1 + static_cast<std::size_t>(std::count(str.begin(), str.end(), Separator));
+    if (why) *why = engine::Format("{0} pieces; a cut-in record has {1}", pieces, static_cast<int>(FieldCount));
     return std::nullopt;
   }
 

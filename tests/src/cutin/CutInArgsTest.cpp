@@ -63,13 +63,6 @@ TEST(CutInArgsText, WritesTenFieldsInOrderAndReadsThemBack) {
   }
 }
 
-TEST(CutInArgsText, PiecesAfterTheTenthAreIgnored) {
-  CutInArgs a;
-  ASSERT_TRUE(a.StrToParam("n=p=1=2=1=0=g=0=0=size:80=extra=more"));
-  EXPECT_EQ(a.CamArgs, "size:80");
-  EXPECT_EQ(a.PosY, 2);
-}
-
 TEST(CutInArgsText, ShortOrMalformedTextsAreRefusedWholeAndLeaveTheRecordAsItWas) {
   struct Case {
     const char* text;
@@ -90,6 +83,10 @@ TEST(CutInArgsText, ShortOrMalformedTextsAreRefusedWholeAndLeaveTheRecordAsItWas
       {"n=p=0=0=0=0=g=0=2=", "ArgsType"},
       {"n=p=0=0=0=0=g=0=-1=", "ArgsType"},
       {"n=p=1e40=0=0=0=g=0=0=", "PosX"},
+      {"n=p=1=2=1=0=g=0=0=size:80=extra", "11 pieces"},
+      // A character's record (25 pieces) is not read as a cut-in.
+      {"startX:0 startY:0=startX:0 mouth:true =garv=body=face=0=0=0=1=ab=ab=garv=0=0=0=0==1=0=0=0=0=255=255=255",
+       "25 pieces"},
   };
   const CutInArgs before = Record("keep", "keep/path", 7, 8, 0.5f, 3, "keep_g", 2, ENUM_CUTINARGS_TYPE::ShowCutIn,
                                   "size:120");
