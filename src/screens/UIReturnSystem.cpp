@@ -1,12 +1,18 @@
 #include "src/screens/UIReturnSystem.h"
 
-#include <set>
+#include <map>
 #include <string>
 
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
+#include "src/screens/GameSettingSystem.h"
 #include "src/screens/MainViewSystem.h"
+#include "src/screens/MenuSystem.h"
 #include "src/state/GameDataSystem.h"
+#include "src/state/GameGlobalData.h"
+#include "src/story/AVGSpeedModeSystem.h"
+#include "src/story/ENUM_SPEEDMODE.h"
 #include "src/story/GameMovie.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
@@ -14,26 +20,56 @@
 namespace avg {
 namespace {
 
-// Forms the back key leaves alone.
-const std::set<std::string, std::less<>>& IgnoredKeys() {
-  static const std::set<std::string, std::less<>> keys = {
-      "uilogo",         "uiloading",      "uipreload_fenk", "uipreload_garv", "uipreload_wov", "uipreload_qirn",
-      "uipreload_cuve", "uipreload_zub",  "uipreload_vyx",  "uipreload_wesp", "uipreload_jom", "uipreload_qox",
-      "uipreload_lusk", "uipreload_tolv", "uinovel",        "uimarchingmurv"};
-  return keys;
+using Action = UIReturnSystem::Action;
+
+// The forms whose back key is not a plain unload: the 26 keys of the
+// return table, and the choice form, which goes with the talk window.
+const std::map<std::string, Action, std::less<>>& Table() {
+  static const std::map<std::string, Action, std::less<>> table = {
+      {"uiselectrole", Action::NotBuilt},
+      {"uinameinput", Action::NotBuilt},
+      {"uimain", Action::AskQuit},
+      {"uilogo", Action::Nothing},
+      {"uiloading", Action::Nothing},
+      {"uipreload_fenk", Action::Nothing},
+      {"uipreload_garv", Action::Nothing},
+      {"uipreload_wov", Action::Nothing},
+      {"uipreload_qirn", Action::Nothing},
+      {"uipreload_cuve", Action::Nothing},
+      {"uipreload_zub", Action::Nothing},
+      {"uipreload_vyx", Action::Nothing},
+      {"uipreload_wesp", Action::Nothing},
+      {"uipreload_jom", Action::Nothing},
+      {"uipreload_qox", Action::Nothing},
+      {"uipreload_lusk", Action::Nothing},
+      {"uipreload_tolv", Action::Nothing},
+      {"uisetting", Action::SaveSettings},
+      {"uiappreciatemusic", Action::NotBuilt},
+      {"uiappreciatecg", Action::NotBuilt},
+      {"uispeedmode", Action::NormalModeThenReturnQuestion},
+      {"uitalk", Action::LeaveModeThenReturnQuestion},
+      // Unloading the choice form would leave the story waiting for an
+      // answer that can no longer be given; it acts as the talk window does.
+      {"uimenuset", Action::LeaveModeThenReturnQuestion},
+      {"uinovel", Action::Nothing},
+      {"uimarchingmurv", Action::Nothing},
+      {"uimarchingselk", Action::NotBuilt},
+      {"uicommon", Action::AnswerNo},
+  };
+  return table;
 }
 
-// Forms whose screens go back their own way; their screens answer the key
-// once they are built, and until then the key leaves them alone rather than
-// unloading them.
-const std::set<std::string, std::less<>>& ScreenKeys() {
-  static const std::set<std::string, std::less<>> keys = {
-      "uiselectrole",   "uinameinput", "uisetting", "uiappreciatemusic",
-      "uiappreciatecg", "uispeedmode", "uitalk",    "uimarchingselk"};
-  return keys;
+void AskReturnToTitle(GameSystemManager* systems) {
+  if (MenuSystem* menu = systems ? systems->MenuSystem() : nullptr) menu->CloseUIMenu();
+  else Log::Error("[UIReturnSystem] No menu system: the return-to-title question cannot open");
 }
 
 }  // namespace
+
+UIReturnSystem::Action UIReturnSystem::ActionOf(std::string_view key) {
+  auto it = Table().find(key);
+  return it == Table().end() ? Action::ForceUnload : it->second;
+}
 
 void UIReturnSystem::Return() {
   GameMovie* movie = GameEntry::GameMovieMgr();
@@ -42,20 +78,39 @@ void UIReturnSystem::Return() {
   GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;
   if (!globals || globals->IsFreezeUI) return;
   UIComponent* ui = GameEntry::UI();
-  std::string key = ui->GetCurUIFormNamesBySta();
-  if (key.empty() || IgnoredKeys().contains(key) || ScreenKeys().contains(key)) return;
-  if (key == "uimain") {
-    // The title asks whether to quit.
-    GameSystemManager* systems = GameEntry::GameSystem();
-    if (MainViewSystem* title = systems ? systems->MainViewSystem() : nullptr) title->ReturnUIMain();
-    return;
+  if (!ui) return;
+  const std::string key = ui->GetCurUIFormNamesBySta();
+  if (key.empty()) return;
+  GameSystemManager* systems = GameEntry::GameSystem();
+  AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr;
+  switch (ActionOf(key)) {
+    case Action::Nothing:
+      return;
+    case Action::NotBuilt:
+      Log::Info("[UIReturnSystem] The back key on \"{0}\" is left to its screen, which is not available yet", key);
+      return;
+    case Action::AskQuit:
+      if (MainViewSystem* title = systems ? systems->MainViewSystem() : nullptr) title->ReturnUIMain();
+      return;
+    case Action::SaveSettings:
+      if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->SaveSettingData();
+      return;
+    case Action::NormalModeThenReturnQuestion:
+      if (modes) modes->ChangeNormalMode(false);
+      AskReturnToTitle(systems);
+      return;
+    case Action::LeaveModeThenReturnQuestion:
+      if (modes && modes->CurSpeedMode() != ENUM_SPEEDMODE::Normal) modes->ChangeNormalMode(false);
+      AskReturnToTitle(systems);
+      return;
+    case Action::AnswerNo:
+      // The dialog closes first; its waiting handler then receives no.
+      UICommon::Answer(false);
+      return;
+    case Action::ForceUnload:
+      ui->ForceUnloadUI(key);
+      return;
   }
-  if (key == "uicommon") {
-    // The back key on the confirm dialog answers no.
-    UICommon::Answer(false);
-    return;
-  }
-  ui->ForceUnloadUI(key);
 }
 
 }  // namespace avg

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "src/assets/DB_Manager.h"
 #include "src/screens/UISettingViewModel.h"
 #include "tests/src/settings/SettingsFixture.h"
@@ -203,8 +205,11 @@ TEST_F(SettingsTest, TheBackKeySavesAndCloses) {
   ASSERT_TRUE(Open());
   const std::vector<char> before = MainDataBytes();
   Form()->sliderWenzisudu->SetValue(20);
-  Screen()->SaveSettingData();
-  EXPECT_FALSE(FormShown());
+  EXPECT_EQ(MainDataBytes(), before) << "a move writes nothing";
+  // The phone's back key (Escape) on the screen.
+  ASSERT_EQ(ui->GetCurUIFormNamesBySta(), "uisetting");
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  ASSERT_TRUE(RunUntil([&] { return !FormShown(); }, 30));
   EXPECT_NE(MainDataBytes(), before);
   // Opening again shows the game tab, whatever tab was shown last.
   ASSERT_TRUE(Open(ENUM_SETTING_CATALOGUE::VoiceSetting));
