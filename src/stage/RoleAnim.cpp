@@ -48,13 +48,6 @@ engine::GameObject* Part(engine::GameObject& root, std::string_view path, bool p
   return obj;
 }
 
-// The character model keeps the eye and mouth animators for blinking and
-// lip-sync.
-template <typename Manager>
-void RegisterAnim(Manager* roles, const std::string& key, RawImageAnim* anim) {
-  if constexpr (requires { roles->AddAnim(key, anim); }) roles->AddAnim(key, anim);
-}
-
 }  // namespace
 
 RoleAnim* RoleAnim::Of(engine::GameObject* obj) {
@@ -198,9 +191,10 @@ void RoleAnim::InitAnimState(std::string_view name, std::shared_ptr<engine::Text
     anim = bodyAnim.Get();
   } else if (name == "eye" || name == "mouth") {
     anim = name == "eye" ? eyeAnim.Get() : mouthAnim.Get();
+    // The character model keeps them for blinking and lip-sync.
     if (anim) {
       if (RoleManager* roles = GameEntry::RoleManager())
-        RegisterAnim(roles, m_roleName + (name == "eye" ? "_eye" : "_mouth"), anim);
+        roles->AddAnim(m_roleName + (name == "eye" ? "_eye" : "_mouth"), anim);
     }
   } else {
     engine::Log::Error(engine::Format("RoleAnim {0}: \"{1}\" names no part (body, eye, mouth)", Owner().Name(), name));

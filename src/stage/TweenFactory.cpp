@@ -5,11 +5,18 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "src/stage/BGTween.h"
+#include "src/stage/CutInAlphaTween.h"
+#include "src/stage/CutInDelTween.h"
+#include "src/stage/CutInPosTween.h"
 #include "src/stage/ENUM_TWEEN_TYPE.h"
 #include "src/stage/FadeInTween.h"
 #include "src/stage/FadeOutTween.h"
 #include "src/stage/ImageFadeIn.h"
 #include "src/stage/ImageFadeOut.h"
+#include "src/stage/RoleAlphaTween.h"
+#include "src/stage/RoleDelAllTween.h"
+#include "src/stage/RoleDelTween.h"
+#include "src/stage/RolePosTween.h"
 #include "src/stage/SlideTween.h"
 
 namespace avg {
@@ -36,6 +43,10 @@ std::unique_ptr<BaseTween> TweenFactory::GetTween(std::string_view id) {
     return nullptr;
   }
   switch (static_cast<ENUM_TWEEN_TYPE>(*number)) {
+    case ENUM_TWEEN_TYPE::RolePos: return std::make_unique<RolePosTween>();
+    case ENUM_TWEEN_TYPE::RoleAlpha: return std::make_unique<RoleAlphaTween>();
+    case ENUM_TWEEN_TYPE::RoleDel: return std::make_unique<RoleDelTween>();
+    case ENUM_TWEEN_TYPE::RoleDelAll: return std::make_unique<RoleDelAllTween>();
     case ENUM_TWEEN_TYPE::ImageFadeIn: return std::make_unique<ImageFadeIn>();
     case ENUM_TWEEN_TYPE::ImageFadeOut: return std::make_unique<ImageFadeOut>();
     case ENUM_TWEEN_TYPE::SlideIn: return std::make_unique<SlideInTween>();
@@ -43,6 +54,9 @@ std::unique_ptr<BaseTween> TweenFactory::GetTween(std::string_view id) {
     case ENUM_TWEEN_TYPE::FadeIn: return std::make_unique<FadeInTween>();
     case ENUM_TWEEN_TYPE::FadeOut: return std::make_unique<FadeOutTween>();
     case ENUM_TWEEN_TYPE::BGTargetSet: return std::make_unique<BGTween>();
+    case ENUM_TWEEN_TYPE::CutInAlpha: return std::make_unique<CutInAlphaTween>();
+    case ENUM_TWEEN_TYPE::CutInPos: return std::make_unique<CutInPosTween>();
+    case ENUM_TWEEN_TYPE::CutInDel: return std::make_unique<CutInDelTween>();
     default: break;
   }
   engine::Log::Warning(engine::Format("TweenFactory: the stage has no {0} tween (id {1}) yet; no tween",
