@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Format.h"
+#include "engine/render/Painter.h"
 #include "src/stage/CutInArgs.h"
 #include "tests/src/cutin/CutInFixture.h"
 
@@ -291,6 +293,24 @@ TEST_F(CutInSceneTest, ClearAllReturnsEveryObjectAndReleasesEveryLoaderButLeaves
   EXPECT_FALSE(HasBundleRecord("role/cutin/fixture"));
   EXPECT_FALSE(HasBundleRecord("role/cutin/other"));
   EXPECT_EQ(ListOf("cutin").size(), 2u) << "the teardowns reset the record themselves";
+}
+
+TEST_F(CutInSceneTest, TheDrawnStageShowsTheCutInWhereItStandsAtItsScale) {
+  // Centre 106 above the middle of the stage: (640, 360 - 106) on screen;
+  // the 200 x 100 picture at scale 1.5 and x offset -64 spans x 426..726.
+  ASSERT_TRUE(Play(Show("c-fix", 0, 0, kLayer, 0, "size:150 posx:36") + "\nHelper.Batch()"));
+  rt->RunFrames(1);
+  engine::Painter& frame = display->Frame();
+  const engine::Color centre = frame.ReadPixel(576, 254);
+  const engine::Color inside = frame.ReadPixel(440, 254 + 60);
+  const engine::Color outside = frame.ReadPixel(740, 254);
+  const engine::Color below = frame.ReadPixel(576, 254 + 90);
+  EXPECT_TRUE(display->SaveScreenshot((std::filesystem::current_path() / "cutin_stage.png").string()));
+  EXPECT_GT(centre.r, 0.6f);
+  EXPECT_LT(centre.b, 0.3f);
+  EXPECT_GT(inside.r, 0.6f) << "scaled by 1.5: 150 wide on each side";
+  EXPECT_LT(outside.r, 0.2f);
+  EXPECT_LT(below.r, 0.2f);
 }
 
 }  // namespace
