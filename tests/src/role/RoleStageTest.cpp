@@ -1,0 +1,201 @@
+// Characters on the stage of the main scene: the entrance (placed to the
+// side at alpha 0, then moved and faded in), the record it leaves, the
+// expression change in place, the removal of everyone, bad names and
+// bundles, and a loaded save that puts every character back.
+#include <memory>
+
+#include "src/stage/StageActions.h"
+#include "src/state/GameSaveDataCommandReplay.h"
+#include "src/story/ActionFactory.h"
+#include "tests/src/role/RoleFixture.h"
+
+namespace roletest {
+namespace {
+
+using avg::ENUM_SPEEDMODE;
+
+constexpr const char* kEye =
+    "startX:0 startY:0 fw:64 fh:24 x:-20 y:110 frames:3 back:True edge:2 marginx:2 frame:-1 min:1 max:5";
+constexpr const char* kMouth = "startX:0 startY:32 fw:40 fh:20 x:-12 y:60 frames:3 back:True edge:2 marginx:2 mouth:true ";
+
+TEST_F(RoleSceneTest, AnEntranceQueuesTheShowCommandAndItsMoveAndFadeIn) {
+  Call("Helper.CharaAppAll('aya-normal', {x = -200, y = 0}, 2, 1, 0.5, '')\n"
+       "Helper.CharaAppAll('aya-normal', {x = 0, y = 0}, 0, 1, 0.5, 'size:80 posx:10')");
+  const std::string text = std::string(kEye) + "=" + kMouth +
+                           "=aya=aya_body=aya_face_normal=-100=0=1=0=role/aya/body=role/aya/face=aya=-1=0=0=-40==1=0=0=0=0=255=255=255";
+  EXPECT_EQ(Pending(),
+            (Texts{"ShowRoleExtAction(" + text + ")",
+                   "TweenAction(RoleName:aya Alpha:1 Time:0.5 FuncName:0|1 X:-200 Y:0 Imme:True Name:ROLE)",
+                   "ShowRoleExtAction(" + std::string(kEye) + "=" + kMouth +
+                       "=aya=aya_body=aya_face_normal=0=0=1=0=role/aya/body=role/aya/face=aya=-1=0=0=-40=size:80 "
+                       "posx:10=1=0=0=0=0=255=255=255)",
+                   "TweenAction(RoleName:aya Alpha:1 Time:0.5 FuncName:0|1 X:0 Y:0 CamArgsPosX:10 CamArgsPosY: "
+                   "CamArgsSize:80 Imme:True Name:ROLE)"}));
+}
+
+TEST_F(RoleSceneTest, FromTwoStartsAHundredToTheRightAtAlphaZeroAndEndsAtItsPlace) {
+  Call("Helper.CharaAppAll('aya-normal', {x = -200, y = 0}, 2, 1, 0.5, '')\nHelper.Batch()\nHelper.EndFunction()");
+  module->StartAction();
+  // The show command places the character; the tween starts from there.
+  ASSERT_TRUE(RunUntil([&] { return roles->GetRoleArgs("aya") != nullptr; }, 300));
+  avg::RoleAnim* aya = Anim("aya");
+  ASSERT_NE(aya, nullptr);
+  EXPECT_FLOAT_EQ(aya->RectTransf()->LocalPosition().x, -100) << "from 2 is 100 units to the right of x";
+  EXPECT_FLOAT_EQ(aya->RectTransf()->LocalPosition().y, -40) << "y plus the state's offset";
+  ASSERT_NE(aya->BodyImg(), nullptr);
+  EXPECT_LT(aya->BodyImg()->GetColor().a, 0.2f) << "it enters transparent";
+  ASSERT_TRUE(RunUntil([&] { return ListDone(); }, 300));
+  EXPECT_FLOAT_EQ(aya->RectTransf()->LocalPosition().x, -200);
+  EXPECT_FLOAT_EQ(aya->BodyImg()->GetColor().a, 1);
+  EXPECT_FLOAT_EQ(roles->GetRoleArgs("aya")->PosX, -200);
+}
+
+TEST_F(RoleSceneTest, TheRecordOfAShownCharacterFollowsTheFieldTable) {
+  ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = -320, y = 12}, 0, 2, 0, '')"));
+  const Texts f = Entry("aya");
+  ASSERT_EQ(f.size(), 25u) << record->GetRoleCommandInfo("aya");
+  const Texts expected = {kEye, kMouth, "aya", "aya_body", "aya_face_normal", "-320", "12", "2", "1", "role/aya/body",
+                          "role/aya/face", "aya", "0", "0", "0", "-40", "", "1", "0", "0", "0", "0", "255", "255",
+                          "255"};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(f[i], expected[i]) << "field " << i;
+  EXPECT_EQ(ListOf("role").size(), 1u);
+  // The books: both pictures' loads and one count per bundle.
+  EXPECT_EQ(roles->CharaLoaderCount("aya"), 2u);
+  EXPECT_EQ(roles->CharaABRefCount("role/aya/body"), 1);
+  EXPECT_EQ(roles->CharaABRefCount("role/aya/face"), 1);
+  EXPECT_TRUE(roles->HasAnim("aya_eye"));
+  EXPECT_TRUE(roles->HasAnim("aya_mouth"));
+}
+
+TEST_F(RoleSceneTest, AnExpressionChangeSwapsTheFaceInPlaceAndKeepsTheSiblingPosition) {
+  ASSERT_TRUE(Play("Helper.CharaAppAll('bo-normal', {x = 300, y = 0}, 0, 1, 0, '')\n"
+                   "Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 1, 0, '')"));
+  avg::RoleAnim* aya = Anim("aya");
+  ASSERT_NE(aya, nullptr);
+  const int index = aya->IndexInLayer();
+  ASSERT_EQ(Entry("aya")[12], std::to_string(index));
+  ASSERT_NE(aya->EyeImg()->GetTexture(), nullptr);
+  EXPECT_EQ(aya->EyeImg()->GetTexture()->Name(), "aya_face_normal");
+
+  ASSERT_TRUE(Play("Helper.ChangeEmotionAction('aya-smile', 1, '')"));
+  EXPECT_EQ(Anim("aya"), aya) << "the same object";
+  EXPECT_EQ(aya->EyeImg()->GetTexture()->Name(), "aya_face_smile");
+  EXPECT_EQ(aya->MouthImg()->GetTexture()->Name(), "aya_face_smile");
+  EXPECT_EQ(aya->IndexInLayer(), index) << "it stays where it was in its layer";
+  const Texts f = Entry("aya");
+  EXPECT_EQ(f[4], "aya_face_smile");
+  EXPECT_EQ(f[12], std::to_string(index)) << "the record keeps its actual place, not 0";
+  EXPECT_EQ(f[5], "-300") << "the position is carried over";
+  EXPECT_EQ(f[8], "1") << "at full opacity";
+  EXPECT_EQ(f[13], "0") << "a stored record is always a show";
+  EXPECT_FLOAT_EQ(aya->RectTransf()->LocalPosition().x, -300);
+}
+
+TEST_F(RoleSceneTest, RemovingEveryoneForgetsEveryEntryObjectAndBundleCount) {
+  ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 1, 0.2, '')\n"
+                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 0}, 0, 1, 0.2, '')"));
+  ASSERT_EQ(roles->RoleArgs().size(), 2u);
+  ASSERT_EQ(pool->GetRoleCount(), 2);
+  ASSERT_EQ(ListOf("role").size(), 2u);
+  ASSERT_TRUE(Play("Helper.DelectAllRoleAction(0.2, 0)"));
+  EXPECT_TRUE(roles->RoleArgs().empty());
+  EXPECT_EQ(pool->GetRoleCount(), 0);
+  EXPECT_TRUE(ListOf("role").empty());
+  EXPECT_EQ(roles->CountedBundles(), 0u);
+  EXPECT_EQ(roles->CharaLoaderCount("aya"), 0u);
+  EXPECT_EQ(roles->AnimCount(), 0u);
+  // With nothing on stage the remove-all completes at once.
+  ASSERT_TRUE(Play("Helper.DelectAllRoleAction(0.2, 0)", 30));
+}
+
+TEST_F(RoleSceneTest, AnUnknownStateQueuesNothingAndAMissingBundleIsLoggedWhileTheBatchGoesOn) {
+  Call("Helper.CharaAppAll('nobody-normal', {x = 0, y = 0}, 0, 1, 0, '')\n"
+       "Helper.CharaAppAll('ghost-normal', {x = 0, y = 0}, 0, 1, 0, '')");
+  EXPECT_TRUE(Pending().empty()) << "an unknown emotion or a missing role row queues nothing";
+  batches->ResetBatch();
+  ASSERT_TRUE(Play("Helper.CharaAppAll('lost-normal', {x = 0, y = 0}, 0, 1, 0.1, '')\n"
+                   "Helper.CharaAppAll('aya-normal', {x = 100, y = 0}, 0, 1, 0.1, '')"));
+  EXPECT_GE(log->Count("did not load"), 1);
+  EXPECT_EQ(roles->GetRoleArgs("lost"), nullptr) << "the character that did not load is not on stage";
+  EXPECT_EQ(roles->CharaABRefCount("role/lost/body"), 0) << "its counts were given back";
+  EXPECT_EQ(roles->CharaABRefCount("role/lost/face"), 0);
+  ASSERT_NE(roles->GetRoleArgs("aya"), nullptr) << "the rest of the batch played";
+}
+
+TEST_F(RoleSceneTest, ADamagedSavedRecordIsLoggedAndSkippedAndTheReplayGoesOn) {
+  Call("Helper.ExecAction('ShowRoleExtAction', 'aya=aya_body=1')\nHelper.Batch()\nHelper.EndFunction()");
+  ASSERT_TRUE(PlayToTheEnd(60));
+  EXPECT_EQ(log->Count("malformed character record skipped"), 1);
+  EXPECT_TRUE(roles->RoleArgs().empty());
+}
+
+// A save with two characters on one layer, one of them stopped mid-move, is
+// loaded after the stage and its record were torn down: every character
+// comes back where it stood, with its face, layer and sibling order.
+TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
+  ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 3, 0, '')\n"
+                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 20}, 0, 3, 0, 'size:120')"));
+  ASSERT_TRUE(Play("Helper.ChangeEmotionAction('aya-smile', 3, '')"));
+  // Bo's move is cut off half way by the save.
+  Call("Helper.MoveRoleAction('bo', {x = 100, y = 20}, 2, 0)\nHelper.Batch()\nHelper.EndFunction()");
+  module->StartAction();
+  ASSERT_TRUE(RunUntil([&] { return Anim("bo") && Anim("bo")->RectTransf()->LocalPosition().x < 250; }, 300));
+
+  struct Seen {
+    float x, y, scale;
+    int index;
+    std::string face;
+  };
+  auto seen = [&](const char* name) {
+    avg::RoleAnim* a = Anim(name);
+    EXPECT_NE(a, nullptr) << name;
+    if (!a) return Seen{};
+    return Seen{a->RectTransf()->LocalPosition().x, a->RectTransf()->LocalPosition().y,
+                a->RectTransf()->LocalScale().x, a->IndexInLayer(),
+                a->EyeImg()->GetTexture() ? a->EyeImg()->GetTexture()->Name() : ""};
+  };
+  const std::vector<std::string> saved = record->GetCommandList();
+  ASSERT_EQ(ListOf("role").size(), 2u);
+  const std::string savedBo = record->GetRoleCommandInfo("bo");
+  // What a save of this moment rebuilds: the records as they stand.
+  const Seen aya0 = seen("aya");
+  avg::RoleEmoArgs boRecord;
+  ASSERT_TRUE(boRecord.StrToParam(savedBo));
+
+  for (ENUM_SPEEDMODE mode : {ENUM_SPEEDMODE::Normal, ENUM_SPEEDMODE::SpeedForce}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    // The load: the stage and its record are torn down, then the list replays.
+    roles->ClearAllRole();
+    record->ClearCommand();
+    ASSERT_EQ(pool->GetRoleCount(), 0);
+    SetSpeedMode(mode);
+    Call("");
+    avg::ActionFactory factory;
+    avg::RegisterStageActions(factory);
+    std::vector<avg::ActionBase*> members;
+    for (const avg::SaveCommandReplayStep& step : avg::PlanSaveCommandReplay(saved)) {
+      std::unique_ptr<avg::ActionBase> action = factory.Create(step.ClassName, step.Text);
+      ASSERT_NE(action, nullptr) << step.ClassName;
+      members.push_back(module->AddActionByTrim(std::move(action)));
+    }
+    module->AddActionByTrim(std::make_unique<avg::BatchAction>(members, batches));
+    ASSERT_TRUE(PlayToTheEnd(120));
+
+    const Seen aya = seen("aya"), bo = seen("bo");
+    EXPECT_FLOAT_EQ(aya.x, aya0.x);
+    EXPECT_FLOAT_EQ(aya.y, aya0.y);
+    EXPECT_EQ(aya.face, "aya_face_smile");
+    EXPECT_EQ(aya.index, aya0.index);
+    EXPECT_FLOAT_EQ(bo.x, boRecord.PosX + boRecord.OffsetX) << "bo stands where the save recorded it";
+    EXPECT_FLOAT_EQ(bo.y, boRecord.PosY + boRecord.OffsetY);
+    EXPECT_FLOAT_EQ(bo.scale, 1.2f);
+    EXPECT_EQ(bo.face, "bo_face_normal");
+    EXPECT_LT(aya.index, bo.index) << "the sibling order of the layer";
+    EXPECT_EQ(Obj("aya")->Parent(), Obj("bo")->Parent()) << "both on layer 3";
+    EXPECT_EQ(record->GetRoleCommandInfo("bo"), savedBo) << "the record reads as it was saved";
+  }
+  SetSpeedMode(ENUM_SPEEDMODE::Normal);
+}
+
+}  // namespace
+}  // namespace roletest
