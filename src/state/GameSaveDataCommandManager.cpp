@@ -1,6 +1,12 @@
 #include "src/state/GameSaveDataCommandManager.h"
 
+#include <algorithm>
+
 namespace avg {
+
+namespace {
+constexpr std::ptrdiff_t kCutInRecordFields = 10;
+}  // namespace
 
 void GameSaveDataCommandManager::AddCommandInfo(ENUM_SAVE_COMMAND key, std::string_view args) {
   if (!m_CommandData) return;
@@ -138,8 +144,11 @@ std::vector<std::string> GameSaveDataCommandManager::GetCommandList() const {
   r.LoopSECommandDic.ForEach([&](const std::string&, const std::string& text) { add("loopse", text); });
   r.FadeOutCommandDic.ForEach([&](std::int32_t, const std::string& text) { add("fadeout", text); });
   r.EffectCommandDic.ForEach([&](std::uint32_t, const std::string& text) { add("effect", text); });
+  // A cut-in record has 10 "="-joined fields, a character record 25; the
+  // count tells them apart where a path or a name may well hold "c_".
   r.RoleCommandDic.ForEach([&](const std::string&, const std::string& text) {
-    add(text.find("c_") != std::string::npos ? "cutin" : "role", text);
+    const auto fields = 1 + std::count(text.begin(), text.end(), '=');
+    add(fields == kCutInRecordFields ? "cutin" : "role", text);
   });
   r.BGCommandDic.ForEach([&](const std::string&, const std::string& text) {
     if (!BGListText) {

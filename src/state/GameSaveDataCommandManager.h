@@ -86,7 +86,7 @@ class GameSaveDataCommandManager : public GameModule {
 
   // The record as "kind|text" entries, in this order, each map in its own
   // order: the fixed kinds by their value names, then "loopse", "fadeout",
-  // "effect", "cutin" (text holding "c_") or "role", and "bg" (see
+  // "effect", "cutin" (a text of 10 "=" fields) or "role", and "bg" (see
   // BGListText). Keys are not written. Empty without a record.
   std::vector<std::string> GetCommandList() const;
   // The partial copy of the record (see GameSaveDataCommand::Copy); an empty

@@ -187,11 +187,15 @@ TEST_F(StageRecordTest, TheListFormFollowsTheKindsThenEachMapInOrder) {
   record.AddLoopSECommandInfo("ch1", "id:5");
   record.AddFadeOutCommandInfo(-3, "fade");
   record.AddEffectCommandInfo(2, "fx");
-  record.AddRoleCommandInfo("alys", "alys=1");
-  record.AddRoleCommandInfo("group1", "c_group=1");
+  // Characters and cut-ins share one map; their field counts (25 and 10)
+  // tell them apart, whatever "c_" their paths or names hold.
+  const std::string role = "alys=role/c_marsh" + std::string(23, '=');
+  const std::string cutin = "c_group=1" + std::string(8, '=');
+  record.AddRoleCommandInfo("alys", role);
+  record.AddRoleCommandInfo("group1", cutin);
   record.AddBGCommandInfo("17", "b+17");
   EXPECT_EQ(record.GetCommandList(), (Strings{"TalkType|talktype:1", "BGM|id:1", "loopse|id:5", "fadeout|fade",
-                                              "effect|fx", "role|alys=1", "cutin|c_group=1", "bg|b+17"}));
+                                              "effect|fx", "role|" + role, "cutin|" + cutin, "bg|b+17"}));
   record.BGListText = [](std::string_view text) { return std::string(text) + "+seed0"; };
   EXPECT_EQ(record.GetCommandList().back(), "bg|b+17+seed0") << "the stage writes the background's list form";
 }
