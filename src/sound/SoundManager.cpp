@@ -81,6 +81,7 @@ void SoundManager::InitSoundMgr() {
   m_SoundManagerDic.emplace(ENUM_SOUNDTYPE::bgm, std::make_unique<BGMManager>());
   m_SoundManagerDic.emplace(ENUM_SOUNDTYPE::effect, std::make_unique<EffectSoundManager>());
   m_SoundManagerDic.emplace(ENUM_SOUNDTYPE::loopeffect, std::make_unique<LoopEffectSoundManager>());
+  m_VoiceMgr = std::make_unique<VoiceManager>();
 }
 
 std::string SoundManager::GetACBNameBySoundType(ENUM_SOUNDTYPE type) {
@@ -135,6 +136,7 @@ void SoundManager::OnCommonVoiceLoaded(const std::string& acbName) {
     engine::Log::Warning(engine::Format("SoundManager: common voice bank name \"{0}\" has no extension", acbName));
   else
     m_commonVoiceBankName = acbName.substr(0, dot);
+  RegisterCommonVoiceBank(m_commonVoiceBankName);
   if (engine::AudioSystem* audio = engine::AudioSystem::Current()) {
     audio->AttachDspBusSetting(kDspBusSetting);
     audio->SetBusAnalyzer(true);
@@ -163,6 +165,7 @@ void SoundManager::InitResource() {
       m_soundDataIdDic[row->ScriptName] = row->id;
     }
   }
+  InitVoice();
 }
 
 void SoundManager::OnMusicVolumeChanged(float ratio) { SetCategory("BGM", ratio); }
@@ -218,6 +221,7 @@ void SoundManager::StopAll() {
 }
 
 void SoundManager::StopAllVoice() {
+  if (m_VoiceMgr) m_VoiceMgr->StopVoice();
   if (engine::AudioSource* source = m_soundSource.Get()) source->Stop();
 }
 

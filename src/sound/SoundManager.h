@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Routine.h"
 #include "src/assets/ENUM_SOUNDTYPE.h"
 #include "src/sound/BaseSoundManager.h"
+#include "src/sound/VoiceManager.h"
 
 namespace avg {
 
@@ -70,12 +72,54 @@ class SoundManager : public engine::Component {
   void StopAllVoice();
   // The current voice, then every routine of this component.
   void StopVoice();
-  // Resets the voice player; until it exists, stopping the voice is all there is.
-  void ResetVoice() { StopAllVoice(); }
+
+  // ---- voices (bodies in SoundManagerVoice.cpp)
+  // Empties the current line's voice name.
+  void ResetVoice();
   // Queues the voice command of a voice script name (Helper.PlayRoleVoice)
-  // when the voice index knows the name. The index comes with the voice
-  // player; until then no name is known and nothing is queued.
-  void PlayVoicePre(std::string_view /*voicestr*/) {}
+  // through QueueVoiceCommandHook when the voice index knows the name.
+  void PlayVoicePre(std::string_view voicestr);
+  // The voice of the current line: records `voicestr` as the line's voice
+  // name and, unless `skipping` (a skip mode is on: the advance modes sit
+  // above the sound front end, so the caller says) or voices are switched
+  // off, plays it and starts one lip-sync loop per speaker.
+  void PlayVoice(const std::string& filename, const std::string& acbname, const std::vector<std::uint32_t>& roleidlist,
+                 const std::string& voicestr, bool skipping = false);
+  // Replays a voice by voice script name (the back-log): no lip-sync.
+  void PlayVoice(std::string_view scriptname);
+  // engine::CuePlayerStatus of the line's voice as int; Error (4) without one.
+  int GetVoiceStatus() const;
+  float VoiceVol() const { return m_VoiceMgr ? m_VoiceMgr->CurVoiceVol : 0.0f; }
+  // The last request was played (not skipped) at a volume above 0.
+  bool IsPlayVoice() const { return m_VoiceMgr && isPlayVoice && m_VoiceMgr->CurVoiceVol > 0; }
+  const std::string& CurVoiceStr() const;
+  // The line has a voice that was played and has not finished: automatic
+  // mode waits for it. A voice that stopped or failed waits for nothing.
+  bool IsVoiceSounding() const;
+  // Requests a script voice bank once ("name" or "name.acb" in the packed
+  // folder); `handle` when it has loaded. The load survives StopVoice.
+  void LoadScriptVoice(const std::string& scriptname, std::function<void()> handle = nullptr);
+  void LoadScriptVoiceSuccess(const std::string& name);
+  void UnLoadScriptVoice();
+  bool HasVoiceACB(const std::string& acbname) const { return m_VoiceMgr && m_VoiceMgr->HasVoiceCue(acbname); }
+  // The bank was requested and is still on its way.
+  bool IsLoadingVoiceBank(const std::string& acbname) const;
+  std::shared_ptr<engine::CueSheet> GetVoiceCueSheet(const std::string& acbname, const std::string& acbpath);
+  std::shared_ptr<engine::CueSheet> GetVoiceCueSheet(const std::string& acbname, std::vector<std::uint8_t> bytes);
+  void RemoveVoiceCueSheet(const std::string& acbname);
+  std::shared_ptr<engine::FileRequest> GetVoiceBankRequest(const std::string& acbname, const std::string& acbpath);
+  VoiceManager* VoiceMgr() const { return m_VoiceMgr.get(); }
+  const std::vector<std::string>& PreloadVoiceList() const { return _preloadvoicelist; }
+  // Lip-sync loops running now (one per speaker of the line's voice).
+  int LipSyncLoops() const {
+    int n = 0;
+    for (const engine::RoutineHandle& loop : m_lipSyncLoops) n += loop.Running() ? 1 : 0;
+    return n;
+  }
+  // Turns a voice command's argument text into a queued voice command; the
+  // story layer fills it (the commands live above the sound front end).
+  static std::function<void(std::string_view args)>& QueueVoiceCommandHook();
+  // ---- end of voices
 
   // Reads the channel banks in turn (named with ".acb") and hands each to
   // its channel; then `done`.
@@ -116,6 +160,22 @@ class SoundManager : public engine::Component {
   std::unordered_map<std::string, std::string> m_soundDataDic;
   std::unordered_map<std::string, std::uint32_t> m_soundDataIdDic;
   std::string m_commonVoiceBankName;
+
+  // ---- voices
+  void InitVoice();
+  void RegisterCommonVoiceBank(const std::string& name);
+  engine::Routine LipSync(RoleVoiceArgs job);
+  engine::Routine LoadVoiceBank(std::string name, std::function<void()> handle);
+  void ForgetVoiceBank(const std::string& name, const std::string& bank);
+  std::unique_ptr<VoiceManager> m_VoiceMgr;
+  bool isPlayVoice = false;
+  std::vector<std::string> _preloadvoicelist;
+  std::vector<std::string> m_loadingVoiceBanks;
+  // Bank loads run on a component of their own: ending this component's
+  // routines (a line's completion, the back-log) ends the lip-sync loops,
+  // not a load.
+  engine::Ref<engine::Component> m_voiceBankLoader;
+  std::vector<engine::RoutineHandle> m_lipSyncLoops;
 };
 
 }  // namespace avg

@@ -7,6 +7,7 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/sound/SoundManager.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -176,7 +177,10 @@ void TalkAction::Do() {
   else talk->ShowTalk(param.Name, param.Content, m_TalkType, Index);
   // The line becomes a node of the play (in the story process only), with
   // the stage as it stands now.
-  if (GameScriptNodeDataManager* nodes = Nodes()) nodes->AddTextNode(m_SpeakerName, m_Content, "", Index);
+  // The node names the line's voice for the back-log's replay.
+  const SoundManager* sound = GameEntry::SoundManager();
+  if (GameScriptNodeDataManager* nodes = Nodes())
+    nodes->AddTextNode(m_SpeakerName, m_Content, sound ? sound->CurVoiceStr() : std::string(), Index);
   // The handlers outlive the command in the task list: they hold what they
   // need, never the command.
   const std::int32_t index = Index;

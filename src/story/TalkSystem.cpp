@@ -22,6 +22,12 @@ namespace avg {
 
 namespace {
 
+// The line has a voice that was played and still sounds.
+bool VoiceOfTheLineSounds() {
+  const SoundManager* sound = GameEntry::SoundManager();
+  return sound && sound->IsVoiceSounding();
+}
+
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
   if (what.empty()) return;
   std::size_t at = 0;
@@ -109,7 +115,11 @@ void TalkSystem::TalkComplete() {
   // A countdown left armed by a tap would complete the next line early.
   isAutoComplete = false;
   tempWaitTime = 0;
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->StopAllVoice();
+  // The line's voice ends with it, and so do its lip-sync loops.
+  if (SoundManager* sound = GameEntry::SoundManager()) {
+    sound->StopVoice();
+    sound->ResetVoice();
+  }
   ResetDicParam();
   UpdateTalkAction = nullptr;
   std::optional<BatchTicket> ticket = std::move(m_ticket);
@@ -251,7 +261,9 @@ void TalkSystem::Update(float deltaTime) {
     }
     case ENUM_SPEEDMODE::Auto:
       if (!isAutoComplete) {
-        if (VoiceWaiting && VoiceWaiting()) return;
+        // The wait starts once the line's voice has finished (or failed:
+        // a voice that stopped or never started waits for nothing).
+        if (VoiceWaiting ? VoiceWaiting() : VoiceOfTheLineSounds()) return;
         tempWaitTime = modes ? modes->GetCurWaitValue() : 0;
         isAutoComplete = true;
         return;
