@@ -232,6 +232,37 @@ TEST_F(CutInSceneTest, AReplayedRecordPutsTheCutInBackWhereItWasWithoutOffsetsTw
   EXPECT_EQ(ListOf("cutin"), entries) << "the replay records the same texts";
 }
 
+TEST_F(CutInSceneTest, ASaveTakenDuringAMoveOrAFadeRebuildsWhereTheyEnd) {
+  ASSERT_TRUE(Play(Show("c-fix", 0, 0, kLayer, 0, "size:120") + "\nHelper.Batch()"));
+  // One command runs both tweens at once.
+  Call(Tween("RoleName:c_fix X:200 Y:-30 Alpha:0.25 Time:1 FuncName:12|11") + "\nHelper.Batch()");
+  module->StartAction();
+  rt->RunFrames(6);
+  engine::GameObject* obj = Obj("c_fix");
+  ASSERT_NE(obj, nullptr);
+  ASSERT_GT(obj->LocalPosition().x, 0);
+  ASSERT_LT(obj->LocalPosition().x, 200) << "still moving";
+  ASSERT_GT(Picture(obj)->Alpha(), 0.25f) << "still fading";
+  const Texts saved = record->GetCommandList();
+  ASSERT_TRUE(RunUntil([&] { return ListDone(); }, 90));
+  const std::string ended = Entry("c_fix");
+
+  cutins->ClearAllCutIn();
+  record->ClearCommand();
+  std::string body;
+  for (const avg::SaveCommandReplayStep& step : avg::PlanSaveCommandReplay(saved))
+    if (step.ClassName == "CutInShowAction") body += "Helper.ExecAction('CutInShowAction', [[" + step.Text + "]])\n";
+  ASSERT_FALSE(body.empty());
+  ASSERT_TRUE(Play(body + "Helper.Batch()"));
+  obj = Obj("c_fix");
+  ASSERT_NE(obj, nullptr);
+  EXPECT_FLOAT_EQ(obj->LocalPosition().x, 200);
+  EXPECT_FLOAT_EQ(obj->LocalPosition().y, 76);
+  EXPECT_FLOAT_EQ(obj->LocalScale().x, 1.2f);
+  EXPECT_FLOAT_EQ(Picture(obj)->Alpha(), 0.25f);
+  EXPECT_EQ(Entry("c_fix"), ended) << "the record the moves and fades end with";
+}
+
 TEST_F(CutInSceneTest, AFadeOnAnObjectWithoutItsPictureEndsAtOnceWithALog) {
   engine::GameObject* bare = pool->GetCutInObj("c_bare");
   ASSERT_NE(bare, nullptr);
