@@ -29,6 +29,8 @@ void RoleDelAllAction::Do() {
   engine::Log::Debug(engine::Format("RoleDelAllAction: Do ({0})", args));
   std::vector<std::string> texts;
   if (RoleManager* roles = GameEntry::RoleManager()) texts = roles->GetDelAllRoleArgs(time);
+  if (CutInManager* cutins = GameEntry::CutInManager())
+    for (std::string& text : cutins->GetAllCutInArgs(time)) texts.push_back(std::move(text));
   AVGModule* module = AVGModule::Current();
   AVGActionManager::TaskList list;
   std::vector<ActionBase*> members;

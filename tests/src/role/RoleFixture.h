@@ -15,6 +15,7 @@
 #include "src/assets/GamePreloadSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/stage/CutInManager.h"
 #include "src/stage/RoleAnim.h"
 #include "src/stage/RoleManager.h"
 #include "src/stage/RolePoolSystem.h"
@@ -89,6 +90,12 @@ inline testsupport::ContentToPack RoleContent() {
     what.written.push_back({"bundles/role/" + w + "/face/" + w + "_face_normal.art.json", FaceArt("#202020FF")});
   }
   what.written.push_back({"bundles/role/aya/face/aya_face_smile.art.json", FaceArt("#E0A000FF")});
+  // One cut-in, so removing everyone has one to remove.
+  what.written.push_back({"tables/cutindata.json", R"([
+    {"id": 1, "ScriptName": "c_ring", "Path": "role/cutin/ring", "CutInName": "c_ring_a", "ABName": "role/cutin/ring",
+     "CutInGroupName": "c_ring"}])"});
+  what.written.push_back({"bundles/role/cutin/ring/bundle.json", "{\"main\": \"c_ring_a\"}"});
+  what.written.push_back({"bundles/role/cutin/ring/c_ring_a.art.json", BodyArt("#30C050FF")});
   return what;
 }
 

@@ -92,12 +92,19 @@ TEST_F(RoleSceneTest, AnExpressionChangeSwapsTheFaceInPlaceAndKeepsTheSiblingPos
 }
 
 TEST_F(RoleSceneTest, RemovingEveryoneForgetsEveryEntryObjectAndBundleCount) {
+  avg::CutInManager* cutins = avg::GameEntry::CutInManager();
+  ASSERT_NE(cutins, nullptr);
   ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 1, 0.2, '')\n"
-                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 0}, 0, 1, 0.2, '')"));
+                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 0}, 0, 1, 0.2, '')\n"
+                   "Helper.CharaAppAll('c-ring', {x = 0, y = 0}, 0, 4, 0.2, '')"));
   ASSERT_EQ(roles->RoleArgs().size(), 2u);
   ASSERT_EQ(pool->GetRoleCount(), 2);
   ASSERT_EQ(ListOf("role").size(), 2u);
+  ASSERT_EQ(cutins->AllCutInArgs().size(), 1u) << "the cut-in is on stage";
+  ASSERT_EQ(ListOf("cutin").size(), 1u);
   ASSERT_TRUE(Play("Helper.DelectAllRoleAction(0.2, 0)"));
+  EXPECT_TRUE(cutins->AllCutInArgs().empty()) << "the cut-in went with the characters";
+  EXPECT_TRUE(ListOf("cutin").empty());
   EXPECT_TRUE(roles->RoleArgs().empty());
   EXPECT_EQ(pool->GetRoleCount(), 0);
   EXPECT_TRUE(ListOf("role").empty());
@@ -129,13 +136,15 @@ TEST_F(RoleSceneTest, ADamagedSavedRecordIsLoggedAndSkippedAndTheReplayGoesOn) {
   EXPECT_TRUE(roles->RoleArgs().empty());
 }
 
-// A save with two characters on one layer, one of them stopped mid-move, is
+// A save with two characters on one layer (one of them stopped mid-move) and a cut-in is
 // loaded after the stage and its record were torn down: every character
 // comes back where it stood, with its face, layer and sibling order.
 TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
   ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 3, 0, '')\n"
-                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 20}, 0, 3, 0, 'size:120')"));
+                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 20}, 0, 3, 0, 'size:120')\n"
+                   "Helper.CharaAppAll('c-ring', {x = 0, y = 0}, 0, 4, 0, '')"));
   ASSERT_TRUE(Play("Helper.ChangeEmotionAction('aya-smile', 3, '')"));
+  avg::CutInManager* cutins = avg::GameEntry::CutInManager();
   // Bo's move is cut off half way by the save.
   Call("Helper.MoveRoleAction('bo', {x = 100, y = 20}, 2, 0)\nHelper.Batch()\nHelper.EndFunction()");
   module->StartAction();
@@ -166,6 +175,7 @@ TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
     SCOPED_TRACE(static_cast<int>(mode));
     // The load: the stage and its record are torn down, then the list replays.
     roles->ClearAllRole();
+    cutins->ClearAllCutIn();
     record->ClearCommand();
     ASSERT_EQ(pool->GetRoleCount(), 0);
     SetSpeedMode(mode);
@@ -193,6 +203,8 @@ TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
     EXPECT_LT(aya.index, bo.index) << "the sibling order of the layer";
     EXPECT_EQ(Obj("aya")->Parent(), Obj("bo")->Parent()) << "both on layer 3";
     EXPECT_EQ(record->GetRoleCommandInfo("bo"), savedBo) << "the record reads as it was saved";
+    EXPECT_EQ(ListOf("role").size(), 2u);
+    EXPECT_EQ(cutins->AllCutInArgs().size(), 1u) << "the cut-in is back too";
   }
   SetSpeedMode(ENUM_SPEEDMODE::Normal);
 }
