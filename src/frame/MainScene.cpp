@@ -21,6 +21,7 @@
 #include "src/frame/SDKCenter.h"
 #include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
+#include "src/stage/CutInDelAllTween.h"
 #include "src/stage/EffectComponent.h"
 #include "src/stage/RawImageAnim.h"
 #include "src/stage/Role.h"
@@ -83,6 +84,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
   engine::ComponentRegistry::Register<UIFadeMask>("UIFadeMask");
   engine::ComponentRegistry::Register<UISlideMask>("UISlideMask");
+  engine::ComponentRegistry::Register<CutInDelAllTween>("CutInDelAllTween");
   engine::ComponentRegistry::Register<RawImageAnim>("RawImageAnim");
   engine::ComponentRegistry::Register<RoleAnim>("RoleAnim");
   engine::ComponentRegistry::Register<Role>("Role");
