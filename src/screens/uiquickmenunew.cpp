@@ -100,7 +100,7 @@ void uiquickmenunew::Place() {
   engine::GameObject* anchor = left ? _leftRoot.Get() : _rightRoot.Get();
   if (!group || !anchor) return;
   group->SetParent(anchor, false);
-  group->SetLocalPosition({0, 0, 0});
+  group->SetAnchoredPosition({0, 0});
 }
 
 bool uiquickmenunew::IsOnLeft() const {
