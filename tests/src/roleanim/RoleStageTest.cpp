@@ -17,15 +17,11 @@
 #include "src/stage/RolePoolSystem.h"
 #include "src/stage/RolePosTween.h"
 #include "src/stage/TweenFactory.h"
+#include "tests/src/roleanim/RoleFixture.h"
 #include "tests/src/tween/TweenFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-const std::string kEye =
-    "startX:0 startY:0 fw:100 fh:50 x:10 y:120 frames:3 back:True edge:2 marginx:0 frame:-1 min:1 max:5";
-const std::string kMouth =
-    "startX:0 startY:50 fw:100 fh:50 x:10 y:60 frames:3 back:True edge:2 marginx:0 mouth:true ";
 
 class RoleStageTest : public tweentest::StageTweenTest {
  protected:
@@ -47,43 +43,9 @@ class RoleStageTest : public tweentest::StageTweenTest {
     StageTweenTest::TearDown();
   }
 
-  // Puts a character on stage as the show command does: its record (alpha
-  // `alpha`, at x, y on `layer`), its object laid out with a body and a face
-  // sheet, and its stage-state entry.
   avg::RoleEmoArgsPtr Show(const std::string& name, float x, float y, int layer = 3, float alpha = 0,
                            float offsetY = 0) {
-    auto rec = std::make_shared<avg::RoleEmoArgs>();
-    rec->RoleName = name;
-    rec->RoleVoiceName = name + "V";
-    rec->BodyPath = name + "_body";
-    rec->FacePath = name + "_face01";
-    rec->BodyABName = "role/" + name;
-    rec->FaceABName = "role/" + name;
-    rec->PosX = x;
-    rec->PosY = y;
-    rec->OffsetX = 4;
-    rec->OffsetY = offsetY;
-    rec->Layer = layer;
-    rec->Alpha = alpha;
-    rec->Size = 1;
-    rec->CharaColor = engine::Color::White();
-    rec->IndexInLayer = -1;
-    engine::GameObject* obj = pool->GetRoleObj(name);
-    EXPECT_NE(obj, nullptr);
-    avg::RoleAnim* anim = avg::RoleAnim::Of(obj);
-    anim->SetRoleName(rec->RoleVoiceName);
-    rec->IndexInLayer = anim->CreateUIImg(layer, false, -1);
-    auto body = std::make_shared<engine::Texture>(320, 640);
-    auto face = std::make_shared<engine::Texture>(300, 100);
-    anim->InitBodyParentState(320, 640);
-    anim->InitEyeState(face, kEye);
-    anim->InitMouthState(face, kMouth);
-    anim->InitBodyState(body, "");
-    anim->ChangeRolePos(x + rec->OffsetX, y + rec->OffsetY, 0);
-    anim->ChangeRoleScale(1, 1, 0);
-    anim->ChangeRoleColor(engine::Color::White(), alpha);
-    roles->AddRoleArgs(rec);
-    return rec;
+    return roleanimtest::PlaceRole(name, x, y, layer, alpha, offsetY);
   }
   engine::GameObject* Obj(const std::string& name) const {
     return pool->isHasRoleObj(name) ? pool->GetRoleObj(name) : nullptr;
