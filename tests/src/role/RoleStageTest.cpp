@@ -4,7 +4,9 @@
 // bundles, and a loaded save that puts every character back.
 #include <memory>
 
+#include "src/sound/MouthAnim.h"
 #include "src/stage/StageActions.h"
+#include "src/ui/GameCommonFunc.h"
 #include "src/state/GameSaveDataCommandReplay.h"
 #include "src/story/ActionFactory.h"
 #include "tests/src/role/RoleFixture.h"
@@ -207,6 +209,117 @@ TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
     EXPECT_EQ(cutins->AllCutInArgs().size(), 1u) << "the cut-in is back too";
   }
   SetSpeedMode(ENUM_SPEEDMODE::Normal);
+}
+
+}  // namespace
+}  // namespace roletest
+
+namespace roletest {
+namespace {
+
+// A show record for aya at (x, y) with the given camera arguments.
+std::string ShowText(float x, float y, const std::string& cam) {
+  avg::RoleEmoArgs r;
+  r.EyeArgs.StrToParam(kEye);
+  r.MouthArgs.StrToParam(kMouth);
+  r.RoleName = "aya";
+  r.RoleVoiceName = "aya";
+  r.BodyPath = "aya_body";
+  r.FacePath = "aya_face_normal";
+  r.BodyABName = "role/aya/body";
+  r.FaceABName = "role/aya/face";
+  r.PosX = x;
+  r.PosY = y;
+  r.OffsetY = -40;
+  r.Layer = 1;
+  r.Alpha = 1;
+  r.Size = 1;
+  r.IndexInLayer = -1;
+  r.CharaColor = {1, 1, 1, 1};
+  r.CamArgs = cam;
+  return r.ToString();
+}
+
+TEST_F(RoleSceneTest, CameraArgumentsShiftScaleAndTintTheCharacterAndTheRecordKeepsThePermanentShift) {
+  struct Step {
+    float x, y;
+    const char* cam;
+    float posX, posY, permX, size;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;  // shows of aya, one after another, while she stays on stage
+  };
+  const Case cases[] = {
+      {"posx 960 shifts by -1280 and stays until POS_X takes it away",
+       {{100, 0, "posx:960", -1180, 0, -1280, 1}, {0, 0, "", -1180, 0, -1280, 1}, {0, 0, "posx:POS_X", 100, 0, 0, 1}}},
+      {"the size after a posy is read first, so the lift limit uses 1.2",
+       {{0, 900, "posy:100 size:120", 0, 941.6f, 0, 1.2f}}},
+      {"the size before a posy is read after it, so the limit uses 1",
+       {{0, 900, "size:120 posy:100", 0, 738, 0, 1.2f}}},
+      {"a posy within the limit lifts by 720/544 of its value", {{0, 0, "posy:100", 0, 132.35294f, 0, 1}}},
+      {"DEF_SIZE is 100 %; tokens without one colon are skipped",
+       {{10, 0, "size:DEF_SIZE junk a:b:c", 10, 0, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    roles->ClearAllRole();
+    record->ClearCommand();
+    for (const Step& s : c.steps) {
+      ASSERT_TRUE(Play("Helper.ExecAction('ShowRoleExtAction', [[" + ShowText(s.x, s.y, s.cam) + "]])"));
+      avg::RoleEmoArgsPtr r = roles->GetRoleArgs("aya");
+      ASSERT_NE(r, nullptr);
+      EXPECT_NEAR(r->PosX, s.posX, 1e-3);
+      EXPECT_NEAR(r->PosY, s.posY, 1e-3);
+      EXPECT_NEAR(r->CamPermanentPosX, s.permX, 1e-3);
+      EXPECT_NEAR(r->Size, s.size, 1e-5);
+      EXPECT_EQ(r->CamArgs, "") << "the camera arguments are applied, not kept";
+      avg::RoleAnim* aya = Anim("aya");
+      ASSERT_NE(aya, nullptr);
+      EXPECT_NEAR(aya->RectTransf()->LocalPosition().x, s.posX, 1e-3) << "it stands at its position";
+      EXPECT_NEAR(aya->RectTransf()->LocalPosition().y, s.posY - 40, 1e-3) << "plus its state's offset";
+      EXPECT_NEAR(aya->RectTransf()->LocalScale().x, s.size, 1e-5);
+    }
+  }
+}
+
+TEST_F(RoleSceneTest, ABlackTintIsKeptAndWhiteGivesTheStoryFlagsTint) {
+  ASSERT_TRUE(Play("Helper.ExecAction('ShowRoleExtAction', [[" + ShowText(0, 0, "color:F_BLACK") + "]])"));
+  avg::RoleAnim* aya = Anim("aya");
+  ASSERT_NE(aya, nullptr);
+  EXPECT_EQ(aya->BodyImg()->GetColor(), engine::Color(0, 0, 0, 1));
+  EXPECT_EQ(Entry("aya")[22], "0");
+  roles->ClearAllRole();
+  ASSERT_TRUE(Play("Helper.ExecAction('ShowRoleExtAction', [[" + ShowText(0, 0, "color:F_WHITE") + "]])"));
+  const engine::Color flag = avg::GameCommonFunc::GetCharaColorByFlag();
+  EXPECT_EQ(Anim("aya")->BodyImg()->GetColor(), engine::Color(flag.r, flag.g, flag.b, 1));
+}
+
+TEST_F(RoleSceneTest, TwoShowsInOneBatchCountTheBundlesTwiceAndARemovalCountsThemDown) {
+  ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = 0, y = 0}, 0, 1, 0, '')\n"
+                   "Helper.CharaAppAll('aya-smile', {x = 50, y = 0}, 0, 1, 0, '')"));
+  EXPECT_EQ(roles->CharaABRefCount("role/aya/body"), 2);
+  EXPECT_EQ(roles->CharaABRefCount("role/aya/face"), 2);
+  EXPECT_EQ(roles->CharaLoaderCount("aya"), 4u);
+  EXPECT_EQ(pool->GetRoleCount(), 1) << "one object per character";
+  // The voice side finds the mouth through the wiring's lookup.
+  EXPECT_NE(avg::FindMouthAnim("aya_mouth"), nullptr);
+  EXPECT_EQ(avg::FindMouthAnim("nobody_mouth"), nullptr);
+  ASSERT_TRUE(Play("Helper.DelectRoleAction('aya', 0, 0, 0)"));
+  EXPECT_EQ(roles->GetRoleArgs("aya"), nullptr);
+  EXPECT_EQ(roles->CharaABRefCount("role/aya/body"), 0);
+  EXPECT_EQ(roles->CountedBundles(), 0u);
+  EXPECT_NE(avg::FindMouthAnim("aya_mouth"), nullptr) << "a single removal keeps the animators until a remove-all";
+}
+
+TEST(RoleNames, AStateNameGivesItsCharacterName) {
+  struct Case {
+    const char* state;
+    const char* name;
+  };
+  const Case cases[] = {{"garv_smile", "garv"}, {"b_garv_smile", "garv"}, {"garv", "garv"}, {"", ""},
+                        {"zub_b_x", "b"}};
+  for (const Case& c : cases) EXPECT_EQ(avg::RoleManager::GetRoleName(c.state), c.name) << c.state;
 }
 
 }  // namespace
