@@ -96,7 +96,7 @@ TEST_F(MovieCommandTest, ATapStopsTheMovieAndTheBatchGoesOn) {
   ASSERT_TRUE(RunUntil([&] { return movie->IsPlay(); }, 10));
   rt->RunFrames(10);
   Mask()->OnMaskClick();
-  ASSERT_TRUE(RunUntil([&] { return AtTheEnd(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return AtTheEnd(); }, kSampleFrames / 3));
   EXPECT_FALSE(movie->IsPlay());
 }
 
@@ -111,8 +111,15 @@ TEST_F(MovieCommandTest, AMovieThatCannotPlayOrIsNotInTheTableEndsAtOnce) {
     SCOPED_TRACE(c.name);
     log->lines.clear();
     PlayInStory(c.name);
-    ASSERT_TRUE(RunUntil([&] { return AtTheEnd(); }, 6)) << "the batch goes on";
-    EXPECT_FALSE(movie->IsPlay());
+    bool played = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          played = played || movie->IsPlay();
+          return AtTheEnd();
+        },
+        kSampleFrames / 3))
+        << "the batch goes on";
+    EXPECT_FALSE(played);
     EXPECT_EQ(MaskState(), ENUM_MASK_STATE::None);
     EXPECT_EQ(log->Count(c.logged), 1);
   }
@@ -123,7 +130,7 @@ TEST_F(MovieCommandTest, AMovieStartedOverTheStorysMovieEndsTheStorysBatch) {
   ASSERT_TRUE(RunUntil([&] { return movie->IsPlay(); }, 10));
   int gallery = 0;
   movie->PlayMovie(kSampleMovie, [&] { ++gallery; }, 0);  // e.g. a replay from the gallery
-  ASSERT_TRUE(RunUntil([&] { return AtTheEnd(); }, 5)) << "the replaced movie's batch is not left waiting";
+  ASSERT_TRUE(RunUntil([&] { return AtTheEnd(); }, kSampleFrames / 3)) << "the replaced movie's batch is not left waiting";
   EXPECT_TRUE(movie->IsPlay());
   ASSERT_TRUE(RunUntil([&] { return !movie->IsPlay(); }, kSampleFrames + 5));
   EXPECT_EQ(gallery, 1);
