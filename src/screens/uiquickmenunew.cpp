@@ -39,18 +39,6 @@ void BindWithSound(engine::Button* btn, std::function<void()> handler) {
   sound->AddBtnClick(std::move(handler));
 }
 
-// The back-log is its own screen; it is opened through its system when
-// that system offers the call.
-template <typename History>
-bool OpenBackLog(History& history) {
-  if constexpr (requires { history.OpenHistoryView(); }) {
-    history.OpenHistoryView();
-    return true;
-  } else {
-    return false;
-  }
-}
-
 }  // namespace
 
 void uiquickmenunew::Collect() {
@@ -114,8 +102,9 @@ void uiquickmenunew::Close() {
 }
 
 void uiquickmenunew::OnHistoryClick() {
-  GameHistorySystem* history = Systems() ? Systems()->HistorySystem() : nullptr;
-  if (!history || !OpenBackLog(*history)) Log::Info("[uiquickmenunew] The back-log is not available yet");
+  // The back-log refuses by itself while menus are restricted.
+  if (GameHistorySystem* history = Systems() ? Systems()->HistorySystem() : nullptr) history->OpenHistoryView();
+  else Log::Error("[uiquickmenunew] No back-log system to open the back-log");
   Close();
 }
 

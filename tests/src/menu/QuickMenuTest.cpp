@@ -172,11 +172,12 @@ TEST_F(MenuTest, HideHidesTheTalkWindowAndTheFirstTapOnlyBringsItBack) {
   EXPECT_TRUE(WaitForLine(kLine2)) << "the next tap advances";
 }
 
-TEST_F(MenuTest, TheBackLogButtonClosesTheQuickMenu) {
+TEST_F(MenuTest, TheBackLogButtonOpensTheBackLogAndClosesTheQuickMenu) {
   ASSERT_TRUE(PlayToTheFirstLine());
   ASSERT_TRUE(OpenQuick(true));
   QuickForm()->m_btnHistory->Press();
   EXPECT_FALSE(QuickShown());
+  EXPECT_TRUE(RunUntil([&] { return Shown("uihistory"); }, 300)) << "the back-log opens";
   EXPECT_EQ(log->Count("[uiquickmenunew] The template has no"), 0) << "the template has every control";
 }
 
