@@ -36,6 +36,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Pixel sizes and positions beyond this are damaged arguments; keeping them
+// inside it keeps every texture window and placement finite.
+constexpr float kMaxPixels = 1.0e6f;
+
+float Clamp(float v) { return v < -kMaxPixels ? -kMaxPixels : (v > kMaxPixels ? kMaxPixels : v); }
+
 // A strip is at most this many frames; beyond it the arguments are damaged.
 constexpr int kMaxFrames = 4096;
 // Frames a second are kept within this (1 / fps is the frame time).
@@ -144,12 +150,12 @@ void RawImageAnim::ReadBaseKeys() {
       fps = n;
   }
   if (int b = Bool("back"); b >= 0) backPlay = b == 1;
-  if (const float* v = Number("min")) randMin = *v;
-  if (const float* v = Number("max")) randMax = *v;
+  if (const float* v = Number("min")) randMin = Clamp(*v);
+  if (const float* v = Number("max")) randMax = Clamp(*v);
   if (int b = Bool("mouth"); b >= 0) mouthMode = b == 1;
   if (int b = Bool("face"); b >= 0) faceMode = b == 1;
-  if (const float* v = Number("edge")) edge = Truncate(*v);
-  if (const float* v = Number("marginx")) marginx = Truncate(*v);
+  if (const float* v = Number("edge")) edge = Truncate(Clamp(*v));
+  if (const float* v = Number("marginx")) marginx = Truncate(Clamp(*v));
   if (int b = Bool("next"); b == 1) nextAnimRest = -1;
   if (const float* v = Number("frame")) {
     curIdx = RoundHalfEven(*v);
@@ -174,30 +180,27 @@ void RawImageAnim::ReadPositionKeys() {
   edgeWidth = static_cast<float>(edge) / width;
   edgeHeight = static_cast<float>(edge) / height;
   marginxpixel = static_cast<float>(marginx) / width;
-  if (const float* v = Number("x")) x = *v;
-  if (const float* v = Number("y")) y = *v;
-  engine::Vec2 size = obj.RectSize();
+  if (const float* v = Number("x")) x = Clamp(*v);
+  if (const float* v = Number("y")) y = Clamp(*v);
   if (const float* v = Number("w")) {
-    if (*v > 0) {
-      width = *v;
-      size.x = *v;
+    if (*v >= 1) {
+      width = Clamp(*v);
     } else {
       engine::Log::Error(engine::Format("RawImageAnim {0}: w {1} is no width; skipped", obj.Name(), *v));
     }
   }
   if (const float* v = Number("h")) {
-    if (*v > 0) {
-      height = *v;
-      size.y = *v;
+    if (*v >= 1) {
+      height = Clamp(*v);
     } else {
       engine::Log::Error(engine::Format("RawImageAnim {0}: h {1} is no height; skipped", obj.Name(), *v));
     }
   }
   const float* frameWidth = Number("fw");
   const float* frameHeight = Number("fh");
-  if (frameWidth) frameW = *frameWidth / width;
-  if (frameHeight) frameH = *frameHeight / height;
-  if (const float* v = Number("startX")) startU = *v / width;
+  if (frameWidth) frameW = Clamp(*frameWidth) / width;
+  if (frameHeight) frameH = Clamp(*frameHeight) / height;
+  if (const float* v = Number("startX")) startU = Clamp(*v) / width;
   const Part part = PartOf();
   if (const float* startY = Number("startY")) {
     if (!frameHeight) {
@@ -205,7 +208,7 @@ void RawImageAnim::ReadPositionKeys() {
       // the frame's height there is no foot.
       engine::Log::Error(engine::Format("RawImageAnim {0}: startY without fh; the strip's row is kept", obj.Name()));
     } else {
-      const float fromBottom = height - (*frameHeight + *startY);
+      const float fromBottom = height - (Clamp(*frameHeight) + Clamp(*startY));
       startV = (part == Part::Eye ? fromBottom - static_cast<float>(edge) : fromBottom) / height;
     }
   }
@@ -215,8 +218,7 @@ void RawImageAnim::ReadPositionKeys() {
   fh = part == Part::Other ? frameH - 2 * edgeHeight : frameH - edgeHeight;
   if (faceMode) y += (1 - frameH) * height * 0.5f;
   obj.SetAnchoredPosition({x, y});
-  size = {fw * width, fh * height};
-  obj.SetRectSize(size);
+  obj.SetRectSize({fw * width, fh * height});
 }
 
 void RawImageAnim::ApplyState() {
