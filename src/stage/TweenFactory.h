@@ -12,9 +12,9 @@ class TweenFactory {
   TweenFactory() = delete;
 
   // The id as a 32-bit decimal integer (optional sign, blanks around it);
-  // a new, uninitialised tween for 0 to 13, none for a text that is no
-  // number or for any other number (logged), and none, logged, for an id
-  // whose tween class the stage does not have yet.
+  // a new, uninitialised tween for 0 to 13 (0-3 the characters', 4-10 the
+  // pictures', masks' and backgrounds', 11-13 the cut-ins'), none for a text
+  // that is no number or for any other number (logged).
   static std::unique_ptr<BaseTween> GetTween(std::string_view id);
 };
 
