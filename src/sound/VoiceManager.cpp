@@ -1,6 +1,8 @@
 #include "src/sound/VoiceManager.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
@@ -32,12 +34,16 @@ std::optional<T> Number(std::string_view text) {
   const char* end = text.data() + text.size();
   auto [at, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || at != end) return std::nullopt;
+  // "inf" and "nan" read as floats; as a time or a level they would stop
+  // the mouth for good.
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-// The lip-sync keys of a role's voice arguments ("delay:0.1 fps:12 ...")
-// replace the values in force; other keys and malformed tokens are skipped.
-void ApplyVoiceArgs(std::string_view text, const S_RoleData_DB& role, RoleVoiceArgs& into) {
+}  // namespace
+
+void VoiceManager::ApplyVoiceArgs(std::string_view text, std::uint32_t roleId, RoleVoiceArgs& into) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(' ', start);
@@ -48,7 +54,7 @@ void ApplyVoiceArgs(std::string_view text, const S_RoleData_DB& role, RoleVoiceA
     const std::size_t colon = token.find(':');
     if (colon == std::string_view::npos) {
       engine::Log::Warning(engine::Format("VoiceManager: role {0} has a voice argument without a value: \"{1}\"",
-                                          role.ID, token));
+                                          roleId, token));
       continue;
     }
     const std::string_view key = token.substr(0, colon);
@@ -65,11 +71,9 @@ void ApplyVoiceArgs(std::string_view text, const S_RoleData_DB& role, RoleVoiceA
     }
     if (!ok)
       engine::Log::Warning(
-          engine::Format("VoiceManager: role {0}: {1} \"{2}\" is not a number; it is ignored", role.ID, key, value));
+          engine::Format("VoiceManager: role {0}: {1} \"{2}\" is not a number; it is ignored", roleId, key, value));
   }
 }
-
-}  // namespace
 
 void VoiceManager::Init() {
   m_VoiceDataDic.clear();
@@ -176,7 +180,7 @@ std::vector<RoleVoiceArgs> VoiceManager::PlayVoice(const std::string& filename, 
       engine::Log::Warning(engine::Format("VoiceManager: the role table has no role {0}; it gets no lip-sync", id));
       continue;
     }
-    ApplyVoiceArgs(role->VoiceArgs, *role, current);
+    ApplyVoiceArgs(role->VoiceArgs, role->ID, current);
     RoleVoiceArgs job = current;
     job.Anim = role->RoleName;
     job.DurTime = duration;

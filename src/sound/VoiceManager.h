@@ -73,6 +73,12 @@ class VoiceManager {
   // volume item, times the speaker's item for roles 1 to 28.
   static float VoiceVolume(const std::vector<std::uint32_t>& roleidlist);
 
+  // The lip-sync keys of a role's voice arguments ("delay:0.1 fps:12
+  // interval:0.1 threshold:0.1", blank-separated key:value pairs) replace
+  // the values in `into`; other keys are ignored, malformed tokens and
+  // values that are not numbers are logged and skipped.
+  static void ApplyVoiceArgs(std::string_view text, std::uint32_t roleId, RoleVoiceArgs& into);
+
   // ---- banks
   void AddVoiceCue(std::shared_ptr<engine::AudioBank> bank, const std::string& name);
   // Removes every bank but the common one from the audio system and the map;
