@@ -324,3 +324,50 @@ TEST(RoleNames, AStateNameGivesItsCharacterName) {
 
 }  // namespace
 }  // namespace roletest
+
+namespace roletest {
+namespace {
+
+std::string ClassOf(const std::string& described) { return described.substr(0, described.find('(')); }
+
+// The script's character calls as they reach the character model: "-"
+// becomes "_", "c-" names a cut-in, and each call queues its texts.
+TEST_F(RoleSceneTest, TheScriptsCharacterCallsQueueTheirCommandTexts) {
+  struct Case {
+    const char* what;
+    const char* call;
+    Texts pending;  // a show command is named by its class only (its record text is tested above)
+  };
+  const Case cases[] = {
+      {"an entrance", "Helper.CharaAppAll('aya-normal', {x = 5, y = 6}, 0, 1, 0.5, '')",
+       {"ShowRoleExtAction", "TweenAction(RoleName:aya Alpha:1 Time:0.5 FuncName:0|1 X:5 Y:6 Imme:True Name:ROLE)"}},
+      {"an expression change queues the show command alone", "Helper.ChangeEmotionAction('aya-smile', 2, '')",
+       {"ShowRoleExtAction"}},
+      {"a cut-in entrance goes to the cut-ins", "Helper.CharaAppAll('c-ring', {x = 0, y = 0}, 0, 4, 0.5, '')",
+       {"CutInShowAction", "TweenAction"}},
+      {"a move", "Helper.MoveRoleAction('aya', {x = 100, y = 0}, 0.5, 0.25)",
+       {"TweenAction(RoleName:aya Time:0.5 FuncName:0 Name:ROLE X:100 Y:0)"}},
+      {"a removal slides by to x 50", "Helper.DelectRoleAction('aya', 3, 0.5, 9)",
+       {"TweenAction(RoleName:aya OffX:150 Time:0.5 FuncName:2)"}},
+      {"a fade: alpha of 255, whole seconds, '-' made '_'", "Helper.AlphaRoleAction('aya-x', 51, 3)",
+       {"TweenAction(RoleName:aya_x Alpha:0.2 Time:3 FuncName:1 Name:ROLE)"}},
+      {"an empty name queues nothing", "Helper.MoveRoleAction('', {x = 1, y = 2}, 1, 0)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Call(c.call);
+    Texts got = Pending();
+    for (std::size_t i = 0; i < got.size() && i < c.pending.size(); ++i)
+      if (c.pending[i].find('(') == std::string::npos) got[i] = ClassOf(got[i]);
+    EXPECT_EQ(got, c.pending);
+    batches->ResetBatch();
+  }
+  // Remove-all goes straight into the list with its duration as its text.
+  Call("Helper.DelectAllRoleAction(0.5, 0)");
+  Texts listed;
+  for (const auto& a : module->CurAM()->WaitingTalkList()) listed.push_back(Describe(*a));
+  EXPECT_EQ(listed, Texts{"RoleDelAllAction(0.5)"});
+}
+
+}  // namespace
+}  // namespace roletest
