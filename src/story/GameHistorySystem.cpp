@@ -149,8 +149,13 @@ void GameHistorySystem::OnHistoryVoicePlay() {
   if (m_CurSelectIndex < 0 || m_CurSelectIndex >= Count()) return;
   const std::string& voice = m_HistoryDataList[static_cast<std::size_t>(m_CurSelectIndex)].VoiceScriptName;
   if (voice.empty()) return;
-  if (VoicePlayer) VoicePlayer(voice);
-  else Log::Warning("[GameHistorySystem] No voice player: \"{0}\" is not replayed", voice);
+  if (VoicePlayer) {
+    VoicePlayer(voice);
+  } else if (SoundManager* sound = GameEntry::SoundManager()) {
+    sound->PlayVoice(voice);
+  } else {
+    Log::Warning("[GameHistorySystem] No sound manager: \"{0}\" is not replayed", voice);
+  }
 }
 
 void GameHistorySystem::OnHistoryJump() {

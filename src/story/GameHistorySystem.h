@@ -93,8 +93,8 @@ class GameHistorySystem {
   // Set by the form: redraws the visible cells.
   std::function<void()> OnRefreshHistoryList;
 
-  // Plays a voice by its voice script name; set by the wiring to the sound
-  // manager's replay. Unset, a voice replay is logged and skipped.
+  // Replays a voice by its voice script name. Unset (as the game runs), the
+  // sound manager replays it; a test may listen here instead.
   std::function<void(std::string_view voice)> VoicePlayer;
 
   const std::deque<UIHistoryItemData>& Entries() const { return m_HistoryDataList; }

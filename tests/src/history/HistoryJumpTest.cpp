@@ -32,7 +32,16 @@ TEST_F(HistoryTest, AJumpBackToTheFirstLineRestoresItsFlagsAndStageAndResumesThe
   ASSERT_NE(Cell(0), nullptr);
   EXPECT_EQ(Cell(0)->m_TextContent->GetText(), kLine1);
   EXPECT_EQ(Cell(1)->m_TextName->GetText(), "Zub");
+  // Zub's line is voiced: its voice button replays it through the sound manager.
+  Cell(1)->OnBtnClick();
+  EXPECT_TRUE(Shown(Form()->BtnVoice));
+  rt->RunFrames(1);
+  Form()->BtnVoice->Press();
+  rt->RunFrames(2);
+  EXPECT_TRUE(FormShown()) << "a replay leaves the back-log open";
+  // The narrator's first line has no voice.
   Cell(0)->OnBtnClick();
+  EXPECT_FALSE(Shown(Form()->BtnVoice));
   ASSERT_TRUE(Shown(Form()->BtnJump));
   rt->RunFrames(1);  // a button just shown binds its click sound when it starts
   Form()->BtnJump->Press();
