@@ -312,6 +312,16 @@ TEST_F(RoleSceneTest, TwoShowsInOneBatchCountTheBundlesTwiceAndARemovalCountsThe
   EXPECT_NE(avg::FindMouthAnim("aya_mouth"), nullptr) << "a single removal keeps the animators until a remove-all";
 }
 
+TEST_F(RoleSceneTest, ACharacterWhoseRecordHoldsCutInLettersIsStillListedAsACharacter) {
+  avg::RoleEmoArgs r;
+  ASSERT_TRUE(r.StrToParam(ShowText(0, 0, "")));
+  r.RoleName = "mac_a";
+  r.BodyPath = "mac_body";
+  record->AddRoleCommandInfo(r.RoleName, r.ToString());
+  EXPECT_EQ(ListOf("role").size(), 1u) << "told apart by its 25 fields, not by \"c_\" in its text";
+  EXPECT_TRUE(ListOf("cutin").empty());
+}
+
 TEST(RoleNames, AStateNameGivesItsCharacterName) {
   struct Case {
     const char* state;
