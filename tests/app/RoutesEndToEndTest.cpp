@@ -72,9 +72,12 @@ class RoutesEndToEnd : public avgtest::PlayerRunTest {};
 // Taps on the talk window, enough for every line before the next choice (or
 // the end): taps that come while a choice is up land on its mask, which
 // takes no tap.
-// The stretch before each choice has fades and slides that hold their
-// batches, so taps land there in vain: sixty leave room for them.
-constexpr int kTapsToChoice = 60;
+// The stretch before each choice has fades, slides, people walking on and
+// off and a movie that hold their batches, so taps land there in vain: a
+// hundred and twenty leave room for them.
+constexpr int kTapsToChoice = 120;
+// Frames for a whole route: the title, two stretches of taps, the end.
+constexpr int kRouteFrames = 4200;
 std::string Taps(int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
@@ -108,8 +111,8 @@ TEST_F(RoutesEndToEnd, EveryRouteWithTapsEndsBackAtTheTitleWithItsFlags) {
     std::string script = "click BtnPreClick\nclick BtnList/BtnStart\n";
     for (int answer : route.answers)
       script += Taps(kTapsToChoice) + "click group/Menu" + std::to_string(answer + 1) + "\n";
-    script += Taps(30);
-    const PlayerResult run = Run(2600, script, {"--verbose"});
+    script += Taps(40);
+    const PlayerResult run = Run(kRouteFrames, script, {"--verbose"});
     ASSERT_TRUE(run.Exited(0)) << run.Describe();
     EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
     EXPECT_TRUE(run.Has("Input script " + ScriptPath().string() + ": done at frame")) << run.Describe();
@@ -151,13 +154,13 @@ TEST_F(RoutesEndToEnd, ASecondPlayShowsTheAnswerChosenInTheFirstInLightBlue) {
   // First play: the name is asked, then the water trusted, to the end.
   std::string first = "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(kTapsToChoice) + "click group/Menu2\n" +
                       Taps(kTapsToChoice) +
-                      "click group/Menu1\n" + Taps(30);
-  const PlayerResult one = Run(2600, first);
+                      "click group/Menu1\n" + Taps(40);
+  const PlayerResult one = Run(kRouteFrames, first);
   ASSERT_TRUE(one.Exited(0)) << one.Describe();
   // Second play on the same data folder, up to the first choice.
   const fs::path shot = dir / "seen.png";
   const PlayerResult two =
-      Run(1400, "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(kTapsToChoice) + "wait 20\nscreenshot " +
+      Run(2400, "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(kTapsToChoice) + "wait 20\nscreenshot " +
                     shot.string() + "\n");
   ASSERT_TRUE(two.Exited(0)) << two.Describe();
   std::ifstream in(shot, std::ios::binary);
