@@ -43,6 +43,14 @@ DB_Manager* Tables() { return GameEntry::DBManager(); }
 
 }  // namespace
 
+void RoleManager::OnDispose() {
+  m_RoleImgAminDic.clear();
+  m_RoleArgsDic.clear();
+  _charaLoaderDic.clear();
+  _charaABNameDic.clear();
+  _charaABRefCountDic.clear();
+}
+
 // ---- tables
 
 void RoleManager::InitEmotionData() {

@@ -34,7 +34,9 @@ class RoleManager : public GameModule {
   // move tween, character camera).
   static constexpr std::int32_t RoleExtraHeight = 658;
 
-  void OnDispose() override {}
+  // The frame ends with the main scene, whose loader pools are reset with it:
+  // the books are dropped without releasing anything.
+  void OnDispose() override;
   void Update(float, float) override {}
 
   // The emotion table by name, in table order; a later row of the same name wins.

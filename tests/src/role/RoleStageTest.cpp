@@ -180,6 +180,10 @@ TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
     cutins->ClearAllCutIn();
     record->ClearCommand();
     ASSERT_EQ(pool->GetRoleCount(), 0);
+    EXPECT_TRUE(roles->RoleArgs().empty());
+    EXPECT_EQ(roles->CountedBundles(), 0u) << "a clear forgets every count";
+    EXPECT_EQ(roles->AnimCount(), 0u);
+    EXPECT_EQ(roles->CharaLoaderCount("aya"), 0u);
     SetSpeedMode(mode);
     Call("");
     avg::ActionFactory factory;
