@@ -40,6 +40,37 @@ TEST_F(VoiceTest, TheIndexTakesCueAndBankFromTheFirstRowAndEverySpeakerInIdOrder
   }
 }
 
+TEST_F(VoiceTest, ARolesVoiceArgumentsReplaceOnlyTheLipSyncValuesTheyGiveAsNumbers) {
+  struct Case {
+    const char* text;
+    float delay;
+    int fps;
+    float interval;
+    float threshold;
+    int warnings;
+  };
+  // Each case starts from the defaults (delay 0.1, fps 8, interval 0.1, threshold 0.1).
+  const std::vector<Case> cases = {
+      {"", 0.1f, 8, 0.1f, 0.1f, 0},
+      {"delay:0.05 fps:12 interval:0.2 threshold:0", 0.05f, 12, 0.2f, 0.0f, 0},
+      {"bank:voice_garv fps:10", 0.1f, 10, 0.1f, 0.1f, 0},  // other keys are not lip-sync's
+      {"fps:x delay:inf threshold:nan interval:1e99", 0.1f, 8, 0.1f, 0.1f, 4},
+      {"  fps:9   delay  ", 0.1f, 9, 0.1f, 0.1f, 1},  // a token without a value
+      {"fps:9.5 interval:-0.3", 0.1f, 8, -0.3f, 0.1f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log->lines.clear();
+    avg::RoleVoiceArgs args;
+    avg::VoiceManager::ApplyVoiceArgs(c.text, 1, args);
+    EXPECT_FLOAT_EQ(args.Delay, c.delay);
+    EXPECT_EQ(args.Fps, c.fps);
+    EXPECT_FLOAT_EQ(args.Interval, c.interval);
+    EXPECT_FLOAT_EQ(args.Threshold, c.threshold);
+    EXPECT_EQ(log->Count("VoiceManager: role 1"), c.warnings) << LogText();
+  }
+}
+
 TEST_F(VoiceTest, AVoicePlaysAtVoiceVolTimesItsSpeakersVolume) {
   struct Case {
     Ids roles;
