@@ -186,3 +186,24 @@ TEST_F(MenuTest, TheAnimationEventsCallTheirHandlers) {
 
 }  // namespace
 }  // namespace menutest
+
+namespace menutest {
+namespace {
+
+// The back key on either menu takes it away at once, without an animation.
+TEST_F(MenuTest, TheBackKeyUnloadsEitherMenuAtOnce) {
+  ASSERT_TRUE(PlayToTheFirstLine());
+  for (const char* key : {"uimenu", "uiquickmenunew"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(std::string(key) == "uimenu" ? OpenMenu() : OpenQuick(true));
+    ASSERT_EQ(fsm->GetCurUIFormNamesBySta(), key);
+    engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+    rt->RunFrames(2);
+    EXPECT_EQ(fsm->GetUIForm(key), nullptr) << "unloaded";
+    EXPECT_TRUE(InStory());
+    EXPECT_TRUE(Showing(kLine1));
+  }
+}
+
+}  // namespace
+}  // namespace menutest

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "src/state/GameMenuSetting.h"
+#include "src/story/MenuSetSystem.h"
+#include "src/story/UIMenuSet.h"
 #include "src/story/ENUM_SPEEDMODE.h"
 #include "tests/src/menu/MenuFixture.h"
 
@@ -189,6 +191,36 @@ TEST_F(MenuTest, TheTalkWindowHookOpensTheQuickMenu) {
   EXPECT_FALSE(QuickForm()->IsOnLeft());
   EXPECT_EQ(QuickForm()->transform()->Parent(), fsm->Layer(static_cast<int>(avg::UIFormType::QuickMenu)));
   EXPECT_FALSE(QuickForm()->m_btnTouchArea->Owner().ActiveSelf()) << "hidden at collection";
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+TEST_F(MenuTest, HideAlsoHidesTheChoiceFormUntilATapOnItsMask) {
+  ASSERT_TRUE(PlayToTheFirstLine());
+  avg::GameMenuSetting* settings = Data()->GetgameMenuSetting();
+  settings->isForce = true;
+  settings->isRead = false;
+  Modes()->ChangeSpeedMode();  // skip all runs to the first choice
+  ASSERT_TRUE(RunUntil([&] { return Shown("uimenuset") && fsm->IsPause(); }, 1800));
+  rt->RunFrames(3);
+  avg::UIMenuSet* form = Systems()->MenuSetSystem()->Form();
+  ASSERT_NE(form, nullptr);
+  const int answers = form->ShownCount();
+  ASSERT_GT(answers, 0);
+  ASSERT_TRUE(OpenQuick(false));
+  QuickForm()->m_btnHide->Press();
+  EXPECT_TRUE(form->IsGroupHidden());
+  EXPECT_FALSE(form->menuGroupTransf->ActiveSelf());
+  rt->RunFrames(2);
+  TapAt(640, 360);
+  rt->RunFrames(3);
+  EXPECT_FALSE(form->IsGroupHidden()) << "a tap on the mask brings the answers back";
+  EXPECT_TRUE(Shown("uimenuset")) << "and chooses nothing";
+  EXPECT_EQ(form->ShownCount(), answers);
 }
 
 }  // namespace
