@@ -142,8 +142,9 @@ TEST_F(RoleSceneTest, ADamagedSavedRecordIsLoggedAndSkippedAndTheReplayGoesOn) {
 // loaded after the stage and its record were torn down: every character
 // comes back where it stood, with its face, layer and sibling order.
 TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
-  ASSERT_TRUE(Play("Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 3, 0, '')\n"
-                   "Helper.CharaAppAll('bo-normal', {x = 300, y = 20}, 0, 3, 0, 'size:120')\n"
+  // Bo first, so aya (replayed first, in name order) must go behind him.
+  ASSERT_TRUE(Play("Helper.CharaAppAll('bo-normal', {x = 300, y = 20}, 0, 3, 0, 'size:120')\n"
+                   "Helper.CharaAppAll('aya-normal', {x = -300, y = 0}, 0, 3, 0, '')\n"
                    "Helper.CharaAppAll('c-ring', {x = 0, y = 0}, 0, 4, 0, '')"));
   ASSERT_TRUE(Play("Helper.ChangeEmotionAction('aya-smile', 3, '')"));
   avg::CutInManager* cutins = avg::GameEntry::CutInManager();
@@ -170,6 +171,8 @@ TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
   const std::string savedBo = record->GetRoleCommandInfo("bo");
   // What a save of this moment rebuilds: the records as they stand.
   const Seen aya0 = seen("aya");
+  const Seen bo0 = seen("bo");
+  ASSERT_GT(aya0.index, bo0.index);
   avg::RoleEmoArgs boRecord;
   ASSERT_TRUE(boRecord.StrToParam(savedBo));
 
@@ -206,7 +209,8 @@ TEST_F(RoleSceneTest, ALoadedSavePutsEveryCharacterBackInEverySpeedMode) {
     EXPECT_FLOAT_EQ(bo.y, boRecord.PosY + boRecord.OffsetY);
     EXPECT_FLOAT_EQ(bo.scale, 1.2f);
     EXPECT_EQ(bo.face, "bo_face_normal");
-    EXPECT_LT(aya.index, bo.index) << "the sibling order of the layer";
+    EXPECT_GT(aya.index, bo.index) << "the sibling order of the layer";
+    EXPECT_EQ(bo.index, bo0.index);
     EXPECT_EQ(Obj("aya")->Parent(), Obj("bo")->Parent()) << "both on layer 3";
     EXPECT_EQ(record->GetRoleCommandInfo("bo"), savedBo) << "the record reads as it was saved";
     EXPECT_EQ(ListOf("role").size(), 2u);
