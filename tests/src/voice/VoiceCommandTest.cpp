@@ -4,6 +4,7 @@
 // and the bounded wait for the speakers' mouths.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,21 @@ TEST_F(VoiceTest, ASpeakerWithoutAMouthDoesNotHangTheStory) {
   ASSERT_TRUE(RunUntil([&] { return window.ShownName() == "Ghost"; }, 60));
   EXPECT_EQ(sound->CurVoiceStr(), "v_ghost");
   ASSERT_TRUE(RunUntil([&] { return Status() == CuePlayerStatus::Playing; }, 5)) << "the voice plays without a mouth";
+}
+
+TEST_F(VoiceTest, ALoadedSavesVoiceRecordReplaysTheVoiceAsTheCommandFirstPlayedIt) {
+  const std::string recorded = "filename:v_solo acbname:voice_pair roleid:1 id:v_solo";
+  std::unique_ptr<avg::ActionBase> replay = module->Actions().Create("PlayVoiceAction", recorded);
+  ASSERT_NE(replay, nullptr);
+  EXPECT_EQ(replay->GetLoadingState(), LoadingState::Complete);
+  replay->Do();
+  ASSERT_NE(VoiceRecord(), nullptr);
+  EXPECT_EQ(*VoiceRecord(), recorded) << "recorded again exactly as before";
+  EXPECT_EQ(sound->CurVoiceStr(), "v_solo");
+  EXPECT_EQ(sound->LipSyncLoops(), 1);
+  ASSERT_TRUE(RunUntil([&] { return Status() == CuePlayerStatus::Playing; }, 3));
+  ASSERT_NE(Voices().CurVoice(), nullptr);
+  EXPECT_FLOAT_EQ(Voices().CurVoice()->Volume(), 0.5f * 0.8f);
 }
 
 TEST_F(VoiceTest, RoleIdsParseAroundTextThatIsNoNumber) {
