@@ -12,6 +12,7 @@
 // frame. The frame budget is a tenth of the 33 ms frame: 3.3 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/Text.h"
+#include "bench/AllocationCounter.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -169,15 +171,24 @@ struct Stage {
       t->SetText(lines[i]);
     }
   }
-  // One whole frame per iteration: the step, then the composition.
+  // One whole frame per iteration: the step, then the frame recorded and
+  // composed even where it equals the last one (a still frame would
+  // otherwise cost nothing, which says nothing of a frame that moves).
   void Run(benchmark::State& state) {
+    system.SetRecordOnDemand(true);
     rt.Step(1.0 / 30);
-    (void)frame.ReadPixel(640, 360);
+    system.ComposeFrame();  // the first frame prepares the pictures
+    const long before = benchsupport::g_allocations.load();
+    long frames = 0;
     for (auto _ : state) {
+      ++frames;
       rt.Step(1.0 / 30);
+      system.ComposeFrame();
       benchmark::DoNotOptimize(frame.ReadPixel(640, 360));
     }
     state.counters["animators"] = static_cast<double>(animators.size());
+    state.counters["allocs/frame"] =
+        static_cast<double>(benchsupport::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L));
     // AVG_BENCH_FRAME=<file.png> keeps the last frame, to look at.
     if (const char* path = std::getenv("AVG_BENCH_FRAME")) frame.SavePng(path);
   }
@@ -213,6 +224,7 @@ void BM_CharacterAnimatorsStep(benchmark::State& state) {
   Stage s;
   for (int i = 0; i < 4; ++i) s.Character(i, -480.0f + 320.0f * i);
   int frame = 0;
+  const long before = benchsupport::g_allocations.load();
   for (auto _ : state) {
     for (avg::RawImageAnim* a : s.animators) {
       if (a->MouthMode() && frame % 6 == 0) a->activeMouth(0.05f, 12);
@@ -222,6 +234,8 @@ void BM_CharacterAnimatorsStep(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["animators"] = static_cast<double>(s.animators.size());
+  state.counters["allocs/step"] =
+      static_cast<double>(benchsupport::g_allocations.load() - before) / static_cast<double>(std::max(frame, 1));
 }
 BENCHMARK(BM_CharacterAnimatorsStep)->Unit(benchmark::kNanosecond);
 
