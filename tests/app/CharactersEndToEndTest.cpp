@@ -316,6 +316,10 @@ TEST_F(CharactersEndToEnd, ASaveWithTwoPeopleAndACutInIsShownTheSameByAFreshProg
   EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
   EXPECT_TRUE(run.Has("Process 10 entered")) << run.Describe();
   EXPECT_FALSE(run.Has("cannot be loaded")) << run.Describe();
+  // The music of the jetty, both loops and the stranger's voice come back
+  // with the save.
+  for (const char* replayed : {"path:bgm_crossing", "path:lse_rain", "path:lse_wind", "v_vosh_0001"})
+    EXPECT_TRUE(run.Has(replayed)) << replayed << "\n" << run.Describe();
   Keep(before, "characters_save_before.png");
   Keep(after, "characters_save_after.png");
 
