@@ -54,7 +54,15 @@ ShowRoleExtAction::ShowRoleExtAction(std::string_view text) {
   ActionLoadingState = LoadingState::NotLoading;
 }
 
-ShowRoleExtAction::~ShowRoleExtAction() { *m_alive = false; }
+ShowRoleExtAction::~ShowRoleExtAction() {
+  *m_alive = false;
+  // Torn down while its pictures were loading: the loads nobody took over go back.
+  if (m_loaders) {
+    if (m_loaders->first) m_loaders->first->Release();
+    if (m_loaders->second) m_loaders->second->Release();
+    m_loaders->first = m_loaders->second = nullptr;
+  }
+}
 
 void ShowRoleExtAction::PreLoad() {
   if (!m_valid || m_preloaded) return;
@@ -135,6 +143,7 @@ void ShowRoleExtAction::StartLoads() {
   // Both loads are handed to the character model only when both pictures
   // are there; until then (and on failure) this command holds them.
   auto loaders = std::make_shared<std::pair<AssetFileLoader*, AssetFileLoader*>>(nullptr, nullptr);
+  m_loaders = loaders;
   auto finished = std::make_shared<int>(0);
   auto finish = [this, loaders]() {
     RoleManager* roles = Roles();
@@ -151,6 +160,7 @@ void ShowRoleExtAction::StartLoads() {
       if (loaders->second) loaders->second->Release();
       GiveBackCounts();
     }
+    loaders->first = loaders->second = nullptr;
     ActionLoadingState = LoadingState::Complete;
   };
   auto onLoad = [this, alive = m_alive, finished, loaders, finish](bool isBody, bool ok, const ResourceObject& res) {

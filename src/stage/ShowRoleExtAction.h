@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +29,7 @@
 
 namespace avg {
 
+class AssetFileLoader;
 class RoleAnim;
 
 class ShowRoleExtAction : public ActionBase {
@@ -68,6 +70,8 @@ class ShowRoleExtAction : public ActionBase {
   bool m_loadStarted = false;
   bool m_bundleFailed = false;
   engine::Vec3 m_placedAt{};
+  // The two picture loads until the character model takes them over.
+  std::shared_ptr<std::pair<AssetFileLoader*, AssetFileLoader*>> m_loaders;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
