@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (why.empty()) std::abort();  // a refusal always says why
     avg::RoleEmoArgs kept;
     kept.RoleName = "kept";
-    if (kept.StrToParam(text) || kept.RoleName != "kept") std::abort();  // refused whole
+    // Refused whole (an empty text is no change, and no refusal).
+    if (kept.StrToParam(text) != text.empty() || kept.RoleName != "kept") std::abort();
     return 0;
   }
   // Numbers keep 7 digits and colours whole bytes, so the first text written
