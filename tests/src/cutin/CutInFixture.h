@@ -50,6 +50,7 @@ inline const testsupport::PackedContent& PackedCutIns() {
     what.written.push_back({"bundles/role/cutin/fixture/bundle.json", "{\"main\": \"c_fix_a\"}"});
     what.written.push_back({"bundles/role/cutin/fixture/c_fix_a.art.json", Art(200, 100, "#C03030FF")});
     what.written.push_back({"bundles/role/cutin/fixture/c_fix_b.art.json", Art(120, 80, "#3050C0FF")});
+    what.written.push_back({"bundles/role/cutin/fixture/plain.art.json", Art(90, 90, "#C0C030FF")});
     what.written.push_back({"bundles/role/cutin/other/bundle.json", "{\"main\": \"c_oth_a\"}"});
     what.written.push_back({"bundles/role/cutin/other/c_oth_a.art.json", Art(64, 64, "#30C050FF")});
     return what;
@@ -100,6 +101,8 @@ class CutInSceneTest : public testsupport::GameSceneTest {
         Row(5, "c_lost", "role/cutin/missing", "c_lost_a", "c_lost"),
         Row(6, "c_nopic", "role/cutin/fixture", "c_not_there", "c_nopic"),
         Row(7, "c_bad", "role/cutin/fixture", "c_fix_a", "c_b=ad"),
+        // Nothing of its record text holds "c_".
+        Row(8, "c_plain", "role/cutin/fixture", "plain", "vosh"),
     });
     CaptureLog();
     avg::GameEntry::GEInstance()->InitData();

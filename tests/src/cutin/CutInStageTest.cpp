@@ -263,6 +263,15 @@ TEST_F(CutInSceneTest, ASaveTakenDuringAMoveOrAFadeRebuildsWhereTheyEnd) {
   EXPECT_EQ(Entry("c_fix"), ended) << "the record the moves and fades end with";
 }
 
+TEST_F(CutInSceneTest, ARecordIsListedAsACutInByItsFieldCountNotByItsNames) {
+  ASSERT_TRUE(Play(Show("c-plain", 12, 0, kLayer, 0, "") + "\nHelper.Batch()"));
+  const std::string text = Entry("vosh");
+  ASSERT_FALSE(text.empty());
+  ASSERT_EQ(text.find("c_"), std::string::npos);
+  EXPECT_EQ(ListOf("cutin"), (Texts{"cutin|" + text}));
+  EXPECT_TRUE(ListOf("role").empty());
+}
+
 TEST_F(CutInSceneTest, AFadeOnAnObjectWithoutItsPictureEndsAtOnceWithALog) {
   engine::GameObject* bare = pool->GetCutInObj("c_bare");
   ASSERT_NE(bare, nullptr);
