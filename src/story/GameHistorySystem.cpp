@@ -164,8 +164,13 @@ void GameHistorySystem::OnHistoryJump() {
     Log::Error("[GameHistorySystem] No common texts: the jump cannot ask first");
     return;
   }
-  texts->ShowCommonUI(ENUM_COMMON_TEXTTYPE::HistoryJumpConfirm, {}, nullptr,
-                      [this](bool result, const std::any& data) { OnHistoryJumpComfirmCallback(result, data); });
+  // The answer may come after the systems were rebuilt, so the back-log is
+  // looked up again when the player answers.
+  texts->ShowCommonUI(ENUM_COMMON_TEXTTYPE::HistoryJumpConfirm, {}, nullptr, [](bool result, const std::any& data) {
+    GameSystemManager* systems = GameEntry::GameSystem();
+    if (GameHistorySystem* self = systems ? systems->HistorySystem() : nullptr)
+      self->OnHistoryJumpComfirmCallback(result, data);
+  });
 }
 
 void GameHistorySystem::OnHistoryJumpComfirmCallback(bool result, const std::any&) {

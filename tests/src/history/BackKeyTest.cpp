@@ -2,14 +2,17 @@
 // action, then each screen that exists, pressed with the real key (Escape):
 // the title asks before quitting, the settings save and close, the dialog
 // answers no, the talk window drops a mode and asks to return to the title,
-// the back-log and other forms unload; frozen, nothing happens.
+// the back-log, the in-game menu and the quick menu unload; frozen, nothing
+// happens.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "src/screens/GameQuickMenuSystem.h"
 #include "src/screens/GameSettingSystem.h"
+#include "src/screens/GameUIMenuSystem.h"
 #include "src/screens/UIReturnSystem.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/story/AVGSpeedModeSystem.h"
@@ -120,6 +123,26 @@ TEST_F(HistoryTest, TheBackKeyActsOnTheTopFormAsItsTableSays) {
        "uihistory",
        [&] {
          EXPECT_EQ(fsm->GetUIForm("uihistory"), nullptr) << "unloaded, though close-all would leave it";
+         EXPECT_TRUE(InStory());
+       }},
+      {"the in-game menu is unloaded",
+       [&] {
+         if (!Systems()->GameUIMenuSystem()->OpenUIMenu()) return false;
+         return RunUntil([&] { return top() == "uimenu" && fsm->IsPause(); }, 300);
+       },
+       "uimenu",
+       [&] {
+         EXPECT_EQ(fsm->GetUIForm("uimenu"), nullptr);
+         EXPECT_EQ(top(), "uitalk");
+       }},
+      {"the quick menu is unloaded",
+       [&] {
+         Systems()->GameQuickMenuSystem()->OpenUIQuickMenu(false);
+         return RunUntil([&] { return top() == "uiquickmenunew" && fsm->IsPause(); }, 300);
+       },
+       "uiquickmenunew",
+       [&] {
+         EXPECT_EQ(fsm->GetUIForm("uiquickmenunew"), nullptr);
          EXPECT_TRUE(InStory());
        }},
       {"an automatic mode is dropped first, then the question",
