@@ -74,7 +74,7 @@ class SoundManager : public engine::Component {
   void StopVoice();
 
   // ---- voices (bodies in SoundManagerVoice.cpp)
-  // Empties the current line's voice name.
+  // Empties the current line's voice name and ends its lip-sync loops.
   void ResetVoice();
   // Queues the voice command of a voice script name (Helper.PlayRoleVoice)
   // through QueueVoiceCommandHook when the voice index knows the name.

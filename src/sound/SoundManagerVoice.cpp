@@ -86,6 +86,10 @@ void SoundManager::RegisterCommonVoiceBank(const std::string& name) {
 
 void SoundManager::ResetVoice() {
   if (m_VoiceMgr) m_VoiceMgr->ResetVoice();
+  // Leaving a story stops every sound first; mouths must not go on moving
+  // for a voice nobody hears (the next story's characters may share names).
+  for (const engine::RoutineHandle& loop : m_lipSyncLoops) loop.Stop();
+  m_lipSyncLoops.clear();
 }
 
 const std::string& SoundManager::CurVoiceStr() const {

@@ -179,6 +179,19 @@ TEST_F(VoiceTest, SkippingOrVoicesSwitchedOffRecordTheNameAndPlayNothing) {
   }
 }
 
+TEST_F(VoiceTest, LeavingAStoryEndsTheMouthsWithTheVoice) {
+  // A transfer stops every sound, then resets the voice.
+  sound->PlayVoice("v_pair", "voice_pair", {1, 2}, "v_pair");
+  rt->RunFrames(3);
+  sound->StopAll();
+  sound->ResetVoice();
+  EXPECT_EQ(sound->LipSyncLoops(), 0);
+  EXPECT_EQ(sound->CurVoiceStr(), "");
+  const int garv = Mouth("garv").calls;
+  rt->RunFrames(10);
+  EXPECT_EQ(Mouth("garv").calls, garv);
+}
+
 TEST_F(VoiceTest, AMissingBankOrCueIsLoggedPlaysNothingAndHoldsNothing) {
   struct Case {
     const char* what;
