@@ -1,0 +1,183 @@
+// The sample's cut-in saved and loaded as a player would: a new game is
+// tapped on until the stranger's hand is on stage, the line is saved into a
+// slot, and a fresh game over the same data folder loads that slot from the
+// title. The hand stands where it stood: same layer, place among its
+// siblings, position, scale, opacity and record text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/canvas/RawImage.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/draw/RenderRegistration.h"
+#include "engine/draw/RenderSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Display.h"
+#include "src/assets/AssetBundleLoader.h"
+#include "src/assets/GamePreloadSystem.h"
+#include "src/core/AppEngine.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/IProcessTransfer.h"
+#include "src/frame/MainScene.h"
+#include "src/frame/ProcessBase.h"
+#include "src/frame/ProcessComponent.h"
+#include "src/screens/SaveLoadSystem.h"
+#include "src/stage/CutInManager.h"
+#include "src/stage/CutInPoolSystem.h"
+#include "src/state/GameSaveDataCommandManager.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
+#include "tests/support/TestSupport.h"
+
+namespace cutintest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample's cut-in group (the stranger's hand).
+constexpr const char* kGroup = "c_vosh";
+
+// The game in this process, headless with a display, over the packed
+// sample and `dataDir`; ends (writing the main data) when destroyed.
+class SampleGame {
+ public:
+  explicit SampleGame(const fs::path& dataDir) {
+    fs::create_directories(dataDir);
+    engine::Paths::SetPackedDataPath(AVG_PACKED_DIR);
+    engine::Paths::SetPersistentDataPath(dataDir.string());
+    engine::Paths::SetTemporaryCachePath((dataDir / "cache").string());
+    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
+    engine::PlayerPrefs::Open((dataDir / "prefs.json").string());
+    avg::AppEngine::PreloadConfigs(true);
+    engine::RegisterRenderComponents();
+    rt = std::make_unique<engine::Runtime>();
+    engine::Input::Install(*rt);
+    engine::DisplayOptions options;
+    options.headless = true;
+    display = std::make_unique<engine::Display>(options);
+    render = std::make_unique<engine::RenderSystem>(display->Frame());
+    render->Install(*rt);
+    avg::RegisterGameScenes(*rt);
+  }
+  ~SampleGame() {
+    render.reset();
+    rt.reset();
+    display.reset();
+    engine::PlayerPrefs::Close();
+    engine::Paths::Reset();
+  }
+
+  // The main scene without the start-up road, its preload run, the second
+  // start-up phase done and the title shown.
+  [[nodiscard]] bool StartAtTheTitle() {
+    if (!rt->LoadScene(avg::kMainSceneName)) return false;
+    avg::ProcessComponent* road = avg::GameEntry::Process();
+    if (auto* logo = dynamic_cast<avg::ProcessBase*>(road->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
+      engine::GameObject::DestroyImmediate(logo);
+    avg::AssetBundleLoader::PreLoadManifest(true);
+    bool closed = false;
+    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
+    queue->SetCloseViewEvent([&closed] {
+      avg::GameEntry::GEInstance()->InitData();
+      closed = true;
+    });
+    queue->StartPreload();
+    if (!Until([&] { return closed; }, 3000)) return false;
+    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
+    return Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300);
+  }
+  [[nodiscard]] bool Until(const std::function<bool()>& done, int frames) {
+    return testsupport::StepUntil(*rt, done, frames);
+  }
+
+  static bool InStory() {
+    return avg::GameEntry::Process()->CurrentProcessType() == static_cast<int>(avg::ENUM_PROCESSTYPE::DramaWorld);
+  }
+  // The group's record with the fade ended.
+  static bool CutInShown() {
+    const avg::CutInArgs* args = avg::GameEntry::CutInManager()->GetCutInArgs(kGroup);
+    return InStory() && args && args->Alpha == 1;
+  }
+
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::Display> display;
+  std::unique_ptr<engine::RenderSystem> render;
+};
+
+struct Placed {
+  std::string parent;
+  int index = -1;
+  engine::Vec3 pos, scale;
+  float alpha = -1;
+  std::string entry;
+};
+
+Placed Where() {
+  Placed p;
+  avg::CutInPoolSystem* pool = avg::GameEntry::GameSystem()->CutInPoolSystem();
+  engine::GameObject* obj = pool->isHasCutInObj(kGroup) ? pool->GetCutInObj(kGroup) : nullptr;
+  if (!obj) return p;
+  p.parent = obj->Parent() ? obj->Parent()->Name() : "";
+  p.index = obj->SiblingIndex();
+  p.pos = obj->LocalPosition();
+  p.scale = obj->LocalScale();
+  engine::GameObject* role = obj->FindChild("Role");
+  engine::RawImage* img = role ? role->GetComponent<engine::RawImage>() : nullptr;
+  p.alpha = img && img->GetTexture() ? img->Alpha() : -1;
+  p.entry = avg::GameEntry::GameCommandDataMgr()->GetRoleCommandInfo(kGroup);
+  return p;
+}
+
+TEST(CutInSaveLoad, ASavedCutInIsBackInPlaceInAFreshGameThatLoadsTheSlot) {
+  const std::string root = testsupport::MakeTempDir("cutin-saveload");
+  ASSERT_FALSE(root.empty());
+  const fs::path data = fs::path(root) / "data";
+  Placed before;
+  {
+    SampleGame game(data);
+    ASSERT_TRUE(game.StartAtTheTitle());
+    avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");
+    ASSERT_TRUE(game.Until(SampleGame::InStory, 900));
+    // A tap every two seconds until the hand is on stage (each tap ends a
+    // line's typing or goes on to the next line).
+    bool shown = false;
+    for (int taps = 0; taps < 40 && !shown; ++taps) {
+      shown = game.Until(SampleGame::CutInShown, 60);
+      if (!shown) engine::Input::InjectTap({640, 360});
+    }
+    ASSERT_TRUE(shown) << "the story never showed the cut-in";
+    game.rt->RunFrames(60);  // its line is on screen and recorded
+    before = Where();
+    ASSERT_FALSE(before.entry.empty());
+    ASSERT_TRUE(avg::GameEntry::GameSystem()->UISaveLoadSystem()->SaveSlot(7));
+  }
+  ASSERT_TRUE(fs::exists(data / "bytefiles" / "android" / "7.bytes"));
+  {
+    SampleGame game(data);
+    ASSERT_TRUE(game.StartAtTheTitle());
+    avg::IProcessTransfer::Current()->HomeTransferToDungeonByLoad(7);
+    ASSERT_TRUE(game.Until(SampleGame::CutInShown, 900)) << "the loaded game has no cut-in";
+    game.rt->RunFrames(10);
+    const Placed after = Where();
+    EXPECT_EQ(after.parent, before.parent);
+    EXPECT_EQ(after.index, before.index);
+    EXPECT_FLOAT_EQ(after.pos.x, before.pos.x);
+    EXPECT_FLOAT_EQ(after.pos.y, before.pos.y);
+    EXPECT_FLOAT_EQ(after.scale.x, before.scale.x);
+    EXPECT_FLOAT_EQ(after.alpha, 1);
+    EXPECT_EQ(after.entry, before.entry);
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace cutintest
