@@ -33,6 +33,7 @@
 #include "src/stage/CutInManager.h"
 #include "src/stage/CutInPoolSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
+#include "src/story/AVGSpeedModeSystem.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 #include "tests/support/TestSupport.h"
@@ -136,16 +137,16 @@ Placed Where() {
   return p;
 }
 
-TEST(CutInSaveLoad, ASavedCutInIsBackInPlaceInAFreshGameThatLoadsTheSlot) {
-  const std::string root = testsupport::MakeTempDir("cutin-saveload");
-  ASSERT_FALSE(root.empty());
-  const fs::path data = fs::path(root) / "data";
+// Played in `mode` until the hand is on stage, saved into slot 7 under
+// `data`; where the hand stood then.
+Placed PlayAndSave(const fs::path& data, avg::ENUM_SPEEDMODE mode) {
   Placed before;
   {
     SampleGame game(data);
-    ASSERT_TRUE(game.StartAtTheTitle());
+    EXPECT_TRUE(game.StartAtTheTitle());
     avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");
-    ASSERT_TRUE(game.Until(SampleGame::InStory, 900));
+    EXPECT_TRUE(game.Until(SampleGame::InStory, 900));
+    avg::GameEntry::GameSystem()->AVGSpeedModeSystem()->SetCurSpeedMode(mode);
     // A tap every two seconds until the hand is on stage (each tap ends a
     // line's typing or goes on to the next line).
     bool shown = false;
@@ -153,14 +154,26 @@ TEST(CutInSaveLoad, ASavedCutInIsBackInPlaceInAFreshGameThatLoadsTheSlot) {
       shown = game.Until(SampleGame::CutInShown, 60);
       if (!shown) engine::Input::InjectTap({640, 360});
     }
-    ASSERT_TRUE(shown) << "the story never showed the cut-in";
-    game.rt->RunFrames(60);  // its line is on screen and recorded
+    EXPECT_TRUE(shown) << "the story never showed the cut-in";
+    if (mode == avg::ENUM_SPEEDMODE::Normal) game.rt->RunFrames(60);  // its line is on screen and recorded
     before = Where();
-    ASSERT_FALSE(before.entry.empty());
-    ASSERT_TRUE(avg::GameEntry::GameSystem()->UISaveLoadSystem()->SaveSlot(7));
+    EXPECT_TRUE(avg::GameEntry::GameSystem()->UISaveLoadSystem()->SaveSlot(7));
   }
-  ASSERT_TRUE(fs::exists(data / "bytefiles" / "android" / "7.bytes"));
-  {
+  EXPECT_TRUE(fs::exists(data / "bytefiles" / "android" / "7.bytes"));
+  return before;
+}
+
+TEST(CutInSaveLoad, ASavedCutInIsBackInPlaceInAFreshGameThatLoadsTheSlot) {
+  const std::string root = testsupport::MakeTempDir("cutin-saveload");
+  ASSERT_FALSE(root.empty());
+  std::string normalEntry;
+  for (avg::ENUM_SPEEDMODE mode : {avg::ENUM_SPEEDMODE::Normal, avg::ENUM_SPEEDMODE::SpeedForce}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const fs::path data = fs::path(root) / ("data" + std::to_string(static_cast<int>(mode)));
+    const Placed before = PlayAndSave(data, mode);
+    ASSERT_FALSE(before.entry.empty());
+    if (normalEntry.empty()) normalEntry = before.entry;
+    EXPECT_EQ(before.entry, normalEntry) << "the same record in every speed mode";
     SampleGame game(data);
     ASSERT_TRUE(game.StartAtTheTitle());
     avg::IProcessTransfer::Current()->HomeTransferToDungeonByLoad(7);
