@@ -108,7 +108,8 @@ class TalkSystem {
 
   // ---- automatic mode
   // True while the voice of the line still plays, so the automatic wait
-  // starts after it; set by the voice player. Without it nothing is waited for.
+  // starts after it; set by the voice player. Without it the sound manager
+  // says whether the line's voice still sounds.
   std::function<bool()> VoiceWaiting;
   bool IsAutoCountdownArmed() const { return isAutoComplete; }
   float AutoCountdownLeft() const { return tempWaitTime; }
