@@ -161,8 +161,10 @@ void RawImageAnim::ReadBaseKeys() {
     curIdx = RoundHalfEven(*v);
     if (curIdx >= 0) pause = true;
   }
-  // A frame asked for beyond the strip would show texture outside it.
+  // A frame asked for beyond the strip would show texture outside it; any
+  // negative frame means none asked for.
   if (curIdx >= frames) curIdx = frames - 1;
+  if (curIdx < -1) curIdx = -1;
   frameDelta = 1.0f / static_cast<float>(fps);
   frameChangeRest = frameDelta;
   if (randMax < randMin) randMax = randMin;
