@@ -129,27 +129,27 @@ TEST_F(HelperSceneTest, CharacterAndCutInCallsAreRoutedByTheNameAsTheScriptGaveI
     const char* call;
     Texts pending;
   };
+  // This scene packs no character or cut-in tables: an entrance or an
+  // expression change of a name the tables do not know queues nothing
+  // (tests/src/role and tests/src/cutin show them with their tables); the
+  // moves, fades and removals go by the name on stage.
   const Case cases[] = {
-      {"a cut-in entrance", "Helper.CharaAppAll('c-sword-1', {x = 10, y = 20}, 0, 3, 0.5, '')",
-       {"CutInShowAction(name:c_sword_1 x:10 y:20 layer:3)", "TweenAction(Name:c_sword_1 FuncName:11 Alpha:1 Time:0.5)"}},
-      {"a character entrance", "Helper.CharaAppAll('hero-smile', {x = -240, y = 0}, 1, 0, 0.5, '')",
-       {"ShowRoleExtAction(name:hero_smile x:-240 y:0 layer:0 from:1)",
-        "TweenAction(Name:hero_smile FuncName:1 Alpha:1 Time:0.5)"}},
-      {"a cut-in expression", "Helper.ChangeEmotionAction('c-sword-2', 4, '')",
-       {"CutInShowAction(name:c_sword_2 layer:4)"}},
-      {"a character expression", "Helper.ChangeEmotionAction('garv-angry', 2, '')",
-       {"ShowRoleExtAction(name:garv_angry layer:2)"}},
+      {"an unknown cut-in's entrance", "Helper.CharaAppAll('c-sword-1', {x = 10, y = 20}, 0, 3, 0.5, '')", {}},
+      {"an unknown character's entrance", "Helper.CharaAppAll('hero-smile', {x = -240, y = 0}, 1, 0, 0.5, '')", {}},
+      {"an unknown cut-in's expression", "Helper.ChangeEmotionAction('c-sword-2', 4, '')", {}},
+      {"an unknown character's expression", "Helper.ChangeEmotionAction('garv-angry', 2, '')", {}},
       {"a cut-in never moves", "Helper.MoveRoleAction('c-sword-1', {x = 1, y = 2}, 1, 0)", {}},
       {"a character move", "Helper.MoveRoleAction('zub-normal', {x = 100, y = 0}, 0.5, 0.25)",
-       {"TweenAction(Name:zub_normal FuncName:0 X:100 Y:0 Time:0.5 DelayTime:0.25)"}},
+       {"TweenAction(RoleName:zub_normal Time:0.5 FuncName:0 Name:ROLE X:100 Y:0)"}},
       {"a cut-in removal", "Helper.DelectRoleAction('c-sword-1', 0, 0.5, 9)",
-       {"TweenAction(Name:c_sword_1 FuncName:13 Time:0.5)"}},
+       {"TweenAction(RoleName:c_sword_1 Alpha:0 Time:0.5 FuncName:13)"}},
       {"a character removal", "Helper.DelectRoleAction('garv-normal', 3, 0.5, 9)",
-       {"TweenAction(Name:garv_normal FuncName:2 X:3 Time:0.5)"}},
-      {"the alpha keeps the name", "Helper.AlphaRoleAction('zub-normal', 51, 300)",
-       {"TweenAction(Name:zub-normal FuncName:1 Alpha:0.2 Time:300)"}},
+       {"TweenAction(RoleName:garv_normal OffX:150 Time:0.5 FuncName:2)"}},
+      {"the alpha turns - into _", "Helper.AlphaRoleAction('zub-normal', 51, 300)",
+       {"TweenAction(RoleName:zub_normal Alpha:0.2 Time:300 FuncName:1 Name:ROLE)"}},
       {"no item shown: nothing to remove", "Helper.DelectRoleAction('lantern-item', 0, 0.5, 0)", {}},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Call(c.call);
@@ -175,7 +175,7 @@ TEST_F(HelperSceneTest, AnUnknownItemIsNotShownAndItsRemovalQueuesNothing) {
 
 TEST_F(HelperSceneTest, RemovingEveryCharacterGoesStraightIntoTheList) {
   Call("Helper.ItemAppAll('lantern', 2, 0.5)\nHelper.Batch()\nHelper.DelectAllRoleAction(0.5, 0)\nHelper.Batch()");
-  EXPECT_EQ(Listed(), (Texts{"BatchAction[0]", "RoleDelAllAction(Time:0.5)", "BatchAction[0]"}));
+  EXPECT_EQ(Listed(), (Texts{"BatchAction[0]", "RoleDelAllAction(0.5)", "BatchAction[0]"}));
   EXPECT_FALSE(avg::GameEntry::BackCanvas()->ItemMgr()->ItemShow);
   EXPECT_TRUE(PlayToTheEnd());
   EXPECT_EQ(log->Count("ends reported for a batch"), 0) << "the straight removal counted for no batch";

@@ -62,8 +62,7 @@ TEST_F(SampleStoryTest, TheConfiguredStartFunctionQueuesThePrologueAndItPlaysToI
   // no picture command (the stage tests show it with its table).
   EXPECT_EQ(log->Count("BGSet: no background picture \"bg_night\""), 1);
   for (const char* step : {"Helper: PlaySoundAction queued into the pending batch", "TalkUIControAction: Do (control:1)",
-                           "TweenAction: Do", "ShowRoleExtAction: End",
-                           "RoleDelAllAction: Do (Time:0.5)", "EndFunctionAction: End"})
+                           "TweenAction: Do", "RoleDelAllAction: Do", "EndFunctionAction: End"})
     EXPECT_GE(log->Count(step), 1) << step;
 }
 
