@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Format.h"
+#include "src/stage/RecordFields.h"
 
 namespace avg {
 
@@ -74,17 +75,7 @@ std::string BGActionArgs::ToString() const {
 
 std::optional<BGActionArgs> BGActionArgs::Parse(std::string_view str, std::string* why) {
   std::array<std::string_view, FieldCount> parts;
-  std::size_t count = 0;
-  std::size_t start = 0;
-  while (count < FieldCount) {
-    const std::size_t cut = str.find(Separator, start);
-    if (cut == std::string_view::npos) {
-      parts[count++] = str.substr(start);
-      break;
-    }
-    parts[count++] = str.substr(start, cut - start);
-    start = cut + 1;
-  }
+  const std::size_t count = SplitRecordFields(str, Separator, parts);
   if (count < FieldCount) {
     if (why) *why = engine::Format("{0} of {1} parts", count, static_cast<int>(FieldCount));
     return std::nullopt;

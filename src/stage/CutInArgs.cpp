@@ -8,6 +8,7 @@
 
 #include "engine/core/Format.h"
 #include "src/stage/BGActionArgs.h"
+#include "src/stage/RecordFields.h"
 
 namespace avg {
 
@@ -84,17 +85,7 @@ std::optional<CutInArgs> CutInArgs::Parse(std::string_view str, std::string* why
     return std::nullopt;
   }
   std::array<std::string_view, FieldCount> parts;
-  std::size_t count = 0;
-  std::size_t start = 0;
-  while (count < FieldCount) {
-    const std::size_t cut = str.find(Separator, start);
-    if (cut == std::string_view::npos) {
-      parts[count++] = str.substr(start);
-      break;
-    }
-    parts[count++] = str.substr(start, cut - start);
-    start = cut + 1;
-  }
+  const std::size_t count = SplitRecordFields(str, Separator, parts);
   if (count < FieldCount) {
     if (why) *why = engine::Format("{0} of {1} pieces", count, static_cast<int>(FieldCount));
     return std::nullopt;

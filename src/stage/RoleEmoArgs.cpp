@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Format.h"
+#include "src/stage/RecordFields.h"
 
 namespace avg {
 
@@ -83,17 +84,7 @@ std::string RoleEmoArgs::ToString() const {
 
 std::optional<RoleEmoArgs> RoleEmoArgs::Parse(std::string_view text, std::string* why) {
   std::array<std::string_view, FieldCount> f;
-  std::size_t count = 0;
-  std::size_t start = 0;
-  while (count < FieldCount) {
-    const std::size_t cut = text.find(Separator, start);
-    if (cut == std::string_view::npos) {
-      f[count++] = text.substr(start);
-      break;
-    }
-    f[count++] = text.substr(start, cut - start);
-    start = cut + 1;
-  }
+  const std::size_t count = SplitRecordFields(text, Separator, f);
   if (count < FieldCount) {
     if (why) *why = engine::Format("{0} of {1} fields", count, static_cast<int>(FieldCount));
     return std::nullopt;
