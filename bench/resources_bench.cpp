@@ -14,10 +14,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
-#include "src/assets/AbstractResourceLoader.h"
-#include "src/assets/AssetBundleLoader.h"
-#include "src/assets/BundleResourceFunc.h"
-#include "src/assets/KResourceModule.h"
+#include "src/assets/loaders/AbstractResourceLoader.h"
+#include "src/assets/loaders/AssetBundleLoader.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
+#include "src/assets/loaders/KResourceModule.h"
 #include "src/core/AppEngine.h"
 
 namespace {

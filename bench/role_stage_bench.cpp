@@ -31,8 +31,8 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Painter.h"
 #include "src/stage/BackLayerManager.h"
-#include "src/stage/RawImageAnim.h"
-#include "src/stage/RoleAnim.h"
+#include "src/stage/characters/RawImageAnim.h"
+#include "src/stage/characters/RoleAnim.h"
 
 using namespace engine;
 

@@ -27,7 +27,7 @@
 #include "engine/render/Painter.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/WidgetTweens.h"
-#include "src/stage/UIFadeMask.h"
+#include "src/stage/masks/UIFadeMask.h"
 
 using namespace engine;
 

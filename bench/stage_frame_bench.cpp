@@ -21,7 +21,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Painter.h"
 #include "src/stage/BackLayerManager.h"
-#include "src/stage/UIFadeMask.h"
+#include "src/stage/masks/UIFadeMask.h"
 
 using namespace engine;
 

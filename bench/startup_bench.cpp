@@ -33,7 +33,7 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
-#include "src/frame/ProcessComponent.h"
+#include "src/frame/processes/ProcessComponent.h"
 
 namespace {
 

@@ -24,13 +24,13 @@
 #include "src/core/GameFrameBase.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/core/LuaModule.h"
-#include "src/story/AVGModule.h"
-#include "src/story/ActionBase.h"
-#include "src/story/BatchAction.h"
-#include "src/story/BatchSystem.h"
-#include "src/story/Helper.h"
-#include "src/story/IStoryScriptHost.h"
-#include "src/story/StoryActions.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/runner/ActionBase.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/runner/BatchSystem.h"
+#include "src/story/runner/Helper.h"
+#include "src/story/runner/IStoryScriptHost.h"
+#include "src/story/runner/StoryActions.h"
 
 namespace {
 

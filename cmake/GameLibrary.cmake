@@ -5,7 +5,7 @@
 # than a silent cycle.
 function(avg_game_library folder)
   cmake_parse_arguments(L "" "" "BELOW;ENGINE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   set(deps)
   foreach(lower IN LISTS L_BELOW)
     list(APPEND deps avg_${lower})

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "src/stage/BGActionArgs.h"
+#include "src/stage/pictures/BGActionArgs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();

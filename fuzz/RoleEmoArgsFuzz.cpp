@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "src/stage/RoleEmoArgs.h"
+#include "src/stage/characters/RoleEmoArgs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();

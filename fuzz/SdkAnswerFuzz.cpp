@@ -16,10 +16,10 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SdkStandIn.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/frame/BrivoCallbackListerner.h"
-#include "src/frame/SDKCallbackListener.h"
-#include "src/frame/SDKCenter.h"
-#include "src/frame/SDKManager.h"
+#include "src/frame/sdk/BrivoCallbackListerner.h"
+#include "src/frame/sdk/SDKCallbackListener.h"
+#include "src/frame/sdk/SDKCenter.h"
+#include "src/frame/sdk/SDKManager.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "src/story/AVGUtils.h"
-#include "src/story/ActionBase.h"
-#include "src/story/FlagSaveAction.h"
-#include "src/story/JumpToFunctionInFile.h"
-#include "src/story/NovelAction.h"
-#include "src/story/SamleAction.h"
-#include "src/story/TalkAction.h"
-#include "src/story/TransferFlagAction.h"
-#include "src/story/UnlockCGAction.h"
-#include "src/story/WaitAction.h"
+#include "src/story/runner/AVGUtils.h"
+#include "src/story/runner/ActionBase.h"
+#include "src/story/commands/FlagSaveAction.h"
+#include "src/story/commands/JumpToFunctionInFile.h"
+#include "src/story/talk/NovelAction.h"
+#include "src/story/commands/SamleAction.h"
+#include "src/story/talk/TalkAction.h"
+#include "src/story/commands/TransferFlagAction.h"
+#include "src/story/commands/UnlockCGAction.h"
+#include "src/story/commands/WaitAction.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();

@@ -15,7 +15,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
-#include "src/stage/RawImageAnim.h"
+#include "src/stage/characters/RawImageAnim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "src/stage/TweenAction.h"
-#include "src/stage/TweenArgs.h"
-#include "src/stage/TweenFactory.h"
-#include "src/stage/UIFadeMask.h"
+#include "src/stage/tweens/TweenAction.h"
+#include "src/stage/tweens/TweenArgs.h"
+#include "src/stage/tweens/TweenFactory.h"
+#include "src/stage/masks/UIFadeMask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();

@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "src/sound/RoleVoiceArgs.h"
 #include "src/sound/VoiceManager.h"
-#include "src/story/PlayVoiceAction.h"
+#include "src/story/commands/PlayVoiceAction.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avgfuzz::QuietLog();

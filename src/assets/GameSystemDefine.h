@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/input/Screen.h"
-#include "src/assets/PreLoadAssetBundleInfo.h"
+#include "src/assets/preload/PreLoadAssetBundleInfo.h"
 
 namespace avg {
 

@@ -1,9 +1,9 @@
 #include "src/frame/Game.h"
 
-#include "src/assets/KResourceModule.h"
+#include "src/assets/loaders/KResourceModule.h"
 #include "src/core/Log.h"
 #include "src/state/Setting.h"
-#include "src/story/Helper.h"
+#include "src/story/runner/Helper.h"
 
 namespace avg {
 

@@ -1,7 +1,7 @@
 #include "src/frame/GameFrame.h"
 
 #include "engine/core/GameObject.h"
-#include "src/frame/ProcessComponent.h"
+#include "src/frame/processes/ProcessComponent.h"
 
 namespace avg {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/lua/LuaState.h"
-#include "src/assets/KResourceModule.h"
+#include "src/assets/loaders/KResourceModule.h"
 #include "src/core/LuaModule.h"
-#include "src/story/Helper.h"
+#include "src/story/runner/Helper.h"
 
 namespace avg {
 

@@ -6,10 +6,10 @@
 #include "engine/core/Format.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
-#include "src/story/AVGModule.h"
-#include "src/story/BatchSystem.h"
-#include "src/story/EndFunctionAction.h"
-#include "src/story/Helper.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/runner/BatchSystem.h"
+#include "src/story/commands/EndFunctionAction.h"
+#include "src/story/runner/Helper.h"
 
 namespace avg {
 

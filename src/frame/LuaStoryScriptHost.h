@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/story/IStoryScriptHost.h"
+#include "src/story/runner/IStoryScriptHost.h"
 
 namespace avg {
 

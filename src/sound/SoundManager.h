@@ -23,7 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "src/assets/ENUM_SOUNDTYPE.h"
+#include "src/assets/tables/ENUM_SOUNDTYPE.h"
 #include "src/sound/BaseSoundManager.h"
 #include "src/sound/VoiceManager.h"
 

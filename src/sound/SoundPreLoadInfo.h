@@ -10,8 +10,8 @@
 #include "engine/audio/AudioBank.h"
 #include "engine/audio/CueSheet.h"
 #include "engine/platform/FileRequest.h"
-#include "src/assets/ENUM_SOUNDTYPE.h"
-#include "src/assets/PreLoadInfoBase.h"
+#include "src/assets/tables/ENUM_SOUNDTYPE.h"
+#include "src/assets/preload/PreLoadInfoBase.h"
 
 namespace avg {
 

@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "src/assets/AssetFileLoader.h"
-#include "src/assets/KResourceModule.h"
+#include "src/assets/loaders/AssetFileLoader.h"
+#include "src/assets/loaders/KResourceModule.h"
 
 namespace avg {
 

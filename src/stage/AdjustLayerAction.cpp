@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/stage/BackCanvasComponent.h"
-#include "src/story/AVGUtils.h"
+#include "src/story/runner/AVGUtils.h"
 
 namespace avg {
 

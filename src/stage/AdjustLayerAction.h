@@ -5,7 +5,7 @@
 // after it gives 0.
 #include <string_view>
 
-#include "src/story/ActionBase.h"
+#include "src/story/runner/ActionBase.h"
 
 namespace avg {
 

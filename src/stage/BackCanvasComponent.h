@@ -21,11 +21,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
-#include "src/assets/ENUM_IMAGE_TYPE.h"
-#include "src/stage/BGManager.h"
+#include "src/assets/tables/ENUM_IMAGE_TYPE.h"
+#include "src/stage/pictures/BGManager.h"
 #include "src/stage/BackLayerManager.h"
-#include "src/stage/FGManager.h"
-#include "src/stage/ItemManager.h"
+#include "src/stage/pictures/FGManager.h"
+#include "src/stage/pictures/ItemManager.h"
 
 namespace avg {
 

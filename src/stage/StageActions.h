@@ -11,7 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
-#include "src/story/AVGModule.h"
+#include "src/story/runner/AVGModule.h"
 
 namespace avg {
 

@@ -2,8 +2,8 @@
 
 #include "src/core/GameEntry.h"
 #include "src/stage/BackCanvasComponent.h"
-#include "src/stage/CutInManager.h"
-#include "src/stage/RoleManager.h"
+#include "src/stage/cutins/CutInManager.h"
+#include "src/stage/characters/RoleManager.h"
 
 namespace avg {
 

@@ -3,7 +3,7 @@
 // character and cut-in calls go to the running game's back canvas,
 // character manager and cut-in manager (a call is dropped while the one it
 // needs is missing). Holds no state; the wiring sets one on Helper.
-#include "src/story/IScriptStage.h"
+#include "src/story/runner/IScriptStage.h"
 
 namespace avg {
 

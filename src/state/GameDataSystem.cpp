@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/lua/LuaState.h"
-#include "src/assets/DB_Manager.h"
-#include "src/assets/S_SettingDefault_DB.h"
+#include "src/assets/tables/DB_Manager.h"
+#include "src/assets/tables/S_SettingDefault_DB.h"
 #include "src/core/GameEntry.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"

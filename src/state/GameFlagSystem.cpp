@@ -1,6 +1,6 @@
 #include "src/state/GameFlagSystem.h"
 
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
 #include "src/core/Log.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/assets/S_GameFlag_DB.h"
-#include "src/assets/T_DB.h"
+#include "src/assets/tables/S_GameFlag_DB.h"
+#include "src/assets/tables/T_DB.h"
 #include "src/core/LuaModule.h"
 #include "src/state/GameDataBinary.h"
 

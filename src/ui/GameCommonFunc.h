@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "src/assets/ENUM_RESTYPE.h"
+#include "src/assets/tables/ENUM_RESTYPE.h"
 #include "src/core/TweenDirection.h"
 
 namespace avg {

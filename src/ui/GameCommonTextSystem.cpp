@@ -4,7 +4,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"

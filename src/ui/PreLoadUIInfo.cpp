@@ -1,7 +1,7 @@
 #include "src/ui/PreLoadUIInfo.h"
 
 #include "engine/assets/TemplateAsset.h"
-#include "src/assets/BundleResourceFunc.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/ui/BaseUIForm.h"
 
 namespace avg {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/lua/LuaValue.h"
-#include "src/story/IStoryScriptHost.h"
+#include "src/story/runner/IStoryScriptHost.h"
 
 namespace testsupport {
 

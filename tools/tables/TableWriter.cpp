@@ -4,8 +4,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "src/assets/BinaryBuffer.h"
-#include "src/assets/DBTableFiles.h"
+#include "src/assets/loaders/BinaryBuffer.h"
+#include "src/assets/tables/DBTableFiles.h"
 
 namespace avgtables {
 namespace {

@@ -23,7 +23,7 @@ namespace avgtables {
 using Bytes = std::vector<std::uint8_t>;
 
 // The 24 table file names, in load order (the table list of
-// src/assets/DBTableFiles.h).
+// src/assets/tables/DBTableFiles.h).
 std::vector<std::string_view> TableFileNames();
 bool IsTableFile(std::string_view fileName);
 

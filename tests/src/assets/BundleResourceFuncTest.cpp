@@ -5,7 +5,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/render/Texture.h"
-#include "src/assets/BundleResourceFunc.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
 
 namespace restest {
 namespace {

@@ -2,7 +2,7 @@
 // loaders with their manifest dependencies.
 #include "ResourceFixture.h"
 #include "engine/core/GameObject.h"
-#include "src/assets/KAssetBundleParser.h"
+#include "src/assets/loaders/KAssetBundleParser.h"
 
 namespace restest {
 namespace {

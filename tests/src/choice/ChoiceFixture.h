@@ -17,9 +17,9 @@
 #include "src/core/LuaModule.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/GameScriptNodeDataManager.h"
-#include "src/story/MenuSetSystem.h"
-#include "src/story/SelectFunctionAction.h"
-#include "src/story/UIMenuSet.h"
+#include "src/story/choice/MenuSetSystem.h"
+#include "src/story/choice/SelectFunctionAction.h"
+#include "src/story/choice/UIMenuSet.h"
 #include "tests/src/talk/TalkFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "src/story/TalkAction.h"
-#include "src/story/UITalk.h"
+#include "src/story/talk/TalkAction.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/src/choice/ChoiceFixture.h"
 
 namespace choicetest {

@@ -12,11 +12,11 @@
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/GameScriptNodeDataManager.h"
-#include "src/story/AVGSpeedModeSystem.h"
-#include "src/story/MenuSetSystem.h"
-#include "src/story/TalkSystem.h"
-#include "src/story/UIMenuSet.h"
-#include "src/story/UITalk.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/choice/MenuSetSystem.h"
+#include "src/story/talk/TalkSystem.h"
+#include "src/story/choice/UIMenuSet.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
 namespace choicetest {

@@ -27,13 +27,13 @@
 #include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
 #include "src/frame/MainScene.h"
-#include "src/frame/ProcessComponent.h"
+#include "src/frame/processes/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
-#include "src/story/AVGSpeedModeSystem.h"
-#include "src/story/MenuSetSystem.h"
-#include "src/story/TalkSystem.h"
-#include "src/story/UIMenuSet.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/choice/MenuSetSystem.h"
+#include "src/story/talk/TalkSystem.h"
+#include "src/story/choice/UIMenuSet.h"
 #include "tests/support/TestSupport.h"
 
 namespace choicetest {

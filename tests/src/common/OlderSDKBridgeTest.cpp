@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdkStandIn.h"
-#include "src/frame/BrivoCallbackListerner.h"
-#include "src/frame/IosBrivoSdk.h"
-#include "src/frame/SDKManager.h"
-#include "src/frame/Z3DForAndroid.h"
+#include "src/frame/sdk/BrivoCallbackListerner.h"
+#include "src/frame/sdk/inert/IosBrivoSdk.h"
+#include "src/frame/sdk/SDKManager.h"
+#include "src/frame/sdk/Z3DForAndroid.h"
 
 namespace commontest {
 namespace {

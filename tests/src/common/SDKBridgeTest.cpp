@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdkStandIn.h"
-#include "src/frame/SDKCallbackListener.h"
-#include "src/frame/SDKCenter.h"
-#include "src/frame/SDKManager.h"
+#include "src/frame/sdk/SDKCallbackListener.h"
+#include "src/frame/sdk/SDKCenter.h"
+#include "src/frame/sdk/SDKManager.h"
 
 namespace commontest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/stage/CutInArgs.h"
+#include "src/stage/cutins/CutInArgs.h"
 
 namespace cutintest {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/render/Painter.h"
-#include "src/stage/CutInArgs.h"
+#include "src/stage/cutins/CutInArgs.h"
 #include "tests/src/cutin/CutInFixture.h"
 
 namespace cutintest {

@@ -5,8 +5,8 @@
 
 #include "engine/platform/SdkStandIn.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/frame/ProcessComponent.h"
-#include "src/frame/SDKManager.h"
+#include "src/frame/processes/ProcessComponent.h"
+#include "src/frame/sdk/SDKManager.h"
 
 namespace dialogtest {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "src/story/FlagSaveAction.h"
-#include "src/story/JumpToFunctionInFile.h"
-#include "src/story/SamleAction.h"
-#include "src/story/TransferFlagAction.h"
-#include "src/story/UnlockCGAction.h"
-#include "src/story/WaitAction.h"
+#include "src/story/commands/FlagSaveAction.h"
+#include "src/story/commands/JumpToFunctionInFile.h"
+#include "src/story/commands/SamleAction.h"
+#include "src/story/commands/TransferFlagAction.h"
+#include "src/story/commands/UnlockCGAction.h"
+#include "src/story/commands/WaitAction.h"
 #include "tests/support/TestSupport.h"
 
 namespace flowtest {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "src/core/GameEntry.h"
-#include "src/story/AVGModule.h"
-#include "src/story/BatchAction.h"
-#include "src/story/SamleAction.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/commands/SamleAction.h"
 #include "tests/src/dialog/DialogFixture.h"
 
 namespace flowtest {

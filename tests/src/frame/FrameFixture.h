@@ -23,8 +23,8 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/frame/MainScene.h"
-#include "src/frame/ProcessBase.h"
-#include "src/frame/ProcessComponent.h"
+#include "src/frame/processes/ProcessBase.h"
+#include "src/frame/processes/ProcessComponent.h"
 #include "tests/support/TestSupport.h"
 
 namespace frametest {

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "src/assets/GamePreloadSystem.h"
-#include "src/story/ScriptWaitSystem.h"
+#include "src/assets/preload/GamePreloadSystem.h"
+#include "src/story/runner/ScriptWaitSystem.h"
 
 namespace avg {
 namespace {

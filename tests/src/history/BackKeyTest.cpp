@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
-#include "src/screens/GameQuickMenuSystem.h"
-#include "src/screens/GameSettingSystem.h"
-#include "src/screens/GameUIMenuSystem.h"
+#include "src/screens/menu/GameQuickMenuSystem.h"
+#include "src/screens/settings/GameSettingSystem.h"
+#include "src/screens/menu/GameUIMenuSystem.h"
 #include "src/screens/UIReturnSystem.h"
 #include "src/state/GameDataLoadAndCreate.h"
-#include "src/story/AVGSpeedModeSystem.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
 #include "tests/src/history/HistoryFixture.h"
 
 namespace historytest {

@@ -19,7 +19,7 @@
 #include "engine/platform/Random.h"
 #include "src/core/GameEntry.h"
 #include "src/frame/MainScene.h"
-#include "src/screens/UIPreloadForms.h"
+#include "src/screens/loading/UIPreloadForms.h"
 #include "src/ui/BaseUIForm.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Random.h"
-#include "src/screens/UIPreloadForms.h"
+#include "src/screens/loading/UIPreloadForms.h"
 #include "src/ui/BaseUIForm.h"
 #include "src/ui/GameCommonFunc.h"
 #include "tests/src/loading/LoadingFixture.h"

@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter.h"
 #include "src/core/GameSystemManager.h"
-#include "src/screens/UILoadingModel.h"
-#include "src/screens/UIPreloadingSystem.h"
-#include "src/screens/uiloading.h"
+#include "src/screens/loading/UILoadingModel.h"
+#include "src/screens/loading/UIPreloadingSystem.h"
+#include "src/screens/loading/uiloading.h"
 #include "tests/src/loading/LoadingFixture.h"
 #include "tests/support/HeadlessFrame.h"
 

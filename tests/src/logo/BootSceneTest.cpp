@@ -11,10 +11,10 @@
 #include "engine/movie/MoviePlayer.h"
 #include "engine/platform/File.h"
 #include "engine/render/Texture.h"
-#include "src/frame/OpeningCinematic.h"
-#include "src/frame/OpeningLogo.h"
-#include "src/frame/OpeningMask.h"
-#include "src/frame/PreLoadManager.h"
+#include "src/frame/opening/OpeningCinematic.h"
+#include "src/frame/opening/OpeningLogo.h"
+#include "src/frame/opening/OpeningMask.h"
+#include "src/frame/processes/PreLoadManager.h"
 #include "tests/src/logo/LogoFixture.h"
 
 namespace logotest {

@@ -9,7 +9,7 @@
 #include "engine/draw/RenderSystem.h"
 #include "engine/render/Display.h"
 #include "src/core/GameSystemManager.h"
-#include "src/screens/GameLogoSystem.h"
+#include "src/screens/logo/GameLogoSystem.h"
 #include "tests/src/logo/LogoFixture.h"
 
 namespace logotest {

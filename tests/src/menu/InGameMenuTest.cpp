@@ -4,7 +4,7 @@
 #include <string>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/screens/UIMenuEvent.h"
+#include "src/screens/menu/UIMenuEvent.h"
 #include "src/ui/ENUM_COMMON_TEXTTYPE.h"
 #include "tests/src/menu/MenuFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/render/Painter.h"
-#include "src/screens/MenuUIButtonAnim.h"
+#include "src/screens/menu/MenuUIButtonAnim.h"
 #include "tests/src/menu/MenuFixture.h"
 
 namespace menutest {

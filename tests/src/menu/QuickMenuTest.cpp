@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "src/state/GameMenuSetting.h"
-#include "src/story/MenuSetSystem.h"
-#include "src/story/UIMenuSet.h"
-#include "src/story/ENUM_SPEEDMODE.h"
+#include "src/story/choice/MenuSetSystem.h"
+#include "src/story/choice/UIMenuSet.h"
+#include "src/story/runner/ENUM_SPEEDMODE.h"
 #include "tests/src/menu/MenuFixture.h"
 
 namespace menutest {

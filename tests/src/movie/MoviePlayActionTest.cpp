@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "src/core/LuaModule.h"
-#include "src/story/AVGActionManager.h"
-#include "src/story/AVGModule.h"
-#include "src/story/MoviePlayAction.h"
+#include "src/story/runner/AVGActionManager.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/movie/MoviePlayAction.h"
 #include "tests/src/movie/GameMovieFixture.h"
 
 namespace gamemovietest {

@@ -5,7 +5,7 @@
 
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
-#include "src/frame/ProcessComponent.h"
+#include "src/frame/processes/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/ui/UIComponent.h"

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "src/story/AVGActionManager.h"
-#include "src/story/ActionBase.h"
-#include "src/story/ActionFactory.h"
-#include "src/story/BatchAction.h"
-#include "src/story/PreLoadAssetBundleAction.h"
-#include "src/story/TalkAction.h"
+#include "src/story/runner/AVGActionManager.h"
+#include "src/story/runner/ActionBase.h"
+#include "src/story/runner/ActionFactory.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/commands/PreLoadAssetBundleAction.h"
+#include "src/story/talk/TalkAction.h"
 #include "tests/support/FakeScriptHost.h"
 
 namespace transfertest {

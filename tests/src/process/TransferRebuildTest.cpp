@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "src/frame/ProcessTransfer.h"
-#include "src/story/AVGActionManager.h"
-#include "src/story/ActionFactory.h"
-#include "src/story/BatchAction.h"
-#include "src/story/BatchSystem.h"
+#include "src/frame/processes/ProcessTransfer.h"
+#include "src/story/runner/AVGActionManager.h"
+#include "src/story/runner/ActionFactory.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/runner/BatchSystem.h"
 #include "tests/src/process/TransferDoubles.h"
 #include "tests/support/TestSupport.h"
 

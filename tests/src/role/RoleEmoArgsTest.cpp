@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "src/stage/RoleEmoArgs.h"
+#include "src/stage/characters/RoleEmoArgs.h"
 
 namespace {
 

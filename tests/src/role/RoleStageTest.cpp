@@ -8,7 +8,7 @@
 #include "src/stage/StageActions.h"
 #include "src/ui/GameCommonFunc.h"
 #include "src/state/GameSaveDataCommandReplay.h"
-#include "src/story/ActionFactory.h"
+#include "src/story/runner/ActionFactory.h"
 #include "tests/src/role/RoleFixture.h"
 
 namespace roletest {

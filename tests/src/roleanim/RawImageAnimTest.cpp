@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Texture.h"
-#include "src/stage/RawImageAnim.h"
+#include "src/stage/characters/RawImageAnim.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

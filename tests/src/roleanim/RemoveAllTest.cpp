@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "src/stage/RoleManager.h"
-#include "src/stage/RolePoolSystem.h"
+#include "src/stage/characters/RoleManager.h"
+#include "src/stage/characters/RolePoolSystem.h"
 #include "tests/src/cutin/CutInFixture.h"
 #include "tests/src/roleanim/RoleFixture.h"
 

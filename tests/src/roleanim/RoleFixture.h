@@ -10,10 +10,10 @@
 #include "engine/render/Texture.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
-#include "src/stage/RoleAnim.h"
-#include "src/stage/RoleEmoArgs.h"
-#include "src/stage/RoleManager.h"
-#include "src/stage/RolePoolSystem.h"
+#include "src/stage/characters/RoleAnim.h"
+#include "src/stage/characters/RoleEmoArgs.h"
+#include "src/stage/characters/RoleManager.h"
+#include "src/stage/characters/RolePoolSystem.h"
 
 namespace roleanimtest {
 

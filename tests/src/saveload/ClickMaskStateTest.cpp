@@ -4,10 +4,10 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
-#include "src/story/ENUM_MASK_STATE.h"
-#include "src/story/GameMaskSystem.h"
-#include "src/story/UIButtonMask.h"
-#include "src/story/UITalk.h"
+#include "src/story/mask/ENUM_MASK_STATE.h"
+#include "src/story/mask/GameMaskSystem.h"
+#include "src/story/mask/UIButtonMask.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/src/saveload/SaveLoadFixture.h"
 
 namespace saveloadtest {

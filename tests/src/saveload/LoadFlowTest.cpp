@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "src/core/IProcessTransfer.h"
-#include "src/frame/ProcessTransfer.h"
-#include "src/frame/ProcessTransferSystem.h"
+#include "src/frame/processes/ProcessTransfer.h"
+#include "src/frame/processes/ProcessTransferSystem.h"
 #include "src/state/GameDataBinary.h"
 #include "src/state/GameSaveData.h"
 #include "src/state/GameScriptNode.h"
-#include "src/story/AVGModule.h"
-#include "src/story/TalkAction.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/talk/TalkAction.h"
 #include "src/ui/UISample.h"
 #include "tests/src/saveload/SaveLoadFixture.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "src/story/TalkSystem.h"
+#include "src/story/talk/TalkSystem.h"
 #include "tests/src/saveload/SaveLoadFixture.h"
 
 namespace saveloadtest {

@@ -8,8 +8,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
-#include "src/assets/DB_Manager.h"
-#include "src/screens/UISettingViewModel.h"
+#include "src/assets/tables/DB_Manager.h"
+#include "src/screens/settings/UISettingViewModel.h"
 #include "tests/src/settings/SettingsFixture.h"
 
 namespace settingstest {

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/File.h"
-#include "src/screens/GameSettingSystem.h"
+#include "src/screens/settings/GameSettingSystem.h"
 #include "src/sound/BGMManager.h"
 #include "src/sound/EffectSoundManager.h"
 #include "src/sound/LoopEffectSoundManager.h"

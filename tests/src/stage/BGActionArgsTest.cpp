@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "src/stage/BGActionArgs.h"
+#include "src/stage/pictures/BGActionArgs.h"
 
 namespace stagetest {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "engine/render/Painter.h"
-#include "src/assets/BundleResourceFunc.h"
-#include "src/stage/BGActionArgs.h"
-#include "src/stage/BGCreateAction.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
+#include "src/stage/pictures/BGActionArgs.h"
+#include "src/stage/pictures/BGCreateAction.h"
 #include "tests/src/stage/StageFixture.h"
 
 namespace stagetest {

@@ -3,12 +3,12 @@
 // rebuilt visible.
 #include <gtest/gtest.h>
 
-#include "src/assets/BundleResourceFunc.h"
-#include "src/assets/DB_Manager.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "src/stage/AdjustLayerAction.h"
-#include "src/stage/BGCreateAction.h"
-#include "src/stage/ImageCreateAction.h"
-#include "src/stage/TweenAction.h"
+#include "src/stage/pictures/BGCreateAction.h"
+#include "src/stage/pictures/ImageCreateAction.h"
+#include "src/stage/tweens/TweenAction.h"
 #include "tests/src/stage/StageFixture.h"
 
 namespace stagetest {

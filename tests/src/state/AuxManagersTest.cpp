@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "src/assets/S_GameFlag_DB.h"
-#include "src/assets/T_DB.h"
+#include "src/assets/tables/S_GameFlag_DB.h"
+#include "src/assets/tables/T_DB.h"
 #include "src/core/LuaModule.h"
 #include "src/state/GameCommandDataManager.h"
 #include "src/state/GameDataBinary.h"

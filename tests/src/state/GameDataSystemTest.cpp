@@ -9,8 +9,8 @@
 
 #include "engine/platform/File.h"
 #include "engine/platform/Json.h"
-#include "src/assets/DB_Manager.h"
-#include "src/assets/S_SettingDefault_DB.h"
+#include "src/assets/tables/DB_Manager.h"
+#include "src/assets/tables/S_SettingDefault_DB.h"
 #include "src/core/GameEntry.h"
 #include "src/state/GameDataSystem.h"
 #include "tests/src/frame/FrameFixture.h"

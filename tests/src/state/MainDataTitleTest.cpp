@@ -20,7 +20,7 @@
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/frame/MainScene.h"
-#include "src/frame/ProcessComponent.h"
+#include "src/frame/processes/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "tests/src/state/MainDataGolden.h"
 #include "tests/support/TestSupport.h"

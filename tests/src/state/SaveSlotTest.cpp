@@ -18,8 +18,8 @@
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/state/GameSaveDataCommandReplay.h"
 #include "src/state/GameScriptNodeDataManager.h"
-#include "src/story/TalkSystem.h"
-#include "src/story/UITalk.h"
+#include "src/story/talk/TalkSystem.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/src/story/HelperSceneFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "src/story/AVGUtils.h"
-#include "src/story/ActionBase.h"
-#include "src/story/ExecutionTrace.h"
-#include "src/story/TalkAction.h"
+#include "src/story/runner/AVGUtils.h"
+#include "src/story/runner/ActionBase.h"
+#include "src/story/runner/ExecutionTrace.h"
+#include "src/story/talk/TalkAction.h"
 #include "tests/support/TestSupport.h"
 
 namespace storytest {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "StoryFixture.h"
-#include "src/story/SelectFunctionAction.h"
-#include "src/story/TalkAction.h"
+#include "src/story/choice/SelectFunctionAction.h"
+#include "src/story/talk/TalkAction.h"
 
 namespace storytest {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "StoryFixture.h"
-#include "src/story/CatchEndAction.h"
-#include "src/story/CatchStartAction.h"
+#include "src/story/commands/CatchEndAction.h"
+#include "src/story/commands/CatchStartAction.h"
 
 namespace storytest {
 namespace {

@@ -13,9 +13,9 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/LuaModule.h"
-#include "src/story/AVGModule.h"
-#include "src/story/BatchAction.h"
-#include "src/story/BatchSystem.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/runner/BatchSystem.h"
 #include "tests/src/story/BareMainScene.h"
 #include "tests/support/GameSceneFixture.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "src/stage/BackCanvasComponent.h"
-#include "src/story/EndFunctionAction.h"
-#include "src/story/SelectFunctionAction.h"
+#include "src/story/commands/EndFunctionAction.h"
+#include "src/story/choice/SelectFunctionAction.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
 namespace storytest {

@@ -9,8 +9,8 @@
 #include "src/core/AppEngine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
-#include "src/story/AVGSpeedModeSystem.h"
-#include "src/story/TalkAction.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/talk/TalkAction.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
 namespace storytest {

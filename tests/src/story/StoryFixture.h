@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "src/core/GameFrameEntry.h"
-#include "src/story/AVGModule.h"
-#include "src/story/ActionBase.h"
-#include "src/story/BatchAction.h"
-#include "src/story/BatchSystem.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/runner/ActionBase.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/runner/BatchSystem.h"
 #include "tests/support/FakeScriptHost.h"
 #include "tests/support/TestSupport.h"
 

@@ -13,9 +13,9 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
-#include "src/story/CatchEndAction.h"
-#include "src/story/CatchStartAction.h"
-#include "src/story/ScriptWaitSystem.h"
+#include "src/story/commands/CatchEndAction.h"
+#include "src/story/commands/CatchStartAction.h"
+#include "src/story/runner/ScriptWaitSystem.h"
 #include "tests/src/story/BareMainScene.h"
 #include "tests/support/GameSceneFixture.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "StoryFixture.h"
-#include "src/story/AVGActionManager.h"
-#include "src/story/PreLoadAssetBundleAction.h"
+#include "src/story/runner/AVGActionManager.h"
+#include "src/story/commands/PreLoadAssetBundleAction.h"
 
 namespace storytest {
 namespace {

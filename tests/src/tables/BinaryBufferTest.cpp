@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/assets/BinaryBuffer.h"
+#include "src/assets/loaders/BinaryBuffer.h"
 #include "tests/src/tables/TablesFixture.h"
 
 namespace avg {

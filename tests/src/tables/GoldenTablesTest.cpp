@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "tests/src/tables/TablesFixture.h"
 
 namespace avg {

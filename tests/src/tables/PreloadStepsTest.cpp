@@ -10,11 +10,11 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/TextAsset.h"
-#include "src/assets/AssetBundlePreLoadInfo.h"
-#include "src/assets/FilePreLoadInfo.h"
-#include "src/assets/GamePreloadAsyncSystem.h"
-#include "src/assets/GamePreloadSystem.h"
-#include "src/assets/PreloadBundleSource.h"
+#include "src/assets/preload/AssetBundlePreLoadInfo.h"
+#include "src/assets/preload/FilePreLoadInfo.h"
+#include "src/assets/preload/GamePreloadAsyncSystem.h"
+#include "src/assets/preload/GamePreloadSystem.h"
+#include "src/assets/preload/PreloadBundleSource.h"
 
 namespace avg {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "tests/src/tables/TablesFixture.h"
 
 namespace avg {

@@ -6,7 +6,7 @@
 
 #include "engine/platform/File.h"
 #include "engine/platform/Json.h"
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "tests/src/tables/TablesFixture.h"
 #include "tools/tables/TableWriter.h"
 

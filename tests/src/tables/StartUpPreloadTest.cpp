@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "src/assets/DB_Manager.h"
-#include "src/assets/FilePreLoadInfo.h"
-#include "src/assets/GamePreloadSystem.h"
-#include "src/assets/PreloadBundleSource.h"
+#include "src/assets/tables/DB_Manager.h"
+#include "src/assets/preload/FilePreLoadInfo.h"
+#include "src/assets/preload/GamePreloadSystem.h"
+#include "src/assets/preload/PreloadBundleSource.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "tests/src/frame/FrameFixture.h"

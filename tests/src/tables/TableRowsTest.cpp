@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "src/assets/DB_Manager.h"
-#include "src/assets/S_FeelingMurvLuochadu_DB.h"
-#include "src/assets/S_MarchingMurvChapterDetail_DB.h"
+#include "src/assets/tables/DB_Manager.h"
+#include "src/assets/tables/S_FeelingMurvLuochadu_DB.h"
+#include "src/assets/tables/S_MarchingMurvChapterDetail_DB.h"
 #include "tests/src/tables/TablesFixture.h"
 
 namespace avg {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "src/assets/DB_Manager.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "tests/src/tables/TablesFixture.h"
 
 namespace avg {

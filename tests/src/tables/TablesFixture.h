@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "src/assets/BinaryBuffer.h"
+#include "src/assets/loaders/BinaryBuffer.h"
 
 namespace tablestest {
 

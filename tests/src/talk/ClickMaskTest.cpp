@@ -5,7 +5,7 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "src/story/ClickMask.h"
+#include "src/story/mask/ClickMask.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

@@ -7,10 +7,10 @@
 #include "src/core/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
-#include "src/story/AVGSpeedModeSystem.h"
-#include "src/story/NovelSystem.h"
-#include "src/story/TextManager.h"
-#include "src/story/UINovel.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/talk/NovelSystem.h"
+#include "src/story/talk/TextManager.h"
+#include "src/story/talk/UINovel.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
 namespace talktest {

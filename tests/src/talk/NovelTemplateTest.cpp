@@ -12,11 +12,11 @@
 #include "engine/canvas/Template.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "src/story/NovelAction.h"
-#include "src/story/NovelSystem.h"
-#include "src/story/NovelViewModel.h"
-#include "src/story/UIMonologue.h"
-#include "src/story/UINovel.h"
+#include "src/story/talk/NovelAction.h"
+#include "src/story/talk/NovelSystem.h"
+#include "src/story/talk/NovelViewModel.h"
+#include "src/story/talk/UIMonologue.h"
+#include "src/story/talk/UINovel.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

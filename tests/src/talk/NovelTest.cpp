@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "src/story/NovelAction.h"
-#include "src/story/NovelControlAction.h"
-#include "src/story/NovelSystem.h"
-#include "src/story/NovelViewModel.h"
-#include "src/story/TextManager.h"
-#include "src/story/UIMonologue.h"
-#include "src/story/UINovel.h"
+#include "src/story/talk/NovelAction.h"
+#include "src/story/talk/NovelControlAction.h"
+#include "src/story/talk/NovelSystem.h"
+#include "src/story/talk/NovelViewModel.h"
+#include "src/story/talk/TextManager.h"
+#include "src/story/talk/UIMonologue.h"
+#include "src/story/talk/UINovel.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

@@ -12,8 +12,8 @@
 #include "engine/canvas/Template.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "src/story/ENUM_SPEEDMODE.h"
-#include "src/story/UISpeedMode.h"
+#include "src/story/runner/ENUM_SPEEDMODE.h"
+#include "src/story/talk/UISpeedMode.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

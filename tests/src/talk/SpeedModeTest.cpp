@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "src/story/ENUM_SPEEDMODE.h"
-#include "src/story/UISpeedMode.h"
+#include "src/story/runner/ENUM_SPEEDMODE.h"
+#include "src/story/talk/UISpeedMode.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

@@ -10,10 +10,10 @@
 #include "src/core/GameEntry.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameSaveDataCommandManager.h"
-#include "src/story/TalkPosAction.h"
-#include "src/story/TalkTypeAction.h"
-#include "src/story/TalkUIControAction.h"
-#include "src/story/TextCenterAction.h"
+#include "src/story/talk/TalkPosAction.h"
+#include "src/story/talk/TalkTypeAction.h"
+#include "src/story/talk/TalkUIControAction.h"
+#include "src/story/talk/TextCenterAction.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

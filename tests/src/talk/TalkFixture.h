@@ -14,11 +14,11 @@
 #include "src/core/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
-#include "src/story/AVGSpeedModeSystem.h"
-#include "src/story/BatchSystem.h"
-#include "src/story/TalkAction.h"
-#include "src/story/TalkSystem.h"
-#include "src/story/UITalk.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/runner/BatchSystem.h"
+#include "src/story/talk/TalkAction.h"
+#include "src/story/talk/TalkSystem.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/src/frame/FrameFixture.h"
 
 namespace talktest {

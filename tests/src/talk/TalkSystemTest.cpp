@@ -8,8 +8,8 @@
 #include <string>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/story/ENUM_SPEEDMODE.h"
-#include "src/story/TextUnits.h"
+#include "src/story/runner/ENUM_SPEEDMODE.h"
+#include "src/story/talk/TextUnits.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

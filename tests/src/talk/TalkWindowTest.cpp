@@ -12,7 +12,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "src/state/GameGlobalData.h"
-#include "src/story/TypeWriter.h"
+#include "src/story/talk/TypeWriter.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

@@ -6,9 +6,9 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
-#include "src/story/AVGSpeedModeSystem.h"
-#include "src/story/TalkSystem.h"
-#include "src/story/UITalk.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/talk/TalkSystem.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/src/story/HelperSceneFixture.h"
 
 namespace talktest {

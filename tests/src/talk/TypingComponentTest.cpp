@@ -8,8 +8,8 @@
 
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "src/story/TypeTextComponent.h"
-#include "src/story/TypeWriter.h"
+#include "src/story/talk/TypeTextComponent.h"
+#include "src/story/talk/TypeWriter.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {

@@ -3,7 +3,7 @@
 // and cover the stage again, in every speed mode.
 #include "src/stage/StageActions.h"
 #include "src/state/GameSaveDataCommandReplay.h"
-#include "src/story/ActionFactory.h"
+#include "src/story/runner/ActionFactory.h"
 #include "tests/src/tween/TweenFixture.h"
 
 namespace tweentest {

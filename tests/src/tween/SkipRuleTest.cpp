@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "engine/core/Format.h"
-#include "src/stage/UISlideMask.h"
+#include "src/stage/masks/UISlideMask.h"
 #include "tests/src/tween/TweenFixture.h"
 
 namespace tweentest {

@@ -1,7 +1,7 @@
 // Slide masks: a slide-out covers the stage and records its text, a slide-in
 // takes the same mask off again and returns it to the pool.
-#include "src/stage/SlideTween.h"
-#include "src/stage/UISlideMask.h"
+#include "src/stage/tweens/SlideTween.h"
+#include "src/stage/masks/UISlideMask.h"
 #include "tests/src/tween/TweenFixture.h"
 
 namespace tweentest {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "engine/render/Painter.h"
-#include "src/stage/FadeMaskPoolSystem.h"
-#include "src/stage/SlideMaskPoolSystem.h"
+#include "src/stage/masks/FadeMaskPoolSystem.h"
+#include "src/stage/masks/SlideMaskPoolSystem.h"
 #include "tests/src/stage/StageFixture.h"
 
 namespace tweentest {

@@ -1,7 +1,7 @@
 // The form load step: whether a form must wait for picture bundles, the
 // count of their answers (failed ones included) and the template request.
 #include "engine/assets/TemplateAsset.h"
-#include "src/assets/BundleResourceFunc.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/ui/PreLoadUIInfo.h"
 #include "tests/src/ui/FormsFixture.h"
 

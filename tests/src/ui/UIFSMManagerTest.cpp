@@ -3,7 +3,7 @@
 // opened names, freezing, and unloading with everything the form holds; and
 // a queue that always reaches its next entry.
 #include "engine/canvas/Image.h"
-#include "src/assets/BundleResourceFunc.h"
+#include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/GameSystemDefine.h"
 #include "tests/src/ui/FormsFixture.h"
 

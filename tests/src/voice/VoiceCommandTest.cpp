@@ -11,7 +11,7 @@
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameSaveDataCommand.h"
 #include "src/state/GameSaveDataCommandManager.h"
-#include "src/story/PlayVoiceAction.h"
+#include "src/story/commands/PlayVoiceAction.h"
 #include "tests/src/voice/VoiceFixture.h"
 
 namespace voicetest {

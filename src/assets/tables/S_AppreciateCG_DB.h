@@ -1,0 +1,41 @@
+#pragma once
+// A picture of the picture gallery with the ids it unlocks. The one record
+// whose length depends on its content: CGNumber ids follow the count.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_AppreciateCG_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_AppreciateCG_DB";
+
+  std::uint32_t id = 0;
+  std::int32_t Index = 0;
+  std::string IconName;
+  std::int32_t CGNumber = 0;
+  std::vector<std::uint32_t> CGIDList;
+  std::uint32_t CGTypeID = 0;
+  std::string CGJumpFuncName;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.I32("Index", Index);
+    v.Str("IconName", IconName);
+    v.CountedU32("CGNumber", CGNumber, "CGIDList", CGIDList);
+    v.U32("CGTypeID", CGTypeID);
+    v.Str("CGJumpFuncName", CGJumpFuncName);
+  }
+};
+
+}  // namespace avg

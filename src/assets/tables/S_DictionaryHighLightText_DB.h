@@ -1,0 +1,34 @@
+#pragma once
+// A glossary word highlighted in the story's lines.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_DictionaryHighLightText_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_DictionaryHighLightText_DB";
+
+  std::uint32_t id = 0;
+  std::string HighLightText;
+  std::uint32_t DicDataId = 0;
+  std::string ScriptHighLightKey;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.Str("ScriptHighLightKey", ScriptHighLightKey);
+    v.Str("HighLightText", HighLightText);
+    v.U32("DicDataId", DicDataId);
+  }
+};
+
+}  // namespace avg

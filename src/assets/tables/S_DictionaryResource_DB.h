@@ -1,0 +1,40 @@
+#pragma once
+// A glossary entry. Its script number is kept as decimal text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_DictionaryResource_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_DictionaryResource_DB";
+
+  std::uint32_t id = 0;
+  std::string Name;
+  std::string PicName;
+  std::string Content;
+  std::uint32_t ListNum = 0;
+  std::string ScriptName;
+  std::string Title;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.U32("ListNum", ListNum);
+    v.Str("Name", Name);
+    v.Str("PicName", PicName);
+    v.Str("Content", Content);
+    v.IntText("ScriptName", ScriptName);
+    v.Str("Title", Title);
+  }
+};
+
+}  // namespace avg

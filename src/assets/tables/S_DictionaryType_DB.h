@@ -1,0 +1,30 @@
+#pragma once
+// A group of the glossary.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_DictionaryType_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_DictionaryType_DB";
+
+  std::uint32_t id = 0;
+  std::string TypeName;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.Str("TypeName", TypeName);
+  }
+};
+
+}  // namespace avg

@@ -1,0 +1,32 @@
+#pragma once
+// A character of the other variant's affection screen (no table holds these rows).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_FeelingMurvRole_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_FeelingMurvRole_DB";
+
+  std::uint32_t Id = 0;
+  std::uint32_t RoleID = 0;
+  std::string RoleName;
+
+  std::uint32_t GetGUID() const override { return Id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("Id", Id);
+    v.U32("RoleID", RoleID);
+    v.Str("RoleName", RoleName);
+  }
+};
+
+}  // namespace avg

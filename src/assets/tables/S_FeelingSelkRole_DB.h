@@ -1,0 +1,44 @@
+#pragma once
+// A character's icon on the affection screens and its unlock flag.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_FeelingSelkRole_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_FeelingSelkRole_DB";
+
+  std::uint32_t id = 0;
+  std::uint32_t RoleID = 0;
+  std::string RoleIconName;
+  std::string RoleNameImg;
+  std::int32_t RoleIconPosX = 0;
+  std::int32_t RoleIconPosY = 0;
+  std::int32_t RoleIconWidth = 0;
+  std::int32_t RoleIconHeight = 0;
+  std::string FlagName;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.U32("RoleID", RoleID);
+    v.Str("RoleIconName", RoleIconName);
+    v.Str("RoleNameImg", RoleNameImg);
+    v.I32("RoleIconPosX", RoleIconPosX);
+    v.I32("RoleIconPosY", RoleIconPosY);
+    v.I32("RoleIconWidth", RoleIconWidth);
+    v.I32("RoleIconHeight", RoleIconHeight);
+    v.Str("FlagName", FlagName);
+  }
+};
+
+}  // namespace avg

@@ -1,0 +1,38 @@
+#pragma once
+// An affection level of a character and its icons.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_FeelingSelk_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_FeelingSelk_DB";
+
+  std::uint32_t id = 0;
+  std::uint32_t RoleID = 0;
+  std::int32_t MinFeelingValue = 0;
+  std::int32_t MaxFeelingValue = 0;
+  std::string FlowerIconName;
+  std::string TreeIconName;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.U32("RoleID", RoleID);
+    v.I32("MinFeelingValue", MinFeelingValue);
+    v.I32("MaxFeelingValue", MaxFeelingValue);
+    v.Str("FlowerIconName", FlowerIconName);
+    v.Str("TreeIconName", TreeIconName);
+  }
+};
+
+}  // namespace avg

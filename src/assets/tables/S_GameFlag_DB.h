@@ -1,0 +1,33 @@
+#pragma once
+// A flag of the flag table (no file is loaded into it).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/ENUM_FLAG_TYPE.h"
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_GameFlag_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_GameFlag_DB";
+
+  std::uint32_t id = 0;
+  std::string FlagName;
+  ENUM_FLAG_TYPE FlagType{};
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.Str("FlagName", FlagName);
+    v.Enum("FlagType", FlagType);
+  }
+};
+
+}  // namespace avg

@@ -1,0 +1,40 @@
+#pragma once
+// A chapter of the chapter screens.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_MarchingSelkChapter_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_MarchingSelkChapter_DB";
+
+  std::uint32_t id = 0;
+  std::string ChapterName;
+  std::string YearName;
+  std::int32_t DataType = 0;
+  std::uint32_t DetailID = 0;
+  std::int32_t TitlePosY = 0;
+  std::string FlagName;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.Str("YearName", YearName);
+    v.Str("ChapterName", ChapterName);
+    v.I32("DataType", DataType);
+    v.U32("DetailID", DetailID);
+    v.I32("TitlePosY", TitlePosY);
+    v.Str("FlagName", FlagName);
+  }
+};
+
+}  // namespace avg

@@ -1,0 +1,32 @@
+#pragma once
+// A movie file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_MovieResource_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_MovieResource_DB";
+
+  std::uint32_t id = 0;
+  std::string MovieName;
+  std::string MoviePath;
+
+  std::uint32_t GetGUID() const override { return id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("id", id);
+    v.Str("MovieName", MovieName);
+    v.Str("MoviePath", MoviePath);
+  }
+};
+
+}  // namespace avg

@@ -1,0 +1,34 @@
+#pragma once
+// A character: its script name, voice arguments and shown name.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_RoleData_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_RoleData_DB";
+
+  std::uint32_t ID = 0;
+  std::string RoleName;
+  std::string VoiceArgs;
+  std::string RoleShowName;
+
+  std::uint32_t GetGUID() const override { return ID; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("ID", ID);
+    v.Str("RoleName", RoleName);
+    v.Str("VoiceArgs", VoiceArgs);
+    v.Str("RoleShowName", RoleShowName);
+  }
+};
+
+}  // namespace avg

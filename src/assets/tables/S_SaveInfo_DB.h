@@ -1,0 +1,34 @@
+#pragma once
+// A chapter name of the save and load screens.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableRowReader.h"
+
+namespace avg {
+
+class S_SaveInfo_DB : public IBaseDB {
+ public:
+  static constexpr std::string_view ClassName = "S_SaveInfo_DB";
+
+  std::uint32_t Id = 0;
+  std::int32_t ChapterID = 0;
+  std::string ChapterName;
+  std::string ChapterIconID;
+
+  std::uint32_t GetGUID() const override { return Id; }
+  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+
+  // The columns in file order (read by TableRowReader, written by the table writer).
+  template <typename V>
+  void Columns(V& v) {
+    v.U32("Id", Id);
+    v.I32("ChapterID", ChapterID);
+    v.Str("ChapterName", ChapterName);
+    v.Str("ChapterIconID", ChapterIconID);
+  }
+};
+
+}  // namespace avg

@@ -1,0 +1,135 @@
+#include "src/frame/sdk/SDKCallbackListener.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/SdkStandIn.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/frame/sdk/SDKManager.h"
+
+namespace avg {
+namespace {
+
+constexpr std::string_view kCallbackMethod = "Z3DCallback";
+
+// An integer field written as a number or as a numeric text; none otherwise.
+std::optional<int> ReadInt(const engine::Json& json, const char* key) {
+  auto it = json.find(key);
+  if (it == json.end()) return std::nullopt;
+  if (it->is_number_integer()) {
+    if (it->is_number_unsigned()) {
+      auto v = it->get<std::uint64_t>();
+      if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+      return static_cast<int>(v);
+    }
+    auto v = it->get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  if (it->is_number_float()) {
+    double d = it->get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return static_cast<int>(d);
+  }
+  if (it->is_string()) {
+    std::string_view s = it->get_ref<const std::string&>();
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+// A field as text: a text as it is, another value as JSON, absent as "".
+std::string ReadText(const engine::Json& json, const char* key) {
+  auto it = json.find(key);
+  if (it == json.end() || it->is_null()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  return engine::JsonText(*it);
+}
+
+std::optional<engine::Json> ParseObject(const std::string& jsonstr) {
+  auto json = engine::ParseJson(jsonstr, "SDK answer");
+  if (json && !json->is_object()) {
+    engine::Log::Warning("SDK answer is not a JSON object: " + jsonstr);
+    return std::nullopt;
+  }
+  return json;
+}
+
+SDKManager* Manager() { return GameFrameEntry::GetModule<SDKManager>(); }
+
+}  // namespace
+
+void SDKCallbackListener::Awake() {
+  static const bool registered =
+      (engine::Messages::Register<SDKCallbackListener, const std::string&>(kCallbackMethod,
+                                                                           &SDKCallbackListener::Z3DCallback),
+       true);
+  (void)registered;
+  engine::GameObject* root = Owner().Root();
+  engine::SdkStandIn::Instance().SetReceiver(root ? root->Name() : Owner().Name(), kCallbackMethod);
+}
+
+void SDKCallbackListener::Z3DCallback(const std::string& jsonstr) {
+  auto json = ParseObject(jsonstr);
+  if (!json) return;
+  std::optional<int> callbackType = ReadInt(*json, "callbackType");
+  if (!callbackType) {
+    engine::Log::Warning("SDK answer without a callback type: " + jsonstr);
+    return;
+  }
+  if (*callbackType != kLoginCallbackType) return;
+  std::optional<int> result = ReadInt(*json, "result");
+  if (!result) {
+    // The game waits for this answer; one it cannot read is a failed login.
+    Manager()->OnLoginError(ReadText(*json, "errormsg").empty() ? "the login answer carries no result"
+                                                                : ReadText(*json, "errormsg"));
+    return;
+  }
+  LoginCallback(*result, jsonstr);
+}
+
+void SDKCallbackListener::LoginCallback(int result, const std::string& jsonstr) {
+  auto json = ParseObject(jsonstr);
+  if (!json) return;
+  SDKManager* manager = Manager();
+  const std::string errormsg = ReadText(*json, "errormsg");
+  switch (result) {
+    case kLoginSucceeded: {
+      auto key = json->find("accessKey");
+      // A login is only as good as its access key.
+      if (key == json->end() || !key->is_string() || key->get_ref<const std::string&>().empty()) {
+        manager->OnLoginError(errormsg.empty() ? "the login answer carries no access key" : errormsg);
+        return;
+      }
+      manager->OnLoginSucceeded(key->get<std::string>());
+      return;
+    }
+    case kLoginAgain:
+      manager->OnLoginRetry();
+      return;
+    case kLoginFailed:
+      manager->OnLoginError(errormsg);
+      return;
+    default:
+      // Unanswered, the game would wait in the login for good.
+      manager->OnLoginError(errormsg.empty() ? engine::Format("unknown login result {0}", result) : errormsg);
+      return;
+  }
+}
+
+}  // namespace avg

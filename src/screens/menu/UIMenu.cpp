@@ -1,0 +1,211 @@
+#include "src/screens/menu/UIMenu.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "engine/anim/Animator.h"
+#include "engine/canvas/Button.h"
+#include "engine/core/GameObject.h"
+#include "src/assets/GameSystemDefine.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
+#include "src/extras/standins/MarchingSystem.h"
+#include "src/screens/settings/GameSettingSystem.h"
+#include "src/screens/menu/MenuSystem.h"
+#include "src/screens/saveload/SaveLoadSystem.h"
+#include "src/screens/menu/UIMenuEvent.h"
+#include "src/sound/SoundManager.h"
+#include "src/state/GameDataSystem.h"
+#include "src/ui/ButtonSoundEffect.h"
+
+namespace avg {
+
+namespace {
+
+GameSystemManager* Systems() { return GameEntry::GameSystem(); }
+
+engine::Button* FindButton(engine::GameObject& root, std::string_view name) {
+  engine::GameObject* node = root.FindDeep(name);
+  engine::Button* button = node ? node->GetComponent<engine::Button>() : nullptr;
+  if (!button) Log::Error("[UIMenu] The template has no button \"{0}\"", name);
+  return button;
+}
+
+// Through the button's sound companion (added, silent, when the template has
+// none), so the sound plays after the handler.
+void BindWithSound(engine::Button* btn, std::function<void()> handler) {
+  if (!btn) return;
+  ButtonSoundEffect* sound = btn->Owner().GetComponent<ButtonSoundEffect>();
+  if (!sound) sound = btn->Owner().AddComponent<ButtonSoundEffect>();
+  sound->AddBtnClick(std::move(handler));
+}
+
+void BindPlain(engine::Button* btn, std::function<void()> handler) {
+  if (btn) btn->OnClick().AddListener(std::move(handler));
+}
+
+void PlaySpecialSound() {
+  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, UIMenu::kSpecialButtonSound);
+}
+
+// Screens the menu leads to that this build does not have yet.
+void NotAvailable(std::string_view what) { Log::Info("[UIMenu] {0} is not available yet", what); }
+
+}  // namespace
+
+int UIMenu::AniTypeOf(bool chapterUnlocked, bool affectionUnlocked) {
+  if (chapterUnlocked) return affectionUnlocked ? kAniAllUnlock : kAniOnlyMarchingUnlock;
+  return affectionUnlocked ? kAniOnlyFeelingUnlock : kAniAllLock;
+}
+
+int UIMenu::FeelingState() {
+  GameDataSystem* data = GameEntry::GameDataManager();
+  if (!data) return 0;
+  // Route characters 1 to 12, in order.
+  static constexpr std::array<std::string_view, 12> kRoster = {
+      GameSystemDefine::FLAG_FEELING_GARV_UNLOCK, GameSystemDefine::FLAG_FEELING_ZUB_UNLOCK,
+      GameSystemDefine::FLAG_FEELING_VYX_UNLOCK,  GameSystemDefine::FLAG_FEELING_LUSK_UNLOCK,
+      GameSystemDefine::FLAG_FEELING_FENK_UNLOCK, GameSystemDefine::FLAG_FEELING_CUVE_UNLOCK,
+      GameSystemDefine::FLAG_FEELING_JOM_UNLOCK,  GameSystemDefine::FLAG_FEELING_TOLV_UNLOCK,
+      GameSystemDefine::FLAG_FEELING_WOV_UNLOCK,  GameSystemDefine::FLAG_FEELING_QOX_UNLOCK,
+      GameSystemDefine::FLAG_FEELING_WESP_UNLOCK, GameSystemDefine::FLAG_FEELING_QIRN_UNLOCK};
+  for (std::string_view flag : kRoster)
+    if (data->GetMainDataFlag(flag) == 1) return 1;
+  return 0;
+}
+
+void UIMenu::Collect() {
+  CurrentUIType().UIForms_Type = UIFormType::Menu;
+  CurrentUIType().UIForms_ShowMode = UIFormShowMode::Normal;
+  engine::GameObject* root = transform();
+  if (!root) return;
+  BtnReturn = engine::Ref<engine::Button>(FindButton(*root, "Title"));
+  BtnClose = engine::Ref<engine::Button>(FindButton(*root, "bg"));
+  BtnFeeling = engine::Ref<engine::Button>(FindButton(*root, "Duishilu"));
+  BtnSave = engine::Ref<engine::Button>(FindButton(*root, "Save"));
+  BtnLoad = engine::Ref<engine::Button>(FindButton(*root, "Load"));
+  BtnSetting = engine::Ref<engine::Button>(FindButton(*root, "Setting"));
+  BtnXingjunlu = engine::Ref<engine::Button>(FindButton(*root, "Xingjunlu"));
+  BtnDictionary = engine::Ref<engine::Button>(FindButton(*root, "Dictionary"));
+  m_btnMask = engine::Ref<engine::Button>(FindButton(*root, "Mask"));
+  m_UIAni = engine::Ref<engine::Animator>(root->GetComponent<engine::Animator>());
+  if (!m_UIAni) Log::Error("[UIMenu] No animator on {0}: the menu shows and closes without animation", root->Name());
+
+  UIMenuEvent::RegisterMessages();
+  UIMenuEvent* events = root->GetComponent<UIMenuEvent>();
+  if (!events) events = root->AddComponent<UIMenuEvent>();
+  menuevent = engine::Ref<UIMenuEvent>(events);
+  // The form lives as long as its object, and the handlers only run from
+  // that object, so they may hold the form itself.
+  events->OnShowCompleteEventByAllLock = [this] { OnShowAniComplete(); };
+  events->OnShowCompleteEventByOnlyMarchingUnlock = [this] { OnShowAniComplete(); };
+  events->OnShowCompleteEventByAllUnlock = [this] { OnShowAniComplete(); };
+  events->OnHideCompleteEventByAllLock = [this] { OnCloseAniComplete(); };
+  events->OnHideCompleteEventByOnlyMarchingUnlock = [this] { OnCloseAniComplete(); };
+  events->OnHideCompleteEventByAllUnlock = [this] { OnCloseAniComplete(); };
+
+  BindWithSound(BtnReturn.Get(), [this] { OnReturnClick(); });
+  BindWithSound(BtnSetting.Get(), [this] { OnSettingClick(); });
+  BindWithSound(BtnSave.Get(), [this] { OnSaveClick(); });
+  BindWithSound(BtnLoad.Get(), [this] { OnLoadClick(); });
+  BindWithSound(BtnDictionary.Get(), [this] { OnDictionaryClick(); });
+  BindPlain(BtnFeeling.Get(), [this] { OnFeelingClick(); });
+  BindPlain(BtnXingjunlu.Get(), [this] { OnXingJunLuClick(); });
+  BindPlain(BtnClose.Get(), [this] { OnCloseClick(); });
+  BindPlain(m_btnMask.Get(), [this] { OnMaskClick(); });
+}
+
+void UIMenu::Display() {
+  BaseUIForm::Display();
+  RefreshView();
+}
+
+void UIMenu::Hiding() { BaseUIForm::Hiding(); }
+
+void UIMenu::Redisplay() { BaseUIForm::Redisplay(); }
+
+void UIMenu::RefreshView() {
+  const bool chapter = MarchingSystem::IsMarchingUnlock();
+  const bool affection = FeelingState() == 1;
+  if (engine::Button* b = BtnXingjunlu.Get()) b->SetEnabled(chapter);
+  if (engine::Button* b = BtnFeeling.Get()) b->SetEnabled(affection);
+  if (engine::Animator* ani = m_UIAni.Get()) {
+    // A menu shown again starts its show from the beginning, whatever the
+    // last opening left the animator in.
+    ani->SetEnabled(true);
+    ani->SetBool("ishide", false);
+    ani->Play("idle");
+    ani->SetInteger("anitype", AniTypeOf(chapter, affection));
+  }
+  SetMask(true);
+  // Without an animator no show-complete event comes: the menu is usable at once.
+  if (!m_UIAni) SetMask(false);
+}
+
+void UIMenu::SetMask(bool shown) {
+  if (engine::Button* mask = m_btnMask.Get()) mask->Owner().SetActive(shown);
+}
+
+bool UIMenu::MaskShown() const {
+  const engine::Button* mask = m_btnMask.Get();
+  return mask && mask->Owner().ActiveSelf();
+}
+
+void UIMenu::OnShowAniComplete() { SetMask(false); }
+
+void UIMenu::OnCloseClick() {
+  engine::Animator* ani = m_UIAni.Get();
+  if (!ani) {
+    CloseUIForm();
+    return;
+  }
+  ani->SetEnabled(true);
+  SetMask(true);
+  ani->SetBool("ishide", true);
+  ani->SetInteger("anitype", kAniHide);
+}
+
+void UIMenu::OnCloseAniComplete() {
+  SetMask(false);
+  if (engine::Animator* ani = m_UIAni.Get()) ani->SetBool("ishide", false);
+  CloseUIForm();
+}
+
+void UIMenu::OnReturnClick() {
+  if (MenuSystem* menu = Systems() ? Systems()->MenuSystem() : nullptr) menu->CloseUIMenu();
+  else Log::Error("[UIMenu] No menu system to ask whether to return to the title");
+}
+
+void UIMenu::OnSettingClick() {
+  if (GameSettingSystem* settings = Systems() ? Systems()->GameSettingSystem() : nullptr)
+    settings->ShowUISetting(ENUM_SETTING_CATALOGUE::GameSetting);
+  else Log::Error("[UIMenu] No settings system to open the settings screen");
+}
+
+void UIMenu::OnSaveClick() {
+  if (SaveLoadSystem* saves = Systems() ? Systems()->UISaveLoadSystem() : nullptr) saves->OpenSaveView();
+  else Log::Error("[UIMenu] No save and load system to open the save screen");
+}
+
+void UIMenu::OnLoadClick() {
+  if (SaveLoadSystem* saves = Systems() ? Systems()->UISaveLoadSystem() : nullptr) saves->OpenLoadView();
+  else Log::Error("[UIMenu] No save and load system to open the load screen");
+}
+
+void UIMenu::OnDictionaryClick() { NotAvailable("The glossary"); }
+
+void UIMenu::OnFeelingClick() {
+  // The button is inert while locked; a call past it is ignored too.
+  if (FeelingState() != 1) return;
+  PlaySpecialSound();
+  NotAvailable("The affection screen");
+}
+
+void UIMenu::OnXingJunLuClick() {
+  PlaySpecialSound();
+  NotAvailable("The chapter screen");
+}
+
+}  // namespace avg

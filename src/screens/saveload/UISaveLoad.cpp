@@ -1,0 +1,157 @@
+#include "src/screens/saveload/UISaveLoad.h"
+
+#include <any>
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RecyclingScrollView.h"
+#include "engine/canvas/ScrollCellSource.h"
+#include "engine/core/GameObject.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameFrameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/IProcess.h"
+#include "src/core/Log.h"
+#include "src/core/ProcessManager.h"
+#include "src/screens/saveload/SaveLoadItem.h"
+#include "src/screens/saveload/SaveLoadSystem.h"
+#include "src/screens/saveload/SaveLoadViewModel.h"
+#include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/ObjectPoolComponent.h"
+#include "src/ui/SaveLoadCellSource.h"
+#include "src/ui/UIComponent.h"
+
+namespace avg {
+
+namespace {
+
+// The icon images of the chapters, by key.
+constexpr std::array<const char*, 14> kIconKeys{"1", "2", "3", "4",  "5",  "6",  "7",
+                                                "8", "9", "10", "11", "12", "99", "new"};
+
+SaveLoadSystem* System() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  return systems ? systems->UISaveLoadSystem() : nullptr;
+}
+
+engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
+  engine::GameObject* child = root.Find(path);
+  if (!child) Log::Error("[UISaveLoad] The template has no \"{0}\"", path);
+  return child;
+}
+
+template <typename T>
+T* ChildPart(engine::GameObject& root, std::string_view path) {
+  engine::GameObject* child = Child(root, path);
+  T* part = child ? child->GetComponent<T>() : nullptr;
+  if (child && !part) Log::Error("[UISaveLoad] \"{0}\" lacks the part the form needs", path);
+  return part;
+}
+
+}  // namespace
+
+UIFormShowMode UISaveLoad::GetFormShowMode() const {
+  ProcessManager* processes = GameFrameEntry::FindModule<ProcessManager>();
+  IProcess* current = processes ? processes->CurrentProcess() : nullptr;
+  const bool atTitle = current && current->ProcessType() == static_cast<int>(ENUM_PROCESSTYPE::HomeWorld);
+  return atTitle ? UIFormShowMode::HideOther : UIFormShowMode::Normal;
+}
+
+void UISaveLoad::Collect() {
+  BaseUIForm::Collect();
+  CurrentUIType().UIForms_ShowMode = UIFormShowMode::Normal;
+  CurrentUIType().UIForms_Type = UIFormType::Menu;
+  SaveLoadItem::RegisterMessages();
+  engine::GameObject* root = transform();
+  if (!root) return;
+  m_LoadTextTransf = engine::Ref<engine::GameObject>(Child(*root, "LoadText"));
+  m_SaveTextTransf = engine::Ref<engine::GameObject>(Child(*root, "SaveText"));
+  m_ScrollView = engine::Ref<engine::RecyclingScrollView>(ChildPart<engine::RecyclingScrollView>(*root, "ScrollList"));
+  m_ScrollBar = engine::Ref<engine::GameObject>(Child(*root, "ScrollList/Scrollbar Vertical"));
+  m_itemPre = engine::Ref<engine::GameObject>(Child(*root, "ScrollList/item"));
+  BtnReturn = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "back"));
+  BtnBG = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "bg"));
+  for (const char* key : kIconKeys) {
+    const std::string path = std::string("ItemIconGroup/") + key;
+    if (engine::Image* icon = ChildPart<engine::Image>(*root, path)) m_ItemIconGroup[key] = engine::Ref<engine::Image>(icon);
+  }
+  if (engine::GameObject* item = m_itemPre.Get()) {
+    // The template stays hidden; its copies are the cells.
+    item->SetActive(false);
+    if (!item->GetComponent<SaveLoadItem>()) item->AddComponent<SaveLoadItem>();
+  }
+  if (engine::Button* back = BtnReturn.Get()) {
+    ButtonSoundEffect* sound = back->Owner().GetComponent<ButtonSoundEffect>();
+    if (!sound) sound = back->Owner().AddComponent<ButtonSoundEffect>();
+    sound->AddBtnClick([] {
+      if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI<UISaveLoad>();
+    });
+  }
+  // Taps beside the list land here and do nothing.
+  if (engine::Button* bg = BtnBG.Get()) bg->OnClick().AddListener([] {});
+  AttachIcons();
+}
+
+void UISaveLoad::AttachIcons() {
+  SaveLoadSystem* system = System();
+  if (!system) return;
+  // The form lives as long as its object, and the system drops the lookup
+  // when the form hides, so the lookup may hold the form itself.
+  system->ConvertIconFunc = [this](std::string_view name) { return GetImgSpriteByName(name); };
+}
+
+void UISaveLoad::Display() {
+  BaseUIForm::Display();
+  if (SaveLoadSystem* system = System(); system && !system->ConvertIconFunc) AttachIcons();
+  if (const auto* view = std::any_cast<SaveLoadViewModel>(&data)) Refresh(*view);
+}
+
+void UISaveLoad::Redisplay() { BaseUIForm::Redisplay(); }
+
+void UISaveLoad::Refresh(const SaveLoadViewModel& viewdata) {
+  m_viewType = viewdata.ViewType;
+  if (engine::GameObject* title = m_LoadTextTransf.Get()) title->SetActive(viewdata.ViewType == 1);
+  if (engine::GameObject* title = m_SaveTextTransf.Get()) title->SetActive(viewdata.ViewType == 0);
+  if (engine::GameObject* item = m_itemPre.Get())
+    if (SaveLoadItem* cell = item->GetComponent<SaveLoadItem>()) cell->DataType = viewdata.ViewType;
+
+  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  engine::RecyclingScrollView* list = m_ScrollView.Get();
+  // The cells of the last showing go back before the pool is set up again.
+  if (list) list->ClearCells();
+  if (pools) pools->InitPoolByType(ENUM_POOLTYPE::SaveLoadItem, m_itemPre.Get());
+  else Log::Error("[UISaveLoad] No object pools; the list stays empty");
+
+  if (viewdata.MaxDataCount > 0 && list && pools) {
+    if (engine::GameObject* bar = m_ScrollBar.Get()) bar->SetActive(true);
+    list->SetTotalCount(viewdata.MaxDataCount);
+    engine::InstallCellSource(*list, std::make_shared<SaveLoadCellSource>());
+    list->RefillCells(0);
+    return;
+  }
+  if (list) list->SetTotalCount(0);
+  if (engine::GameObject* bar = m_ScrollBar.Get()) bar->SetActive(false);
+  if (viewdata.ViewType == 1)
+    if (SaveLoadSystem* system = System()) system->ShowLoadViewNoDataTip();
+}
+
+void UISaveLoad::Hiding() {
+  BaseUIForm::Hiding();
+  // The shown cells are given back first, so the pool disposes of them too.
+  if (engine::RecyclingScrollView* list = m_ScrollView.Get()) list->ClearCells();
+  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemovePool(ENUM_POOLTYPE::SaveLoadItem);
+  if (SaveLoadSystem* system = System()) system->ConvertIconFunc = nullptr;
+}
+
+std::shared_ptr<engine::Sprite> UISaveLoad::GetImgSpriteByName(std::string_view name) const {
+  auto it = m_ItemIconGroup.find(name);
+  if (it == m_ItemIconGroup.end()) return nullptr;
+  const engine::Image* image = it->second.Get();
+  return image ? image->GetSprite() : nullptr;
+}
+
+}  // namespace avg

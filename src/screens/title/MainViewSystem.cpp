@@ -1,0 +1,48 @@
+#include "src/screens/title/MainViewSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
+#include "src/extras/standins/MarchingSystem.h"
+#include "src/screens/title/UIMain.h"
+#include "src/screens/title/UIMainViewData.h"
+#include "src/ui/GameCommonTextSystem.h"
+#include "src/ui/UIComponent.h"
+
+namespace avg {
+
+void MainViewSystem::ShowUIMain() {
+  UIComponent* ui = GameEntry::UI();
+  if (!ui) {
+    Log::Error("[MainViewSystem] No form facade to show the title");
+    return;
+  }
+  UIMainViewData view;
+  view.ViewState = 1;
+  view.MarchingLockState = MarchingSystem::IsMarchingUnlock();
+  ui->ShowUIForms<UIMain>(view);
+}
+
+void MainViewSystem::ReturnUIMain() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  ::avg::GameCommonTextSystem* text = systems ? systems->GameCommonTextSystem() : nullptr;
+  if (!text) {
+    Log::Error("[MainViewSystem] No confirm dialog to ask whether to quit");
+    return;
+  }
+  // The answer may come after this system has been rebuilt, so it is looked
+  // up again when the player answers.
+  text->ShowCommonUI(ENUM_COMMON_TEXTTYPE::ReturnTip, {}, nullptr, [](bool result, const std::any& data) {
+    GameSystemManager* systems = GameEntry::GameSystem();
+    if (::avg::MainViewSystem* self = systems ? systems->MainViewSystem() : nullptr)
+      self->OnReturnClickCallback(result, data);
+  });
+}
+
+void MainViewSystem::OnReturnClickCallback(bool result, const std::any&) {
+  if (!result) return;
+  if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
+}
+
+}  // namespace avg

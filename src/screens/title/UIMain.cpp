@@ -1,0 +1,124 @@
+#include "src/screens/title/UIMain.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
+#include "engine/core/GameObject.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/IProcessTransfer.h"
+#include "src/core/Log.h"
+#include "src/screens/settings/GameSettingSystem.h"
+#include "src/screens/title/UIMainAnimatorController.h"
+#include "src/screens/saveload/SaveLoadSystem.h"
+#include "src/screens/title/UIMainViewData.h"
+#include "src/sound/SoundManager.h"
+#include "src/ui/ButtonSoundEffect.h"
+
+namespace avg {
+
+namespace {
+
+// The chapter button plays this sound itself, before the screen opens.
+constexpr std::uint32_t kChapterSound = 484;
+
+engine::Button* FindButton(engine::GameObject& root, std::string_view path) {
+  engine::GameObject* obj = root.Find(path);
+  engine::Button* btn = obj ? obj->GetComponent<engine::Button>() : nullptr;
+  if (!btn) Log::Error("[UIMain] No button \"{0}\" under {1}", path, root.Name());
+  return btn;
+}
+
+// Binds a click through the button's sound companion (added, silent, when
+// the template has none), so the sound plays after the handler.
+void BindWithSound(engine::Button* btn, std::function<void()> handler) {
+  if (!btn) return;
+  ButtonSoundEffect* sound = btn->Owner().GetComponent<ButtonSoundEffect>();
+  if (!sound) sound = btn->Owner().AddComponent<ButtonSoundEffect>();
+  sound->AddBtnClick(std::move(handler));
+}
+
+// Screens the title leads to that this build does not have yet.
+void NotAvailable(std::string_view what) { Log::Info("[UIMain] {0} is not available yet", what); }
+
+}  // namespace
+
+void UIMain::Collect() {
+  engine::GameObject* root = transform();
+  if (!root) return;
+  BtnStart = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnStart"));
+  BtnQuit = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnQuit"));
+  BtnContinue = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnContinue"));
+  BtnSetting = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnSetting"));
+  BtnXingjunlu = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnXingjunlu"));
+  BtnDictionary = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnDictionary"));
+  BtnShow = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnShow"));
+
+  // The form lives as long as its object, and the handlers only run from
+  // clicks on that object, so they may hold the form itself.
+  BindWithSound(BtnStart.Get(), [this] { OnStartClick(); });
+  BindWithSound(BtnContinue.Get(), [this] { OnLoadClick(); });
+  BindWithSound(BtnSetting.Get(), [this] { OnSettingClick(); });
+  if (engine::Button* btn = BtnXingjunlu.Get()) btn->OnClick().AddListener([this] { OnXingJunLuClick(); });
+  BindWithSound(BtnDictionary.Get(), [this] { OnDictionaryClick(); });
+  BindWithSound(BtnShow.Get(), [this] { OnAppreciationClick(); });
+  // The quit button has no action: leaving goes through the back key.
+
+  UIMainAnimatorController* controller = root->AddComponent<UIMainAnimatorController>();
+  controller->InitUI();
+}
+
+void UIMain::Display() {
+  BaseUIForm::Display();
+  Refresh();
+}
+
+void UIMain::Redisplay() {
+  BaseUIForm::Redisplay();
+  Refresh();
+}
+
+void UIMain::Refresh() {
+  const UIMainViewData* view = std::any_cast<UIMainViewData>(&data);
+  if (!view || view->ViewState != 1) return;
+  isMarchingUnLock = view->MarchingLockState;
+  engine::Button* btn = BtnXingjunlu.Get();
+  if (!btn) return;
+  btn->SetEnabled(isMarchingUnLock);
+  // The button's own picture is only its hit area and stays fully
+  // transparent whatever its shade; the label shows the looks.
+  if (engine::Image* img = btn->Owner().GetComponent<engine::Image>()) {
+    const float shade = isMarchingUnLock ? 1.0f : 0.5f;
+    img->SetColor(engine::Color{shade, shade, shade, 0.0f});
+  }
+}
+
+// A new game always begins with the configured start script and function.
+void UIMain::OnStartClick() {
+  if (IProcessTransfer* transfers = IProcessTransfer::Current()) transfers->HomeTransferToDungeonByNew("", "");
+}
+// Offered always: without saves the load screen says there is nothing to load.
+void UIMain::OnLoadClick() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  if (SaveLoadSystem* saves = systems ? systems->UISaveLoadSystem() : nullptr) saves->OpenLoadView();
+  else Log::Error("[UIMain] No save and load system to open the load screen");
+}
+void UIMain::OnSettingClick() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->Open();
+  else Log::Error("[UIMain] No settings system to open the settings screen");
+}
+
+void UIMain::OnXingJunLuClick() {
+  if (!isMarchingUnLock) return;
+  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
+  NotAvailable("The chapter screen");
+}
+
+void UIMain::OnDictionaryClick() { NotAvailable("The glossary"); }
+void UIMain::OnAppreciationClick() { NotAvailable("The extras hub"); }
+
+}  // namespace avg

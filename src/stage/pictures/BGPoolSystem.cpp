@@ -1,0 +1,36 @@
+#include "src/stage/pictures/BGPoolSystem.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "src/core/GameEntry.h"
+#include "src/ui/ObjectPoolComponent.h"
+
+namespace avg {
+
+engine::GameObject* BGPoolSystem::GetBGObj(int seed) {
+  const std::string name = std::to_string(seed);
+  if (auto it = m_BGObjDic.find(name); it != m_BGObjDic.end()) {
+    if (engine::GameObject* obj = it->second.Get()) return obj;
+    m_BGObjDic.erase(it);  // destroyed under us (a scene teardown): draw a new one
+  }
+  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::BG) : nullptr;
+  if (!obj) {
+    engine::Log::Error(engine::Format("[BGPoolSystem] no background object for seed {0}: the BG pool gave none", seed));
+    return nullptr;
+  }
+  obj->SetName(name);
+  m_BGObjDic.emplace(name, engine::Ref<engine::GameObject>(obj));
+  return obj;
+}
+
+void BGPoolSystem::DeleteBGObj(std::string_view name) {
+  auto it = m_BGObjDic.find(name);
+  if (it == m_BGObjDic.end()) return;
+  engine::GameObject* obj = it->second.Get();
+  m_BGObjDic.erase(it);
+  if (!obj) return;
+  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemoveObject(ENUM_POOLTYPE::BG, obj);
+}
+
+}  // namespace avg

@@ -1,0 +1,83 @@
+#include "src/stage/tweens/ImageFadeOut.h"
+
+#include "engine/canvas/RawImage.h"
+#include "engine/tween/Tween.h"
+#include "src/assets/tables/ENUM_IMAGE_TYPE.h"
+#include "src/core/GameEntry.h"
+#include "src/stage/BackCanvasComponent.h"
+#include "src/stage/StageActions.h"
+
+namespace avg {
+
+engine::GameObject* ImageFadeOut::GetTarget() {
+  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  if (!canvas || !_args) return nullptr;
+  switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
+    case ENUM_IMAGE_TYPE::Item: return canvas->ItemMgr() ? canvas->ItemMgr()->ItemImgTransf() : nullptr;
+    case ENUM_IMAGE_TYPE::FG: return canvas->FgMgr() ? canvas->FgMgr()->FGImgTransf() : nullptr;
+    case ENUM_IMAGE_TYPE::BG: {
+      BGManager* bg = canvas->BgMgr();
+      return bg && bg->isHasImgByName(_bgseed) ? bg->GetImgTransfByName(_bgseed) : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+void ImageFadeOut::Execute() {
+  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  _bgseed = canvas && canvas->BgMgr() ? canvas->BgMgr()->CurBGSeed : -1;
+  BaseTween::Execute();
+  engine::GameObject* target = _target.Get();
+  engine::RawImage* img = target ? target->GetComponent<engine::RawImage>() : nullptr;
+  if (!img) {
+    CannotStart("no picture to fade out");
+    return;
+  }
+  engine::Ref<engine::RawImage> ref(img);
+  auto get = [ref] { return ref ? ref->GetColor() : engine::Color::White(); };
+  auto set = [ref](engine::Color c) {
+    if (ref) ref->SetColor(c);
+  };
+  if (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType) == ENUM_IMAGE_TYPE::BG) {
+    if (Skipping()) {
+      OnImageFadeOutComplete();
+    } else {
+      // The old background stays fully opaque while the new one fades in above it.
+      engine::Tween hold = engine::Tween::Fade(img, get, set, 1.0f, _args->Time);
+      hold.SetDelay(_args->DelayTime).SetEase(EaseOf());
+      Track(hold, [this] { OnImageFadeOutComplete(); });
+    }
+    StageRecord::RemoveBG(_bgseed);
+  } else if (Skipping()) {
+    img->SetAlpha(_args->alpha);
+    OnImageFadeOutComplete();
+  } else {
+    engine::Tween fade = engine::Tween::Fade(img, get, set, _args->alpha, _args->Time);
+    fade.SetEase(EaseOf());
+    Track(fade, [this] { OnImageFadeOutComplete(); });
+  }
+  // The command does not wait for a fade-out; its batch does.
+  isExecute = true;
+}
+
+void ImageFadeOut::OnImageFadeOutComplete() {
+  switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
+    case ENUM_IMAGE_TYPE::Item: StageRecord::Remove(ENUM_SAVE_COMMAND::Item); break;
+    case ENUM_IMAGE_TYPE::FG: StageRecord::Remove(ENUM_SAVE_COMMAND::FG); break;
+    default: break;
+  }
+  OnTweenComplete();
+}
+
+void ImageFadeOut::TweenDispose() {
+  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  if (!canvas || !_args) return;
+  switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
+    case ENUM_IMAGE_TYPE::BG: canvas->BGRemoveWhenCovered(_bgseed); break;
+    case ENUM_IMAGE_TYPE::FG: canvas->FGRemove(); break;
+    case ENUM_IMAGE_TYPE::Item: canvas->ItemRemove(); break;
+    default: break;
+  }
+}
+
+}  // namespace avg

@@ -1,0 +1,20 @@
+#include "src/story/commands/DoCodeAction.h"
+
+#include "src/core/GameEntry.h"
+#include "src/core/Log.h"
+#include "src/state/GameDataSystem.h"
+#include "src/state/GameGlobalData.h"
+
+namespace avg {
+
+void DoCodeAction::Do() {
+  GameDataSystem* data = GameEntry::GameDataManager();
+  if (GameGlobalData* globals = data ? data->GameGlobalData() : nullptr) {
+    globals->JumpFuncName = m_func;
+  } else {
+    Log::Error("DoCodeAction: no run-time globals; the jump to {0} is dropped", m_func);
+  }
+  PassThroughAction::Do();
+}
+
+}  // namespace avg

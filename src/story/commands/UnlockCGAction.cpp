@@ -1,0 +1,33 @@
+#include "src/story/commands/UnlockCGAction.h"
+
+#include <charconv>
+#include <string>
+
+#include "src/core/GameEntry.h"
+#include "src/core/Log.h"
+#include "src/state/GameDataSystem.h"
+
+namespace avg {
+
+UnlockCGAction::UnlockCGAction(std::string_view text) {
+  args = std::string(text);
+  std::uint32_t id = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, id);
+  if (!text.empty() && ec == std::errc() && ptr == end) m_id = id;
+}
+
+UnlockCGAction::UnlockCGAction(std::uint32_t id) : m_id(id) { args = std::to_string(id); }
+
+void UnlockCGAction::Do() {
+  if (!m_id) {
+    Log::Error("UnlockCGAction: \"{0}\" is no picture id; nothing is unlocked", args);
+  } else if (GameDataSystem* data = GameEntry::GameDataManager()) {
+    data->UnlockCG(*m_id);
+  } else {
+    Log::Error("UnlockCGAction: no game data; picture {0} is not unlocked", *m_id);
+  }
+  PassThroughAction::Do();
+}
+
+}  // namespace avg

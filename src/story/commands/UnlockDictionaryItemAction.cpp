@@ -1,0 +1,23 @@
+#include "src/story/commands/UnlockDictionaryItemAction.h"
+
+#include "engine/core/Format.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
+#include "src/story/talk/TalkSystem.h"
+
+namespace avg {
+
+UnlockDictionaryItemAction::UnlockDictionaryItemAction(std::int32_t scriptName, std::string_view highlightText)
+    : m_scriptName(scriptName), m_highlightText(highlightText) {
+  args = engine::Format("{0} {1}", scriptName, highlightText);
+}
+
+void UnlockDictionaryItemAction::Do() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  if (TalkSystem* talk = systems ? systems->TalkSystem() : nullptr) talk->SetupDictionaryText(m_scriptName, m_highlightText);
+  else Log::Error("UnlockDictionaryItemAction: no talk system; the word {0} is not registered", m_highlightText);
+  PassThroughAction::Do();
+}
+
+}  // namespace avg

@@ -1,0 +1,66 @@
+#include "src/story/commands/WaitAction.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
+#include "src/story/runner/AVGRestrictSystem.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/runner/ScriptWaitSystem.h"
+
+namespace avg {
+
+WaitAction::WaitAction(std::string_view text) {
+  if (std::optional<ArgDict> parsed = SetArgs(text)) dict = std::move(*parsed);
+  auto t = dict.find("t");
+  if (t == dict.end()) throw std::invalid_argument("a wait needs its time \"t\" in seconds");
+  std::optional<float> seconds = AVGUtils::ParseFloat(t->second);
+  if (!seconds || std::isnan(*seconds))
+    throw std::invalid_argument("the wait time \"t:" + t->second + "\" is not a number of seconds");
+  if (*seconds < 0 || !std::isfinite(*seconds)) {
+    // A negative wait would never end; an endless one holds the story for good.
+    Log::Warning("WaitAction: the wait time {0} is not a time to wait; it waits 0 seconds", t->second);
+    *seconds = 0;
+  }
+  waiting = *seconds;
+}
+
+void WaitAction::Do() {
+  engine::Log::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
+  state = ActionState::Running;
+  float time = waiting;
+  const AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
+  const ENUM_SPEEDMODE mode = modes ? modes->CurSpeedMode() : ENUM_SPEEDMODE::Normal;
+  if ((mode == ENUM_SPEEDMODE::SpeedForce || mode == ENUM_SPEEDMODE::SpeedRead) &&
+      !AVGRestrictSystem::Instance().IsRestrictSpeed())
+    time = 0;
+  GameSystemManager* systems = GameEntry::GameSystem();
+  ScriptWaitSystem* timer = systems ? systems->ScriptWaitSystem() : nullptr;
+  if (!timer) {
+    Log::Error("WaitAction: no wait timer; the wait of {0} seconds ends at once", time);
+    OnComplete();
+    return;
+  }
+  std::weak_ptr<const int> life = m_life;
+  timer->StartWait(
+      time,
+      [this, life] {
+        if (!life.expired()) OnComplete();
+      },
+      m_life);
+}
+
+void WaitAction::OnComplete() {
+  if (state == ActionState::Complete) return;
+  ReportEnd();
+  state = ActionState::Complete;
+}
+
+engine::Routine WaitAction::Recover() { co_await engine::NextFrame{}; }
+
+}  // namespace avg

@@ -1,0 +1,338 @@
+#include "src/story/talk/UITalk.h"
+
+#include <any>
+
+#include "engine/canvas/Button.h"
+#include "engine/canvas/EventData.h"
+#include "engine/canvas/EventHandlers.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
+#include "engine/core/GameObject.h"
+#include "src/core/GameEntry.h"
+#include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
+#include "src/state/GameDataSystem.h"
+#include "src/state/GameGlobalData.h"
+#include "src/state/GameMenuSetting.h"
+#include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/talk/TalkSystem.h"
+#include "src/story/talk/TalkViewModel.h"
+#include "src/story/talk/TextUnits.h"
+
+namespace avg {
+
+namespace {
+
+TalkSystem* Talk() {
+  GameSystemManager* systems = GameEntry::GameSystem();
+  return systems ? systems->TalkSystem() : nullptr;
+}
+
+template <typename T>
+T* FindComponent(engine::GameObject* root, std::string_view path) {
+  engine::GameObject* node = root ? root->Find(path) : nullptr;
+  return node ? node->GetComponent<T>() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& node, bool active) {
+  if (engine::GameObject* object = node.Get()) object->SetActive(active);
+}
+
+template <typename T>
+void SetActiveOf(const engine::Ref<T>& component, bool active) {
+  if (T* c = component.Get()) c->Owner().SetActive(active);
+}
+
+void SetAlpha(const engine::Ref<engine::Image>& image, float alpha) {
+  if (engine::Image* i = image.Get()) i->SetAlpha(alpha);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (engine::Text* t = text.Get()) t->SetText(value);
+}
+
+// Brings the click area's presses to the window on screen.
+class PressRelay : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+ public:
+  void OnPointerDown(engine::PointerEventData& data) override {
+    if (data.button != engine::PointerButton::Left) return;
+    if (UITalk* window = Window()) window->OnMaskButtonPointerDown(data.position.x);
+  }
+  void OnPointerUp(engine::PointerEventData& data) override {
+    if (data.button != engine::PointerButton::Left) return;
+    if (UITalk* window = Window()) window->OnMaskButtonPointerUp();
+  }
+
+ private:
+  static UITalk* Window() {
+    TalkSystem* talk = Talk();
+    return talk ? talk->Window() : nullptr;
+  }
+};
+
+}  // namespace
+
+void UITalk::Collect() {
+  engine::GameObject* root = transform();
+  if (!root) return;
+  m_Group = root->Find("group");
+
+  m_Normal.node = root->Find("group/DialogNormalBG");
+  m_Normal.background = FindComponent<engine::Image>(root, "group/DialogNormalBG/BGImg");
+  m_Normal.plate = root->Find("group/DialogNormalBG/Speaker");
+  m_Normal.plateBackground = FindComponent<engine::Image>(root, "group/DialogNormalBG/Speaker/SpeakerImg");
+  m_Normal.name = FindComponent<engine::Text>(root, "group/DialogNormalBG/Speaker/Text");
+  m_Normal.text = FindComponent<engine::Text>(root, "group/DialogNormalBG/Text");
+
+  m_Memory.node = root->Find("group/DialogMemoryBg");
+  m_Memory.background = FindComponent<engine::Image>(root, "group/DialogMemoryBg/BGImg");
+  m_Memory.plate = root->Find("group/DialogMemoryBg/MemorySpeaker");
+  m_Memory.plateBackground = FindComponent<engine::Image>(root, "group/DialogMemoryBg/MemorySpeaker/SpeakerImg");
+  m_Memory.name = FindComponent<engine::Text>(root, "group/DialogMemoryBg/MemorySpeaker/Text");
+  m_Memory.text = FindComponent<engine::Text>(root, "group/DialogMemoryBg/Text");
+
+  m_CG.node = root->Find("group/DialogCGBg");
+  m_CG.background = FindComponent<engine::Image>(root, "group/DialogCGBg/BGImg");
+  m_CG.name = FindComponent<engine::Text>(root, "group/DialogCGBg/TextName");
+  m_CG.text = FindComponent<engine::Text>(root, "group/DialogCGBg/TextContent");
+
+  m_Center.node = root->Find("group/DialogCenter");
+  m_Center.text = FindComponent<engine::Text>(root, "group/DialogCenter/Text");
+
+  if (!m_Normal.text.Get()) Log::Warning("[UITalk] The template has no \"group/DialogNormalBG/Text\"; lines type unseen");
+
+  m_BtnDictionary = FindComponent<engine::Button>(root, "btncidian");
+  m_BtnMenu = FindComponent<engine::Button>(root, "btnmenu");
+  m_BtnClick = FindComponent<engine::Button>(root, "BtnClick");
+  if (!m_BtnClick.Get()) {
+    // A template without its click area: the whole window takes the taps
+    // through an invisible image, so its lines can still be completed.
+    Log::Warning("[UITalk] The template has no button \"BtnClick\"; the whole window takes the taps");
+    engine::Image* image = root->GetComponent<engine::Image>();
+    if (!image) image = root->AddComponent<engine::Image>();
+    if (image) image->SetAlpha(0);
+    m_BtnClick = root->AddComponent<engine::Button>();
+  }
+  if (engine::Button* button = m_BtnClick.Get()) {
+    // The tap reaches the window the talk system shows now, so a tap that
+    // outlives an unloaded window finds nothing.
+    button->OnClick().AddListener([] {
+      if (TalkSystem* talk = Talk())
+        if (UITalk* window = talk->Window()) window->OnClickAreaClick();
+    });
+    button->Owner().AddComponent<PressRelay>();
+  }
+  if (engine::Button* menu = m_BtnMenu.Get()) menu->OnClick().AddListener([] {
+      if (TalkSystem* talk = Talk())
+        if (UITalk* window = talk->Window()) window->OnMenuClick();
+    });
+
+  // The buttons start hidden: the first refresh decides.
+  SetActiveOf(m_BtnDictionary, false);
+  ShowLayout(kLayoutNormal);
+}
+
+void UITalk::Display() {
+  BaseUIForm::Display();
+  if (const TalkViewModel* page = std::any_cast<TalkViewModel>(&data)) RefreshView(*page);
+  else SetMenuButton();
+}
+
+void UITalk::Redisplay() {
+  BaseUIForm::Redisplay();
+  if (const TalkViewModel* page = std::any_cast<TalkViewModel>(&data)) RefreshView(*page);
+  else SetMenuButton();
+}
+
+void UITalk::Hiding() {
+  BaseUIForm::Hiding();
+  HideView();
+}
+
+UITalk::Panel* UITalk::PanelOf(std::int32_t layout) {
+  switch (layout) {
+    case kLayoutCenter: return &m_Center;
+    case kLayoutCG: return &m_CG;
+    case kLayoutMemory: return &m_Memory;
+    default: return &m_Normal;
+  }
+}
+
+void UITalk::ShowLayout(std::int32_t layout) {
+  m_layout = layout;
+  SetActive(m_Normal.node, layout == kLayoutNormal);
+  SetActive(m_Memory.node, layout == kLayoutMemory);
+  SetActive(m_CG.node, layout == kLayoutCG);
+  SetActive(m_Center.node, layout == kLayoutCenter);
+}
+
+void UITalk::RefreshView(const TalkViewModel& page) {
+  GameDataSystem* store = GameEntry::GameDataManager();
+  const GameMenuSetting* settings = store ? store->GetgameMenuSetting() : nullptr;
+  m_alpha = settings ? settings->DialogAlpha / 100.0f : 1.0f;
+  if (m_alpha < 0) m_alpha = 0;
+  if (m_alpha > 1) m_alpha = 1;
+
+  if (page.isClearView) {
+    ClearView();
+    SetMenuButton();
+    return;
+  }
+
+  // Lucency and unknown types have no panel of their own: shown in the
+  // Normal layout, so the line still types and completes.
+  const std::int32_t layout = page.UIType >= kLayoutCenter && page.UIType <= kLayoutMemory ? page.UIType : kLayoutNormal;
+  ShowLayout(layout);
+  Panel& panel = *PanelOf(layout);
+  m_name = layout == kLayoutCenter ? std::string() : page.SpeakerName;
+  m_content = page.Content;
+  switch (layout) {
+    case kLayoutCG:
+      SetAlpha(panel.background, m_alpha);
+      SetText(panel.name, m_name);
+      break;
+    case kLayoutNormal:
+    case kLayoutMemory:
+      SetAlpha(panel.background, m_alpha);
+      SetAlpha(panel.plateBackground, m_alpha);
+      SetActive(panel.plate, !m_name.empty());
+      SetText(panel.name, m_name);
+      break;
+    default:
+      if (engine::GameObject* node = panel.text.Get() ? &panel.text.Get()->Owner() : nullptr)
+        node->SetAnchoredPosition({page.TextPosX, page.TextPosY});
+      break;
+  }
+  m_hasDic = page.isHasDic;
+  SetActiveOf(m_BtnDictionary, m_hasDic && !m_groupHidden);
+
+  // A new line replaces whatever was typing before it.
+  m_typing.Kill();
+  engine::Text* target = panel.text.Get();
+  TalkSystem* talk = Talk();
+  AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
+  const ENUM_SPEEDMODE mode = modes ? modes->CurSpeedMode() : ENUM_SPEEDMODE::Normal;
+  if (page.isSelText || mode == ENUM_SPEEDMODE::SpeedForce || mode == ENUM_SPEEDMODE::SpeedRead) {
+    // Shown whole, never typed: the skip modes lay the text out once.
+    if (target) target->SetText(m_content);
+    if (talk) {
+      if (page.isSelText) talk->ChangeTextCompleteState(true);
+      else if (mode == ENUM_SPEEDMODE::SpeedForce) talk->ForceTalkComplete();
+      else talk->ReadTalkComplete();
+    }
+  } else {
+    float duration = 0;
+    if (modes) {
+      // The typing time counts the final content, colour tags included.
+      modes->SetTextLength(TextUnitLength(m_content));
+      duration = modes->GetCurSpeedValue();
+    }
+    // An empty text (or no typing time) is shown at once and counts as typed.
+    if (!m_typing.Start(target, m_content, duration, [this] { OnTextTweenComplete(); })) OnTextTweenComplete();
+  }
+  SetMenuButton();
+}
+
+void UITalk::SetMenuButton() {
+  const GameDataSystem* store = GameEntry::GameDataManager();
+  const GameGlobalData* global = store ? store->GameGlobalData() : nullptr;
+  m_menuShown = !(global && global->IsRestrictMenu);
+  SetActiveOf(m_BtnMenu, m_menuShown && !m_groupHidden);
+}
+
+void UITalk::ClearView() {
+  m_typing.Kill();
+  m_name.clear();
+  m_content.clear();
+  for (Panel* panel : {&m_Normal, &m_Memory, &m_CG, &m_Center}) {
+    SetText(panel->name, m_name);
+    SetText(panel->text, m_content);
+  }
+}
+
+void UITalk::HideView() {
+  SetActive(m_Normal.node, false);
+  SetActive(m_Memory.node, false);
+  SetActive(m_CG.node, false);
+  SetActive(m_Center.node, false);
+  SetActive(m_Normal.plate, false);
+  SetActive(m_Memory.plate, false);
+  ClearView();
+}
+
+void UITalk::Tick(float deltaTime) {
+  m_typing.Advance(deltaTime);
+  if (m_pressing && !m_longPressed) {
+    m_pressTime += deltaTime;
+    if (IsLongPress(m_pressTime)) OnMaskButtonLongPressComplete(m_pressX);
+  }
+}
+
+void UITalk::OnMaskButtonPointerDown(float x) {
+  m_pressing = true;
+  m_longPressed = false;
+  m_pressTime = 0;
+  m_pressX = x;
+}
+
+void UITalk::OnMaskButtonPointerUp() { m_pressing = false; }
+
+void UITalk::OnMaskButtonLongPressComplete(float x) {
+  m_longPressed = true;
+  TalkSystem* talk = Talk();
+  if (talk && talk->isTextComplete()) {
+    // A fixed half of the 1280-pixel screen, not the window's width.
+    if (QuickMenuOpener) QuickMenuOpener(x < 640);
+  } else if (m_typing.IsPlaying()) {
+    m_typing.Complete();
+  }
+}
+
+void UITalk::OnClickAreaClick() {
+  if (m_longPressed) {
+    m_longPressed = false;
+    return;
+  }
+  OnTap();
+}
+
+void UITalk::OnMenuClick() {
+  if (MenuOpener) MenuOpener();
+}
+
+void UITalk::OnTap() {
+  if (m_groupHidden) {
+    // The first tap on a hidden window only brings it back.
+    m_groupHidden = false;
+    SetActive(m_Group, true);
+    SetMenuButton();
+    SetActiveOf(m_BtnDictionary, true);
+    return;
+  }
+  if (m_typing.IsPlaying()) {
+    m_typing.Complete();
+    return;
+  }
+  if (TalkSystem* talk = Talk()) talk->TalkComplete();
+}
+
+void UITalk::OnQuickMenuHideHandle() {
+  m_groupHidden = true;
+  SetActive(m_Group, false);
+  SetActiveOf(m_BtnMenu, false);
+  SetActiveOf(m_BtnDictionary, false);
+}
+
+void UITalk::TextTweenComplete() {
+  if (m_typing.IsPlaying()) m_typing.Complete();
+}
+
+void UITalk::ResetTextTweenState() {
+  if (TalkSystem* talk = Talk()) talk->ChangeTextCompleteState(false);
+}
+
+void UITalk::OnTextTweenComplete() {
+  if (TalkSystem* talk = Talk()) talk->ChangeTextCompleteState(true);
+}
+
+}  // namespace avg
