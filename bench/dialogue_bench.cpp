@@ -25,6 +25,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
@@ -128,7 +129,7 @@ Figures Run(float forceSpeed, bool drawEveryFrame) {
     options.seed = 1;
     engine::SdkStandIn::Instance().Reset();
     engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(30);
+    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     {
       engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
