@@ -36,7 +36,7 @@ void ExpectEqual(const GameMainData& a, const GameMainData& b) {
   EXPECT_EQ(a.TextReadDic, b.TextReadDic);
   EXPECT_EQ(a.TextStateDic, b.TextStateDic);
   EXPECT_EQ(a.FlagDic, b.FlagDic);
-  for (int i = 0; i < GameSystemDefine::SAVEDATA_COUNT; ++i) {
+  for (int i = 0; i < avg::GameSystemDefine::SAVEDATA_COUNT; ++i) {
     SCOPED_TRACE(i);
     const auto& x = a.SaveDataNameList[static_cast<std::size_t>(i)];
     const auto& y = b.SaveDataNameList[static_cast<std::size_t>(i)];
