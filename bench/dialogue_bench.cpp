@@ -40,6 +40,7 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UISpeedMode.h"
+#include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 
@@ -96,9 +97,10 @@ void NoteForms(Figures& out) {
   avg::UIComponent* ui = avg::GameEntry::UI();
   avg::UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   if (!fsm) return;
-  const auto* badge = dynamic_cast<const avg::UISpeedMode*>(fsm->GetUIForm("uispeedmode"));
-  out.badgeShown = fsm->IsShown("uispeedmode") && badge && badge->SpriteName() == "Force";
-  out.windowShown = fsm->IsShown("uitalk");
+  const std::string badgeKey = avg::BaseUIForm::KeyOf(typeid(avg::UISpeedMode));
+  const auto* badge = dynamic_cast<const avg::UISpeedMode*>(fsm->GetUIForm(badgeKey));
+  out.badgeShown = fsm->IsShown(badgeKey) && badge && badge->SpriteName() == "Force";
+  out.windowShown = fsm->IsShown(avg::BaseUIForm::KeyOf(typeid(avg::UITalk)));
 }
 
 Figures Run(float forceSpeed, bool drawEveryFrame) {
