@@ -25,6 +25,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/core/AppEngine.h"
 #include "src/frame/MainScene.h"
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
       engine::Platform::Shutdown();
       return runtime.ExitCode();
     }
-    runtime.SetTargetFrameRate(30);
+    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     engine::SceneLibrary::Install(runtime);  // scenes with no builder come from scene bundles
 

@@ -25,6 +25,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
@@ -39,6 +40,7 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UISpeedMode.h"
+#include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 
@@ -95,9 +97,10 @@ void NoteForms(Figures& out) {
   avg::UIComponent* ui = avg::GameEntry::UI();
   avg::UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   if (!fsm) return;
-  const auto* badge = dynamic_cast<const avg::UISpeedMode*>(fsm->GetUIForm("uispeedmode"));
-  out.badgeShown = fsm->IsShown("uispeedmode") && badge && badge->SpriteName() == "Force";
-  out.windowShown = fsm->IsShown("uitalk");
+  const std::string badgeKey = avg::BaseUIForm::KeyOf(typeid(avg::UISpeedMode));
+  const auto* badge = dynamic_cast<const avg::UISpeedMode*>(fsm->GetUIForm(badgeKey));
+  out.badgeShown = fsm->IsShown(badgeKey) && badge && badge->SpriteName() == "Force";
+  out.windowShown = fsm->IsShown(avg::BaseUIForm::KeyOf(typeid(avg::UITalk)));
 }
 
 Figures Run(float forceSpeed, bool drawEveryFrame) {
@@ -128,7 +131,7 @@ Figures Run(float forceSpeed, bool drawEveryFrame) {
     options.seed = 1;
     engine::SdkStandIn::Instance().Reset();
     engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(30);
+    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     {
       engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);

@@ -26,6 +26,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
@@ -97,7 +98,7 @@ void BM_SampleStageFrameAndPeakMemory(benchmark::State& state) {
     options.seed = 1;
     engine::SdkStandIn::Instance().Reset();
     engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(30);
+    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
     engine::DisplayOptions displayOptions;

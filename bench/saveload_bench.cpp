@@ -22,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
@@ -77,7 +78,7 @@ void BM_LoadSlotToFirstReplayedFrame(benchmark::State& state) {
     options.seed = 1;
     engine::SdkStandIn::Instance().Reset();
     engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(30);
+    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     engine::DisplayOptions displayOptions;
     displayOptions.headless = true;

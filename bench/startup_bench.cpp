@@ -29,6 +29,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
@@ -66,7 +67,7 @@ int StartToTitle(OnTitle&& atTitle) {
     options.seed = 1;
     engine::SdkStandIn::Instance().Reset();
     engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(30);
+    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     {
       engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Paths.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameMainData.h"
 
@@ -24,7 +25,7 @@ avg::GameMainData Large() {
     d.TextStateDic.emplace(key, true);
   }
   for (int k = 0; k < 2000; ++k) d.TextReadDic.emplace("story_x_func" + std::to_string(k), k % 80);
-  for (int s = 0; s < avg::GameMainData::kSaveSlotCount; ++s) {
+  for (int s = 0; s < avg::GameSystemDefine::SAVEDATA_COUNT; ++s) {
     avg::GameSaveShowData summary;
     summary.Date = "2026/12/28 1:05";
     summary.ChapterName = "Chapter " + std::to_string(s % 12);

@@ -68,9 +68,11 @@ class Runtime {
   std::uint64_t FrameCount() const { return frameCount_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // The target frame rate until one is set, and the fixed step without one.
+  static constexpr int kDefaultTargetFrameRate = 30;
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  double FixedStep() const { return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / 30; }
+  double FixedStep() const { return targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 1.0 / kDefaultTargetFrameRate; }
 
   // ---- the loop
   // One frame with the given unscaled frame time.
@@ -181,7 +183,7 @@ class Runtime {
   double time_ = 0, unscaledTime_ = 0;
   std::uint64_t frameCount_ = 0;
   float timeScale_ = 1;
-  int targetFrameRate_ = 30;
+  int targetFrameRate_ = kDefaultTargetFrameRate;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
   int exitCode_ = 0;

@@ -31,6 +31,8 @@ class GameSystemDefine {
   static constexpr std::string_view UNKNOWNTEXTVER = "?\n?\n?\n";
   static constexpr int HISTORY_COUNT = 800;
   static constexpr int SAVEDATA_COUNT = 100;
+  // The target frame rate of the game, frames per second.
+  static constexpr int FRAME_RATE = 30;
   static constexpr std::string_view FLAG_FEELING = "好感度";
   static constexpr std::string_view FLAG_CLOTH = "服装";
   static constexpr std::string_view FLAG_ROLE = "行軍録キャラ";

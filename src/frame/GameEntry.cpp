@@ -83,7 +83,7 @@ void GameEntry::Awake() {
   m_gameSystemManager = GameFrameEntry::GetModule<GameSystemManager>();
   m_dbManager = std::make_unique<::avg::DB_Manager>();
   PreLoad();
-  engine::Runtime::Instance().SetTargetFrameRate(30);
+  engine::Runtime::Instance().SetTargetFrameRate(GameSystemDefine::FRAME_RATE);
   Owner().AddComponent<SDKCenter>();
   Owner().AddComponent<SDKCallbackListener>();
   m_SDKManager = GameFrameEntry::GetModule<::avg::SDKManager>();

@@ -19,6 +19,7 @@
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/sdk/SDKCallbackListener.h"
 #include "src/frame/sdk/SDKCenter.h"
+#include "src/screens/loading/uiloading.h"
 #include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInDelAllTween.h"
@@ -29,9 +30,11 @@
 #include "src/stage/masks/UIFadeMask.h"
 #include "src/stage/masks/UISlideMask.h"
 #include "src/story/movie/GameMovie.h"
+#include "src/story/talk/UISpeedMode.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
 
 namespace avg {
 
@@ -92,6 +95,9 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
   engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
   engine::ComponentRegistry::Register<ButtonSoundEffect>("ButtonSoundEffect");
+  // The loading indicator and the speed-mode badge come and go on their own.
+  UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(uiloading)));
+  UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(UISpeedMode)));
   engine::RegisterAnimComponents();
   RegisterBootSceneComponents();
   engine::SceneLibrary::Install(runtime);

@@ -2,18 +2,28 @@
 
 #include <map>
 #include <string>
+#include <typeinfo>
 
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/screens/loading/UIPreloadForms.h"
+#include "src/screens/loading/uiloading.h"
+#include "src/screens/logo/uilogo.h"
 #include "src/screens/settings/GameSettingSystem.h"
+#include "src/screens/settings/UISetting.h"
 #include "src/screens/title/MainViewSystem.h"
+#include "src/screens/title/UIMain.h"
 #include "src/screens/menu/MenuSystem.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/runner/ENUM_SPEEDMODE.h"
+#include "src/story/choice/UIMenuSet.h"
 #include "src/story/movie/GameMovie.h"
+#include "src/story/talk/UINovel.h"
+#include "src/story/talk/UISpeedMode.h"
+#include "src/story/talk/UITalk.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
 
@@ -23,39 +33,32 @@ namespace {
 using Action = UIReturnSystem::Action;
 
 // The forms whose back key is not a plain unload: the 26 keys of the
-// return table, and the choice form, which goes with the talk window.
+// return table, and the choice form, which goes with the talk window. The
+// forms this program does not build are known here by their keys alone.
 const std::map<std::string, Action, std::less<>>& Table() {
-  static const std::map<std::string, Action, std::less<>> table = {
-      {"uiselectrole", Action::NotBuilt},
-      {"uinameinput", Action::NotBuilt},
-      {"uimain", Action::AskQuit},
-      {"uilogo", Action::Nothing},
-      {"uiloading", Action::Nothing},
-      {"uipreload_fenk", Action::Nothing},
-      {"uipreload_garv", Action::Nothing},
-      {"uipreload_wov", Action::Nothing},
-      {"uipreload_qirn", Action::Nothing},
-      {"uipreload_cuve", Action::Nothing},
-      {"uipreload_zub", Action::Nothing},
-      {"uipreload_vyx", Action::Nothing},
-      {"uipreload_wesp", Action::Nothing},
-      {"uipreload_jom", Action::Nothing},
-      {"uipreload_qox", Action::Nothing},
-      {"uipreload_lusk", Action::Nothing},
-      {"uipreload_tolv", Action::Nothing},
-      {"uisetting", Action::SaveSettings},
-      {"uiappreciatemusic", Action::NotBuilt},
-      {"uiappreciatecg", Action::NotBuilt},
-      {"uispeedmode", Action::NormalModeThenReturnQuestion},
-      {"uitalk", Action::LeaveModeThenReturnQuestion},
-      // Unloading the choice form would leave the story waiting for an
-      // answer that can no longer be given; it acts as the talk window does.
-      {"uimenuset", Action::LeaveModeThenReturnQuestion},
-      {"uinovel", Action::Nothing},
-      {"uimarchingmurv", Action::Nothing},
-      {"uimarchingselk", Action::NotBuilt},
-      {"uicommon", Action::AnswerNo},
-  };
+  static const std::map<std::string, Action, std::less<>> table = [] {
+    std::map<std::string, Action, std::less<>> t = {
+        {"uiselectrole", Action::NotBuilt},
+        {"uinameinput", Action::NotBuilt},
+        {BaseUIForm::KeyOf(typeid(UIMain)), Action::AskQuit},
+        {BaseUIForm::KeyOf(typeid(uilogo)), Action::Nothing},
+        {BaseUIForm::KeyOf(typeid(uiloading)), Action::Nothing},
+        {BaseUIForm::KeyOf(typeid(UISetting)), Action::SaveSettings},
+        {"uiappreciatemusic", Action::NotBuilt},
+        {"uiappreciatecg", Action::NotBuilt},
+        {BaseUIForm::KeyOf(typeid(UISpeedMode)), Action::NormalModeThenReturnQuestion},
+        {BaseUIForm::KeyOf(typeid(UITalk)), Action::LeaveModeThenReturnQuestion},
+        // Unloading the choice form would leave the story waiting for an
+        // answer that can no longer be given; it acts as the talk window does.
+        {BaseUIForm::KeyOf(typeid(UIMenuSet)), Action::LeaveModeThenReturnQuestion},
+        {BaseUIForm::KeyOf(typeid(UINovel)), Action::Nothing},
+        {"uimarchingmurv", Action::Nothing},
+        {"uimarchingselk", Action::NotBuilt},
+        {BaseUIForm::KeyOf(typeid(UICommon)), Action::AnswerNo},
+    };
+    for (const FormClass& loading : PreloadFormTypes()) t.emplace(loading.Key(), Action::Nothing);
+    return t;
+  }();
   return table;
 }
 

@@ -17,6 +17,7 @@
 #include "src/stage/StageActions.h"
 #include "src/stage/tweens/TweenAction.h"
 #include "src/state/GameSaveDataCommandManager.h"
+#include "src/story/ScriptGrid.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/story/commands/UnlockCGAction.h"
 #include "src/ui/GameCommonFunc.h"
@@ -161,10 +162,10 @@ void BackCanvasComponent::BGCreate(std::string_view bgname, float time, std::str
     } else if (key == "posx") {
       if (value == "AX") continue;
       if (value == "POS_X") offX = 0;
-      else if (auto n = IntText(value)) offX = static_cast<float>(*n) * width / -960.0f;
+      else if (auto n = IntText(value)) offX = -ScriptGrid::ScaleX(static_cast<float>(*n), width);
     } else if (key == "posy") {
       if (value == "POS_Y") offY = 0;
-      else if (auto n = IntText(value)) offY = static_cast<float>(*n) * height / 544.0f;
+      else if (auto n = IntText(value)) offY = ScriptGrid::ScaleY(static_cast<float>(*n), height);
     } else if (key == "size") {
       if (value == "DEF_SIZE") size = 1;
       else if (auto n = IntText(value)) size = static_cast<float>(*n) / 100.0f;
@@ -216,7 +217,7 @@ void BackCanvasComponent::BGMove(float time, float posx, float posy, float size,
     default: break;
   }
   QueueStageAction<TweenAction>(engine::Format("FuncName:10 Time:{0} X:{1} Y:{2} scale:{3} Ease:{4}", Num(time),
-                                               Num(std::fabs(posx) * 1280.0f / 960.0f), Num(posy * 720.0f / 540.0f),
+                                               Num(ScriptGrid::StageX(std::fabs(posx))), Num(ScriptGrid::BackgroundMoveY(posy)),
                                                Num(size / 100.0f), ease));
 }
 

@@ -1,5 +1,7 @@
 #include "src/state/GameCommandDataManager.h"
 
+#include "src/state/SaveCommandKinds.h"
+
 namespace avg {
 
 void GameCommandDataManager::AddCommandInfo(ENUM_SAVE_COMMAND key, std::string_view args) {
@@ -28,9 +30,9 @@ std::vector<std::string> GameCommandDataManager::GetCommandList() const {
     list.push_back(std::move(entry));
   };
   m_CommandActionDic.ForEach([&](ENUM_SAVE_COMMAND kind, const std::string& text) { add(SaveCommandName(kind), text); });
-  m_LoopSECommandActionDic.ForEach([&](const std::string&, const std::string& text) { add("loopse", text); });
-  for (const std::string& text : m_FadeOutCommandActionList) add("fadeout", text);
-  m_EffectCommandActionDic.ForEach([&](std::uint32_t, const std::string& text) { add("effect", text); });
+  m_LoopSECommandActionDic.ForEach([&](const std::string&, const std::string& text) { add(SaveCommandKind::LoopSE, text); });
+  for (const std::string& text : m_FadeOutCommandActionList) add(SaveCommandKind::FadeOut, text);
+  m_EffectCommandActionDic.ForEach([&](std::uint32_t, const std::string& text) { add(SaveCommandKind::Effect, text); });
   return list;
 }
 

@@ -8,32 +8,19 @@
 #include <string_view>
 
 #include "engine/lua/LuaState.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_SettingDefault_DB.h"
 #include "src/core/GameEntry.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
+#include "src/state/ENUM_GAMESETTING_ITEM.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameScriptNodeDataManager.h"
 
 namespace avg {
 
 namespace {
-
-// The general items of kind-0 settings rows.
-enum class GameSettingItem {
-  GameSpeedType = 0,
-  GameQuickMenuShowState = 1,
-  GameDialogAlpha = 2,
-  GameTextSpeed = 3,
-  GameFeelingUp = 4,
-  GameReadModeSpeed = 5,
-  GamePauseByReadModeState = 6,
-  GameForceModeSpeed = 7,
-  GamePauseByForceModeState = 8,
-  GameAutoModeSpeed = 9,
-  GamePauseByAutoModeState = 10,
-};
 
 // A whole decimal number filling the text, or nothing.
 std::optional<int> ParseDecimal(std::string_view text) {
@@ -45,22 +32,22 @@ std::optional<int> ParseDecimal(std::string_view text) {
 }
 
 void ApplyGeneralItem(GameMenuSetting& s, int item, float x) {
-  switch (static_cast<GameSettingItem>(item)) {
-    case GameSettingItem::GameSpeedType:
+  switch (static_cast<ENUM_GAMESETTING_ITEM>(item)) {
+    case ENUM_GAMESETTING_ITEM::GameSpeedType:
       // The table's value is not used: a first start skips read text only.
       s.isRead = true;
       s.isForce = false;
       break;
-    case GameSettingItem::GameQuickMenuShowState: s.isQuickMenuShow = x != 0; break;
-    case GameSettingItem::GameDialogAlpha: s.DialogAlpha = x; break;
-    case GameSettingItem::GameTextSpeed: s.TextSpeed = x; break;
-    case GameSettingItem::GameFeelingUp: s.isFeelingEffectShow = x != 0; break;
-    case GameSettingItem::GameReadModeSpeed: s.ReadModeSpeed = x; break;
-    case GameSettingItem::GamePauseByReadModeState: s.isPauseByReadMode = x != 0; break;
-    case GameSettingItem::GameForceModeSpeed: s.ForceModeSpeed = x; break;
-    case GameSettingItem::GamePauseByForceModeState: s.isPauseByForceMode = x != 0; break;
-    case GameSettingItem::GameAutoModeSpeed: s.AutoModeSpeed = x; break;
-    case GameSettingItem::GamePauseByAutoModeState: s.isPauseByAutoMode = x != 0; break;
+    case ENUM_GAMESETTING_ITEM::GameQuickMenuShowState: s.isQuickMenuShow = x != 0; break;
+    case ENUM_GAMESETTING_ITEM::GameDialogAlpha: s.DialogAlpha = x; break;
+    case ENUM_GAMESETTING_ITEM::GameTextSpeed: s.TextSpeed = x; break;
+    case ENUM_GAMESETTING_ITEM::GameFeelingUp: s.isFeelingEffectShow = x != 0; break;
+    case ENUM_GAMESETTING_ITEM::GameReadModeSpeed: s.ReadModeSpeed = x; break;
+    case ENUM_GAMESETTING_ITEM::GamePauseByReadModeState: s.isPauseByReadMode = x != 0; break;
+    case ENUM_GAMESETTING_ITEM::GameForceModeSpeed: s.ForceModeSpeed = x; break;
+    case ENUM_GAMESETTING_ITEM::GamePauseByForceModeState: s.isPauseByForceMode = x != 0; break;
+    case ENUM_GAMESETTING_ITEM::GameAutoModeSpeed: s.AutoModeSpeed = x; break;
+    case ENUM_GAMESETTING_ITEM::GamePauseByAutoModeState: s.isPauseByAutoMode = x != 0; break;
     default: break;  // items outside 0..10 are not settings of this record
   }
 }
@@ -192,8 +179,8 @@ bool GameDataSystem::CanSaveGameData() const {
 }
 
 bool GameDataSystem::SaveGameData(int index) {
-  if (index < 0 || index >= GameMainDataManager::kSaveSlotCount) {
-    Log::Error("Save slot {0} does not exist (0 to {1}); nothing saved", index, GameMainDataManager::kSaveSlotCount - 1);
+  if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) {
+    Log::Error("Save slot {0} does not exist (0 to {1}); nothing saved", index, GameSystemDefine::SAVEDATA_COUNT - 1);
     return false;
   }
   if (!m_mainDataReady) {

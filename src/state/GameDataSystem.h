@@ -72,7 +72,7 @@ class GameDataSystem : public GameModule {
 
   // ---- slot summaries
   void AddSaveInfo(int index, GameSaveShowData showdata) { m_mainDataMgr.AddSaveInfo(index, std::move(showdata)); }
-  const std::array<std::optional<GameSaveShowData>, GameMainDataManager::kSaveSlotCount>& GetSaveInfoList() const {
+  const std::array<std::optional<GameSaveShowData>, GameSystemDefine::SAVEDATA_COUNT>& GetSaveInfoList() const {
     return m_mainDataMgr.GetSaveInfoList();
   }
   // Slot `index`'s summary; none for an empty slot.

@@ -69,7 +69,7 @@ void GameMainData::Write(GameDataWriter& w) const {
   }
 
   w.WriteString(m_WriteDataArrayList[2]);
-  w.WriteInt32(kSaveSlotCount);
+  w.WriteInt32(GameSystemDefine::SAVEDATA_COUNT);
   for (const std::optional<GameSaveShowData>& slot : SaveDataNameList) {
     w.WriteBool(slot.has_value());
     if (slot) WriteSummary(w, *slot);
@@ -132,12 +132,12 @@ void GameMainData::Read(GameDataReader& r) {
       case Section::Summaries: {
         const std::size_t countAt = r.Position();
         const std::int32_t slots = r.ReadInt32();
-        if (slots != kSaveSlotCount)
+        if (slots != GameSystemDefine::SAVEDATA_COUNT)
           throw GameDataReadError(
               engine::Format("slot summaries at byte {0}: {1} entries announced, the game has {2} slots", countAt,
-                             slots, kSaveSlotCount),
+                             slots, GameSystemDefine::SAVEDATA_COUNT),
               countAt);
-        for (int j = 0; j < kSaveSlotCount; ++j) {
+        for (int j = 0; j < GameSystemDefine::SAVEDATA_COUNT; ++j) {
           if (r.ReadBool())
             SaveDataNameList[static_cast<std::size_t>(j)] = ReadSummary(r);
           else

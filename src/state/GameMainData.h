@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "src/assets/GameSystemDefine.h"
 #include "src/state/GameDataBinary.h"
 #include "src/state/GameMenuSetting.h"
 #include "src/state/GameSaveShowData.h"
@@ -23,7 +24,6 @@ namespace avg {
 
 class GameMainData : public IDataSaveAndLoad {
  public:
-  static constexpr int kSaveSlotCount = 100;
   // The section names in writing order.
   static constexpr std::array<const char*, 8> m_WriteDataArrayList = {
       "m_TextReadDic", "m_TextStateDic", "SaveDataNameList", "GameSelection",
@@ -39,7 +39,7 @@ class GameMainData : public IDataSaveAndLoad {
   // The main flags shared with the story scripts.
   std::map<std::string, int> FlagDic;
   // Slot summaries by slot index; none for an empty slot.
-  std::array<std::optional<GameSaveShowData>, kSaveSlotCount> SaveDataNameList;
+  std::array<std::optional<GameSaveShowData>, GameSystemDefine::SAVEDATA_COUNT> SaveDataNameList;
   // Choice keys of the answers already chosen.
   std::vector<std::string> SelectionStateList;
   // None until read from the file or copied from the defaults.

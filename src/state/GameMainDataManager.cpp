@@ -59,8 +59,8 @@ std::string GameMainDataManager::FormatDate(int year, int month, int day, int ho
 }
 
 void GameMainDataManager::AddSaveInfo(int index, GameSaveShowData showdata) {
-  if (index < 0 || index >= kSaveSlotCount) {
-    Log::Error("Save slot {0} does not exist (0 to {1}); its summary is not kept", index, kSaveSlotCount - 1);
+  if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) {
+    Log::Error("Save slot {0} does not exist (0 to {1}); its summary is not kept", index, GameSystemDefine::SAVEDATA_COUNT - 1);
     return;
   }
   const std::time_t now = std::time(nullptr);
@@ -72,7 +72,7 @@ void GameMainDataManager::AddSaveInfo(int index, GameSaveShowData showdata) {
 }
 
 std::optional<GameSaveShowData> GameMainDataManager::GetSaveInfo(int index) const {
-  if (index < 0 || index >= kSaveSlotCount) return std::nullopt;
+  if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) return std::nullopt;
   return m_mainData.SaveDataNameList[static_cast<std::size_t>(index)];
 }
 

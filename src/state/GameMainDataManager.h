@@ -28,7 +28,6 @@ class GameMainDataManager {
   GameMainDataManager(const GameMainDataManager&) = delete;
   GameMainDataManager& operator=(const GameMainDataManager&) = delete;
 
-  static constexpr int kSaveSlotCount = GameMainData::kSaveSlotCount;
 
   // Fresh containers, the main data file read (a damaged file leaves them
   // fresh or takes the backup), then the main flags handed to the scripts.
@@ -51,7 +50,7 @@ class GameMainDataManager {
   // Stamps the summary with the local date and its index and stores it in
   // the slot; an index outside 0 to 99 is logged and ignored.
   void AddSaveInfo(int index, GameSaveShowData showdata);
-  const std::array<std::optional<GameSaveShowData>, kSaveSlotCount>& GetSaveInfoList() const {
+  const std::array<std::optional<GameSaveShowData>, GameSystemDefine::SAVEDATA_COUNT>& GetSaveInfoList() const {
     return m_mainData.SaveDataNameList;
   }
   // None for an empty slot or an index outside 0 to 99.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/state/SaveCommandKinds.h"
+
 namespace avg {
 
 namespace {
@@ -141,22 +143,22 @@ std::vector<std::string> GameSaveDataCommandManager::GetCommandList() const {
     list.push_back(std::move(entry));
   };
   r.CommandDic.ForEach([&](ENUM_SAVE_COMMAND kind, const std::string& text) { add(SaveCommandName(kind), text); });
-  r.LoopSECommandDic.ForEach([&](const std::string&, const std::string& text) { add("loopse", text); });
-  r.FadeOutCommandDic.ForEach([&](std::int32_t, const std::string& text) { add("fadeout", text); });
-  r.EffectCommandDic.ForEach([&](std::uint32_t, const std::string& text) { add("effect", text); });
+  r.LoopSECommandDic.ForEach([&](const std::string&, const std::string& text) { add(SaveCommandKind::LoopSE, text); });
+  r.FadeOutCommandDic.ForEach([&](std::int32_t, const std::string& text) { add(SaveCommandKind::FadeOut, text); });
+  r.EffectCommandDic.ForEach([&](std::uint32_t, const std::string& text) { add(SaveCommandKind::Effect, text); });
   // A cut-in record has 10 "="-joined fields, a character record 25; the
   // count tells them apart where a path or a name may well hold "c_".
   r.RoleCommandDic.ForEach([&](const std::string&, const std::string& text) {
     const auto fields = 1 + std::count(text.begin(), text.end(), '=');
-    add(fields == kCutInRecordFields ? "cutin" : "role", text);
+    add(fields == kCutInRecordFields ? SaveCommandKind::CutIn : SaveCommandKind::Role, text);
   });
   r.BGCommandDic.ForEach([&](const std::string&, const std::string& text) {
     if (!BGListText) {
-      add("bg", text);
+      add(SaveCommandKind::BG, text);
       return;
     }
     // A damaged background text lists as nothing: no "bg|" entry to replay.
-    if (std::string listed = BGListText(text); !listed.empty()) add("bg", listed);
+    if (std::string listed = BGListText(text); !listed.empty()) add(SaveCommandKind::BG, listed);
   });
   return list;
 }

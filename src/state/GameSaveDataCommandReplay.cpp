@@ -3,6 +3,8 @@
 #include <array>
 
 #include "src/core/Log.h"
+#include "src/state/ENUM_SAVE_COMMAND.h"
+#include "src/state/SaveCommandKinds.h"
 
 namespace avg {
 
@@ -14,30 +16,31 @@ struct ReplayKind {
   bool runsLast = false;       // after every other step (the main camera)
 };
 
-// Kind words and the commands that replay them. Matching is exact; a word
-// not listed has no replay.
+// Kind words and the commands that replay them: the record's own words, and
+// "SE" and "BG", which no list of this program writes but which replay all
+// the same. Matching is exact; a word not listed has no replay.
 constexpr std::array<ReplayKind, 21> kReplayKinds{{
-    {"loopse", "PlaySoundAction"},
-    {"BGM", "PlaySoundAction"},
+    {SaveCommandKind::LoopSE, "PlaySoundAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::BGM), "PlaySoundAction"},
     {"SE", "PlaySoundAction"},
-    {"fadeout", "TweenAction"},
-    {"SlideTween", "TweenAction"},
-    {"effect", "EffectAction"},
-    {"role", "ShowRoleExtAction"},
-    {"cutin", "CutInShowAction"},
-    {"VOICE", "PlayVoiceAction"},
-    {"TalkType", "TalkTypeAction"},
-    {"FG", "ImageCreateAction"},
-    {"Item", "ImageCreateAction"},
+    {SaveCommandKind::FadeOut, "TweenAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::SlideTween), "TweenAction"},
+    {SaveCommandKind::Effect, "EffectAction"},
+    {SaveCommandKind::Role, "ShowRoleExtAction"},
+    {SaveCommandKind::CutIn, "CutInShowAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::VOICE), "PlayVoiceAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::TalkType), "TalkTypeAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::FG), "ImageCreateAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::Item), "ImageCreateAction"},
     {"BG", "BGCreateAction"},
-    {"bg", "BGCreateAction"},
-    {"ControlTextUI", "TalkUIControAction"},
-    {"Talk", "TalkAction"},
-    {"AdjustLayer", "AdjustLayerAction"},
-    {"ScreenRender", "SetDisplayColorAction"},
-    {"TextPos", "TalkPosAction"},
-    {"TalkCenter", "TextCenterAction"},
-    {"MainCamera", "MainCameraRecordAction", true},
+    {SaveCommandKind::BG, "BGCreateAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::ControlTextUI), "TalkUIControAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::Talk), "TalkAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::AdjustLayer), "AdjustLayerAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::ScreenRender), "SetDisplayColorAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::TextPos), "TalkPosAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::TalkCenter), "TextCenterAction"},
+    {SaveCommandName(ENUM_SAVE_COMMAND::MainCamera), "MainCameraRecordAction", true},
 }};
 
 // The command that replays an effect's recorded flag change.
@@ -93,7 +96,7 @@ std::vector<SaveCommandReplayStep> PlanSaveCommandReplay(const std::vector<std::
       Log::Debug("Saved stage entry of kind {0} has no replay; skipped", entry.Kind);
       continue;
     }
-    if (entry.Kind == "effect") {
+    if (entry.Kind == SaveCommandKind::Effect) {
       const std::size_t tilde = entry.Text.find('~');
       if (tilde == std::string::npos) {
         steps.push_back({std::string(kind->className), std::move(entry.Text)});

@@ -1,6 +1,7 @@
 #include "src/ui/UIFSMManager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -18,9 +19,11 @@
 namespace avg {
 namespace {
 
-// Keys that never enter the stack of opened names.
-constexpr std::string_view kLoadingKey = "uiloading";
-constexpr std::string_view kSpeedModeKey = "uispeedmode";
+// The keys registered through KeepOutOfOpenedNames.
+std::set<std::string, std::less<>>& KeptOutOfOpenedNames() {
+  static std::set<std::string, std::less<>> keys;
+  return keys;
+}
 
 void SetObjectActive(BaseUIForm& form, bool active) {
   if (engine::GameObject* o = form.transform()) o->SetActive(active);
@@ -32,6 +35,8 @@ auto FindEntry(List& list, std::string_view key) {
 }
 
 }  // namespace
+
+void UIFSMManager::KeepOutOfOpenedNames(std::string_view key) { KeptOutOfOpenedNames().emplace(key); }
 
 UIFSMManager::UIFSMManager() = default;
 UIFSMManager::~UIFSMManager() = default;
@@ -243,10 +248,10 @@ void UIFSMManager::LoadUICallback(const std::string& key) {
   FormPtr form = Find(_DicAllUIForms, key);
   if (!form) return;
   if (form->CurrentUIType().IsClearStack) ClearStackArray();
-  if (!form->isActive() && key != kLoadingKey) {
+  if (!form->isActive() && !KeptOutOfOpenedNames().contains(key)) {
     GameDataSystem* data = GameEntry::GameDataManager();
     GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;
-    if (globals && !globals->IsFreezeUI && key != kSpeedModeKey) SetUIFromNames(key);
+    if (globals && !globals->IsFreezeUI) SetUIFromNames(key);
   }
   switch (form->GetFormShowMode()) {
     case UIFormShowMode::Normal: LoadUIToCurrentCache(key); break;

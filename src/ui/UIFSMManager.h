@@ -82,6 +82,11 @@ class UIFSMManager : public GameModule {
   // An extra loader released with the form when it is force-unloaded.
   void AddAssetFileLoader(std::string_view key, AssetFileLoader* loader);
 
+  // Forms that come and go on their own (a loading indicator, a mode badge)
+  // never enter the stack of opened names, so the back key does not take
+  // them for the form the player opened last. The folders that own such
+  // forms register their keys, once for the program's life.
+  static void KeepOutOfOpenedNames(std::string_view key);
   void SetUIFromNames(std::string_view key) { _StaUIFormNames.emplace_back(key); }
   void ResetUIFormNames() { _StaUIFormNames.clear(); }
   // The top of the name stack, or "" when it is empty.

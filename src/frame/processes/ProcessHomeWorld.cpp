@@ -7,6 +7,7 @@
 #include "src/core/GameSystemManager.h"
 #include "src/frame/sdk/SDKManager.h"
 #include "src/screens/title/MainViewSystem.h"
+#include "src/screens/title/UIMain.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -32,7 +33,7 @@ void ProcessHomeWorld::OnEnter(std::any userData) {
     if (UIComponent* ui = UI()) ui->ResetUIFormNames();
     // The title is the one way on from here: a title that cannot load must
     // end the run with its reason, not leave it on a blank screen.
-    WatchFormLoad("uimain", [] {
+    WatchFormLoad(BaseUIForm::KeyOf(typeid(UIMain)), [] {
       if (engine::Runtime* rt = engine::Runtime::Current())
         rt->Fail("Cannot go on: the title form uimain cannot load (its bundle is missing or damaged)");
     });

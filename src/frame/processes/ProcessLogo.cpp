@@ -16,7 +16,7 @@ void ProcessLogo::OnEnter(std::any userData) {
   if (!ui) return;
   // Only the form moves the flow on; a logo that cannot load must not leave
   // the start-up on a black screen.
-  WatchFormLoad("uilogo", [] {
+  WatchFormLoad(BaseUIForm::KeyOf(typeid(uilogo)), [] {
     engine::Log::Error("ProcessLogo: the logo form uilogo cannot load; the start-up goes on to the preload");
     ChangeTo(static_cast<int>(ENUM_PROCESSTYPE::PreLoad));
   });
@@ -24,7 +24,7 @@ void ProcessLogo::OnEnter(std::any userData) {
 }
 
 std::any ProcessLogo::OnDispose() {
-  if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI("uilogo");
+  if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI<uilogo>();
   ProcessBase::OnDispose();
   return {};
 }

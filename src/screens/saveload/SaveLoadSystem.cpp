@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
@@ -49,7 +50,7 @@ SaveLoadSystem* Self() {
 }
 
 std::optional<GameSaveShowData> SaveInfo(int index) {
-  if (index < 0 || index >= SaveLoadSystem::kSlotCount) return std::nullopt;
+  if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) return std::nullopt;
   GameDataSystem* data = GameEntry::GameDataManager();
   return data ? data->GetSaveInfo(index) : std::nullopt;
 }
@@ -91,14 +92,14 @@ void SaveLoadSystem::OpenSaveView() {
     return;
   }
   SaveLoadViewModel view;
-  view.MaxDataCount = kSlotCount;
+  view.MaxDataCount = GameSystemDefine::SAVEDATA_COUNT;
   view.ViewType = 0;
   ui->ShowUIForms<UISaveLoad>(std::move(view));
 }
 
 void SaveLoadSystem::OpenLoadView() {
   _loadDataConvertDic.clear();
-  for (int slot = 0, position = 0; slot < kSlotCount; ++slot)
+  for (int slot = 0, position = 0; slot < GameSystemDefine::SAVEDATA_COUNT; ++slot)
     if (SaveInfo(slot)) _loadDataConvertDic[position++] = slot;
   UIComponent* ui = GameEntry::UI();
   if (!ui) {
@@ -184,7 +185,7 @@ bool SaveLoadSystem::CanSave() const {
 }
 
 bool SaveLoadSystem::SaveSlot(int index) {
-  if (index < 0 || index >= kSlotCount) {
+  if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) {
     Log::Error("[SaveLoadSystem] There is no save slot {0}", index);
     return false;
   }
@@ -250,14 +251,14 @@ void SaveLoadSystem::OnNoDataConfirmSuccess() {
 
 std::vector<SaveLoadItemData> SaveLoadSystem::GetSaveDataList() const {
   std::vector<SaveLoadItemData> list;
-  list.reserve(kSlotCount);
-  for (int i = 0; i < kSlotCount; ++i) list.push_back(GetSaveItemData(i));
+  list.reserve(GameSystemDefine::SAVEDATA_COUNT);
+  for (int i = 0; i < GameSystemDefine::SAVEDATA_COUNT; ++i) list.push_back(GetSaveItemData(i));
   return list;
 }
 
 std::vector<SaveLoadItemData> SaveLoadSystem::GetLoadDataList() const {
   std::vector<SaveLoadItemData> list;
-  for (int slot = 0; slot < kSlotCount; ++slot)
+  for (int slot = 0; slot < GameSystemDefine::SAVEDATA_COUNT; ++slot)
     if (std::optional<GameSaveShowData> info = SaveInfo(slot)) {
       SaveLoadItemData item = FilledRecord(*info, 1);
       item.Index = slot;

@@ -32,8 +32,6 @@ class GameSaveShowData;
 
 class SaveLoadSystem {
  public:
-  static constexpr int kSlotCount = 100;
-
   // Builds the chapter map from the save-info table: the key is the
   // chapter id as decimal text ("099" for id 99), a later row with the same
   // key replaces an earlier one; the row of id 0 gives empty slots their icon.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "src/assets/tables/S_SettingDefault_DB.h"
+#include "src/state/ENUM_GAMESETTING_ITEM.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 
 namespace avg {
@@ -23,21 +24,6 @@ struct UISettingViewModel;
 
 // The two tabs of the screen.
 enum class ENUM_SETTING_CATALOGUE { GameSetting = 0, VoiceSetting = 1 };
-
-// The items of the game tab (catalogue 0 of the settings table).
-enum class ENUM_GAMESETTING_ITEM {
-  GameSpeedType = 0,
-  GameQuickMenuShowState = 1,
-  GameDialogAlpha = 2,
-  GameTextSpeed = 3,
-  GameFeelingUp = 4,
-  GameReadModeSpeed = 5,
-  GamePauseByReadModeState = 6,
-  GameForceModeSpeed = 7,
-  GamePauseByForceModeState = 8,
-  GameAutoModeSpeed = 9,
-  GamePauseByAutoModeState = 10,
-};
 
 class GameSettingSystem {
  public:

@@ -7,6 +7,7 @@
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
+#include "src/story/ScriptGrid.h"
 #include "src/story/runner/AVGUtils.h"
 
 namespace avg {
@@ -55,13 +56,13 @@ float RolePosTween::SizeFactor(std::string_view size) {
 
 float RolePosTween::ShiftX(std::string_view posx) {
   const std::optional<int> n = CamInt(posx, "POS_X");
-  return n ? static_cast<float>(*n) * -1280.0f / 960.0f : 0.0f;
+  return n ? -ScriptGrid::StageX(static_cast<float>(*n)) : 0.0f;
 }
 
 float RolePosTween::ShiftY(std::string_view posy, float size, float y, float offsetY) {
   const std::optional<int> n = CamInt(posy, "POS_Y");
   if (!n) return 0;
-  const float d = static_cast<float>(*n) * 720.0f / 544.0f;
+  const float d = ScriptGrid::StageY(static_cast<float>(*n));
   const float y0 = y + offsetY;
   const float limit = size * static_cast<float>(RoleManager::RoleExtraHeight + 360) - 360.0f - offsetY;
   return d + y0 > limit ? limit - y0 : d;

@@ -14,6 +14,7 @@
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
+#include "src/story/ScriptGrid.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/ui/GameCommonFunc.h"
 
@@ -212,13 +213,13 @@ float ShowRoleExtAction::ApplyCamArgs(engine::Vec3& p, float& t, float& v) {
       r.Size = s;
     } else if (key == "posx") {
       if (value == "POS_X") t = 0;
-      else if (n) t = static_cast<float>(*n) * -1280.0f / 960.0f;
+      else if (n) t = -ScriptGrid::StageX(static_cast<float>(*n));
       anyX = true;
     } else if (key == "posy") {
       if (value == "POS_Y") {
         v = 0;
       } else if (n) {
-        v = static_cast<float>(*n) * 720.0f / 544.0f;
+        v = ScriptGrid::StageY(static_cast<float>(*n));
         // The character may not be lifted further than its height allows at
         // the size read so far.
         const float limit = s * static_cast<float>(RoleManager::RoleExtraHeight + 360) - 360.0f - r.OffsetY;

@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "src/stage/pictures/BGActionArgs.h"
 #include "src/stage/RecordFields.h"
+#include "src/story/ScriptGrid.h"
 
 namespace avg {
 
@@ -144,10 +145,10 @@ CutInPlacement CutInPlacement::Read(std::string_view camArgs) {
       else if (ReadTokenInt(value, n)) p.Scale = n / 100.0f;
     } else if (key == "posx") {
       if (value == "POS_X") p.OffsetX = 0;
-      else if (ReadTokenInt(value, n)) p.OffsetX = n * -1280.0f / 720.0f;
+      else if (ReadTokenInt(value, n)) p.OffsetX = -ScriptGrid::CutInX(static_cast<float>(n));
     } else if (key == "posy") {
       if (value == "POS_Y") p.OffsetY = 0;
-      else if (ReadTokenInt(value, n)) p.OffsetY = n * 720.0f / 544.0f;
+      else if (ReadTokenInt(value, n)) p.OffsetY = ScriptGrid::StageY(static_cast<float>(n));
     }
   });
   return p;

@@ -4,7 +4,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/AppEngine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
@@ -30,12 +29,6 @@ engine::GameObject* NewMask(int layer) {
   engine::GameObject* parent = TweenStage::Layer(layer);
   if (!slides || !parent) return nullptr;
   return slides->GetSlideMask(parent);
-}
-
-float ConfigNumber(std::string_view key) {
-  std::optional<std::string> text = AppEngine::GetConfig("GameDefineConfig", key, false);
-  std::optional<float> value = text ? AVGUtils::ParseFloat(*text) : std::nullopt;
-  return value.value_or(0);
 }
 
 // Lays the mask out and moves it: at once in the skip modes, else as a
@@ -127,7 +120,8 @@ engine::GameObject* SlideInTween::GetTarget() {
 
 void SlideInTween::Execute() {
   BaseTween::Execute();
-  const SlideLayout layout = Layout(_args->tweendir, ConfigNumber("ScreenWidth"), ConfigNumber("ScreenHeight"));
+  const SlideLayout layout = Layout(_args->tweendir, static_cast<float>(GameSystemDefine::SCREEN_WIDTH()),
+                                    static_cast<float>(GameSystemDefine::SCREEN_HEIGHT()));
   if (engine::GameObject* target = _target.Get())
     m_root = engine::Ref<engine::GameObject>(target->Parent() ? target->Parent() : target);
   Slide slide = Prepare(_target.Get(), *_args, layout);

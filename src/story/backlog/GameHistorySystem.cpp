@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
@@ -64,7 +65,7 @@ void GameHistorySystem::AddHistoryShowData(const GameScriptNode& node) {
 }
 
 void GameHistorySystem::AddHistoryShowData(const GameScriptNode& node, std::int32_t nodeindex) {
-  if (static_cast<int>(m_HistoryDataList.size()) > kKeptBeforeAdding) {
+  if (static_cast<int>(m_HistoryDataList.size()) > GameSystemDefine::HISTORY_COUNT) {
     m_HistoryDataList.pop_front();
     ++_HistoryIndexDivValue;
     // The selection follows its entry; a selected entry that was dropped

@@ -29,8 +29,6 @@ struct TalkLineSaveData;
 
 class GameHistorySystem {
  public:
-  static constexpr int kKeptBeforeAdding = 800;
-
   GameHistorySystem();
   ~GameHistorySystem();
   GameHistorySystem(const GameHistorySystem&) = delete;

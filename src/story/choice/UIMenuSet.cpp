@@ -169,8 +169,7 @@ void UIMenuSet::TickPress(float deltaTime) {
 
 void UIMenuSet::OnMaskButtonLongPressComplete() {
   m_longPressed = true;
-  // A fixed half of the 1280-pixel screen, not the form's width.
-  if (UITalk::QuickMenuOpener) UITalk::QuickMenuOpener(m_pressX < 640);
+  if (UITalk::QuickMenuOpener) UITalk::QuickMenuOpener(m_pressX < UITalk::kQuickMenuSplitX);
 }
 
 void UIMenuSet::OnMaskButtonPointerUp() {

@@ -1,6 +1,7 @@
 // The play and stop sound commands.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,11 @@
 
 namespace avg {
 namespace {
+
+// The scripts' sound types, the "stype" of both commands.
+constexpr std::string_view kMusic = "bgm";
+constexpr std::string_view kEffect = "se";
+constexpr std::string_view kLoopEffect = "loopse";
 
 std::string Value(const ActionBase::ArgDict& dict, const char* key) {
   auto it = dict.find(key);
@@ -52,7 +58,7 @@ void PlaySoundAction::Do() {
   const std::string channel = Value(m_dict, "channel");
   const float ease = Ease(*this, m_dict);
   SoundManager* sound = GameEntry::SoundManager();
-  const bool known = m_soundType == "bgm" || m_soundType == "se" || m_soundType == "loopse";
+  const bool known = m_soundType == kMusic || m_soundType == kEffect || m_soundType == kLoopEffect;
   if (!known) {
     engine::Log::Error(engine::Format("PlaySoundAction: unknown sound type \"{0}\" ({1}); nothing plays", m_soundType,
                                       args));
@@ -63,10 +69,10 @@ void PlaySoundAction::Do() {
   } else if (!sound->SoundDataDic().contains(m_name)) {
     engine::Log::Error(
         engine::Format("PlaySoundAction: the sound table has no \"{0}\" ({1}); nothing plays", m_name, args));
-  } else if (m_soundType == "bgm") {
+  } else if (m_soundType == kMusic) {
     sound->PlayBGM(m_name, ease);
     if (GameSaveDataCommandManager* record = Record()) record->AddCommandInfo(ENUM_SAVE_COMMAND::BGM, args);
-  } else if (m_soundType == "loopse") {
+  } else if (m_soundType == kLoopEffect) {
     sound->PlayLoopEffectSound(m_name, loop, channel);
     if (GameSaveDataCommandManager* record = Record()) record->AddLoopSECommandInfo(channel, args);
   } else {
@@ -86,12 +92,12 @@ void StopSoundAction::Do() {
   SoundManager* sound = GameEntry::SoundManager();
   if (m_hasType) {
     const std::string channel = Value(m_dict, "channel");
-    if (m_soundType == "loopse") {
+    if (m_soundType == kLoopEffect) {
       if (sound) sound->StopLoopEffectSound(ease, channel);
       if (GameSaveDataCommandManager* record = Record()) record->RemoveLoopSECommandInfo(channel);
-    } else if (m_soundType == "se") {
+    } else if (m_soundType == kEffect) {
       if (sound) sound->StopSound(ENUM_SOUNDTYPE::effect, ease);
-    } else if (m_soundType == "bgm") {
+    } else if (m_soundType == kMusic) {
       if (sound) sound->StopSound(ENUM_SOUNDTYPE::bgm, ease);
       if (GameSaveDataCommandManager* record = Record()) record->RemoveCommandInfo(ENUM_SAVE_COMMAND::BGM);
     } else {

@@ -1,9 +1,10 @@
 #include "src/story/mask/GameMaskSystem.h"
 
 #include "src/core/GameEntry.h"
+#include "src/story/choice/UIMenuSet.h"
 #include "src/story/movie/GameMovie.h"
+#include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
-#include "src/ui/UIFSMManager.h"
 
 namespace avg {
 
@@ -16,10 +17,8 @@ void GameMaskSystem::OnMaskClick() {
       break;
     case ENUM_MASK_STATE::HideUI:
       if (UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr) {
-        if (UIFSMManager* fsm = ui->FsmManager()) {
-          fsm->UnFreezeUI("uitalk");
-          fsm->UnFreezeUI("uimenuset");
-        }
+        ui->UnFreezeUI<UITalk>();
+        ui->UnFreezeUI<UIMenuSet>();
       }
       m_maskstate = ENUM_MASK_STATE::None;
       break;

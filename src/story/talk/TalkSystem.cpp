@@ -9,6 +9,7 @@
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
+#include "src/story/ScriptGrid.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/runner/BatchSystem.h"
@@ -173,8 +174,8 @@ void TalkSystem::CloseTalk(bool isPre) {
 void TalkSystem::SetTalkPos(int ax, int bx) {
   const float w = static_cast<float>(GameSystemDefine::SCREEN_WIDTH());
   const float h = static_cast<float>(GameSystemDefine::SCREEN_HEIGHT());
-  talkPosX = static_cast<float>(ax) * w / 960.0f;
-  talkPosY = static_cast<float>(bx) * h / 544.0f;
+  talkPosX = ScriptGrid::ScaleX(static_cast<float>(ax), w);
+  talkPosY = ScriptGrid::ScaleY(static_cast<float>(bx), h);
 }
 
 void TalkSystem::CalcTalkPos(int ax, int bx) {
@@ -182,10 +183,11 @@ void TalkSystem::CalcTalkPos(int ax, int bx) {
   const int h = GameSystemDefine::SCREEN_HEIGHT();
   static constexpr int kRows[] = {0, 238, 224, 206, 185, 170};
   const int row = bx >= 1 && bx <= 5 ? kRows[bx] : 0;
-  talkPosY = static_cast<float>(row) * static_cast<float>(h) / 544.0f;
+  talkPosY = ScriptGrid::ScaleY(static_cast<float>(row), static_cast<float>(h));
   const int k = ax / 4;
   const int c = k >= 1 && k <= 6 ? k : 0;
-  const float step = 20.0f * static_cast<float>(w) / 960.0f - static_cast<float>(c) * static_cast<float>(w) / 960.0f;
+  const float step =
+      ScriptGrid::ScaleX(20.0f, static_cast<float>(w)) - ScriptGrid::ScaleX(static_cast<float>(c), static_cast<float>(w));
   talkPosX = static_cast<float>(w / 2) - static_cast<float>(ax) * step;
 }
 

@@ -281,8 +281,7 @@ void UITalk::OnMaskButtonLongPressComplete(float x) {
   m_longPressed = true;
   TalkSystem* talk = Talk();
   if (talk && talk->isTextComplete()) {
-    // A fixed half of the 1280-pixel screen, not the window's width.
-    if (QuickMenuOpener) QuickMenuOpener(x < 640);
+    if (QuickMenuOpener) QuickMenuOpener(x < kQuickMenuSplitX);
   } else if (m_typing.IsPlaying()) {
     m_typing.Complete();
   }

@@ -59,6 +59,9 @@ class UITalk : public BaseUIForm {
   // timers forgive this much.
   static constexpr float kPressSlack = 1e-4f;
   static bool IsLongPress(float pressTime) { return pressTime + kPressSlack >= kLongPress; }
+  // A long press left of this x (screen pixels) opens the quick menu on the
+  // left: a fixed half of the 1280-pixel screen, not the window's width.
+  static constexpr float kQuickMenuSplitX = 640;
   void OnMaskButtonPointerDown(float x);
   void OnMaskButtonPointerUp();
   void OnMaskButtonLongPressComplete(float x);

@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
@@ -102,7 +103,7 @@ class SampleRoutesTest : public ::testing::Test {
     engine::SdkStandIn::Instance().Reset();
     engine::Platform::Init(options);
     platformUp = true;
-    runtime->SetTargetFrameRate(30);
+    runtime->SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(*runtime);
     audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
     engine::DisplayOptions displayOptions;

@@ -32,17 +32,7 @@ namespace loadingtest {
 namespace fs = std::filesystem;
 using testsupport::LogCapture;
 
-// The twelve loading screens in the order of the random draw.
-inline const std::array<avg::FormClass, 12>& PreloadForms() {
-  static const std::array<avg::FormClass, 12> forms = {
-      avg::FormClass::Of<avg::UIPreload_Fenk>(), avg::FormClass::Of<avg::UIPreload_Garv>(),
-      avg::FormClass::Of<avg::UIPreload_Wov>(),  avg::FormClass::Of<avg::UIPreload_Qirn>(),
-      avg::FormClass::Of<avg::UIPreload_Cuve>(), avg::FormClass::Of<avg::UIPreload_Tolv>(),
-      avg::FormClass::Of<avg::UIPreload_Zub>(),  avg::FormClass::Of<avg::UIPreload_Vyx>(),
-      avg::FormClass::Of<avg::UIPreload_Wesp>(), avg::FormClass::Of<avg::UIPreload_Jom>(),
-      avg::FormClass::Of<avg::UIPreload_Qox>(),  avg::FormClass::Of<avg::UIPreload_Lusk>()};
-  return forms;
-}
+// The keys of the twelve loading screens in the order of the random draw.
 inline const std::array<const char*, 12> kPreloadKeys = {
     "uipreload_fenk", "uipreload_garv", "uipreload_wov", "uipreload_qirn", "uipreload_cuve", "uipreload_tolv",
     "uipreload_zub",  "uipreload_vyx",  "uipreload_wesp", "uipreload_jom", "uipreload_qox",  "uipreload_lusk"};

@@ -31,8 +31,8 @@ class PreloadDrawTest : public ::testing::Test {
 };
 
 TEST_F(PreloadDrawTest, TheTwelveClassesHaveTheirLowerCaseKeysAndMakeLoadingScreens) {
-  for (std::size_t i = 0; i < PreloadForms().size(); ++i) {
-    const avg::FormClass& type = PreloadForms()[i];
+  for (std::size_t i = 0; i < avg::PreloadFormTypes().size(); ++i) {
+    const avg::FormClass& type = avg::PreloadFormTypes()[i];
     SCOPED_TRACE(kPreloadKeys[i]);
     EXPECT_EQ(type.Key(), kPreloadKeys[i]);
     std::shared_ptr<avg::BaseUIForm> form = type.Create();

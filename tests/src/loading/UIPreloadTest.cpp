@@ -41,7 +41,7 @@ class UIPreloadTest : public LoadingTest {
 };
 
 TEST_F(UIPreloadTest, EachScreenLoadsWithItsPictureAndItsSliderWithoutTheMask) {
-  for (const avg::FormClass& type : PreloadForms()) {
+  for (const avg::FormClass& type : avg::PreloadFormTypes()) {
     SCOPED_TRACE(type.Key());
     ui->ShowUIForms(type, UIPreloadViewModel{0, 5, 2});
     bool maskSeen = false;
@@ -105,7 +105,7 @@ TEST_F(UIPreloadTest, AQueueOfReportsMovesTheSliderOfOneScreenFromZeroToN) {
 }
 
 TEST_F(UIPreloadTest, PageDataOfAnotherTypeChangesNothing) {
-  const avg::FormClass& type = PreloadForms()[3];
+  const avg::FormClass& type = avg::PreloadFormTypes()[3];
   Open(type, UIPreloadViewModel{0, 4, 3});
   avg::uipreload* screen = Screen(type.Key());
   ASSERT_NE(screen, nullptr);
@@ -139,7 +139,7 @@ TEST_F(UIPreloadTest, ScreensDrawTheirOwnPictureAndTheProgressNearTheBottom) {
   };
   std::vector<engine::Color> centres;
   // Fenk (orange fill) and Garv (blue fill), half done.
-  for (const avg::FormClass& type : {PreloadForms()[0], PreloadForms()[1]}) {
+  for (const avg::FormClass& type : {avg::PreloadFormTypes()[0], avg::PreloadFormTypes()[1]}) {
     SCOPED_TRACE(type.Key());
     Open(type, UIPreloadViewModel{0, 4, 2});
     rt->RunFrames(1);

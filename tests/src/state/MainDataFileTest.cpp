@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/File.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/state/GameMainData.h"
 #include "src/state/GameMainDataManager.h"
 #include "tests/src/state/MainDataGolden.h"
@@ -35,7 +36,7 @@ void ExpectEqual(const GameMainData& a, const GameMainData& b) {
   EXPECT_EQ(a.TextReadDic, b.TextReadDic);
   EXPECT_EQ(a.TextStateDic, b.TextStateDic);
   EXPECT_EQ(a.FlagDic, b.FlagDic);
-  for (int i = 0; i < GameMainData::kSaveSlotCount; ++i) {
+  for (int i = 0; i < avg::GameSystemDefine::SAVEDATA_COUNT; ++i) {
     SCOPED_TRACE(i);
     const auto& x = a.SaveDataNameList[static_cast<std::size_t>(i)];
     const auto& y = b.SaveDataNameList[static_cast<std::size_t>(i)];
