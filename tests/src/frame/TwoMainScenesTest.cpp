@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SdkStandIn.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/loaders/AssetFileLoader.h"
@@ -33,6 +38,11 @@
 #include "src/frame/MainSceneState.h"
 #include "src/frame/QdGame.h"
 #include "src/frame/sdk/SDKCenter.h"
+#include "src/sound/MouthAnim.h"
+#include "src/sound/SoundManager.h"
+#include "src/story/commands/PreLoadAssetBundleAction.h"
+#include "src/story/runner/Helper.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace frametest {
@@ -73,6 +83,30 @@ class TwoMainScenesTest : public testsupport::GameSceneTest {
     StartRuntime(Packed().packed);
     LoadMainScene();
     CaptureLog();
+  }
+  // The same, read with the built-in configuration whose sound bank names
+  // all start with `prefix`, from a resources folder of the test's own.
+  void StartRunWithSoundBanksNamed(const std::string& prefix) {
+    StartRuntime(Packed().packed);
+    const std::string resources = root + "/resources-" + prefix;
+    testsupport::WriteFile(resources + "/AppConfigs.ini", ConfigWithSoundBanksNamed(prefix));
+    engine::Paths::SetResourcesPath(resources);
+    AppEngine::PreloadConfigs(true);
+    LoadMainScene();
+    CaptureLog();
+  }
+  static std::string ConfigWithSoundBanksNamed(const std::string& prefix) {
+    std::ifstream in(std::string(AVG_RESOURCES_DIR) + "/AppConfigs.ini");
+    std::stringstream out;
+    std::string line;
+    bool inSoundSection = false;
+    while (std::getline(in, line)) {
+      if (line.rfind('[', 0) == 0) inSoundSection = line == "[SelkConfig]";
+      const std::size_t equals = line.find(" = ");
+      if (inSoundSection && equals != std::string::npos) line.insert(equals + 3, prefix);
+      out << line << '\n';
+    }
+    return out.str();
   }
 
   // Loads the "uiloading" bundle through the facade (recorded there) and its
@@ -238,6 +272,52 @@ TEST_F(TwoMainScenesTest, TheStateEndsWithTheMainSceneEvenWhileTheRuntimeRuns) {
   EXPECT_TRUE(engine::AssetBundle::AllLoaded().empty());
   rt->RunFrames(3);  // the runtime goes on without a main scene
   EXPECT_EQ(AbstractResourceLoader::LiveLoadersCount(), 0u);
+}
+
+TEST_F(TwoMainScenesTest, EachRunReadsItsOwnConfigurationsSoundBankNames) {
+  EndRun();
+  StartRunWithSoundBanksNamed("first_");
+  EXPECT_EQ(GameSystemDefine::SOUNDACF_NAME(), "first_avgsound.acf");
+  EXPECT_EQ(GameSystemDefine::SOUNDBGM_NAME(), "first_bgm");
+  EXPECT_EQ(GameSystemDefine::SOUNDEFFECT_NAME(), "first_se");
+  EXPECT_EQ(GameSystemDefine::SOUNDLOOPEFFECT_NAME(), "first_loopse");
+  EXPECT_EQ(GameSystemDefine::SOUNDVOICECOMMON_NAME(), "first_voice_common");
+  EndRun();
+
+  StartRunWithSoundBanksNamed("second_");
+  EXPECT_EQ(GameSystemDefine::SOUNDACF_NAME(), "second_avgsound.acf");
+  EXPECT_EQ(GameSystemDefine::SOUNDBGM_NAME(), "second_bgm");
+  EXPECT_EQ(GameSystemDefine::SOUNDEFFECT_NAME(), "second_se");
+  EXPECT_EQ(GameSystemDefine::SOUNDLOOPEFFECT_NAME(), "second_loopse");
+  EXPECT_EQ(GameSystemDefine::SOUNDVOICECOMMON_NAME(), "second_voice_common");
+}
+
+TEST_F(TwoMainScenesTest, TheStoryWiringsHooksEndWithTheRunAndTheNextRunWiresItsOwn) {
+  ASSERT_TRUE(UITalk::MenuOpener);
+  ASSERT_TRUE(UITalk::QuickMenuOpener);
+  ASSERT_TRUE(MouthAnimRegistry());
+  ASSERT_TRUE(SoundManager::QueueVoiceCommandHook());
+  ASSERT_NE(Helper::Stage(), nullptr);
+  ASSERT_TRUE(PreLoadAssetBundleAction::ShowIndicatorHook());
+  ASSERT_TRUE(PreLoadAssetBundleAction::HideIndicatorHook());
+
+  EndRun();
+  EXPECT_FALSE(UITalk::MenuOpener);
+  EXPECT_FALSE(UITalk::QuickMenuOpener);
+  EXPECT_FALSE(MouthAnimRegistry());
+  EXPECT_FALSE(SoundManager::QueueVoiceCommandHook());
+  EXPECT_EQ(Helper::Stage(), nullptr);
+  EXPECT_FALSE(PreLoadAssetBundleAction::ShowIndicatorHook());
+  EXPECT_FALSE(PreLoadAssetBundleAction::HideIndicatorHook());
+
+  StartSecondRun();
+  EXPECT_TRUE(UITalk::MenuOpener);
+  EXPECT_TRUE(UITalk::QuickMenuOpener);
+  EXPECT_TRUE(MouthAnimRegistry());
+  EXPECT_TRUE(SoundManager::QueueVoiceCommandHook());
+  EXPECT_NE(Helper::Stage(), nullptr);
+  EXPECT_TRUE(PreLoadAssetBundleAction::ShowIndicatorHook());
+  EXPECT_TRUE(PreLoadAssetBundleAction::HideIndicatorHook());
 }
 
 }  // namespace

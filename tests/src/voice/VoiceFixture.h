@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UITalk.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToneWav.h"
 
@@ -147,10 +149,10 @@ class VoiceTest : public testsupport::GameSceneTest {
     settings->VolDic[ENUM_VOICESETTING_ITEM::OtherVol] = 0.4f;
 
     // The fakes stand in for the stage's animators.
-    avg::MouthAnimRegistry() = [this](std::string_view key) -> avg::IMouthAnim* {
+    mouthLookup.emplace(avg::MouthAnimRegistry(), [this](std::string_view key) -> avg::IMouthAnim* {
       auto it = mouths.find(std::string(key));
       return it == mouths.end() ? nullptr : it->second.get();
-    };
+    });
     AddMouth("garv");
     AddMouth("zub");
 
@@ -171,7 +173,7 @@ class VoiceTest : public testsupport::GameSceneTest {
 
   void TearDown() override {
     if (talk) talk->AttachWindow(nullptr);
-    avg::MouthAnimRegistry() = nullptr;
+    mouthLookup.reset();
     testsupport::GameSceneTest::TearDown();
   }
 
@@ -244,6 +246,7 @@ class VoiceTest : public testsupport::GameSceneTest {
   avg::AVGSpeedModeSystem* modes = nullptr;
   avg::UITalk window;
   std::map<std::string, std::unique_ptr<FakeMouth>> mouths;
+  std::optional<testsupport::ScopedHook<avg::MouthAnimLookup>> mouthLookup;
 };
 
 }  // namespace voicetest
