@@ -22,7 +22,6 @@
 #include "engine/audio/CuePlayer.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/LuaModule.h"
@@ -125,19 +124,13 @@ class VoiceTest : public testsupport::GameSceneTest {
     testsupport::GameSceneOptions options;
     options.audio = true;
     options.preloadManifest = false;
-    options.initData = false;  // after the preload and the tables below
+    options.startUpPreload = true;
+    options.beforeInitData = [this] { FillTables(); };
     StartRuntime(packed, std::move(options));
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     sound = avg::GameEntry::SoundManager();
     ASSERT_NE(sound, nullptr);
 
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    queue->StartPreload();
-    for (int i = 0; i < 400 && !queue->IsPause(); ++i) rt->RunFrames(1);
-    ASSERT_TRUE(queue->IsPause()) << "the start-up preload did not finish";
-
-    FillTables();
-    avg::GameEntry::GEInstance()->InitData();
     settings = avg::GameEntry::GameDataManager()->GetgameMenuSetting();
     ASSERT_NE(settings, nullptr);
     settings->TextSpeed = 30;
