@@ -31,7 +31,7 @@
 #include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
-#include "tests/support/InProcessGame.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

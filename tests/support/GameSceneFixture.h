@@ -3,9 +3,9 @@
 // persistent folder per test, as the game tests share it. A fixture either
 // calls SetUpGameScene, or the steps one by one when it needs to act between
 // them (write its own packed folder, capture the log before the scene
-// loads). TearDown ends the runtime, which ends the
-// main scene and with it the game's state (MainSceneState) and the engine's
-// state of the run, then gives back the folders and preferences it chose.
+// loads). TearDown ends the run (GameRun.h): the runtime, which ends the main
+// scene and with it the game's state (MainSceneState) and the engine's state
+// of the run, then the folders and preferences it chose.
 //
 // Users define AVG_RESOURCES_DIR and AVG_CONTENT_DIR and link avg_game and
 // engine_draw (and avgpack_core for PackedContent).
@@ -19,24 +19,16 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/draw/RenderRegistration.h"
-#include "engine/draw/RenderSystem.h"
-#include "engine/input/Input.h"
 #include "engine/platform/File.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Display.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/KResourceModule.h"
-#include "src/core/AppEngine.h"
 #include "src/core/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/GameStartUp.h"
 #include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
@@ -79,7 +71,7 @@ struct GameSceneOptions {
   std::function<void()> beforeInitData;
 };
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public ::testing::Test, protected GameRun {
  protected:
   // The whole set-up over `packedPath`, with the log captured last.
   void SetUpGameScene(const char* tag, const std::string& packedPath, GameSceneOptions options = {}) {
@@ -105,24 +97,7 @@ class GameSceneTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     options_ = std::move(options);
     packed = packedPath;
-    engine::Paths::SetPackedDataPath(packed);
-    engine::Paths::SetPersistentDataPath(persistent);
-    engine::Paths::SetTemporaryCachePath(root + "/cache");
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open(persistent + "/prefs.json");
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    if (options_.audio) audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
-    if (options_.display) {
-      engine::DisplayOptions displayOptions;
-      displayOptions.headless = true;
-      display = std::make_unique<engine::Display>(displayOptions);
-      render = std::make_unique<engine::RenderSystem>(display->Frame());
-      render->Install(*rt);
-    }
-    avg::RegisterGameScenes(*rt);
+    StartGameRun({packed, persistent, root + "/cache", AVG_RESOURCES_DIR}, options_.audio, options_.display);
   }
 
   // "Main", then the options' hook, the manifest, the start-up preload and
@@ -157,12 +132,7 @@ class GameSceneTest : public ::testing::Test {
       EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetBundleLoader>(), 0);
     }
     log.reset();
-    render.reset();
-    rt.reset();
-    display.reset();
-    audio.reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
+    EndGameRun();
     std::error_code ec;
     if (!root.empty()) std::filesystem::remove_all(root, ec);
   }
@@ -185,10 +155,6 @@ class GameSceneTest : public ::testing::Test {
   std::string root;
   std::string persistent;
   std::string packed;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::AudioSystem> audio;
-  std::unique_ptr<engine::Display> display;
-  std::unique_ptr<engine::RenderSystem> render;
   std::unique_ptr<LogCapture> log;
   avg::UIComponent* ui = nullptr;
   avg::UIFSMManager* fsm = nullptr;

@@ -274,50 +274,47 @@ TEST_F(TwoMainScenesTest, TheStateEndsWithTheMainSceneEvenWhileTheRuntimeRuns) {
   EXPECT_EQ(AbstractResourceLoader::LiveLoadersCount(), 0u);
 }
 
+// The sound bank names as the run in progress read them from its configuration.
+std::vector<std::string> SoundBankNamesRead() {
+  return {GameSystemDefine::SOUNDACF_NAME().value_or("<none>"), GameSystemDefine::SOUNDBGM_NAME().value_or("<none>"),
+          GameSystemDefine::SOUNDEFFECT_NAME().value_or("<none>"),
+          GameSystemDefine::SOUNDLOOPEFFECT_NAME().value_or("<none>"),
+          GameSystemDefine::SOUNDVOICECOMMON_NAME().value_or("<none>")};
+}
+// The built-in configuration's names with `prefix` before each.
+std::vector<std::string> SoundBankNamesStartingWith(const std::string& prefix) {
+  return {prefix + "avgsound.acf", prefix + "bgm", prefix + "se", prefix + "loopse", prefix + "voice_common"};
+}
+
 TEST_F(TwoMainScenesTest, EachRunReadsItsOwnConfigurationsSoundBankNames) {
   EndRun();
   StartRunWithSoundBanksNamed("first_");
-  EXPECT_EQ(GameSystemDefine::SOUNDACF_NAME(), "first_avgsound.acf");
-  EXPECT_EQ(GameSystemDefine::SOUNDBGM_NAME(), "first_bgm");
-  EXPECT_EQ(GameSystemDefine::SOUNDEFFECT_NAME(), "first_se");
-  EXPECT_EQ(GameSystemDefine::SOUNDLOOPEFFECT_NAME(), "first_loopse");
-  EXPECT_EQ(GameSystemDefine::SOUNDVOICECOMMON_NAME(), "first_voice_common");
+  EXPECT_EQ(SoundBankNamesRead(), SoundBankNamesStartingWith("first_"));
   EndRun();
-
   StartRunWithSoundBanksNamed("second_");
-  EXPECT_EQ(GameSystemDefine::SOUNDACF_NAME(), "second_avgsound.acf");
-  EXPECT_EQ(GameSystemDefine::SOUNDBGM_NAME(), "second_bgm");
-  EXPECT_EQ(GameSystemDefine::SOUNDEFFECT_NAME(), "second_se");
-  EXPECT_EQ(GameSystemDefine::SOUNDLOOPEFFECT_NAME(), "second_loopse");
-  EXPECT_EQ(GameSystemDefine::SOUNDVOICECOMMON_NAME(), "second_voice_common");
+  EXPECT_EQ(SoundBankNamesRead(), SoundBankNamesStartingWith("second_"));
+}
+
+// Which of the hooks the story wiring sets are set: the menu openers, the
+// mouth lookup, the voice-command hook, the script stage and the
+// bundle-preload indicator's two.
+std::vector<bool> WiringHooksSet() {
+  return {static_cast<bool>(UITalk::MenuOpener),
+          static_cast<bool>(UITalk::QuickMenuOpener),
+          static_cast<bool>(MouthAnimRegistry()),
+          static_cast<bool>(SoundManager::QueueVoiceCommandHook()),
+          Helper::Stage() != nullptr,
+          static_cast<bool>(PreLoadAssetBundleAction::ShowIndicatorHook()),
+          static_cast<bool>(PreLoadAssetBundleAction::HideIndicatorHook())};
 }
 
 TEST_F(TwoMainScenesTest, TheStoryWiringsHooksEndWithTheRunAndTheNextRunWiresItsOwn) {
-  ASSERT_TRUE(UITalk::MenuOpener);
-  ASSERT_TRUE(UITalk::QuickMenuOpener);
-  ASSERT_TRUE(MouthAnimRegistry());
-  ASSERT_TRUE(SoundManager::QueueVoiceCommandHook());
-  ASSERT_NE(Helper::Stage(), nullptr);
-  ASSERT_TRUE(PreLoadAssetBundleAction::ShowIndicatorHook());
-  ASSERT_TRUE(PreLoadAssetBundleAction::HideIndicatorHook());
-
+  const std::vector<bool> allSet(7, true);
+  ASSERT_EQ(WiringHooksSet(), allSet);
   EndRun();
-  EXPECT_FALSE(UITalk::MenuOpener);
-  EXPECT_FALSE(UITalk::QuickMenuOpener);
-  EXPECT_FALSE(MouthAnimRegistry());
-  EXPECT_FALSE(SoundManager::QueueVoiceCommandHook());
-  EXPECT_EQ(Helper::Stage(), nullptr);
-  EXPECT_FALSE(PreLoadAssetBundleAction::ShowIndicatorHook());
-  EXPECT_FALSE(PreLoadAssetBundleAction::HideIndicatorHook());
-
+  EXPECT_EQ(WiringHooksSet(), std::vector<bool>(7, false)) << "no hook reaches into the run that ended";
   StartSecondRun();
-  EXPECT_TRUE(UITalk::MenuOpener);
-  EXPECT_TRUE(UITalk::QuickMenuOpener);
-  EXPECT_TRUE(MouthAnimRegistry());
-  EXPECT_TRUE(SoundManager::QueueVoiceCommandHook());
-  EXPECT_NE(Helper::Stage(), nullptr);
-  EXPECT_TRUE(PreLoadAssetBundleAction::ShowIndicatorHook());
-  EXPECT_TRUE(PreLoadAssetBundleAction::HideIndicatorHook());
+  EXPECT_EQ(WiringHooksSet(), allSet);
 }
 
 }  // namespace
