@@ -1,8 +1,9 @@
 #pragma once
 // Names, numbers and lists shared by several subsystems. Fixed values are
 // compile-time constants; the values taken from the application
-// configuration (screen size, sound bank names) are read once, on first use
-// of any of them, which needs the configuration loaded by then.
+// configuration (screen size, sound bank names) are read on the first use of
+// any of them in a run, which needs the configuration loaded by then; the
+// run's end forgets them, so the next run reads its own configuration.
 #include <array>
 #include <optional>
 #include <string>
@@ -143,6 +144,8 @@ class GameSystemDefine {
     std::optional<std::string> soundAcf, soundBgm, soundEffect, soundLoopEffect, soundVoiceCommon;
   };
   static const StaticValues& Values();
+  static std::optional<StaticValues>& ValuesOfThisRun();
+  static const bool s_valuesEndWithTheRun;
 };
 
 }  // namespace avg

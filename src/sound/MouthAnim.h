@@ -20,8 +20,9 @@ class IMouthAnim {
 // "_mouth"), or null while none is.
 using MouthAnimLookup = std::function<IMouthAnim*(std::string_view key)>;
 
-// The process-wide lookup; empty until the stage is wired, and then a
-// lookup that finds nothing is the same as no character on stage.
+// The process-wide lookup; empty until the stage is wired, and again once
+// the run ends. A lookup that finds nothing is the same as no character on
+// stage.
 MouthAnimLookup& MouthAnimRegistry();
 
 // Convenience: the animator under `key`, or null (also when no lookup is set).

@@ -117,7 +117,8 @@ class SoundManager : public engine::Component {
     return n;
   }
   // Turns a voice command's argument text into a queued voice command; the
-  // story layer fills it (the commands live above the sound front end).
+  // story layer fills it (the commands live above the sound front end), and
+  // the run's end empties it.
   static std::function<void(std::string_view args)>& QueueVoiceCommandHook();
   // ---- end of voices
 

@@ -74,6 +74,14 @@ std::function<void(std::string_view args)>& SoundManager::QueueVoiceCommandHook(
   return hook;
 }
 
+namespace {
+
+// The hook queues into the run's story, which ends with the run.
+[[maybe_unused]] const bool s_voiceCommandHookEndsWithTheRun =
+    engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) { SoundManager::QueueVoiceCommandHook() = nullptr; });
+
+}  // namespace
+
 void SoundManager::InitVoice() {
   if (m_VoiceMgr) m_VoiceMgr->Init();
 }

@@ -10,40 +10,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/PlayerRun.h"
 #include "engine/assets/PictureCodec.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/draw/RenderRegistration.h"
-#include "engine/draw/RenderSystem.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Display.h"
 #include "engine/render/Texture.h"
-#include "src/assets/loaders/AssetBundleLoader.h"
-#include "src/assets/preload/GamePreloadSystem.h"
-#include "src/core/AppEngine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
-#include "src/frame/MainScene.h"
-#include "src/frame/processes/ProcessBase.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -203,58 +190,13 @@ TEST_F(CharactersEndToEnd, TheSpeakersMouthOpensAndClosesWhileTheVoicedLinePlays
   EXPECT_EQ(garvMoved, 0) << "Garv keeps his mouth shut while Zub speaks";
 }
 
-// The game in this process, headless with a display, over the packed
-// sample and `dataDir`; ends (writing the main data) when destroyed.
-class InProcessGame {
+// The game in this process with headless audio, over the packed sample and
+// `dataDir`.
+class InProcessGame : public testsupport::InProcessGame {
  public:
-  explicit InProcessGame(const fs::path& dataDir) {
-    fs::create_directories(dataDir);
-    engine::Paths::SetPackedDataPath(AVG_PACKED_DIR);
-    engine::Paths::SetPersistentDataPath(dataDir.string());
-    engine::Paths::SetTemporaryCachePath((dataDir / "cache").string());
-    engine::Paths::SetResourcesPath((fs::path(AVG_PLAYER_PATH).parent_path() / "resources").string());
-    engine::PlayerPrefs::Open((dataDir / "prefs.json").string());
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
-    engine::DisplayOptions options;
-    options.headless = true;
-    display = std::make_unique<engine::Display>(options);
-    render = std::make_unique<engine::RenderSystem>(display->Frame());
-    render->Install(*rt);
-    avg::RegisterGameScenes(*rt);
-  }
-  ~InProcessGame() {
-    render.reset();
-    display.reset();
-    audio.reset();
-    rt.reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
-  }
-
-  // The main scene without the start-up road, its preload run and the
-  // second start-up phase done.
-  [[nodiscard]] bool Start() {
-    if (!rt->LoadScene(avg::kMainSceneName)) return false;
-    avg::ProcessComponent* road = avg::GameEntry::Process();
-    if (auto* logo = dynamic_cast<avg::ProcessBase*>(road->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
-      engine::GameObject::DestroyImmediate(logo);
-    avg::AssetBundleLoader::PreLoadManifest(true);
-    bool closed = false;
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    return Until([&] { return closed; }, 3000);
-  }
-  [[nodiscard]] bool Until(const std::function<bool()>& done, int frames) {
-    return testsupport::StepUntil(*rt, done, frames);
-  }
+  explicit InProcessGame(const fs::path& dataDir)
+      : testsupport::InProcessGame(AVG_PACKED_DIR, dataDir,
+                                   (fs::path(AVG_PLAYER_PATH).parent_path() / "resources").string(), true) {}
   static avg::UITalk* Window() { return avg::GameEntry::GameSystem()->TalkSystem()->Window(); }
   // Waits for `line`, typed out whole (a tap ends its typing).
   [[nodiscard]] bool WaitForLine(const std::string& line) {
@@ -266,11 +208,6 @@ class InProcessGame {
     if (Window()->IsTyping()) engine::Input::InjectTap({640, 360});
     return Until([&] { return !Window()->IsTyping(); }, 90);
   }
-
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::AudioSystem> audio;
-  std::unique_ptr<engine::Display> display;
-  std::unique_ptr<engine::RenderSystem> render;
 };
 
 // The stranger's hand, a cut-in between the two on the jetty: its gold

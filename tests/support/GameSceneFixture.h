@@ -2,10 +2,10 @@
 // The game's main scene run headless over a packed data folder, with a fresh
 // persistent folder per test, as the game tests share it. A fixture either
 // calls SetUpGameScene, or the steps one by one when it needs to act between
-// them (write its own packed folder, run the start-up preload, capture the
-// log before the scene loads). TearDown ends the runtime, which ends the
-// main scene and with it the game's state (MainSceneState) and the engine's
-// state of the run, then gives back the folders and preferences it chose.
+// them (write its own packed folder, capture the log before the scene
+// loads). TearDown ends the run (GameRun.h): the runtime, which ends the main
+// scene and with it the game's state (MainSceneState) and the engine's state
+// of the run, then the folders and preferences it chose.
 //
 // Users define AVG_RESOURCES_DIR and AVG_CONTENT_DIR and link avg_game and
 // engine_draw (and avgpack_core for PackedContent).
@@ -19,28 +19,17 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/draw/RenderRegistration.h"
-#include "engine/draw/RenderSystem.h"
-#include "engine/input/Input.h"
 #include "engine/platform/File.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Display.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/KResourceModule.h"
-#include "src/core/AppEngine.h"
-#include "engine/core/GameObject.h"
-#include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
-#include "src/frame/processes/ProcessBase.h"
-#include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/MainScene.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/GameStartUp.h"
 #include "tests/support/PackedContent.h"
 #include "tests/support/TestSupport.h"
 
@@ -60,6 +49,10 @@ inline ContentToPack MainSceneContent(std::vector<std::string> folders = {}) {
 struct GameSceneOptions {
   bool preloadManifest = true;  // read the packed manifest once the scene is loaded
   bool initData = true;         // the second start-up phase (run-time globals, settings, texts)
+  // The start-up preload (the tables, the common texts, the first bundles)
+  // runs to its close after the manifest, and the second start-up phase at
+  // the close, as the preload process does (initData is then not looked at).
+  bool startUpPreload = false;
   bool audio = false;           // a headless audio system, pulled one frame at a time
   bool display = false;         // a headless display drawn by the render system, so taps
                                 // reach the canvases through their cameras
@@ -73,9 +66,12 @@ struct GameSceneOptions {
   bool startUpRoad = false;
   // Runs right after the scene has loaded, before the manifest and InitData.
   std::function<void()> afterSceneLoad;
+  // With startUpPreload: runs at the preload's close, before InitData (a
+  // test's own table rows over the ones just read).
+  std::function<void()> beforeInitData;
 };
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public ::testing::Test, protected GameRun {
  protected:
   // The whole set-up over `packedPath`, with the log captured last.
   void SetUpGameScene(const char* tag, const std::string& packedPath, GameSceneOptions options = {}) {
@@ -101,39 +97,21 @@ class GameSceneTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     options_ = std::move(options);
     packed = packedPath;
-    engine::Paths::SetPackedDataPath(packed);
-    engine::Paths::SetPersistentDataPath(persistent);
-    engine::Paths::SetTemporaryCachePath(root + "/cache");
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open(persistent + "/prefs.json");
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    if (options_.audio) audio = std::make_unique<engine::AudioSystem>(engine::AudioOutputMode::HeadlessPull);
-    if (options_.display) {
-      engine::DisplayOptions displayOptions;
-      displayOptions.headless = true;
-      display = std::make_unique<engine::Display>(displayOptions);
-      render = std::make_unique<engine::RenderSystem>(display->Frame());
-      render->Install(*rt);
-    }
-    avg::RegisterGameScenes(*rt);
+    StartGameRun({packed, persistent, root + "/cache", AVG_RESOURCES_DIR}, options_.audio, options_.display);
   }
 
-  // "Main", then the options' hook, the manifest and InitData; `ui` and `fsm`.
+  // "Main", then the options' hook, the manifest, the start-up preload and
+  // InitData; `ui` and `fsm`.
   void LoadMainScene() {
     if (HasFatalFailure()) return;
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
-    if (!options_.startUpRoad) {
-      avg::ProcessComponent* road = avg::GameEntry::Process();
-      ASSERT_NE(road, nullptr);
-      if (auto* logo = dynamic_cast<avg::ProcessBase*>(road->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
-        engine::GameObject::DestroyImmediate(logo);
-    }
+    if (!options_.startUpRoad) ASSERT_TRUE(LeaveOutTheStartUpRoad()) << "the main scene has no process component";
     if (options_.afterSceneLoad) options_.afterSceneLoad();
     if (options_.preloadManifest) avg::AssetBundleLoader::PreLoadManifest(true);
-    if (options_.initData) avg::GameEntry::GEInstance()->InitData();
+    if (options_.startUpPreload)
+      ASSERT_TRUE(RunStartUpPreload(*rt, options_.beforeInitData)) << "the start-up preload did not close";
+    else if (options_.initData)
+      avg::GameEntry::GEInstance()->InitData();
     ui = avg::GameEntry::UI();
     ASSERT_NE(ui, nullptr);
     fsm = ui->FsmManager();
@@ -154,12 +132,7 @@ class GameSceneTest : public ::testing::Test {
       EXPECT_EQ(avg::AbstractResourceLoader::GetCount<avg::AssetBundleLoader>(), 0);
     }
     log.reset();
-    render.reset();
-    rt.reset();
-    display.reset();
-    audio.reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
+    EndGameRun();
     std::error_code ec;
     if (!root.empty()) std::filesystem::remove_all(root, ec);
   }
@@ -182,10 +155,6 @@ class GameSceneTest : public ::testing::Test {
   std::string root;
   std::string persistent;
   std::string packed;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::AudioSystem> audio;
-  std::unique_ptr<engine::Display> display;
-  std::unique_ptr<engine::RenderSystem> render;
   std::unique_ptr<LogCapture> log;
   avg::UIComponent* ui = nullptr;
   avg::UIFSMManager* fsm = nullptr;

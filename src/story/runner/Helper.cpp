@@ -5,6 +5,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/lua/LuaState.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/core/GameEntry.h"
@@ -34,6 +35,10 @@ IScriptStage*& StageSlot() {
   static IScriptStage* stage = nullptr;
   return stage;
 }
+
+// The stage is the run's: the next run's wiring sets its own.
+[[maybe_unused]] const bool s_stageEndsWithTheRun =
+    engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) { StageSlot() = nullptr; });
 
 IScriptStage* StageFor(std::string_view call) {
   IScriptStage* stage = StageSlot();

@@ -41,7 +41,7 @@ class Helper {
   static void Init() {}
 
   // The stage's side of the picture, character and cut-in calls (not
-  // owned); without one those calls queue nothing.
+  // owned); without one those calls queue nothing. The run's end forgets it.
   static void SetStage(IScriptStage* stage);
   static IScriptStage* Stage();
   // Binds every operation below into `lua` as Helper.<name>.

@@ -8,6 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
@@ -22,6 +23,12 @@
 namespace avg {
 
 namespace {
+
+// The menus the openers reach are the run's screens, which end with the run.
+[[maybe_unused]] const bool s_openersEndWithTheRun = engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) {
+  UITalk::MenuOpener = nullptr;
+  UITalk::QuickMenuOpener = nullptr;
+});
 
 TalkSystem* Talk() {
   GameSystemManager* systems = GameEntry::GameSystem();

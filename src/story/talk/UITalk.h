@@ -68,8 +68,9 @@ class UITalk : public BaseUIForm {
   // The click of the click area: a tap unless a long press came first.
   void OnClickAreaClick();
   void OnMenuClick();
-  // The quick menu and the in-game menu are screens above the story: they
-  // set these when they come up (left: the press was on the left half).
+  // The quick menu and the in-game menu are screens above the story: the
+  // wiring sets these (left: the press was on the left half), and the run's
+  // end empties them.
   static inline std::function<void(bool left)> QuickMenuOpener;
   static inline std::function<void()> MenuOpener;
   bool IsPressing() const { return m_pressing; }

@@ -13,6 +13,7 @@
 #include "src/story/talk/TalkAction.h"
 #include "src/story/talk/UITalk.h"
 #include "tests/src/choice/ChoiceFixture.h"
+#include "tests/support/ScopedHook.h"
 
 namespace choicetest {
 namespace {
@@ -252,7 +253,7 @@ TEST_F(ChoiceTest, BadChoicesOfferOnlyAnswersWithAFunctionAndEndAtOnceWithNone) 
 
 TEST_F(ChoiceTest, ALongPressOnTheMaskOpensTheQuickMenuOnTheSidePressedAndAShortOneShowsTheAnswersAgain) {
   std::vector<bool> opened;  // left?
-  avg::UITalk::QuickMenuOpener = [&](bool left) { opened.push_back(left); };
+  testsupport::ScopedHook opener(avg::UITalk::QuickMenuOpener, [&](bool left) { opened.push_back(left); });
   auto choice = Choice(0, {"Cross", "Wait"}, "funcs = {'branch.a', 'branch.b'}");
   for (float x : {639.0f, 640.0f}) {
     form.OnMaskButtonPointerDown(x);
@@ -272,7 +273,6 @@ TEST_F(ChoiceTest, ALongPressOnTheMaskOpensTheQuickMenuOnTheSidePressedAndAShort
   EXPECT_FALSE(form.IsGroupHidden()) << "a short press brings the answers back";
   EXPECT_TRUE(form.BtnMenuButton.Get()->Owner().ActiveSelf());
   EXPECT_EQ(opened.size(), 2u);
-  avg::UITalk::QuickMenuOpener = nullptr;
 }
 
 }  // namespace

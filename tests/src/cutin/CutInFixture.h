@@ -21,15 +21,10 @@
 #include "src/stage/BackLayerManager.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
-#include "src/state/GameSaveDataCommandManager.h"
 #include "src/state/GameSaveDataCommandReplay.h"
-#include "src/story/runner/AVGModule.h"
-#include "src/story/runner/AVGSpeedModeSystem.h"
-#include "src/story/runner/BatchAction.h"
-#include "src/story/runner/BatchSystem.h"
 #include "src/ui/ObjectPoolComponent.h"
-#include "tests/support/GameSceneFixture.h"
 #include "tests/support/PackedContent.h"
+#include "tests/support/StoryScriptFixture.h"
 
 namespace cutintest {
 
@@ -62,12 +57,9 @@ inline const testsupport::PackedContent& PackedCutIns() {
 constexpr int kLayer = static_cast<int>(avg::BackCanvasLayer::ZPOS_FORE1);
 constexpr int kOtherLayer = static_cast<int>(avg::BackCanvasLayer::ZPOS_FORE3);
 
-class CutInSceneTest : public testsupport::GameSceneTest {
+class CutInSceneTest : public testsupport::StageScriptTest {
  protected:
-  avg::AVGModule* module = nullptr;
-  avg::BatchSystem* batches = nullptr;
   avg::BackCanvasComponent* canvas = nullptr;
-  avg::GameSaveDataCommandManager* record = nullptr;
   avg::CutInManager* cutins = nullptr;
   avg::CutInPoolSystem* pool = nullptr;
 
@@ -106,63 +98,16 @@ class CutInSceneTest : public testsupport::GameSceneTest {
     });
     CaptureLog();
     avg::GameEntry::GEInstance()->InitData();
-    module = avg::GameEntry::AVGModule();
-    batches = avg::GameEntry::GameSystem()->BatchSystem();
     canvas = avg::GameEntry::BackCanvas();
-    record = avg::GameEntry::GameCommandDataMgr();
     cutins = avg::GameEntry::CutInManager();
     pool = avg::GameEntry::GameSystem()->CutInPoolSystem();
-    ASSERT_NE(module, nullptr);
-    ASSERT_NE(batches, nullptr);
     ASSERT_NE(canvas, nullptr);
-    ASSERT_NE(record, nullptr);
     ASSERT_NE(cutins, nullptr);
     ASSERT_NE(pool, nullptr);
     ASSERT_NE(canvas->GetLayer(kLayer), nullptr) << "the scene has no layer nodes";
-    record->InitData();
+    FindTheStage();
   }
 
-  void SetSpeedMode(avg::ENUM_SPEEDMODE mode) {
-    avg::GameEntry::GameSystem()->AVGSpeedModeSystem()->SetCurSpeedMode(mode);
-  }
-
-  // Runs `body` as the story function branch.f of a fresh script "t" and
-  // leaves its task list current and paused.
-  void Call(const std::string& body) {
-    testsupport::WriteFile(packed + "/Lua/AVG/Story/t.lua.bytes",
-                           "branch = branch or {}\nfunction branch.f()\n" + body + "\nend\n");
-    module->CallLuaFuncInFile("t.lua", "branch.f", false);
-  }
-  static std::string Describe(const avg::ActionBase& action) {
-    if (auto* batch = dynamic_cast<const avg::BatchAction*>(&action))
-      return "BatchAction[" + std::to_string(batch->Members().size()) + "]";
-    return action.ClassName() + "(" + action.args + ")";
-  }
-  Texts Pending() const {
-    Texts out;
-    for (const auto& a : batches->PendingActions()) out.push_back(Describe(*a));
-    return out;
-  }
-  bool ListDone() const {
-    const avg::AVGActionManager* list = module->CurAM();
-    return list && list->Position() >= static_cast<int>(list->WaitingTalkList().size());
-  }
-  [[nodiscard]] bool PlayToTheEnd(int maxFrames = 600) {
-    module->StartAction();
-    return RunUntil([&] { return ListDone(); }, maxFrames);
-  }
-  [[nodiscard]] bool Play(const std::string& body, int maxFrames = 600) {
-    Call(body);
-    return PlayToTheEnd(maxFrames);
-  }
-
-  // The record's list form and the entries of one kind.
-  Texts ListOf(const std::string& kind) const {
-    Texts out;
-    for (const std::string& entry : record->GetCommandList())
-      if (entry.rfind(kind + "|", 0) == 0) out.push_back(entry);
-    return out;
-  }
   std::string Entry(const std::string& group) const { return record->GetRoleCommandInfo(group); }
 
   engine::GameObject* Layer(int layer = kLayer) const { return canvas->GetLayer(layer); }

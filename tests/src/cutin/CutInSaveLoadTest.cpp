@@ -6,28 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/draw/RenderRegistration.h"
-#include "engine/draw/RenderSystem.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Display.h"
-#include "src/assets/loaders/AssetBundleLoader.h"
-#include "src/assets/preload/GamePreloadSystem.h"
-#include "src/core/AppEngine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
-#include "src/frame/MainScene.h"
-#include "src/frame/processes/ProcessBase.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/stage/cutins/CutInManager.h"
@@ -36,6 +23,7 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace cutintest {
@@ -46,57 +34,17 @@ namespace fs = std::filesystem;
 // The sample's cut-in group (the stranger's hand).
 constexpr const char* kGroup = "c_vosh";
 
-// The game in this process, headless with a display, over the packed
-// sample and `dataDir`; ends (writing the main data) when destroyed.
-class SampleGame {
+// The game in this process over the packed sample and `dataDir`.
+class SampleGame : public testsupport::InProcessGame {
  public:
-  explicit SampleGame(const fs::path& dataDir) {
-    fs::create_directories(dataDir);
-    engine::Paths::SetPackedDataPath(AVG_PACKED_DIR);
-    engine::Paths::SetPersistentDataPath(dataDir.string());
-    engine::Paths::SetTemporaryCachePath((dataDir / "cache").string());
-    engine::Paths::SetResourcesPath(AVG_RESOURCES_DIR);
-    engine::PlayerPrefs::Open((dataDir / "prefs.json").string());
-    avg::AppEngine::PreloadConfigs(true);
-    engine::RegisterRenderComponents();
-    rt = std::make_unique<engine::Runtime>();
-    engine::Input::Install(*rt);
-    engine::DisplayOptions options;
-    options.headless = true;
-    display = std::make_unique<engine::Display>(options);
-    render = std::make_unique<engine::RenderSystem>(display->Frame());
-    render->Install(*rt);
-    avg::RegisterGameScenes(*rt);
-  }
-  ~SampleGame() {
-    render.reset();
-    rt.reset();
-    display.reset();
-    engine::PlayerPrefs::Close();
-    engine::Paths::Reset();
-  }
+  explicit SampleGame(const fs::path& dataDir) : testsupport::InProcessGame(AVG_PACKED_DIR, dataDir, AVG_RESOURCES_DIR) {}
 
   // The main scene without the start-up road, its preload run, the second
   // start-up phase done and the title shown.
   [[nodiscard]] bool StartAtTheTitle() {
-    if (!rt->LoadScene(avg::kMainSceneName)) return false;
-    avg::ProcessComponent* road = avg::GameEntry::Process();
-    if (auto* logo = dynamic_cast<avg::ProcessBase*>(road->GetProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::Logo))))
-      engine::GameObject::DestroyImmediate(logo);
-    avg::AssetBundleLoader::PreLoadManifest(true);
-    bool closed = false;
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    if (!Until([&] { return closed; }, 3000)) return false;
+    if (!Start()) return false;
     avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
     return Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300);
-  }
-  [[nodiscard]] bool Until(const std::function<bool()>& done, int frames) {
-    return testsupport::StepUntil(*rt, done, frames);
   }
 
   static bool InStory() {
@@ -107,10 +55,6 @@ class SampleGame {
     const avg::CutInArgs* args = avg::GameEntry::CutInManager()->GetCutInArgs(kGroup);
     return InStory() && args && args->Alpha == 1;
   }
-
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::Display> display;
-  std::unique_ptr<engine::RenderSystem> render;
 };
 
 struct Placed {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/platform/PlayerPrefs.h"
@@ -32,6 +31,7 @@
 #include "src/story/commands/WaitAction.h"
 #include "tests/src/story/HelperSceneFixture.h"
 #include "tests/src/story/StoryFixture.h"
+#include "tests/support/ScopedHook.h"
 
 namespace flowtest {
 namespace {
@@ -397,8 +397,8 @@ TEST_F(FlowCommandTest, TheBundleBarrierHoldsTheListWhileReleasedLoadersWaitThen
   for (bool released : {false, true}) {
     SCOPED_TRACE(released ? "a released loader waits" : "nothing waits");
     int shown = 0, hidden = 0;
-    auto show = std::exchange(avg::PreLoadAssetBundleAction::ShowIndicatorHook(), [&] { ++shown; });
-    auto hide = std::exchange(avg::PreLoadAssetBundleAction::HideIndicatorHook(), [&] { ++hidden; });
+    testsupport::ScopedHook show(avg::PreLoadAssetBundleAction::ShowIndicatorHook(), [&] { ++shown; });
+    testsupport::ScopedHook hide(avg::PreLoadAssetBundleAction::HideIndicatorHook(), [&] { ++hidden; });
     if (released) {
       HeldLoader* loader = HeldLoader::Load("released");
       loader->Finish();
@@ -430,8 +430,6 @@ TEST_F(FlowCommandTest, TheBundleBarrierHoldsTheListWhileReleasedLoadersWaitThen
     EXPECT_EQ(avg::AbstractResourceLoader::UnUsesLoadersCount(), 0u);
     EXPECT_EQ(avg::AbstractResourceLoader::GetCount<HeldLoader>(), 0);
     ASSERT_TRUE(PlayToTheEnd());
-    avg::PreLoadAssetBundleAction::ShowIndicatorHook() = std::move(show);
-    avg::PreLoadAssetBundleAction::HideIndicatorHook() = std::move(hide);
   }
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SdkStandIn.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/loaders/AssetFileLoader.h"
@@ -33,6 +38,11 @@
 #include "src/frame/MainSceneState.h"
 #include "src/frame/QdGame.h"
 #include "src/frame/sdk/SDKCenter.h"
+#include "src/sound/MouthAnim.h"
+#include "src/sound/SoundManager.h"
+#include "src/story/commands/PreLoadAssetBundleAction.h"
+#include "src/story/runner/Helper.h"
+#include "src/story/talk/UITalk.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace frametest {
@@ -73,6 +83,30 @@ class TwoMainScenesTest : public testsupport::GameSceneTest {
     StartRuntime(Packed().packed);
     LoadMainScene();
     CaptureLog();
+  }
+  // The same, read with the built-in configuration whose sound bank names
+  // all start with `prefix`, from a resources folder of the test's own.
+  void StartRunWithSoundBanksNamed(const std::string& prefix) {
+    StartRuntime(Packed().packed);
+    const std::string resources = root + "/resources-" + prefix;
+    testsupport::WriteFile(resources + "/AppConfigs.ini", ConfigWithSoundBanksNamed(prefix));
+    engine::Paths::SetResourcesPath(resources);
+    AppEngine::PreloadConfigs(true);
+    LoadMainScene();
+    CaptureLog();
+  }
+  static std::string ConfigWithSoundBanksNamed(const std::string& prefix) {
+    std::ifstream in(std::string(AVG_RESOURCES_DIR) + "/AppConfigs.ini");
+    std::stringstream out;
+    std::string line;
+    bool inSoundSection = false;
+    while (std::getline(in, line)) {
+      if (line.rfind('[', 0) == 0) inSoundSection = line == "[SelkConfig]";
+      const std::size_t equals = line.find(" = ");
+      if (inSoundSection && equals != std::string::npos) line.insert(equals + 3, prefix);
+      out << line << '\n';
+    }
+    return out.str();
   }
 
   // Loads the "uiloading" bundle through the facade (recorded there) and its
@@ -238,6 +272,49 @@ TEST_F(TwoMainScenesTest, TheStateEndsWithTheMainSceneEvenWhileTheRuntimeRuns) {
   EXPECT_TRUE(engine::AssetBundle::AllLoaded().empty());
   rt->RunFrames(3);  // the runtime goes on without a main scene
   EXPECT_EQ(AbstractResourceLoader::LiveLoadersCount(), 0u);
+}
+
+// The sound bank names as the run in progress read them from its configuration.
+std::vector<std::string> SoundBankNamesRead() {
+  return {GameSystemDefine::SOUNDACF_NAME().value_or("<none>"), GameSystemDefine::SOUNDBGM_NAME().value_or("<none>"),
+          GameSystemDefine::SOUNDEFFECT_NAME().value_or("<none>"),
+          GameSystemDefine::SOUNDLOOPEFFECT_NAME().value_or("<none>"),
+          GameSystemDefine::SOUNDVOICECOMMON_NAME().value_or("<none>")};
+}
+// The built-in configuration's names with `prefix` before each.
+std::vector<std::string> SoundBankNamesStartingWith(const std::string& prefix) {
+  return {prefix + "avgsound.acf", prefix + "bgm", prefix + "se", prefix + "loopse", prefix + "voice_common"};
+}
+
+TEST_F(TwoMainScenesTest, EachRunReadsItsOwnConfigurationsSoundBankNames) {
+  EndRun();
+  StartRunWithSoundBanksNamed("first_");
+  EXPECT_EQ(SoundBankNamesRead(), SoundBankNamesStartingWith("first_"));
+  EndRun();
+  StartRunWithSoundBanksNamed("second_");
+  EXPECT_EQ(SoundBankNamesRead(), SoundBankNamesStartingWith("second_"));
+}
+
+// Which of the hooks the story wiring sets are set: the menu openers, the
+// mouth lookup, the voice-command hook, the script stage and the
+// bundle-preload indicator's two.
+std::vector<bool> WiringHooksSet() {
+  return {static_cast<bool>(UITalk::MenuOpener),
+          static_cast<bool>(UITalk::QuickMenuOpener),
+          static_cast<bool>(MouthAnimRegistry()),
+          static_cast<bool>(SoundManager::QueueVoiceCommandHook()),
+          Helper::Stage() != nullptr,
+          static_cast<bool>(PreLoadAssetBundleAction::ShowIndicatorHook()),
+          static_cast<bool>(PreLoadAssetBundleAction::HideIndicatorHook())};
+}
+
+TEST_F(TwoMainScenesTest, TheStoryWiringsHooksEndWithTheRunAndTheNextRunWiresItsOwn) {
+  const std::vector<bool> allSet(7, true);
+  ASSERT_EQ(WiringHooksSet(), allSet);
+  EndRun();
+  EXPECT_EQ(WiringHooksSet(), std::vector<bool>(7, false)) << "no hook reaches into the run that ended";
+  StartSecondRun();
+  EXPECT_EQ(WiringHooksSet(), allSet);
 }
 
 }  // namespace

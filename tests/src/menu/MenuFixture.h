@@ -11,7 +11,6 @@
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
@@ -36,23 +35,10 @@ namespace menutest {
 class MenuTest : public testsupport::GameSceneTest {
  protected:
   void SetUp() override {
-    MakeFolders("menu");
     testsupport::GameSceneOptions options;
-    options.initData = false;
     options.display = true;
-    StartRuntime(AVG_PACKED_DIR, options);
-    LoadMainScene();
-    if (HasFatalFailure()) return;
-    avg::GamePreloadSystem* queue = Systems()->GamePreloadSystem();
-    ASSERT_NE(queue, nullptr);
-    bool closed = false;
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    ASSERT_TRUE(RunUntil([&] { return closed; }, 3000)) << "the start-up preload did not close";
-    CaptureLog();
+    options.startUpPreload = true;
+    SetUpGameScene("menu", AVG_PACKED_DIR, options);
   }
 
   static avg::GameSystemManager* Systems() { return avg::GameEntry::GameSystem(); }

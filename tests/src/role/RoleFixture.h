@@ -12,22 +12,16 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
-#include "src/state/GameSaveDataCommandManager.h"
-#include "src/story/runner/AVGModule.h"
-#include "src/story/runner/AVGSpeedModeSystem.h"
-#include "src/story/runner/BatchAction.h"
-#include "src/story/runner/BatchSystem.h"
 #include "src/ui/ObjectPoolComponent.h"
 #include "tests/src/stage/StageScene.h"
-#include "tests/support/GameSceneFixture.h"
 #include "tests/support/PackedContent.h"
+#include "tests/support/StoryScriptFixture.h"
 
 namespace roletest {
 
@@ -104,13 +98,10 @@ inline const testsupport::PackedContent& PackedRoles() {
   return packed;
 }
 
-class RoleSceneTest : public testsupport::GameSceneTest {
+class RoleSceneTest : public testsupport::StageScriptTest {
  protected:
-  avg::AVGModule* module = nullptr;
-  avg::BatchSystem* batches = nullptr;
   avg::RoleManager* roles = nullptr;
   avg::RolePoolSystem* pool = nullptr;
-  avg::GameSaveDataCommandManager* record = nullptr;
 
   void SetUp() override {
     namespace fs = std::filesystem;
@@ -121,62 +112,21 @@ class RoleSceneTest : public testsupport::GameSceneTest {
     fs::copy(PackedRoles().packed, packed, fs::copy_options::recursive, ec);
     ASSERT_FALSE(ec) << "copy of the packed sample: " << ec.message();
     testsupport::GameSceneOptions options;
-    options.initData = false;
     options.display = true;
+    options.startUpPreload = true;
     StartRuntime(packed, options);
     LoadMainScene();
-    if (HasFatalFailure()) return;
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    ASSERT_NE(queue, nullptr);
-    bool closed = false;
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    ASSERT_TRUE(RunUntil([&] { return closed; }, 3000)) << "the start-up preload did not close";
     CaptureLog();
-    module = avg::GameEntry::AVGModule();
-    batches = avg::GameEntry::GameSystem()->BatchSystem();
+    if (HasFatalFailure()) return;
     roles = avg::GameEntry::RoleManager();
     pool = avg::GameEntry::GameSystem()->RolePoolSystem();
-    record = avg::GameEntry::GameCommandDataMgr();
-    ASSERT_NE(module, nullptr);
     ASSERT_NE(roles, nullptr);
     ASSERT_NE(pool, nullptr);
-    ASSERT_NE(record, nullptr);
     ASSERT_EQ(roles->Emotions().size(), 5u) << "the emotion table did not load";
-    record->InitData();
+    FindTheStage();
   }
 
-  void SetSpeedMode(avg::ENUM_SPEEDMODE mode) {
-    avg::GameEntry::GameSystem()->AVGSpeedModeSystem()->SetCurSpeedMode(mode);
-  }
-  // Runs `body` as the story function branch.f of a fresh script and leaves
-  // its task list current and paused.
-  void Call(const std::string& body) {
-    testsupport::WriteFile(packed + "/Lua/AVG/Story/t.lua.bytes",
-                           "branch = branch or {}\nfunction branch.f()\n" + body + "\nend\n");
-    module->CallLuaFuncInFile("t.lua", "branch.f", false);
-  }
-  static std::string Describe(const avg::ActionBase& action) {
-    if (auto* batch = dynamic_cast<const avg::BatchAction*>(&action))
-      return "BatchAction[" + std::to_string(batch->Members().size()) + "]";
-    return action.ClassName() + "(" + action.args + ")";
-  }
-  Texts Pending() const {
-    Texts out;
-    for (const auto& a : batches->PendingActions()) out.push_back(Describe(*a));
-    return out;
-  }
-  bool ListDone() const {
-    const avg::AVGActionManager* list = module->CurAM();
-    return list && list->Position() >= static_cast<int>(list->WaitingTalkList().size());
-  }
-  [[nodiscard]] bool PlayToTheEnd(int maxFrames = 600) {
-    module->StartAction();
-    return RunUntil([&] { return ListDone(); }, maxFrames);
-  }
+  // A story function that ends its batch and itself, played to its end.
   [[nodiscard]] bool Play(const std::string& body, int maxFrames = 600) {
     Call(body + "\nHelper.Batch()\nHelper.EndFunction()");
     return PlayToTheEnd(maxFrames);
@@ -199,12 +149,6 @@ class RoleSceneTest : public testsupport::GameSceneTest {
     return out;
   }
   Texts Entry(const std::string& name) const { return Fields(record->GetRoleCommandInfo(name)); }
-  Texts ListOf(const std::string& kind) const {
-    Texts out;
-    for (const std::string& entry : record->GetCommandList())
-      if (entry.rfind(kind + "|", 0) == 0) out.push_back(entry);
-    return out;
-  }
 };
 
 }  // namespace roletest

@@ -15,7 +15,6 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
@@ -37,24 +36,11 @@ namespace saveloadtest {
 class SaveLoadTest : public testsupport::GameSceneTest {
  protected:
   void SetUp() override {
-    MakeFolders("saveload");
     testsupport::GameSceneOptions options;
-    options.initData = false;
     options.display = true;
-    StartRuntime(AVG_PACKED_DIR, options);
-    LoadMainScene();
-    if (HasFatalFailure()) return;
     // The start-up preload reads the tables; its close runs the second phase.
-    avg::GamePreloadSystem* queue = Systems()->GamePreloadSystem();
-    ASSERT_NE(queue, nullptr);
-    bool closed = false;
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    ASSERT_TRUE(RunUntil([&] { return closed; }, 3000)) << "the start-up preload did not close";
-    CaptureLog();
+    options.startUpPreload = true;
+    SetUpGameScene("saveload", AVG_PACKED_DIR, options);
   }
 
   static avg::GameSystemManager* Systems() { return avg::GameEntry::GameSystem(); }

@@ -14,7 +14,6 @@
 #include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
@@ -35,24 +34,11 @@ using avg::ENUM_VOICESETTING_ITEM;
 class SettingsTest : public testsupport::GameSceneTest {
  protected:
   void SetUp() override {
-    MakeFolders("settings");
     testsupport::GameSceneOptions options;
-    options.initData = false;
     options.display = true;
     options.audio = true;
-    StartRuntime(AVG_PACKED_DIR, options);
-    LoadMainScene();
-    if (HasFatalFailure()) return;
-    avg::GamePreloadSystem* queue = Systems()->GamePreloadSystem();
-    ASSERT_NE(queue, nullptr);
-    bool closed = false;
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    ASSERT_TRUE(RunUntil([&] { return closed; }, 3000)) << "the start-up preload did not close";
-    CaptureLog();
+    options.startUpPreload = true;
+    SetUpGameScene("settings", AVG_PACKED_DIR, options);
   }
 
   static avg::GameSystemManager* Systems() { return avg::GameEntry::GameSystem(); }

@@ -20,7 +20,6 @@
 #include "engine/audio/CuePlayer.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/frame/MainScene.h"
@@ -89,19 +88,12 @@ class SoundTest : public testsupport::GameSceneTest {
     testsupport::GameSceneOptions options;
     options.audio = true;
     options.preloadManifest = false;
-    options.initData = false;  // after the preload and the table below
+    options.startUpPreload = true;
+    options.beforeInitData = [this] { FillTable(Rows()); };
     StartRuntime(packed, std::move(options));
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     sound = avg::GameEntry::SoundManager();
     ASSERT_NE(sound, nullptr);
-
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    queue->StartPreload();
-    for (int i = 0; i < 400 && !queue->IsPause(); ++i) rt->RunFrames(1);
-    ASSERT_TRUE(queue->IsPause()) << "the start-up preload did not finish";
-
-    FillTable(Rows());
-    avg::GameEntry::GEInstance()->InitData();
     CaptureLog();
   }
 

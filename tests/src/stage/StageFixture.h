@@ -12,30 +12,20 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/pictures/BGPoolSystem.h"
-#include "src/state/GameSaveDataCommandManager.h"
-#include "src/story/runner/AVGModule.h"
-#include "src/story/runner/AVGSpeedModeSystem.h"
-#include "src/story/runner/BatchAction.h"
-#include "src/story/runner/BatchSystem.h"
 #include "src/ui/ObjectPoolComponent.h"
 #include "tests/src/stage/StageScene.h"
-#include "tests/support/GameSceneFixture.h"
+#include "tests/support/StoryScriptFixture.h"
 
 namespace stagetest {
 
 using Texts = std::vector<std::string>;
 
-class StageSceneTest : public testsupport::GameSceneTest {
+class StageSceneTest : public testsupport::StageScriptTest {
  protected:
-  avg::AVGModule* module = nullptr;
-  avg::BatchSystem* batches = nullptr;
   avg::BackCanvasComponent* canvas = nullptr;
-  avg::GameSaveDataCommandManager* record = nullptr;
 
   void SetUp() override {
     namespace fs = std::filesystem;
@@ -47,71 +37,16 @@ class StageSceneTest : public testsupport::GameSceneTest {
     testsupport::WriteFile(packed + "/Scenes/Main.scene.json",
                            StageSceneText(AVG_CONTENT_DIR "/loose/Scenes/Main.scene.json"));
     testsupport::GameSceneOptions options;
-    options.initData = false;
     options.display = true;
+    options.startUpPreload = true;
     StartRuntime(packed, options);
     LoadMainScene();
-    if (HasFatalFailure()) return;
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    ASSERT_NE(queue, nullptr);
-    bool closed = false;
-    queue->SetCloseViewEvent([&closed] {
-      avg::GameEntry::GEInstance()->InitData();
-      closed = true;
-    });
-    queue->StartPreload();
-    ASSERT_TRUE(RunUntil([&] { return closed; }, 3000)) << "the start-up preload did not close";
     CaptureLog();
-    module = avg::GameEntry::AVGModule();
-    batches = avg::GameEntry::GameSystem()->BatchSystem();
+    if (HasFatalFailure()) return;
     canvas = avg::GameEntry::BackCanvas();
-    record = avg::GameEntry::GameCommandDataMgr();
-    ASSERT_NE(module, nullptr);
-    ASSERT_NE(batches, nullptr);
     ASSERT_NE(canvas, nullptr);
     ASSERT_NE(canvas->BgMgr(), nullptr) << "the scene has no back canvas";
-    ASSERT_NE(record, nullptr);
-    record->InitData();
-  }
-
-  void SetSpeedMode(avg::ENUM_SPEEDMODE mode) { avg::GameEntry::GameSystem()->AVGSpeedModeSystem()->SetCurSpeedMode(mode); }
-
-  // Runs `body` as the story function branch.f of a fresh script "t" and
-  // leaves its task list current and paused.
-  void Call(const std::string& body) {
-    testsupport::WriteFile(packed + "/Lua/AVG/Story/t.lua.bytes",
-                           "branch = branch or {}\nfunction branch.f()\n" + body + "\nend\n");
-    module->CallLuaFuncInFile("t.lua", "branch.f", false);
-  }
-  static std::string Describe(const avg::ActionBase& action) {
-    if (auto* batch = dynamic_cast<const avg::BatchAction*>(&action))
-      return "BatchAction[" + std::to_string(batch->Members().size()) + "]";
-    return action.ClassName() + "(" + action.args + ")";
-  }
-  Texts Pending() const {
-    Texts out;
-    for (const auto& a : batches->PendingActions()) out.push_back(Describe(*a));
-    return out;
-  }
-  Texts Listed() const {
-    Texts out;
-    if (module->CurAM())
-      for (const auto& a : module->CurAM()->WaitingTalkList()) out.push_back(Describe(*a));
-    return out;
-  }
-  bool ListDone() const {
-    const avg::AVGActionManager* list = module->CurAM();
-    return list && list->Position() >= static_cast<int>(list->WaitingTalkList().size());
-  }
-  // Steps until the task list has ended every command.
-  [[nodiscard]] bool PlayToTheEnd(int maxFrames = 600) {
-    module->StartAction();
-    return RunUntil([&] { return ListDone(); }, maxFrames);
-  }
-  // Plays a story function queued with Call through to its end.
-  [[nodiscard]] bool Play(const std::string& body, int maxFrames = 600) {
-    Call(body);
-    return PlayToTheEnd(maxFrames);
+    FindTheStage();
   }
 
   avg::BGManager* Backgrounds() const { return canvas->BgMgr(); }
@@ -123,12 +58,6 @@ class StageSceneTest : public testsupport::GameSceneTest {
   }
   // The record's list form.
   Texts CommandList() const { return record->GetCommandList(); }
-  Texts ListOf(const std::string& kind) const {
-    Texts out;
-    for (const std::string& entry : CommandList())
-      if (entry.rfind(kind + "|", 0) == 0) out.push_back(entry);
-    return out;
-  }
   std::string BGRecord(int seed) const { return record->GetBGCommandInfo(std::to_string(seed)); }
   std::size_t ParkedBGObjects() const {
     avg::GameObjectPool* pool = avg::GameEntry::ObjectPool()->Pool(avg::ENUM_POOLTYPE::BG);

@@ -15,6 +15,7 @@
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/assets/preload/PreloadBundleSource.h"
+#include "tests/support/ScopedHook.h"
 
 namespace avg {
 namespace {
@@ -28,30 +29,7 @@ class FakeBundles {
   std::vector<std::string> bundleRequests;
   std::set<std::string> opened;
 
-  FakeBundles() {
-    PreloadBundleSource::LoadByteFile = [this](const std::string& name, auto done) {
-      byteFileRequests.push_back(name);
-      auto answer = [this, name, done] {
-        auto it = files_.find(name);
-        if (it == files_.end()) done(false, ResourceObject());
-        else done(true, ResourceObject(it->second));
-      };
-      if (answerAtOnce) answer();
-      else pending_.push_back(answer);
-    };
-    PreloadBundleSource::IsHasABLoader = [this](ENUM_RESTYPE type, const std::string& name) {
-      return opened.count(Key(type, name)) != 0;
-    };
-    PreloadBundleSource::LoadAssetBundle = [this](ENUM_RESTYPE type, const std::string& name, auto done) {
-      bundleRequests.push_back(name);
-      opened.insert(Key(type, name));  // the loader exists from the request on
-      auto answer = [done, ok = name != "missing"] { done(ok); };
-      if (answerAtOnce) answer();
-      else pending_.push_back(answer);
-    };
-  }
   ~FakeBundles() {
-    PreloadBundleSource::Reset();
     for (auto& [name, asset] : files_) engine::Asset::Destroy(asset);
   }
 
@@ -73,6 +51,29 @@ class FakeBundles {
  private:
   std::map<std::string, engine::Asset*> files_;
   std::vector<std::function<void()>> pending_;
+  // The source answers from the fake while it lives.
+  testsupport::ScopedHook<PreloadBundleSource::LoadByteFileFn> loadByteFile_{
+      PreloadBundleSource::LoadByteFile, [this](const std::string& name, auto done) {
+        byteFileRequests.push_back(name);
+        auto answer = [this, name, done] {
+          auto it = files_.find(name);
+          if (it == files_.end()) done(false, ResourceObject());
+          else done(true, ResourceObject(it->second));
+        };
+        if (answerAtOnce) answer();
+        else pending_.push_back(answer);
+      }};
+  testsupport::ScopedHook<PreloadBundleSource::IsHasABLoaderFn> isHasABLoader_{
+      PreloadBundleSource::IsHasABLoader,
+      [this](ENUM_RESTYPE type, const std::string& name) { return opened.count(Key(type, name)) != 0; }};
+  testsupport::ScopedHook<PreloadBundleSource::LoadAssetBundleFn> loadAssetBundle_{
+      PreloadBundleSource::LoadAssetBundle, [this](ENUM_RESTYPE type, const std::string& name, auto done) {
+        bundleRequests.push_back(name);
+        opened.insert(Key(type, name));  // the loader exists from the request on
+        auto answer = [done, ok = name != "missing"] { done(ok); };
+        if (answerAtOnce) answer();
+        else pending_.push_back(answer);
+      }};
 };
 
 TEST(PreloadStepsTest, TableFileStepLoadsItsBytefileAndPassesTheResultOn) {

@@ -16,6 +16,7 @@
 #include "src/core/GameSystemManager.h"
 #include "tests/src/frame/FrameFixture.h"
 #include "tests/src/tables/TablesFixture.h"
+#include "tests/support/ScopedHook.h"
 #include "tools/packer/Packer.h"
 
 namespace avg {
@@ -143,14 +144,11 @@ TEST_F(StartUpTableStepsTest, TableStepsComeFirstInLoadOrderEachBoundToItsOwnTab
   // The queue the registry filled: the table steps first, in the same
   // order. Every file is made to fail, so each step's handler names the
   // row class of the table it was bound to.
-  struct SourceReset {
-    ~SourceReset() { PreloadBundleSource::Reset(); }
-  } reset;
   std::vector<std::string> requested;
-  PreloadBundleSource::LoadByteFile = [&](const std::string& name, auto done) {
+  testsupport::ScopedHook failingSource(PreloadBundleSource::LoadByteFile, [&](const std::string& name, auto done) {
     requested.push_back(name);
     done(false, ResourceObject());
-  };
+  });
   const auto& steps = GameEntry::GameSystem()->GamePreloadSystem()->PreloadList();
   ASSERT_GT(steps.size(), cases.size());
   tablestest::ErrorCapture log;

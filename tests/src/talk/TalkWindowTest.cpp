@@ -14,6 +14,7 @@
 #include "src/state/GameGlobalData.h"
 #include "src/story/talk/TypeWriter.h"
 #include "tests/src/talk/TalkFixture.h"
+#include "tests/support/ScopedHook.h"
 
 namespace talktest {
 namespace {
@@ -223,10 +224,10 @@ namespace {
 
 TEST_F(TalkWindowTest, LongPressOpensTheQuickMenuOnThePressSideOrFinishesTheTyping) {
   bool opened = false, left = false;
-  avg::UITalk::QuickMenuOpener = [&](bool onLeft) {
+  testsupport::ScopedHook opener(avg::UITalk::QuickMenuOpener, [&](bool onLeft) {
     opened = true;
     left = onLeft;
-  };
+  });
   auto line = Show(0, kSixty);
   window.OnMaskButtonPointerDown(100);
   Advance(0.55f);
@@ -257,7 +258,6 @@ TEST_F(TalkWindowTest, LongPressOpensTheQuickMenuOnThePressSideOrFinishesTheTypi
   window.OnMaskButtonPointerUp();
   window.OnClickAreaClick();
   EXPECT_EQ(Counted(), before + 1) << "a short tap completes the shown line";
-  avg::UITalk::QuickMenuOpener = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "engine/audio/CuePlayer.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/LuaModule.h"
@@ -38,6 +38,7 @@
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UITalk.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToneWav.h"
 
@@ -123,19 +124,13 @@ class VoiceTest : public testsupport::GameSceneTest {
     testsupport::GameSceneOptions options;
     options.audio = true;
     options.preloadManifest = false;
-    options.initData = false;  // after the preload and the tables below
+    options.startUpPreload = true;
+    options.beforeInitData = [this] { FillTables(); };
     StartRuntime(packed, std::move(options));
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     sound = avg::GameEntry::SoundManager();
     ASSERT_NE(sound, nullptr);
 
-    avg::GamePreloadSystem* queue = avg::GameEntry::GameSystem()->GamePreloadSystem();
-    queue->StartPreload();
-    for (int i = 0; i < 400 && !queue->IsPause(); ++i) rt->RunFrames(1);
-    ASSERT_TRUE(queue->IsPause()) << "the start-up preload did not finish";
-
-    FillTables();
-    avg::GameEntry::GEInstance()->InitData();
     settings = avg::GameEntry::GameDataManager()->GetgameMenuSetting();
     ASSERT_NE(settings, nullptr);
     settings->TextSpeed = 30;
@@ -147,10 +142,10 @@ class VoiceTest : public testsupport::GameSceneTest {
     settings->VolDic[ENUM_VOICESETTING_ITEM::OtherVol] = 0.4f;
 
     // The fakes stand in for the stage's animators.
-    avg::MouthAnimRegistry() = [this](std::string_view key) -> avg::IMouthAnim* {
+    mouthLookup.emplace(avg::MouthAnimRegistry(), [this](std::string_view key) -> avg::IMouthAnim* {
       auto it = mouths.find(std::string(key));
       return it == mouths.end() ? nullptr : it->second.get();
-    };
+    });
     AddMouth("garv");
     AddMouth("zub");
 
@@ -171,7 +166,7 @@ class VoiceTest : public testsupport::GameSceneTest {
 
   void TearDown() override {
     if (talk) talk->AttachWindow(nullptr);
-    avg::MouthAnimRegistry() = nullptr;
+    mouthLookup.reset();
     testsupport::GameSceneTest::TearDown();
   }
 
@@ -244,6 +239,7 @@ class VoiceTest : public testsupport::GameSceneTest {
   avg::AVGSpeedModeSystem* modes = nullptr;
   avg::UITalk window;
   std::map<std::string, std::unique_ptr<FakeMouth>> mouths;
+  std::optional<testsupport::ScopedHook<avg::MouthAnimLookup>> mouthLookup;
 };
 
 }  // namespace voicetest
