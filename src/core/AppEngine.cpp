@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 
-#include <charconv>
 #include <chrono>
 
 #include "engine/core/Format.h"
@@ -13,6 +12,7 @@
 #include "engine/platform/Paths.h"
 #include "src/core/Debuger.h"
 #include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/core/Type.h"
 
 namespace avg {
@@ -39,12 +39,7 @@ void AppEngine::EndOfRun(engine::Runtime&) { EngineConfigsCache().reset(); }
 
 int AppEngine::ParseDecimal(const std::optional<std::string>& text) {
   if (!text) return 0;
-  int value = 0;
-  const char* begin = text->data();
-  const char* end = begin + text->size();
-  if (end - begin > 1 && *begin == '+' && begin[1] != '-') ++begin;  // the decimal parse takes a leading sign
-  auto [ptr, ec] = std::from_chars(begin, end, value);
-  return ec == std::errc() && ptr == end && begin != end ? value : 0;
+  return ParseNumber<int>(*text, {.plus = NumberSyntax::Plus::Sign}).value_or(0);
 }
 
 const EngineConfigs& AppEngine::PreloadConfigs(bool forceReload) {

@@ -1,8 +1,8 @@
 #pragma once
 // Static helpers of the framework: type lookup by name, child destruction,
 // a folder write test and splitting texts into lists and maps and back.
-#include <charconv>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "src/core/NumberText.h"
 #include "src/core/Type.h"
 
 namespace engine { class GameObject; }
@@ -52,13 +53,9 @@ T KTool::Convert(std::string_view piece) {
   if constexpr (std::is_same_v<T, std::string>) {
     return std::string(piece);
   } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-    std::string_view digits = piece;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    T value{};
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-      throw std::invalid_argument("Not a number: " + std::string(piece));
-    return value;
+    std::optional<T> value = ParseNumber<T>(piece, {.plus = NumberSyntax::Plus::Skipped});
+    if (!value) throw std::invalid_argument("Not a number: " + std::string(piece));
+    return *value;
   } else {
     static_assert(std::is_same_v<T, std::string>, "KTool converts numbers and text");
   }

@@ -70,6 +70,11 @@ void Log::LogException(const std::exception& e, std::source_location where) {
   LogErrorWithStack(text, where);
 }
 
+void Log::Plain::Debug(std::string_view line) { engine::Log::Debug(line); }
+void Log::Plain::Info(std::string_view line) { engine::Log::Info(line); }
+void Log::Plain::Warning(std::string_view line) { engine::Log::Warning(line); }
+void Log::Plain::Error(std::string_view line) { engine::Log::Error(line); }
+
 int Log::AddLogErrorEvent(ErrorHandler handler) {
   int id = Errors().nextId++;
   Errors().handlers.emplace_back(id, std::move(handler));

@@ -1,8 +1,10 @@
 #pragma once
-// The framework's log with levels. It writes only to the engine log, each
-// line prefixed with the local time "[HH:mm:ss.ffff]"; errors also go to the
-// standard output and carry the file, line and method of the code that
-// reported them. The threshold is Info, so Trace and Debug are never written.
+// The game's one log, over the engine log. The framework's lines carry
+// levels: each is prefixed with the local time "[HH:mm:ss.ffff]"; errors also
+// go to the standard output and carry the file, line and method of the code
+// that reported them. The threshold is Info, so Trace and Debug are never
+// written. The game's own lines (Log::Plain) reach the engine log as they are.
+// Nothing else in the game writes a log line (cmake/CheckLogging.cmake).
 #include <functional>
 #include <source_location>
 #include <string>
@@ -74,6 +76,15 @@ class Log {
 
   // The written line for a message: time prefix and the separator.
   static std::string Line(std::string_view message);
+
+  // The game's own lines, written to the engine log exactly as given: no time
+  // prefix, no reporter and no error event.
+  struct Plain {
+    static void Debug(std::string_view line);
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+  };
 
  private:
   static void DoLog(std::string_view szMsg, const std::vector<engine::FormatArg>& args, LogLevel level);

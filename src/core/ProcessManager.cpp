@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -55,7 +55,7 @@ void ProcessManager::ChangeProcess(IProcess* process) {
       m_processList[currentIndex] = nullptr;
   }
   m_curProcessIndex = index;
-  engine::Log::Debug(engine::Format("Process {0} entered at frame {1}", process->ProcessType(), engine::Time::FrameCount()));
+  Log::Plain::Debug(engine::Format("Process {0} entered at frame {1}", process->ProcessType(), engine::Time::FrameCount()));
   process->OnEnter(std::move(handOver));
 }
 

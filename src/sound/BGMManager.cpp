@@ -1,9 +1,9 @@
 #include "src/sound/BGMManager.h"
 
-#include <charconv>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
+#include "src/core/NumberText.h"
 
 namespace avg {
 namespace {
@@ -12,12 +12,7 @@ namespace {
 std::optional<float> EaseOf(const SoundArg& arg) {
   if (const float* f = std::get_if<float>(&arg)) return *f;
   if (const int* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
-  const std::string& text = std::get<std::string>(arg);
-  float value = 0;
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || at != end) return std::nullopt;
-  return value;
+  return ParseNumber<float>(std::get<std::string>(arg));
 }
 
 }  // namespace
@@ -27,7 +22,7 @@ void BGMManager::PlaySound(const std::string& path, int) { Play(path, kDefaultFa
 void BGMManager::PlaySound(const std::string& path, const SoundArgs& args) {
   std::optional<float> ease = args.empty() ? std::nullopt : EaseOf(args[0]);
   if (!ease) {
-    engine::Log::Error(engine::Format("BGMManager: \"{0}\" needs a fade-in time in seconds", path));
+    Log::Plain::Error(engine::Format("BGMManager: \"{0}\" needs a fade-in time in seconds", path));
     return;
   }
   Play(path, ToMs(*ease));

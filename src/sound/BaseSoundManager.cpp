@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -39,8 +39,8 @@ std::shared_ptr<engine::CuePlayer> BaseSoundManager::NewPlayer(const std::string
     // The channel gets its bank from its start-up preload step; nothing
     // plays sound before the preload has finished, so this is a caller's
     // mistake rather than a race worth queuing for.
-    engine::Log::Warning(engine::Format("SoundManager: {0} channel has no bank yet, \"{1}\" not played",
-                                        ChannelName(), path));
+    Log::Plain::Warning(engine::Format("SoundManager: {0} channel has no bank yet, \"{1}\" not played",
+                                       ChannelName(), path));
     return nullptr;
   }
   Prune();

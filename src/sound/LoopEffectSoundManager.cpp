@@ -1,7 +1,7 @@
 #include "src/sound/LoopEffectSoundManager.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -23,7 +23,7 @@ void LoopEffectSoundManager::PlaySound(const std::string& path, const SoundArgs&
   const int* loopTimes = args.size() >= 2 ? std::get_if<int>(&args[0]) : nullptr;
   const std::string* channel = args.size() >= 2 ? std::get_if<std::string>(&args[1]) : nullptr;
   if (!loopTimes || !channel) {
-    engine::Log::Error(engine::Format("LoopEffectSoundManager: \"{0}\" needs a loop count and a channel", path));
+    Log::Plain::Error(engine::Format("LoopEffectSoundManager: \"{0}\" needs a loop count and a channel", path));
     return;
   }
   PlayLoopEffectSound(path, *loopTimes, *channel);
@@ -56,7 +56,7 @@ std::shared_ptr<engine::CuePlayer> LoopEffectSoundManager::GetCurrentPlayer(cons
 void LoopEffectSoundManager::StopSound(float ease, const SoundArgs& args) {
   const std::string* channel = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
   if (!channel) {
-    engine::Log::Error("LoopEffectSoundManager: a loop stop needs a channel name");
+    Log::Plain::Error("LoopEffectSoundManager: a loop stop needs a channel name");
     return;
   }
   // The channel keeps naming its file; the next play on it finds no player

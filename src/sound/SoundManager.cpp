@@ -10,7 +10,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/platform/File.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Paths.h"
@@ -19,6 +18,7 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/sound/BGMManager.h"
 #include "src/sound/EffectSoundManager.h"
 #include "src/sound/LoopEffectSoundManager.h"
@@ -52,18 +52,18 @@ void SetCategory(const char* category, float volume) {
 // kept rather than replaced by an empty file.
 void CopyAndRegisterConfig(const std::string& acf) {
   if (acf.empty()) {
-    engine::Log::Error("SoundManager: no audio configuration file is configured (SoundAcf)");
+    Log::Plain::Error("SoundManager: no audio configuration file is configured (SoundAcf)");
     return;
   }
   std::optional<std::vector<std::uint8_t>> bytes;
   if (engine::File::Exists(PackedFile(acf))) bytes = engine::File::ReadBytes(PackedFile(acf));
   if (!bytes) {
-    engine::Log::Warning(engine::Format("SoundManager: audio configuration {0} could not be read", PackedFile(acf)));
+    Log::Plain::Warning(engine::Format("SoundManager: audio configuration {0} could not be read", PackedFile(acf)));
     return;
   }
   const std::string target = PersistentFile(acf);
   if (!engine::File::WriteBytes(target, std::span<const std::uint8_t>(*bytes))) {
-    engine::Log::Error(engine::Format("SoundManager: could not write {0}", target));
+    Log::Plain::Error(engine::Format("SoundManager: could not write {0}", target));
     return;
   }
   if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->RegisterConfig(target);
@@ -106,13 +106,13 @@ void SoundManager::PreLoad() {
   GameSystemManager* systems = GameEntry::GameSystem();
   GamePreloadSystem* queue = systems ? systems->GamePreloadSystem() : nullptr;
   if (!queue) {
-    engine::Log::Error("SoundManager: no preload queue for the sound banks");
+    Log::Plain::Error("SoundManager: no preload queue for the sound banks");
     return;
   }
   auto add = [&](ENUM_SOUNDTYPE type, SoundPreLoadInfo::CompleteHandler done) {
     const std::string acb = GetACBNameBySoundType(type);
     if (acb.empty()) {
-      engine::Log::Error(engine::Format("SoundManager: no bank is configured for {0}; it is not loaded", KindName(type)));
+      Log::Plain::Error(engine::Format("SoundManager: no bank is configured for {0}; it is not loaded", KindName(type)));
       return;
     }
     queue->AddPreLoadInfo(std::make_unique<SoundPreLoadInfo>(type, acb, std::move(done)));
@@ -133,7 +133,7 @@ void SoundManager::PreLoad() {
 void SoundManager::OnCommonVoiceLoaded(const std::string& acbName) {
   const std::size_t dot = acbName.find('.');
   if (dot == std::string::npos)
-    engine::Log::Warning(engine::Format("SoundManager: common voice bank name \"{0}\" has no extension", acbName));
+    Log::Plain::Warning(engine::Format("SoundManager: common voice bank name \"{0}\" has no extension", acbName));
   else
     m_commonVoiceBankName = acbName.substr(0, dot);
   RegisterCommonVoiceBank(m_commonVoiceBankName);
@@ -252,7 +252,7 @@ engine::Routine SoundManager::LoadChannelBanks(std::function<void()> done) {
     while (!request->IsDone()) co_await engine::NextFrame{};
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     if (!audio) {
-      engine::Log::Error(engine::Format("SoundManager: no audio system for {0}", acb));
+      Log::Plain::Error(engine::Format("SoundManager: no audio system for {0}", acb));
       continue;
     }
     std::shared_ptr<engine::CueSheet> sheet = audio->AddCueSheet(acb, request->TakeBytes());
@@ -273,7 +273,7 @@ engine::Routine SoundManager::LoadConfigAndBank(std::function<void(const std::st
   while (!bank->IsDone()) co_await engine::NextFrame{};
   engine::AudioSystem* audio = engine::AudioSystem::Current();
   if (!audio) {
-    engine::Log::Error(engine::Format("SoundManager: no audio system for {0}", acb));
+    Log::Plain::Error(engine::Format("SoundManager: no audio system for {0}", acb));
     co_return;
   }
   std::shared_ptr<engine::CueSheet> sheet = audio->AddCueSheet(acb, bank->TakeBytes());

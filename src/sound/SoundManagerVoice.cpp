@@ -7,11 +7,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Paths.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/sound/MouthAnim.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
@@ -117,14 +117,14 @@ bool SoundManager::IsVoiceSounding() const {
 
 void SoundManager::PlayVoicePre(std::string_view voicestr) {
   if (!m_VoiceMgr) {
-    engine::Log::Error(engine::Format("SoundManager: no voice player; voice \"{0}\" is not queued", voicestr));
+    Log::Plain::Error(engine::Format("SoundManager: no voice player; voice \"{0}\" is not queued", voicestr));
     return;
   }
   std::optional<std::string> args = m_VoiceMgr->PlayVoicePre(voicestr);
   if (!args) return;
   std::function<void(std::string_view)>& queue = QueueVoiceCommandHook();
   if (!queue) {
-    engine::Log::Error(engine::Format("SoundManager: no story to queue voice \"{0}\" in", voicestr));
+    Log::Plain::Error(engine::Format("SoundManager: no story to queue voice \"{0}\" in", voicestr));
     return;
   }
   queue(*args);
@@ -194,7 +194,7 @@ void SoundManager::LoadScriptVoice(const std::string& scriptname, std::function<
   if (!m_voiceBankLoader) m_voiceBankLoader = Owner().AddComponent<VoiceBankLoader>();
   engine::Component* host = m_voiceBankLoader.Get();
   if (!host) {
-    engine::Log::Error(engine::Format("SoundManager: cannot load voice bank {0}", scriptname));
+    Log::Plain::Error(engine::Format("SoundManager: cannot load voice bank {0}", scriptname));
     std::erase(_preloadvoicelist, scriptname);
     return;
   }
@@ -204,7 +204,7 @@ void SoundManager::LoadScriptVoice(const std::string& scriptname, std::function<
 
 void SoundManager::ForgetVoiceBank(const std::string& name, const std::string& bank) {
   if (std::erase(_preloadvoicelist, name) > 0)
-    engine::Log::Warning(engine::Format("SoundManager: loading voice bank {0} was ended; it can be requested again", name));
+    Log::Plain::Warning(engine::Format("SoundManager: loading voice bank {0} was ended; it can be requested again", name));
   std::erase(m_loadingVoiceBanks, bank);
   if (m_VoiceMgr) {
     m_VoiceMgr->RemoveVoiceCueSheet(bank);
@@ -228,10 +228,10 @@ engine::Routine SoundManager::LoadVoiceBank(std::string name, std::function<void
       m_VoiceMgr->GetVoiceBankRequest(bank, engine::Paths::PackedDataPath() + "/" + file);
   while (!request->IsDone()) co_await engine::NextFrame{};
   if (!request->Ok())
-    engine::Log::Error(engine::Format("SoundManager: voice bank file {0} cannot be read: {1}", file, request->Error()));
+    Log::Plain::Error(engine::Format("SoundManager: voice bank file {0} cannot be read: {1}", file, request->Error()));
   std::shared_ptr<engine::CueSheet> sheet = m_VoiceMgr->GetVoiceCueSheet(bank, request->TakeBytes());
   if (!sheet) {
-    engine::Log::Error(engine::Format("SoundManager: no audio system to load voice bank {0}", bank));
+    Log::Plain::Error(engine::Format("SoundManager: no audio system to load voice bank {0}", bank));
     guard.finished = true;
     std::erase(m_loadingVoiceBanks, bank);
     co_return;
@@ -250,7 +250,7 @@ void SoundManager::LoadScriptVoiceSuccess(const std::string& name) {
   if (bank)
     m_VoiceMgr->AddVoiceCue(std::move(bank), name);
   else
-    engine::Log::Error(engine::Format("SoundManager: voice bank {0} did not load; its voices play nothing", name));
+    Log::Plain::Error(engine::Format("SoundManager: voice bank {0} did not load; its voices play nothing", name));
   m_VoiceMgr->RemoveVoiceCueSheet(name);
 }
 

@@ -8,10 +8,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/KResourceModule.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -42,8 +42,8 @@ void USound::OnLoaded(const std::string& path, bool ok, AssetFileLoader* loader,
   std::shared_ptr<engine::AudioClip> clip;
   if (ok && loader) clip = loader->ResultObject().Get<engine::AudioClip>();
   engine::GameObject* parent = engine::GameObject::FindAnywhere("Sounds");
-  if (!parent) engine::Log::Error("USound: can'find sounds");
-  if (!clip) engine::Log::Error(engine::Format("USound: {0} holds no sound", path));
+  if (!parent) Log::Plain::Error("USound: can'find sounds");
+  if (!clip) Log::Plain::Error(engine::Format("USound: {0} holds no sound", path));
   if (!clip || !parent) {
     if (loader) loader->Release();
     if (callback) callback(false);

@@ -1,16 +1,15 @@
 #include "src/sound/VoiceManager.h"
 
-#include <charconv>
-#include <cmath>
 #include <type_traits>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/platform/FileRequest.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
@@ -28,17 +27,11 @@ float Volume(ENUM_VOICESETTING_ITEM item) {
   return settings ? settings->GetVolume(item) : 1.0f;
 }
 
+// "inf" and "nan" are refused: as a time or a level they would stop the
+// mouth for good.
 template <typename T>
 std::optional<T> Number(std::string_view text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || at != end) return std::nullopt;
-  // "inf" and "nan" read as floats; as a time or a level they would stop
-  // the mouth for good.
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(value)) return std::nullopt;
-  return value;
+  return ParseNumber<T>(text, {.finiteOnly = true});
 }
 
 }  // namespace
@@ -53,8 +46,8 @@ void VoiceManager::ApplyVoiceArgs(std::string_view text, std::uint32_t roleId, R
     if (token.empty()) continue;
     const std::size_t colon = token.find(':');
     if (colon == std::string_view::npos) {
-      engine::Log::Warning(engine::Format("VoiceManager: role {0} has a voice argument without a value: \"{1}\"",
-                                          roleId, token));
+      Log::Plain::Warning(engine::Format("VoiceManager: role {0} has a voice argument without a value: \"{1}\"",
+                                         roleId, token));
       continue;
     }
     const std::string_view key = token.substr(0, colon);
@@ -70,7 +63,7 @@ void VoiceManager::ApplyVoiceArgs(std::string_view text, std::uint32_t roleId, R
       if (auto v = Number<float>(value)) into.Threshold = *v; else ok = false;
     }
     if (!ok)
-      engine::Log::Warning(
+      Log::Plain::Warning(
           engine::Format("VoiceManager: role {0}: {1} \"{2}\" is not a number; it is ignored", roleId, key, value));
   }
 }
@@ -79,7 +72,7 @@ void VoiceManager::Init() {
   m_VoiceDataDic.clear();
   DB_Manager* db = GameEntry::DBManager();
   if (!db) {
-    engine::Log::Error("VoiceManager: no data tables; no voice is known");
+    Log::Plain::Error("VoiceManager: no data tables; no voice is known");
     return;
   }
   T_DB<S_VoiceResource_DB>& table = db->VoiceResourceDB;
@@ -105,8 +98,8 @@ const VoiceFileArgs* VoiceManager::FindVoice(std::string_view scriptname) const 
 std::optional<std::string> VoiceManager::PlayVoicePre(std::string_view voicestr) const {
   const VoiceFileArgs* voice = FindVoice(voicestr);
   if (!voice) {
-    engine::Log::Warning(engine::Format("VoiceManager: the voice table has no voice \"{0}\"; nothing is queued",
-                                        voicestr));
+    Log::Plain::Warning(engine::Format("VoiceManager: the voice table has no voice \"{0}\"; nothing is queued",
+                                       voicestr));
     return std::nullopt;
   }
   std::string roles;
@@ -159,12 +152,12 @@ std::vector<RoleVoiceArgs> VoiceManager::PlayVoice(const std::string& filename, 
     m_CurVoiceName = filename;
     const int ms = bank->CueLengthMs(filename);
     if (ms < 0)
-      engine::Log::Warning(engine::Format("VoiceManager: bank {0} has no cue \"{1}\"", acbname, filename));
+      Log::Plain::Warning(engine::Format("VoiceManager: bank {0} has no cue \"{1}\"", acbname, filename));
     duration = ms > 0 ? static_cast<float>(ms) * 0.001f : 0.0f;
     m_scriptVoiceDict[filename] = std::move(player);
   } else {
-    engine::Log::Warning(engine::Format("VoiceManager: voice bank \"{0}\" is not loaded; \"{1}\" plays nothing",
-                                        acbname, filename));
+    Log::Plain::Warning(engine::Format("VoiceManager: voice bank \"{0}\" is not loaded; \"{1}\" plays nothing",
+                                       acbname, filename));
   }
 
   std::vector<RoleVoiceArgs> jobs;
@@ -177,7 +170,7 @@ std::vector<RoleVoiceArgs> VoiceManager::PlayVoice(const std::string& filename, 
   for (std::uint32_t id : roleidlist) {
     const S_RoleData_DB* role = db ? db->RoleDataDB.GetData(id) : nullptr;
     if (!role) {
-      engine::Log::Warning(engine::Format("VoiceManager: the role table has no role {0}; it gets no lip-sync", id));
+      Log::Plain::Warning(engine::Format("VoiceManager: the role table has no role {0}; it gets no lip-sync", id));
       continue;
     }
     ApplyVoiceArgs(role->VoiceArgs, role->ID, current);
@@ -195,13 +188,13 @@ void VoiceManager::PlayVoice(const std::string& scriptname) {
   StopVoice();
   const VoiceFileArgs* voice = FindVoice(scriptname);
   if (!voice) {
-    engine::Log::Warning(engine::Format("VoiceManager: no voice \"{0}\" to replay", scriptname));
+    Log::Plain::Warning(engine::Format("VoiceManager: no voice \"{0}\" to replay", scriptname));
     return;
   }
   std::shared_ptr<engine::AudioBank> bank = Bank(voice->ACBName);
   if (!bank) {
-    engine::Log::Warning(engine::Format("VoiceManager: voice bank \"{0}\" is not loaded; \"{1}\" is not replayed",
-                                        voice->ACBName, scriptname));
+    Log::Plain::Warning(engine::Format("VoiceManager: voice bank \"{0}\" is not loaded; \"{1}\" is not replayed",
+                                       voice->ACBName, scriptname));
     return;
   }
   auto player = std::make_shared<engine::CuePlayer>();
@@ -264,7 +257,7 @@ void VoiceManager::LoadCommonVoice(const std::string& name) {
 std::shared_ptr<engine::AudioBank> VoiceManager::GetCurVoiceACB(const std::string& cue) const {
   if (acb_CurVoice && acb_CurVoice->HasCue(cue)) return acb_CurVoice;
   if (acb_CommonVoice && acb_CommonVoice->HasCue(cue)) return acb_CommonVoice;
-  engine::Log::Warning(engine::Format("缺少音频资源：{0}，包：{1}", cue, acb_CurVoice ? acb_CurVoice->Name() : ""));
+  Log::Plain::Warning(engine::Format("缺少音频资源：{0}，包：{1}", cue, acb_CurVoice ? acb_CurVoice->Name() : ""));
   return nullptr;
 }
 

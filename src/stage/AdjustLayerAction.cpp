@@ -1,8 +1,8 @@
 #include "src/stage/AdjustLayerAction.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/story/runner/AVGUtils.h"
 
@@ -18,7 +18,7 @@ AdjustLayerAction::AdjustLayerAction(std::string_view text) {
 }
 
 void AdjustLayerAction::Do() {
-  engine::Log::Debug(engine::Format("AdjustLayerAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("AdjustLayerAction: Do ({0})", args));
   if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->UpdateChildLayer(layer);
   ReportEnd();
   state = ActionState::Complete;

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/S_ImageResource_DB.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/pictures/BGActionArgs.h"
 #include "src/stage/pictures/BGCreateAction.h"
 #include "src/stage/pictures/ImageCreateAction.h"
@@ -57,7 +57,7 @@ void BackCanvasComponent::Awake() {
       cam->SetOrthographicSize(GameCommonFunc::ConvertAdaptableCameraSize(GameSystemDefine::BackCanvasCameraSize));
   engine::GameObject* canvas = parent->Find("AVGCanvas/BackCanvas");
   if (!canvas) {
-    engine::Log::Warning("[BackCanvasComponent] the scene has no \"AVGCanvas/BackCanvas\": the stage shows nothing");
+    Log::Plain::Warning("[BackCanvasComponent] the scene has no \"AVGCanvas/BackCanvas\": the stage shows nothing");
     // The item's shown flag is still kept for the script's removal calls.
     m_itemMgr = std::make_unique<ItemManager>();
     return;
@@ -84,8 +84,8 @@ void BackCanvasComponent::InitData() {
       std::string why;
       std::optional<BGActionArgs> args = BGActionArgs::Parse(text, &why);
       if (!args) {
-        engine::Log::Error(engine::Format("[BackCanvasComponent] damaged background record skipped ({0}): \"{1}\"",
-                                          why, text));
+        Log::Plain::Error(engine::Format("[BackCanvasComponent] damaged background record skipped ({0}): \"{1}\"",
+                                         why, text));
         return {};
       }
       args->BGSeed = 0;
@@ -98,7 +98,7 @@ void BackCanvasComponent::InitData() {
   for (const auto& [id, row] : db->ImageResourceDB.DataDictionary()) {
     const auto unfit = [](const std::string& s) { return s.find_first_of("+ :") != std::string::npos; };
     if (unfit(row.Name) || unfit(row.Path)) {
-      engine::Log::Error(engine::Format(
+      Log::Plain::Error(engine::Format(
           "[BackCanvasComponent] picture {0} (\"{1}\") refused: its asset \"{2}\" or bundle \"{3}\" holds a '+', a "
           "blank or a colon, which the picture texts cannot carry",
           id, row.ScriptName, row.Name, row.Path));
@@ -139,7 +139,7 @@ void BackCanvasComponent::BGCreate(std::string_view bgname, float time, std::str
   const std::uint32_t id = ImageId(ENUM_IMAGE_TYPE::BG, bgname);
   const S_ImageResource_DB* row = id ? Row(id) : nullptr;
   if (!row) {
-    engine::Log::Warning(engine::Format("[BackCanvasComponent] BGSet: no background picture \"{0}\"", bgname));
+    Log::Plain::Warning(engine::Format("[BackCanvasComponent] BGSet: no background picture \"{0}\"", bgname));
     return;
   }
   float offX = 0, offY = 0, size = 1, sizeX = 1, sizeY = 1, delay = 0;
@@ -230,7 +230,7 @@ void BackCanvasComponent::FGCreate(std::string_view fgname, float time) {
   const std::uint32_t id = ImageId(ENUM_IMAGE_TYPE::FG, fgname);
   const S_ImageResource_DB* row = id ? Row(id) : nullptr;
   if (!row) {
-    engine::Log::Warning(engine::Format("[BackCanvasComponent] FGSet: no foreground picture \"{0}\"", fgname));
+    Log::Plain::Warning(engine::Format("[BackCanvasComponent] FGSet: no foreground picture \"{0}\"", fgname));
     return;
   }
   QueueStageAction<ImageCreateAction>(
@@ -242,7 +242,7 @@ void BackCanvasComponent::FGCreate(std::string_view fgname, float time, int laye
   const std::uint32_t id = ImageId(ENUM_IMAGE_TYPE::FG, fgname);
   const S_ImageResource_DB* row = id ? Row(id) : nullptr;
   if (!row) {
-    engine::Log::Warning(engine::Format("[BackCanvasComponent] FGSetLayer: no foreground picture \"{0}\"", fgname));
+    Log::Plain::Warning(engine::Format("[BackCanvasComponent] FGSetLayer: no foreground picture \"{0}\"", fgname));
     return;
   }
   QueueStageAction<ImageCreateAction>(engine::Format("path:{0} name:{1} abname:{2} a:0 layer:{3} uid:{4}", row->Name,
@@ -258,7 +258,7 @@ void BackCanvasComponent::ItemCreate(std::string_view itemname, int layer, float
   const std::uint32_t id = ImageId(ENUM_IMAGE_TYPE::Item, itemname);
   const S_ImageResource_DB* row = id ? Row(id) : nullptr;
   if (!row) {
-    engine::Log::Warning(engine::Format("[BackCanvasComponent] ItemAppAll: no item picture \"{0}\"", itemname));
+    Log::Plain::Warning(engine::Format("[BackCanvasComponent] ItemAppAll: no item picture \"{0}\"", itemname));
     return;
   }
   QueueStageAction<ImageCreateAction>(

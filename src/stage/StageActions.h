@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/story/runner/AVGModule.h"
 
@@ -26,7 +26,7 @@ void QueueStageAction(std::string_view text) {
   AVGModule* module = AVGModule::Current();
   if (!module) return;
   auto action = std::make_unique<T>(text);
-  engine::Log::Debug(engine::Format("Stage: {0} queued into the pending batch ({1})", action->ClassName(), text));
+  Log::Plain::Debug(engine::Format("Stage: {0} queued into the pending batch ({1})", action->ClassName(), text));
   module->AddAction(std::move(action));
 }
 

@@ -1,6 +1,5 @@
 #include "src/state/GameDataSystem.h"
 
-#include <charconv>
 #include <exception>
 #include <map>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
 #include "src/state/ENUM_GAMESETTING_ITEM.h"
+#include "src/core/NumberText.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameScriptNodeDataManager.h"
 
@@ -22,14 +22,6 @@ namespace avg {
 
 namespace {
 
-// A whole decimal number filling the text, or nothing.
-std::optional<int> ParseDecimal(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 void ApplyGeneralItem(GameMenuSetting& s, int item, float x) {
   switch (static_cast<ENUM_GAMESETTING_ITEM>(item)) {
@@ -60,8 +52,8 @@ void ApplyRow(GameMenuSetting& s, const S_SettingDefault_DB& row) {
   const std::string_view name = row.SecName;
   const std::size_t split = name.find('_');
   if (split == std::string_view::npos || name.find('_', split + 1) != std::string_view::npos) return;
-  const std::optional<int> kind = ParseDecimal(name.substr(0, split));
-  const std::optional<int> item = ParseDecimal(name.substr(split + 1));
+  const std::optional<int> kind = ParseNumber<int>(name.substr(0, split));
+  const std::optional<int> item = ParseNumber<int>(name.substr(split + 1));
   if (!kind || !item) {
     Log::Error("Settings row {0}: name \"{1}\" is not two numbers joined by \"_\"; skipped", row.id, row.SecName);
     return;

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/Log.h"
+#include "src/core/NumberText.h"
 
 namespace avg {
 namespace {
@@ -29,12 +29,6 @@ void ForEachSpacePart(std::string_view text, Fn&& fn) {
     if (end > start) fn(text.substr(start, end - start));
     start = end + 1;
   }
-}
-
-bool ParseInt32(std::string_view text, std::int32_t& out) {
-  if (text.empty()) return false;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
 }
 
 std::string Joined(std::string_view a, std::string_view b) {
@@ -156,7 +150,7 @@ void Setting::Init() {
   const int dh = GameSystemDefine::SCREEN_HEIGHT();
   const double designRatio = dh != 0 ? static_cast<double>(dw) / dh : 0.0;
   const double screenRatio = h != 0 ? static_cast<double>(w) / h : 0.0;
-  engine::Log::Info(engine::Format("setting init screen w:{0}   h:{1}   br:{2}   r:{3}", w, h, designRatio, screenRatio));
+  Log::Plain::Info(engine::Format("setting init screen w:{0}   h:{1}   br:{2}   r:{3}", w, h, designRatio, screenRatio));
   LoadReadedData();
 }
 
@@ -188,8 +182,8 @@ Setting::ReadedSet Setting::LoadReadedDict(std::string_view key) {
     std::string_view reason;
     const std::size_t colon = part.find(':');
     std::int32_t first = 0, last = 0;
-    if (colon == std::string_view::npos || !ParseInt32(part.substr(0, colon), first) ||
-        !ParseInt32(part.substr(colon + 1), last))
+    if (colon == std::string_view::npos || !ParseNumberInto(part.substr(0, colon), first) ||
+        !ParseNumberInto(part.substr(colon + 1), last))
       reason = "not two integers joined by ':'";
     else if (first > last)
       reason = "first number above the last";

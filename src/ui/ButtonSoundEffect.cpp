@@ -1,11 +1,11 @@
 #include "src/ui/ButtonSoundEffect.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
 #include "src/core/GameEntry.h"
+#include "src/core/NumberText.h"
 #include "src/sound/SoundManager.h"
 
 namespace avg {
@@ -27,17 +27,13 @@ void ButtonSoundEffect::Start() {
 void ButtonSoundEffect::OnClick() {
   // The handler may close and unload the form, and this component with it,
   // so everything the sound needs is read first.
-  std::uint32_t id = 0;
-  const char* begin = soundid.data();
-  const char* end = begin + soundid.size();
-  auto [ptr, ec] = std::from_chars(begin, end, id);
-  const bool hasSound = !soundid.empty() && ec == std::errc() && ptr == end;
+  const std::optional<std::uint32_t> id = ParseNumber<std::uint32_t>(soundid);
   if (m_ClickEvent) {
     std::function<void()> handle = m_ClickEvent;
     handle();
   }
-  if (!hasSound) return;
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, id);
+  if (!id) return;
+  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, *id);
 }
 
 }  // namespace avg

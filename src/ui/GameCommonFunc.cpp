@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Random.h"
 #include "src/assets/tables/DB_Manager.h"
@@ -15,6 +14,7 @@
 #include "src/assets/loaders/ResourceObject.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/Log.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/BaseUIForm.h"
@@ -120,7 +120,7 @@ std::map<std::string, std::string> GameCommonFunc::ConvertStr2StringDic(std::str
     if (parts.size() == 2) {
       dic[std::string(parts[0])] = std::string(parts[1]);
     } else {
-      engine::Log::Error("脚本参数错误: " + token);
+      Log::Plain::Error("脚本参数错误: " + token);
     }
   }
   return dic;
@@ -212,7 +212,7 @@ void GameCommonFunc::QuickSort(std::span<int> array) {
 
 void GameCommonFunc::QuickSort(std::span<int> array, int left, int right) {
   if (left < right && (left < 0 || static_cast<std::size_t>(right) >= array.size())) {
-    engine::Log::Error(engine::Format("QuickSort: range {0}..{1} outside an array of {2}", left, right, array.size()));
+    Log::Plain::Error(engine::Format("QuickSort: range {0}..{1} outside an array of {2}", left, right, array.size()));
     return;
   }
   while (left < right) {
@@ -290,13 +290,13 @@ void GameCommonFunc::GetNewAsyncUnit(ENUM_RESTYPE restype, std::string_view name
 
 FormClass GameCommonFunc::CreateRandomPreloadUIType(std::span<const FormClass> types) {
   if (types.empty()) {
-    engine::Log::Error("error preload uitype is OutOfBounds");
+    Log::Plain::Error("error preload uitype is OutOfBounds");
     return FormClass::Of<BG>();
   }
   const int draw = engine::Random::Default().Range(0, static_cast<int>(types.size()));
   if (draw < 0 || draw >= static_cast<int>(types.size())) {
     // Range(0, n) never answers outside the table; keep the screen usable anyway.
-    engine::Log::Error("error preload uitype is OutOfBounds");
+    Log::Plain::Error("error preload uitype is OutOfBounds");
     return types.front();
   }
   return types[static_cast<std::size_t>(draw)];

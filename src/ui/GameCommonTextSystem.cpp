@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
 
@@ -30,7 +30,7 @@ void GameCommonTextSystem::Init() {
     while (const S_CommonText_DB* row = table.GetDataByOrder())
       texts[static_cast<ENUM_COMMON_TEXTTYPE>(row->Id)] = WithLineBreaks(row->Text);
   } else {
-    engine::Log::Error("GameCommonTextSystem: no data tables; every common text stays empty");
+    Log::Plain::Error("GameCommonTextSystem: no data tables; every common text stays empty");
   }
   _commonTextDic = std::move(texts);
 }
@@ -52,7 +52,7 @@ void GameCommonTextSystem::ShowCommonUI(ENUM_COMMON_TEXTTYPE type, std::any conv
   confirmData = std::move(confirmData_);
   UIComponent* ui = GameEntry::UI();
   if (!ui) {
-    engine::Log::Error("GameCommonTextSystem: no form facade; the confirm dialog cannot open");
+    Log::Plain::Error("GameCommonTextSystem: no form facade; the confirm dialog cannot open");
     return;
   }
   ui->ShowUIForms<UICommon>(std::move(model));

@@ -1,16 +1,16 @@
 #include "src/ui/GameObjectPool.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
 void GameObjectPool::InitPool(InitEvent handler) {
   engine::GameObject* prefab = Owner().FindChild("_prefab");
   if (!prefab)
-    engine::Log::Error(engine::Format("GameObjectPool {0}: no \"_prefab\" child; the pool hands out nothing",
-                                      Owner().Name()));
+    Log::Plain::Error(engine::Format("GameObjectPool {0}: no \"_prefab\" child; the pool hands out nothing",
+                                     Owner().Name()));
   InitPool(prefab, std::move(handler));
 }
 
@@ -55,7 +55,7 @@ void GameObjectPool::RemoveObj(engine::GameObject* obj) {
   if (!m_cache) InitCache();
   engine::GameObject* cache = m_cache.Get();
   if (obj->Parent() == cache) {
-    engine::Log::Warning(engine::Format("GameObjectPool {0}: {1} is parked already", Owner().Name(), obj->Name()));
+    Log::Plain::Warning(engine::Format("GameObjectPool {0}: {1} is parked already", Owner().Name(), obj->Name()));
     return;
   }
   obj->SetParent(cache, true);

@@ -1,7 +1,7 @@
 #include "src/ui/ObjectPoolComponent.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -23,8 +23,8 @@ void ObjectPoolComponent::Awake() {
   engine::GameObject* parent = Owner().Parent();
   engine::GameObject* root = parent ? parent->FindChild("GameObjectPool") : nullptr;
   if (!root) {
-    engine::Log::Error("ObjectPoolComponent: no \"GameObjectPool\" object beside \"" + Owner().Name() +
-                       "\"; no pool is available");
+    Log::Plain::Error("ObjectPoolComponent: no \"GameObjectPool\" object beside \"" + Owner().Name() +
+                      "\"; no pool is available");
     return;
   }
   poolRoot_ = engine::Ref<engine::GameObject>(root);
@@ -51,7 +51,7 @@ GameObjectPool* ObjectPoolComponent::PoolNode(const std::string& name) {
   engine::GameObject* root = poolRoot_.Get();
   engine::GameObject* node = root ? root->FindChild(name) : nullptr;
   if (!node) {
-    engine::Log::Error(engine::Format("ObjectPoolComponent: no pool node \"{0}\" under \"GameObjectPool\"", name));
+    Log::Plain::Error(engine::Format("ObjectPoolComponent: no pool node \"{0}\" under \"GameObjectPool\"", name));
     return nullptr;
   }
   // A scene that names the node without its pool component still gets one.
@@ -62,7 +62,7 @@ GameObjectPool* ObjectPoolComponent::PoolNode(const std::string& name) {
 void ObjectPoolComponent::InitPoolByType(ENUM_POOLTYPE type, engine::GameObject* prefab) {
   const std::string name = PoolTypeName(type);
   if (name.empty()) {
-    engine::Log::Error(engine::Format("InitPoolByType: unknown pool type {0}", static_cast<int>(type)));
+    Log::Plain::Error(engine::Format("InitPoolByType: unknown pool type {0}", static_cast<int>(type)));
     return;
   }
   GameObjectPool* pool = PoolNode(name + "Pool");

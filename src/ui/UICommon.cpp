@@ -8,9 +8,9 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "src/ui/UIComponent.h"
@@ -20,7 +20,7 @@ namespace {
 
 engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
   engine::GameObject* child = root.Find(path);
-  if (!child) engine::Log::Error(engine::Format("[UICommon] The template has no \"{0}\"", path));
+  if (!child) Log::Plain::Error(engine::Format("[UICommon] The template has no \"{0}\"", path));
   return child;
 }
 
@@ -32,7 +32,7 @@ engine::Button* BindAnswer(engine::GameObject& root, std::string_view path, bool
   if (ButtonSoundEffect* sound = child->GetComponent<ButtonSoundEffect>())
     sound->AddBtnClick([result] { UICommon::Answer(result); });
   else
-    engine::Log::Error(engine::Format("[UICommon] \"{0}\" has no ButtonSoundEffect; it does not answer", path));
+    Log::Plain::Error(engine::Format("[UICommon] \"{0}\" has no ButtonSoundEffect; it does not answer", path));
   return child->GetComponent<engine::Button>();
 }
 

@@ -5,12 +5,12 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/OmbraHelper.h"
 #include "src/ui/PreLoadUIInfo.h"
@@ -134,7 +134,7 @@ void UIFSMManager::Update(float, float) {
   if (!HeadIsCurrent(head)) {
     // Unloaded while queued or loading: nothing of it is left to show.
     if (_fsmState != ENUM_UILOAD_STATE::End)
-      engine::Log::Warning(engine::Format("[UIFSMManager] Form unloaded before its load ended: {0}", head.info->UIName));
+      Log::Plain::Warning(engine::Format("[UIFSMManager] Form unloaded before its load ended: {0}", head.info->UIName));
     EndHead();
     return;
   }
@@ -217,7 +217,7 @@ void UIFSMManager::OnTemplate(const std::weak_ptr<PreLoadUIInfo>& info, const st
   if (!step || _preLoadUIQueue.empty() || _preLoadUIQueue.front().info != step) return;
   if (_fsmState != ENUM_UILOAD_STATE::Running) return;
   if (!prefab) {
-    engine::Log::Error(engine::Format("[UIFSMManager] Load UI template failed: {0}", key));
+    Log::Plain::Error(engine::Format("[UIFSMManager] Load UI template failed: {0}", key));
     _preLoadUIQueue.front().failed = true;
   } else if (HeadIsCurrent(_preLoadUIQueue.front())) {
     LoadUIForm(key, prefab);
@@ -282,7 +282,7 @@ void UIFSMManager::LoadUIToCurrentCache(const std::string& key) {
 void UIFSMManager::PushUIFormToStack(const std::string& key) {
   FormPtr form = Find(_DicAllUIForms, key);
   if (!form) {
-    engine::Log::Debug("baseUIForm==null,Please Check, 参数 uiFormName=" + key);
+    Log::Plain::Debug("baseUIForm==null,Please Check, 参数 uiFormName=" + key);
     return;
   }
   if (!_StaCurrentUIForms.empty()) _StaCurrentUIForms.back()->Freeze();

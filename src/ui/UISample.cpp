@@ -6,8 +6,8 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 
@@ -31,12 +31,12 @@ void UISample::Collect() {
   engine::GameObject* root = transform();
   if (!root) return;
   if (engine::GameObject* text = root->Find("BG/Text")) TextContent = text->GetComponent<engine::Text>();
-  else engine::Log::Error("[UISample] The template has no \"BG/Text\"");
+  else Log::Plain::Error("[UISample] The template has no \"BG/Text\"");
   engine::GameObject* mask = root->Find("Mask");
   BtnMask = mask ? mask->GetComponent<engine::Button>() : nullptr;
   engine::Button* button = BtnMask.Get();
   if (!button) {
-    engine::Log::Error("[UISample] The template has no button \"Mask\"; the popup cannot be closed by a tap");
+    Log::Plain::Error("[UISample] The template has no button \"Mask\"; the popup cannot be closed by a tap");
     return;
   }
   button->OnClick().AddListener([] {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -61,7 +61,7 @@ void UIScrollList::MakeItems() {
   GameObject* prefab = m_itemPre.Get();
   if (maxAmout <= 0) return;
   if (!prefab) {
-    engine::Log::Error("UIScrollList on " + Owner().Name() + ": no item template; no items made");
+    Log::Plain::Error("UIScrollList on " + Owner().Name() + ": no item template; no items made");
     return;
   }
   for (int i = 0; i < maxAmout; ++i) {
@@ -94,7 +94,7 @@ void UIScrollList::InitChildren() {
         m_ScrollRect = engine::Ref<engine::ScrollRect>(view);
         scrollListener_ = view->OnValueChanged().AddListener([this](Vec2 v) { onScrollRectValueChanged(v); });
       } else {
-        engine::Log::Warning("UIScrollList on " + self.Name() + ": no scroll view above it; the items never recycle");
+        Log::Plain::Warning("UIScrollList on " + self.Name() + ": no scroll view above it; the items never recycle");
       }
     }
     m_childAnchoredPosition.clear();
@@ -122,7 +122,7 @@ void UIScrollList::InitChildren() {
       GameObject* c = self.Child(i);
       auto it = m_childAnchoredPosition.find(c);
       if (it == m_childAnchoredPosition.end()) {
-        engine::Log::Error("childAnchoredPosition no Contain " + c->Name());
+        Log::Plain::Error("childAnchoredPosition no Contain " + c->Name());
         continue;
       }
       c->SetAnchoredPosition(it->second);

@@ -1,7 +1,6 @@
 #include "src/assets/loaders/AssetFileLoader.h"
 
 #include <cctype>
-#include <charconv>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
@@ -11,6 +10,7 @@
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/core/AppEngine.h"
 #include "src/core/Log.h"
+#include "src/core/NumberText.h"
 
 namespace avg {
 namespace {
@@ -20,11 +20,7 @@ std::string AssetBundleExt() { return AppEngine::GetConfig(CorvexDefaultConfigs:
 bool ReadIsLoadAssetBundle() {
   std::optional<std::string> text = AppEngine::GetConfig("Corvex", "IsLoadAssetBundle", true);
   if (!text) return false;
-  std::string_view digits = *text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return ec == std::errc() && ptr == digits.data() + digits.size() && value != 0;
+  return ParseNumber<int>(*text, {.plus = NumberSyntax::Plus::Skipped}).value_or(0) != 0;
 }
 
 // Everything from the last dot of the last path element is the extension.

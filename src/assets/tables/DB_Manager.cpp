@@ -8,6 +8,7 @@
 #include "src/assets/loaders/ResourceObject.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -32,8 +33,8 @@ void DB_Manager::LoadData(std::string_view fileName, T_DB<Row>& table) {
         // so once, since readers will find no rows in it.
         std::shared_ptr<engine::TextAsset> text = loaded.Get<engine::TextAsset>();
         if (!ok || !text) {
-          engine::Log::Error(engine::Format("Table file \"{0}\" could not be loaded; table {1} stays empty", name,
-                                            Row::ClassName));
+          Log::Plain::Error(engine::Format("Table file \"{0}\" could not be loaded; table {1} stays empty", name,
+                                           Row::ClassName));
           return;
         }
         ConvertData(table, text->Bytes());

@@ -11,11 +11,11 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/BinaryBuffer.h"
 #include "src/assets/tables/DBTableFiles.h"
 #include "src/assets/tables/S_GameFlag_DB.h"
 #include "src/assets/tables/T_DB.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -78,16 +78,16 @@ void DB_Manager::ConvertData(T_DB<Row>& table, std::span<const std::uint8_t> byt
   BinaryBuffer buffer(bytes);
   const std::int32_t count = buffer.ReadInt();
   if (buffer.Failed()) {
-    engine::Log::Error(engine::Format("{0}: the table data ends inside its record count ({1} bytes)", Row::ClassName,
-                                      bytes.size()));
+    Log::Plain::Error(engine::Format("{0}: the table data ends inside its record count ({1} bytes)", Row::ClassName,
+                                     bytes.size()));
     return;
   }
   for (std::int32_t i = 0; i < count; ++i) {
     Row row;
     row.Read(buffer);
     if (buffer.Failed()) {
-      engine::Log::Error(engine::Format("{0}: record {1} of {2} is damaged ({3}); {1} records read, the rest dropped",
-                                        Row::ClassName, i, count, BinaryBuffer::FaultText(buffer.GetFault())));
+      Log::Plain::Error(engine::Format("{0}: record {1} of {2} is damaged ({3}); {1} records read, the rest dropped",
+                                       Row::ClassName, i, count, BinaryBuffer::FaultText(buffer.GetFault())));
       break;
     }
     table.Insert(std::move(row));

@@ -2,12 +2,12 @@
 // Where a character state's eye frames sit in its face picture, in pixels of
 // the face sheet, and its text form: the argument text the eye's frame-strip
 // animator reads. The mouth layout (RoleMouthArgs.h) shares the reader.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
+
+#include "src/core/NumberText.h"
 
 namespace avg {
 
@@ -29,13 +29,7 @@ inline std::string NumberText(float value) {
 
 // The whole text must be a finite number (no blanks, no "nan" or "inf").
 inline bool ReadFloat(std::string_view text, float& out) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  float value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return false;
-  out = value;
-  return true;
+  return ParseNumberInto(text, out, {.plus = NumberSyntax::Plus::Skipped, .finiteOnly = true});
 }
 
 // The eight layout fields, in declaration order.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/tables/I_DBDict.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -48,7 +48,7 @@ class T_DB : public I_DBDict {
       return true;
     }
     if (!m_ContainerObject.try_emplace(id, std::move(row)).second) {
-      engine::Log::Error(engine::Format("{0} found the same key:{1}", T::ClassName, id));
+      Log::Plain::Error(engine::Format("{0} found the same key:{1}", T::ClassName, id));
       return false;
     }
     return true;

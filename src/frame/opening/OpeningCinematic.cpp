@@ -6,11 +6,11 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/movie/MoviePlayer.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -28,7 +28,7 @@ void OpeningCinematic::Start() {
   if (!moviePlayer.Get()) moviePlayer = Owner().GetComponent<engine::MoviePlayer>();
   engine::MoviePlayer* player = moviePlayer.Get();
   if (!player) {
-    engine::Log::Error(engine::Format("[OpeningCinematic] {0} has no movie player; no movie plays", Owner().Name()));
+    Log::Plain::Error(engine::Format("[OpeningCinematic] {0} has no movie player; no movie plays", Owner().Name()));
     return;
   }
   if (engine::RawImage* screen = player->Owner().GetComponent<engine::RawImage>()) screen->SetTexture(player->Target());
@@ -42,7 +42,7 @@ bool OpeningCinematic::PlayNext() {
     std::optional<std::vector<std::uint8_t>> bytes =
         engine::File::ReadBytes(engine::File::Join(engine::Paths::PackedDataPath(), path));
     if (!bytes) {
-      engine::Log::Error(engine::Format("[OpeningCinematic] Cannot read the movie {0}; it is skipped", path));
+      Log::Plain::Error(engine::Format("[OpeningCinematic] Cannot read the movie {0}; it is skipped", path));
       continue;
     }
     player->SetData(std::move(*bytes));
@@ -70,7 +70,7 @@ void OpeningCinematic::JumpScene() {
   if (nextScene.empty() || m_jumped) return;
   m_jumped = true;
   if (!luaFile.empty())
-    engine::Log::Warning(engine::Format(
+    Log::Plain::Warning(engine::Format(
         "[OpeningCinematic] The scene-based story driver is not available: {0} {1} is not run; loading {2}", luaFile,
         luaFunc, nextScene));
   engine::Runtime::Instance().LoadSceneAsync(nextScene);

@@ -5,8 +5,8 @@
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "src/core/Log.h"
 
 namespace avg {
 
@@ -49,7 +49,7 @@ void OpeningLogo::Update() {
   engine::SpriteRenderer* renderer = LogoSprite.Get();
   if (!renderer && !m_warnedNoRenderer) {
     m_warnedNoRenderer = true;
-    engine::Log::Error(engine::Format("[OpeningLogo] {0} has no sprite renderer: the logos run unseen", Owner().Name()));
+    Log::Plain::Error(engine::Format("[OpeningLogo] {0} has no sprite renderer: the logos run unseen", Owner().Name()));
   }
   if (renderer) {
     m_c = renderer->GetColor();

@@ -3,7 +3,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 #include "src/frame/opening/OpeningLogo.h"
 
 namespace avg {
@@ -18,7 +18,7 @@ void OpeningMask::Awake() {
   engine::Button* button = Owner().GetComponent<engine::Button>();
   m_MaskBtn = button;
   if (!button) {
-    engine::Log::Error(engine::Format("[OpeningMask] {0} has no button: the logos cannot be skipped", Owner().Name()));
+    Log::Plain::Error(engine::Format("[OpeningMask] {0} has no button: the logos cannot be skipped", Owner().Name()));
     return;
   }
   engine::Ref<OpeningMask> self(this);
@@ -32,7 +32,7 @@ void OpeningMask::OnMaskClick() {
     logo->m_curTime = -1;
     return;
   }
-  engine::Log::Error(engine::Format("[OpeningMask] {0} has no logo to skip", Owner().Name()));
+  Log::Plain::Error(engine::Format("[OpeningMask] {0} has no logo to skip", Owner().Name()));
 }
 
 }  // namespace avg

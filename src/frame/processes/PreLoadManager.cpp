@@ -2,8 +2,8 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "src/core/Log.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/opening/OpeningLogo.h"
 
@@ -13,12 +13,12 @@ void PreLoadManager::Start() {
   engine::GameObject* logo = Owner().Find("Logo");
   openLogo = logo ? logo->GetComponent<OpeningLogo>() : nullptr;
   if (!openLogo.Get())
-    engine::Log::Error(engine::Format("[PreLoadManager] {0} has no logo under \"Logo\"; the logos are skipped",
-                                      Owner().Name()));
+    Log::Plain::Error(engine::Format("[PreLoadManager] {0} has no logo under \"Logo\"; the logos are skipped",
+                                     Owner().Name()));
   uipreload = Owner().Find("Canvas/UIPreload");
   if (!uipreload.Get())
-    engine::Log::Error(engine::Format("[PreLoadManager] {0} has no preload panel under \"Canvas/UIPreload\"",
-                                      Owner().Name()));
+    Log::Plain::Error(engine::Format("[PreLoadManager] {0} has no preload panel under \"Canvas/UIPreload\"",
+                                     Owner().Name()));
   m_processType = ENUM_PRELOADPROCESS::Logo;
   isPause = false;
 }
@@ -54,7 +54,7 @@ void PreLoadManager::OnLogoComplete() {
 
 void PreLoadManager::Complete() {
   isPause = true;
-  engine::Log::Info("Success");
+  Log::Plain::Info("Success");
   engine::Runtime::Instance().LoadSceneAsync(kMainSceneName);
 }
 

@@ -1,8 +1,8 @@
 #include "src/frame/processes/ProcessLogo.h"
 
-#include "engine/core/Log.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/screens/logo/uilogo.h"
 #include "src/ui/UIComponent.h"
 
@@ -17,7 +17,7 @@ void ProcessLogo::OnEnter(std::any userData) {
   // Only the form moves the flow on; a logo that cannot load must not leave
   // the start-up on a black screen.
   WatchFormLoad(BaseUIForm::KeyOf(typeid(uilogo)), [] {
-    engine::Log::Error("ProcessLogo: the logo form uilogo cannot load; the start-up goes on to the preload");
+    Log::Plain::Error("ProcessLogo: the logo form uilogo cannot load; the start-up goes on to the preload");
     ChangeTo(static_cast<int>(ENUM_PROCESSTYPE::PreLoad));
   });
   ui->ShowUIForms<uilogo>();

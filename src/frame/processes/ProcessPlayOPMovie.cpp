@@ -1,10 +1,10 @@
 #include "src/frame/processes/ProcessPlayOPMovie.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/story/movie/GameMovie.h"
 
 namespace avg {
@@ -19,7 +19,7 @@ void ProcessPlayOPMovie::OnEnter(std::any userData) {
   };
   GameMovie* movie = GameEntry::GameMovieMgr();
   if (!movie) {
-    engine::Log::Warning(engine::Format("ProcessPlayOPMovie: no movie player; {0} is skipped", kMoviePath));
+    Log::Plain::Warning(engine::Format("ProcessPlayOPMovie: no movie player; {0} is skipped", kMoviePath));
     OnMovieComplete();
     return;
   }

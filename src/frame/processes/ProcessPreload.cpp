@@ -1,13 +1,13 @@
 #include "src/frame/processes/ProcessPreload.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/screens/loading/UIPreloadForms.h"
 #include "src/screens/loading/UIPreloadViewModel.h"
 #include "src/ui/GameCommonFunc.h"
@@ -31,7 +31,7 @@ void ProcessPreload::OnEnter(std::any userData) {
   GamePreloadSystem* queue = nullptr;
   if (GameSystemManager* systems = GameEntry::GameSystem()) queue = systems->GamePreloadSystem();
   if (!queue) {
-    engine::Log::Error("ProcessPreload: there is no start-up preload queue to run");
+    Log::Plain::Error("ProcessPreload: there is no start-up preload queue to run");
     return;
   }
   // The queue may outlive this process.

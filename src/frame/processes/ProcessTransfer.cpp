@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
@@ -58,7 +57,7 @@ void ProcessTransfer::OnEnter(std::any userData) {
     _PreActionList = story ? RebuildPreActions(*record->PreLoadActionArgsList, story->Actions()) : TaskList{};
   else
     _PreActionList.clear();
-  engine::Log::Debug(engine::Format("[ProcessTransfer] Into {0} {1} at line {2}", m_script, m_func, m_startIndex));
+  Log::Plain::Debug(engine::Format("[ProcessTransfer] Into {0} {1} at line {2}", m_script, m_func, m_startIndex));
   m_waiting = true;
   if (!story) {
     OnActionLoadFailed(AVGModule::LoadFailure::NotFound);

@@ -1,17 +1,17 @@
 #include "src/frame/sdk/SDKCallbackListener.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/SdkStandIn.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/frame/sdk/SDKManager.h"
 
 namespace avg {
@@ -41,14 +41,8 @@ std::optional<int> ReadInt(const engine::Json& json, const char* key) {
     return static_cast<int>(d);
   }
   if (it->is_string()) {
-    std::string_view s = it->get_ref<const std::string&>();
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
+    return ParseNumber<int>(it->get_ref<const std::string&>(),
+                            {.blanks = NumberSyntax::Blanks::SpacesAndTabs, .plus = NumberSyntax::Plus::Skipped});
   }
   return std::nullopt;
 }
@@ -64,7 +58,7 @@ std::string ReadText(const engine::Json& json, const char* key) {
 std::optional<engine::Json> ParseObject(const std::string& jsonstr) {
   auto json = engine::ParseJson(jsonstr, "SDK answer");
   if (json && !json->is_object()) {
-    engine::Log::Warning("SDK answer is not a JSON object: " + jsonstr);
+    Log::Plain::Warning("SDK answer is not a JSON object: " + jsonstr);
     return std::nullopt;
   }
   return json;
@@ -89,7 +83,7 @@ void SDKCallbackListener::Z3DCallback(const std::string& jsonstr) {
   if (!json) return;
   std::optional<int> callbackType = ReadInt(*json, "callbackType");
   if (!callbackType) {
-    engine::Log::Warning("SDK answer without a callback type: " + jsonstr);
+    Log::Plain::Warning("SDK answer without a callback type: " + jsonstr);
     return;
   }
   if (*callbackType != kLoginCallbackType) return;

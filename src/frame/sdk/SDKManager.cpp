@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/core/AppEngine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/frame/sdk/SDKCenter.h"
 #include "src/ui/GameCommonTextSystem.h"
 
@@ -22,7 +22,7 @@ std::string Read(std::string_view key) { return AppEngine::GetConfig(kSection, k
 
 SDKCenter* Center() {
   SDKCenter* center = SDKCenter::Instance();
-  if (!center) engine::Log::Error("SDKCenter is not on the scene; the SDK call is dropped");
+  if (!center) Log::Plain::Error("SDKCenter is not on the scene; the SDK call is dropped");
   return center;
 }
 
@@ -33,7 +33,7 @@ void AskAfterLoginError(const std::string& errorMsg, std::function<void()> retry
   GameSystemManager* systems = GameEntry::GameSystem();
   GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;
   if (!texts) {
-    engine::Log::Warning("SDKManager: no confirm dialog to show the login error; the game stays in the login");
+    Log::Plain::Warning("SDKManager: no confirm dialog to show the login error; the game stays in the login");
     return;
   }
   texts->ShowCommonUI(
@@ -89,7 +89,7 @@ void SDKManager::OnLoginSucceeded(const std::string& key) {
 void SDKManager::OnLoginRetry() { ChangeProcess(ENUM_PROCESSTYPE::TransferReturn); }
 
 void SDKManager::OnLoginError(const std::string& errorMsg) {
-  engine::Log::Error(engine::Format("SDKError|ErrorFunc:Login|ErrorMsg:{0}", errorMsg));
+  Log::Plain::Error(engine::Format("SDKError|ErrorFunc:Login|ErrorMsg:{0}", errorMsg));
   if (!loginFailed) return;
   // The dialog may outlive this module (the frame ends while it is open).
   ModuleRef<SDKManager> self(this);
@@ -103,7 +103,7 @@ void SDKManager::OnLoginError(const std::string& errorMsg) {
 
 void SDKManager::ChangeProcess(ENUM_PROCESSTYPE type) {
   if (!changeProcess) {
-    engine::Log::Warning(
+    Log::Plain::Warning(
         engine::Format("SDKManager: no process flow connected; the change to process {0} is dropped", static_cast<int>(type)));
     return;
   }

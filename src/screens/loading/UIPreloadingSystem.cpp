@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/screens/loading/UILoadingModel.h"
 #include "src/screens/loading/uiloading.h"
 #include "src/ui/UIComponent.h"
@@ -14,7 +14,7 @@ namespace {
 
 UIComponent* Forms() {
   UIComponent* ui = GameEntry::UI();
-  if (!ui) engine::Log::Error("[UIPreloadingSystem] there is no form facade for the loading indicator");
+  if (!ui) Log::Plain::Error("[UIPreloadingSystem] there is no form facade for the loading indicator");
   return ui;
 }
 
@@ -46,7 +46,7 @@ void UIPreloadingSystem::EndShowUI() {
 void UIPreloadingSystem::Update(float deltaTime) {
   if (!isStart) return;
   if (!std::isfinite(deltaTime) || deltaTime < 0) {
-    engine::Log::Error(engine::Format("[UIPreloadingSystem] frame time {0} skipped", deltaTime));
+    Log::Plain::Error(engine::Format("[UIPreloadingSystem] frame time {0} skipped", deltaTime));
     return;
   }
   tempTime += deltaTime;

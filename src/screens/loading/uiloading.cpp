@@ -3,7 +3,7 @@
 #include <any>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 #include "src/screens/loading/UILoadingModel.h"
 
 namespace avg {
@@ -16,7 +16,7 @@ void uiloading::Collect() {
       m_MaskTrasf = bg;
       bg->SetActive(false);
     } else {
-      engine::Log::Error("[uiloading] the template has no child \"BG\"");
+      Log::Plain::Error("[uiloading] the template has no child \"BG\"");
     }
   }
   CurrentUIType().UIForms_ShowMode = UIFormShowMode::Normal;

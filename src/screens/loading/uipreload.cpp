@@ -4,7 +4,7 @@
 
 #include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 #include "src/screens/loading/UIPreloadViewModel.h"
 
 namespace avg {
@@ -15,7 +15,7 @@ void uipreload::Collect() {
   engine::GameObject* root = transform();
   engine::GameObject* child = root ? root->Find("Slider") : nullptr;
   engine::Slider* slider = child ? child->GetComponent<engine::Slider>() : nullptr;
-  if (!slider) engine::Log::Error("[" + UIName() + "] the template has no slider \"Slider\"");
+  if (!slider) Log::Plain::Error("[" + UIName() + "] the template has no slider \"Slider\"");
   m_LoadingSlider = slider;
 }
 

@@ -1,9 +1,9 @@
 #include "src/screens/logo/GameLogoSystem.h"
 
-#include "engine/core/Log.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
 #include "src/screens/logo/uilogo.h"
 #include "src/ui/UIComponent.h"
@@ -13,7 +13,7 @@ namespace avg {
 void GameLogoSystem::LogoSysComplete() {
   ProcessManager* process = GameFrameEntry::FindModule<ProcessManager>();
   if (!process) {
-    engine::Log::Error("[GameLogoSystem] No process manager: the logo cannot move on to the preload");
+    Log::Plain::Error("[GameLogoSystem] No process manager: the logo cannot move on to the preload");
     return;
   }
   process->ChangeProcess(static_cast<int>(ENUM_PROCESSTYPE::PreLoad));
@@ -22,7 +22,7 @@ void GameLogoSystem::LogoSysComplete() {
 void GameLogoSystem::ShowLogoUI() {
   UIComponent* ui = GameEntry::UI();
   if (!ui) {
-    engine::Log::Error("[GameLogoSystem] No form facade: the logo form cannot open");
+    Log::Plain::Error("[GameLogoSystem] No form facade: the logo form cannot open");
     return;
   }
   ui->ShowUIForms<uilogo>();

@@ -4,10 +4,10 @@
 #include "engine/canvas/Image.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/screens/logo/GameLogoSystem.h"
 
 namespace avg {
@@ -31,7 +31,7 @@ void uilogo::Collect() {
     if (!child) continue;
     engine::Image* image = child->GetComponent<engine::Image>();
     if (!image) {
-      engine::Log::Error(engine::Format("[uilogo] logo{0} has no image; it is left out", i + 1));
+      Log::Plain::Error(engine::Format("[uilogo] logo{0} has no image; it is left out", i + 1));
       continue;
     }
     *fields[i] = image;
@@ -39,7 +39,7 @@ void uilogo::Collect() {
   }
   engine::GameObject* mask = root->Find("mask");
   if (!mask) {
-    engine::Log::Error("[uilogo] The template has no \"mask\": taps cannot skip the logos");
+    Log::Plain::Error("[uilogo] The template has no \"mask\": taps cannot skip the logos");
     return;
   }
   if (engine::Image* image = mask->GetComponent<engine::Image>()) {
@@ -50,7 +50,7 @@ void uilogo::Collect() {
   _btnmask = mask->GetComponent<engine::Button>();
   engine::Button* button = _btnmask.Get();
   if (!button) {
-    engine::Log::Error("[uilogo] \"mask\" has no button: taps cannot skip the logos");
+    Log::Plain::Error("[uilogo] \"mask\" has no button: taps cannot skip the logos");
     return;
   }
   // Bound to the button itself, not through a sound companion: the tap on
@@ -71,7 +71,7 @@ void uilogo::RefreshView() {
     CloseUIForm();
     GameSystemManager* systems = GameEntry::GameSystem();
     if (!systems || !systems->GameLogoSystem()) {
-      engine::Log::Error("[uilogo] No logo system: the logos cannot move on");
+      Log::Plain::Error("[uilogo] No logo system: the logos cannot move on");
       return;
     }
     // Leaving the logo process unloads this form: nothing of it is touched after this.

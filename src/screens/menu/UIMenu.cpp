@@ -19,6 +19,7 @@
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -26,12 +27,8 @@ namespace {
 
 GameSystemManager* Systems() { return GameEntry::GameSystem(); }
 
-engine::Button* FindButton(engine::GameObject& root, std::string_view name) {
-  engine::GameObject* node = root.FindDeep(name);
-  engine::Button* button = node ? node->GetComponent<engine::Button>() : nullptr;
-  if (!button) Log::Error("[UIMenu] The template has no button \"{0}\"", name);
-  return button;
-}
+constexpr FormParts kParts{.missingChild = "[UIMenu] The template has no button \"{0}\"",
+                           .search = FormParts::Search::Deep};
 
 // Through the button's sound companion (added, silent, when the template has
 // none), so the sound plays after the handler.
@@ -81,15 +78,15 @@ void UIMenu::Collect() {
   CurrentUIType().UIForms_ShowMode = UIFormShowMode::Normal;
   engine::GameObject* root = transform();
   if (!root) return;
-  BtnReturn = engine::Ref<engine::Button>(FindButton(*root, "Title"));
-  BtnClose = engine::Ref<engine::Button>(FindButton(*root, "bg"));
-  BtnFeeling = engine::Ref<engine::Button>(FindButton(*root, "Duishilu"));
-  BtnSave = engine::Ref<engine::Button>(FindButton(*root, "Save"));
-  BtnLoad = engine::Ref<engine::Button>(FindButton(*root, "Load"));
-  BtnSetting = engine::Ref<engine::Button>(FindButton(*root, "Setting"));
-  BtnXingjunlu = engine::Ref<engine::Button>(FindButton(*root, "Xingjunlu"));
-  BtnDictionary = engine::Ref<engine::Button>(FindButton(*root, "Dictionary"));
-  m_btnMask = engine::Ref<engine::Button>(FindButton(*root, "Mask"));
+  BtnReturn = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Title"));
+  BtnClose = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "bg"));
+  BtnFeeling = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Duishilu"));
+  BtnSave = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Save"));
+  BtnLoad = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Load"));
+  BtnSetting = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Setting"));
+  BtnXingjunlu = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Xingjunlu"));
+  BtnDictionary = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Dictionary"));
+  m_btnMask = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "Mask"));
   m_UIAni = engine::Ref<engine::Animator>(root->GetComponent<engine::Animator>());
   if (!m_UIAni) Log::Error("[UIMenu] No animator on {0}: the menu shows and closes without animation", root->Name());
 

@@ -15,6 +15,7 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/backlog/GameHistorySystem.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -22,13 +23,7 @@ namespace {
 
 GameSystemManager* Systems() { return GameEntry::GameSystem(); }
 
-template <typename T>
-T* Part(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* node = root.Find(path);
-  T* part = node ? node->GetComponent<T>() : nullptr;
-  if (!part) Log::Error("[uiquickmenunew] The template has no \"{0}\" with its part", path);
-  return part;
-}
+constexpr FormParts kParts{.missingChild = "[uiquickmenunew] The template has no \"{0}\" with its part"};
 
 // Through the button's sound companion (added, silent, when the template has
 // none), so the sound plays after the handler.
@@ -46,17 +41,17 @@ void uiquickmenunew::Collect() {
   CurrentUIType().UIForms_ShowMode = UIFormShowMode::Normal;
   engine::GameObject* root = transform();
   if (!root) return;
-  m_btnTouchArea = engine::Ref<engine::Button>(Part<engine::Button>(*root, "TouchArea"));
+  m_btnTouchArea = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "TouchArea"));
   if (engine::Button* touch = m_btnTouchArea.Get()) touch->Owner().SetActive(false);
-  m_btnMask = engine::Ref<engine::Button>(Part<engine::Button>(*root, "mask"));
+  m_btnMask = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "mask"));
   m_rootTransf = root->Find("group");
   if (!m_rootTransf) Log::Error("[uiquickmenunew] The template has no \"group\"");
-  m_btnHistory = engine::Ref<engine::Button>(Part<engine::Button>(*root, "group/btnhistory"));
-  m_btnRead = engine::Ref<engine::Button>(Part<engine::Button>(*root, "group/read"));
-  m_btnForce = engine::Ref<engine::Button>(Part<engine::Button>(*root, "group/force"));
-  m_btnHide = engine::Ref<engine::Button>(Part<engine::Button>(*root, "group/hide"));
-  m_btnAuto = engine::Ref<engine::Button>(Part<engine::Button>(*root, "group/auto"));
-  m_imgHistoryHighlight = engine::Ref<engine::Image>(Part<engine::Image>(*root, "group/btnhistory/highlight"));
+  m_btnHistory = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "group/btnhistory"));
+  m_btnRead = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "group/read"));
+  m_btnForce = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "group/force"));
+  m_btnHide = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "group/hide"));
+  m_btnAuto = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "group/auto"));
+  m_imgHistoryHighlight = engine::Ref<engine::Image>(kParts.Part<engine::Image>(root, "group/btnhistory/highlight"));
   _leftRoot = root->Find("left");
   _rightRoot = root->Find("right");
   if (!_leftRoot || !_rightRoot) Log::Error("[uiquickmenunew] The template lacks the \"left\" or \"right\" anchor");

@@ -9,9 +9,9 @@
 #include "engine/core/Messages.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
-#include "src/core/Log.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -22,13 +22,7 @@ SaveLoadSystem* System() {
   return systems ? systems->UISaveLoadSystem() : nullptr;
 }
 
-template <typename T>
-T* Part(engine::GameObject& cell, const char* path) {
-  engine::GameObject* child = cell.Find(path);
-  T* part = child ? child->GetComponent<T>() : nullptr;
-  if (!part) Log::Error("[SaveLoadItem] The cell template has no \"{0}\" with its part", path);
-  return part;
-}
+constexpr FormParts kParts{.missingChild = "[SaveLoadItem] The cell template has no \"{0}\" with its part"};
 
 }  // namespace
 
@@ -45,10 +39,10 @@ void SaveLoadItem::Awake() {
 
 void SaveLoadItem::Init() {
   engine::GameObject& cell = Owner();
-  m_Icon = engine::Ref<engine::Image>(Part<engine::Image>(cell, "icon"));
+  m_Icon = engine::Ref<engine::Image>(kParts.Part<engine::Image>(&cell, "icon"));
   if (engine::GameObject* bg = cell.Find("BG")) m_BG = engine::Ref<engine::Image>(bg->GetComponent<engine::Image>());
-  m_Content = engine::Ref<engine::Text>(Part<engine::Text>(cell, "Content"));
-  m_BtnClick = engine::Ref<engine::Button>(Part<engine::Button>(cell, "BtnClick"));
+  m_Content = engine::Ref<engine::Text>(kParts.Part<engine::Text>(&cell, "Content"));
+  m_BtnClick = engine::Ref<engine::Button>(kParts.Part<engine::Button>(&cell, "BtnClick"));
   engine::Button* button = m_BtnClick.Get();
   if (!button) return;
   // Through the button's sound companion, so its sound plays after the click.

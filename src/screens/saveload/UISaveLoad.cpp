@@ -21,6 +21,7 @@
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/saveload/SaveLoadViewModel.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 #include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/SaveLoadCellSource.h"
 #include "src/ui/UIComponent.h"
@@ -38,19 +39,8 @@ SaveLoadSystem* System() {
   return systems ? systems->UISaveLoadSystem() : nullptr;
 }
 
-engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* child = root.Find(path);
-  if (!child) Log::Error("[UISaveLoad] The template has no \"{0}\"", path);
-  return child;
-}
-
-template <typename T>
-T* ChildPart(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* child = Child(root, path);
-  T* part = child ? child->GetComponent<T>() : nullptr;
-  if (child && !part) Log::Error("[UISaveLoad] \"{0}\" lacks the part the form needs", path);
-  return part;
-}
+constexpr FormParts kParts{.missingChild = "[UISaveLoad] The template has no \"{0}\"",
+                           .missingPart = "[UISaveLoad] \"{0}\" lacks the part the form needs"};
 
 }  // namespace
 
@@ -68,16 +58,16 @@ void UISaveLoad::Collect() {
   SaveLoadItem::RegisterMessages();
   engine::GameObject* root = transform();
   if (!root) return;
-  m_LoadTextTransf = engine::Ref<engine::GameObject>(Child(*root, "LoadText"));
-  m_SaveTextTransf = engine::Ref<engine::GameObject>(Child(*root, "SaveText"));
-  m_ScrollView = engine::Ref<engine::RecyclingScrollView>(ChildPart<engine::RecyclingScrollView>(*root, "ScrollList"));
-  m_ScrollBar = engine::Ref<engine::GameObject>(Child(*root, "ScrollList/Scrollbar Vertical"));
-  m_itemPre = engine::Ref<engine::GameObject>(Child(*root, "ScrollList/item"));
-  BtnReturn = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "back"));
-  BtnBG = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "bg"));
+  m_LoadTextTransf = engine::Ref<engine::GameObject>(kParts.Child(root, "LoadText"));
+  m_SaveTextTransf = engine::Ref<engine::GameObject>(kParts.Child(root, "SaveText"));
+  m_ScrollView = engine::Ref<engine::RecyclingScrollView>(kParts.Part<engine::RecyclingScrollView>(root, "ScrollList"));
+  m_ScrollBar = engine::Ref<engine::GameObject>(kParts.Child(root, "ScrollList/Scrollbar Vertical"));
+  m_itemPre = engine::Ref<engine::GameObject>(kParts.Child(root, "ScrollList/item"));
+  BtnReturn = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "back"));
+  BtnBG = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "bg"));
   for (const char* key : kIconKeys) {
     const std::string path = std::string("ItemIconGroup/") + key;
-    if (engine::Image* icon = ChildPart<engine::Image>(*root, path)) m_ItemIconGroup[key] = engine::Ref<engine::Image>(icon);
+    if (engine::Image* icon = kParts.Part<engine::Image>(root, path)) m_ItemIconGroup[key] = engine::Ref<engine::Image>(icon);
   }
   if (engine::GameObject* item = m_itemPre.Get()) {
     // The template stays hidden; its copies are the cells.

@@ -1,6 +1,5 @@
 #include "src/screens/settings/GameSettingSystem.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/screens/settings/UISetting.h"
 #include "src/screens/settings/UISettingViewModel.h"
 #include "src/state/GameDataSystem.h"
@@ -19,21 +19,13 @@ namespace avg {
 
 namespace {
 
-std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
 // The catalogue and item of a row name "<catalogue>_<item>"; none unless it
 // is exactly two whole numbers.
 std::optional<std::pair<int, int>> SplitName(std::string_view name) {
   const std::size_t split = name.find('_');
   if (split == std::string_view::npos || name.find('_', split + 1) != std::string_view::npos) return std::nullopt;
-  const std::optional<int> catalogue = ParseInt(name.substr(0, split));
-  const std::optional<int> item = ParseInt(name.substr(split + 1));
+  const std::optional<int> catalogue = ParseNumber<int>(name.substr(0, split));
+  const std::optional<int> item = ParseNumber<int>(name.substr(split + 1));
   if (!catalogue || !item) return std::nullopt;
   return std::pair{*catalogue, *item};
 }

@@ -18,6 +18,7 @@
 #include "src/screens/settings/GameSettingSystem.h"
 #include "src/screens/settings/UISettingViewModel.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -30,20 +31,8 @@ GameSettingSystem* System() {
   return system;
 }
 
-engine::GameObject* Child(engine::GameObject* root, std::string_view path) {
-  if (!root) return nullptr;
-  engine::GameObject* child = root->Find(path);
-  if (!child) Log::Error("[UISetting] The template has no \"{0}\" under \"{1}\"", std::string(path), root->Name());
-  return child;
-}
-
-template <typename T>
-T* ChildPart(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* child = Child(root, path);
-  T* part = child ? child->GetComponent<T>() : nullptr;
-  if (child && !part) Log::Error("[UISetting] \"{0}\" lacks the part the form needs", std::string(path));
-  return part;
-}
+constexpr FormParts kParts{.missingChild = "[UISetting] The template has no \"{0}\" under \"{1}\"",
+                           .missingPart = "[UISetting] \"{0}\" lacks the part the form needs"};
 
 // The object that holds a panel's rows: its scroll view's content, else its
 // single child.
@@ -55,12 +44,12 @@ engine::GameObject* PanelContent(engine::GameObject* panel, engine::ScrollRect* 
 }
 
 std::unique_ptr<UISettingCheckBox> CheckBox(engine::GameObject* content, std::string_view path) {
-  engine::GameObject* owner = Child(content, path);
+  engine::GameObject* owner = kParts.Child(content, path);
   return owner ? std::make_unique<UISettingCheckBox>(*owner, "icon") : nullptr;
 }
 
 std::unique_ptr<UISettingButton> TabButton(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* owner = Child(root, path);
+  engine::GameObject* owner = kParts.Child(root, path);
   return owner ? std::make_unique<UISettingButton>(*owner) : nullptr;
 }
 
@@ -111,51 +100,51 @@ void UISetting::Collect() {
   if (!root) return;
 
   // ---- the game tab
-  transfGameSetting = engine::Ref<engine::GameObject>(Child(root, "GameSetting"));
-  _gamesettingScrollRect = engine::Ref<engine::ScrollRect>(ChildPart<engine::ScrollRect>(root, "GameSetting"));
+  transfGameSetting = engine::Ref<engine::GameObject>(kParts.Child(root, "GameSetting"));
+  _gamesettingScrollRect = engine::Ref<engine::ScrollRect>(kParts.Part<engine::ScrollRect>(root, "GameSetting"));
   engine::GameObject* game = PanelContent(transfGameSetting.Get(), _gamesettingScrollRect.Get());
   btnGameSetting = TabButton(root, "youxisheding");
   settingYidu = CheckBox(game, "kuaijinmoshi/yidu");
   settingQiangzhi = CheckBox(game, "kuaijinmoshi/qiangzhi");
   settingQuickon = CheckBox(game, "kuaijiecaidan/quickon");
   settingQuickoff = CheckBox(game, "kuaijiecaidan/quickoff");
-  sliderDuihuachuangkou = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(game, "duihuachuangkou/dingweitiao"));
-  sliderWenzisudu = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(game, "wenzisudu/dingweitiao"));
+  sliderDuihuachuangkou = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(game, "duihuachuangkou/dingweitiao"));
+  sliderWenzisudu = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(game, "wenzisudu/dingweitiao"));
   settingFeelon = CheckBox(game, "haoganshangsheng/feelon");
   settingFeeloff = CheckBox(game, "haoganshangsheng/feeloff");
-  sliderYidukuaijinsudu = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(game, "yidukuaijinsudu/dingweitiao"));
+  sliderYidukuaijinsudu = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(game, "yidukuaijinsudu/dingweitiao"));
   settingYiduon = CheckBox(game, "yidukuaijinmoshi/on");
   settingYiduoff = CheckBox(game, "yidukuaijinmoshi/off");
   sliderQiangzhikuaijinsudu =
-      engine::Ref<engine::Slider>(ChildPart<engine::Slider>(game, "qiangzhikuaijinsudu/dingweitiao"));
+      engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(game, "qiangzhikuaijinsudu/dingweitiao"));
   settingQiangzhion = CheckBox(game, "qiangzhikuaijinmoshi/on");
   settingQiangzhioff = CheckBox(game, "qiangzhikuaijinmoshi/off");
-  sliderZidongsudu = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(game, "zidongsudu/dingweitiao"));
+  sliderZidongsudu = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(game, "zidongsudu/dingweitiao"));
   settingZidongon = CheckBox(game, "zidongmoshi/on");
   settingZidongoff = CheckBox(game, "zidongmoshi/off");
 
   // ---- the sound tab
-  transfSoundSetting = engine::Ref<engine::GameObject>(Child(root, "SoundSetting"));
-  _soundsettingScrollRect = engine::Ref<engine::ScrollRect>(ChildPart<engine::ScrollRect>(root, "SoundSetting"));
+  transfSoundSetting = engine::Ref<engine::GameObject>(kParts.Child(root, "SoundSetting"));
+  _soundsettingScrollRect = engine::Ref<engine::ScrollRect>(kParts.Part<engine::ScrollRect>(root, "SoundSetting"));
   engine::GameObject* sound = PanelContent(transfSoundSetting.Get(), _soundsettingScrollRect.Get());
   btnSoundSetting = TabButton(root, "shengyinsheding");
-  sliderBGM = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(sound, "BGM/dingweitiao"));
-  sliderSound = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(sound, "yinxiao/dingweitiao"));
-  sliderMovie = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(sound, "yingpian/dingweitiao"));
-  sliderVoice = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(sound, "yuyin_slider/dingweitiao"));
+  sliderBGM = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(sound, "BGM/dingweitiao"));
+  sliderSound = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(sound, "yinxiao/dingweitiao"));
+  sliderMovie = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(sound, "yingpian/dingweitiao"));
+  sliderVoice = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(sound, "yuyin_slider/dingweitiao"));
   settingAllon = CheckBox(sound, "yuyin_checkbox/on");
   settingAlloff = CheckBox(sound, "yuyin_checkbox/off");
   for (std::size_t i = 0; i < kRoleCodes.size(); ++i)
     sliderSoundRoles[i] =
-        engine::Ref<engine::Slider>(ChildPart<engine::Slider>(sound, std::string(kRoleCodes[i]) + "/dingweitiao"));
-  sliderSoundother = engine::Ref<engine::Slider>(ChildPart<engine::Slider>(sound, "other/dingweitiao"));
+        engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(sound, std::string(kRoleCodes[i]) + "/dingweitiao"));
+  sliderSoundother = engine::Ref<engine::Slider>(kParts.Part<engine::Slider>(sound, "other/dingweitiao"));
 
   // ---- buttons and panels of the form
-  btnHelperSetting = engine::Ref<engine::Button>(ChildPart<engine::Button>(root, "jiaoxueshouce/button"));
-  btnReset = engine::Ref<engine::Button>(ChildPart<engine::Button>(root, "chushihua"));
-  btnReturn = engine::Ref<engine::Button>(ChildPart<engine::Button>(root, "fanhui"));
-  transfHelperSetting = engine::Ref<engine::GameObject>(Child(root, "HelpSetting"));
-  btnHelperImg = engine::Ref<engine::Button>(ChildPart<engine::Button>(transfHelperSetting.Get(), "helpimg"));
+  btnHelperSetting = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "jiaoxueshouce/button"));
+  btnReset = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "chushihua"));
+  btnReturn = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "fanhui"));
+  transfHelperSetting = engine::Ref<engine::GameObject>(kParts.Child(root, "HelpSetting"));
+  btnHelperImg = engine::Ref<engine::Button>(kParts.Part<engine::Button>(transfHelperSetting.Get(), "helpimg"));
 
   // ---- groups: in each one highlight or icon shows at a time
   m_tabGroup = std::make_unique<UISettingButtonGroup>(

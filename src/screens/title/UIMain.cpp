@@ -17,6 +17,7 @@
 #include "src/screens/title/UIMainViewData.h"
 #include "src/sound/SoundManager.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -25,12 +26,7 @@ namespace {
 // The chapter button plays this sound itself, before the screen opens.
 constexpr std::uint32_t kChapterSound = 484;
 
-engine::Button* FindButton(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* obj = root.Find(path);
-  engine::Button* btn = obj ? obj->GetComponent<engine::Button>() : nullptr;
-  if (!btn) Log::Error("[UIMain] No button \"{0}\" under {1}", path, root.Name());
-  return btn;
-}
+constexpr FormParts kParts{.missingChild = "[UIMain] No button \"{0}\" under {1}"};
 
 // Binds a click through the button's sound companion (added, silent, when
 // the template has none), so the sound plays after the handler.
@@ -49,13 +45,13 @@ void NotAvailable(std::string_view what) { Log::Info("[UIMain] {0} is not availa
 void UIMain::Collect() {
   engine::GameObject* root = transform();
   if (!root) return;
-  BtnStart = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnStart"));
-  BtnQuit = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnQuit"));
-  BtnContinue = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnContinue"));
-  BtnSetting = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnSetting"));
-  BtnXingjunlu = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnXingjunlu"));
-  BtnDictionary = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnDictionary"));
-  BtnShow = engine::Ref<engine::Button>(FindButton(*root, "BtnList/BtnShow"));
+  BtnStart = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnStart"));
+  BtnQuit = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnQuit"));
+  BtnContinue = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnContinue"));
+  BtnSetting = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnSetting"));
+  BtnXingjunlu = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnXingjunlu"));
+  BtnDictionary = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnDictionary"));
+  BtnShow = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnList/BtnShow"));
 
   // The form lives as long as its object, and the handlers only run from
   // clicks on that object, so they may hold the form itself.

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "src/core/Log.h"
 #include "src/story/runner/AVGUtils.h"
 
 namespace avg {
@@ -112,8 +112,8 @@ void RawImageAnim::Merge(std::string_view args) {
 const float* RawImageAnim::Number(std::string_view key) const {
   if (auto it = fd.find(key); it != fd.end()) return &it->second;
   if (auto it = sd.find(key); it != sd.end())
-    engine::Log::Error(engine::Format("RawImageAnim {0}: \"{1}:{2}\" needs a number; skipped", Owner().Name(), key,
-                                      it->second));
+    Log::Plain::Error(engine::Format("RawImageAnim {0}: \"{1}:{2}\" needs a number; skipped", Owner().Name(), key,
+                                     it->second));
   return nullptr;
 }
 
@@ -121,13 +121,13 @@ int RawImageAnim::Bool(std::string_view key) const {
   auto it = sd.find(key);
   if (it == sd.end()) {
     if (fd.count(key))
-      engine::Log::Error(engine::Format("RawImageAnim {0}: \"{1}\" needs true or false; skipped", Owner().Name(), key));
+      Log::Plain::Error(engine::Format("RawImageAnim {0}: \"{1}\" needs true or false; skipped", Owner().Name(), key));
     return -1;
   }
   if (EqualsNoCase(it->second, "true")) return 1;
   if (EqualsNoCase(it->second, "false")) return 0;
-  engine::Log::Error(engine::Format("RawImageAnim {0}: \"{1}:{2}\" needs true or false; skipped", Owner().Name(), key,
-                                    it->second));
+  Log::Plain::Error(engine::Format("RawImageAnim {0}: \"{1}:{2}\" needs true or false; skipped", Owner().Name(), key,
+                                   it->second));
   return -1;
 }
 
@@ -136,15 +136,15 @@ void RawImageAnim::ReadBaseKeys() {
   if (const float* v = Number("frames")) {
     const int n = RoundHalfEven(*v);
     if (n < 1 || n > kMaxFrames)
-      engine::Log::Error(engine::Format("RawImageAnim {0}: frames {1} is outside 1..{2}; skipped", Owner().Name(), n,
-                                        kMaxFrames));
+      Log::Plain::Error(engine::Format("RawImageAnim {0}: frames {1} is outside 1..{2}; skipped", Owner().Name(), n,
+                                       kMaxFrames));
     else
       frames = n;
   }
   if (const float* v = Number("fps")) {
     const int n = RoundHalfEven(*v);
     if (n < 1 || n > kMaxFps)
-      engine::Log::Error(
+      Log::Plain::Error(
           engine::Format("RawImageAnim {0}: fps {1} is outside 1..{2}; skipped", Owner().Name(), n, kMaxFps));
     else
       fps = n;
@@ -188,14 +188,14 @@ void RawImageAnim::ReadPositionKeys() {
     if (*v >= 1) {
       width = Clamp(*v);
     } else {
-      engine::Log::Error(engine::Format("RawImageAnim {0}: w {1} is no width; skipped", obj.Name(), *v));
+      Log::Plain::Error(engine::Format("RawImageAnim {0}: w {1} is no width; skipped", obj.Name(), *v));
     }
   }
   if (const float* v = Number("h")) {
     if (*v >= 1) {
       height = Clamp(*v);
     } else {
-      engine::Log::Error(engine::Format("RawImageAnim {0}: h {1} is no height; skipped", obj.Name(), *v));
+      Log::Plain::Error(engine::Format("RawImageAnim {0}: h {1} is no height; skipped", obj.Name(), *v));
     }
   }
   const float* frameWidth = Number("fw");
@@ -208,7 +208,7 @@ void RawImageAnim::ReadPositionKeys() {
     if (!frameHeight) {
       // The row is measured from the top down to the frame's foot; without
       // the frame's height there is no foot.
-      engine::Log::Error(engine::Format("RawImageAnim {0}: startY without fh; the strip's row is kept", obj.Name()));
+      Log::Plain::Error(engine::Format("RawImageAnim {0}: startY without fh; the strip's row is kept", obj.Name()));
     } else {
       const float fromBottom = height - (Clamp(*frameHeight) + Clamp(*startY));
       startV = (part == Part::Eye ? fromBottom - static_cast<float>(edge) : fromBottom) / height;
@@ -261,8 +261,8 @@ void RawImageAnim::Execute(std::string_view args) {
 
 void RawImageAnim::activeMouth(float delay, int newFps) {
   if (newFps < 1 || newFps > kMaxFps || !std::isfinite(delay)) {
-    engine::Log::Error(engine::Format("RawImageAnim {0}: activeMouth({1}, {2}) is no run; ignored", Owner().Name(),
-                                      delay, newFps));
+    Log::Plain::Error(engine::Format("RawImageAnim {0}: activeMouth({1}, {2}) is no run; ignored", Owner().Name(),
+                                     delay, newFps));
     return;
   }
   fps = newFps;

@@ -29,15 +29,7 @@ void RoleAlphaTween::Execute() {
       img->SetAlpha(alpha);
       continue;
     }
-    engine::Ref<engine::RawImage> ref(img);
-    engine::Tween fade = engine::Tween::Fade(
-        img, [ref] { return ref ? ref->GetColor() : engine::Color::White(); },
-        [ref](engine::Color c) {
-          if (ref) ref->SetColor(c);
-        },
-        alpha, _args->Time);
-    fade.SetEase(EaseOf());
-    Track(fade, [this] { OnTweenComplete(); });
+    Track(RawImageFade(img, alpha), [this] { OnTweenComplete(); });
   }
   if (skipping || m_FuncCount <= 0) {
     isExecute = true;

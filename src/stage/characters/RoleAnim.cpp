@@ -1,9 +1,9 @@
 #include "src/stage/characters/RoleAnim.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/characters/RoleManager.h"
 
@@ -95,7 +95,7 @@ void RoleAnim::FindParts() {
   m_found = true;
   if (made && !ShapeWarned()) {
     ShapeWarned() = true;
-    engine::Log::Warning(engine::Format(
+    Log::Plain::Warning(engine::Format(
         "RoleAnim: the character object \"{0}\" lacked parts of its shape (bodyParent/body, eye, mouth); made them",
         root.Name()));
   }
@@ -109,8 +109,8 @@ int RoleAnim::CreateUIImg(int layer, bool changeEmotion, int indexInLayer) {
   engine::GameObject* node = canvas ? canvas->GetLayer(layer) : nullptr;
   int index = indexInLayer;
   if (!node) {
-    engine::Log::Error(engine::Format("RoleAnim {0}: layer {1} has no node on the stage; the character stays where it is",
-                                      obj.Name(), layer));
+    Log::Plain::Error(engine::Format("RoleAnim {0}: layer {1} has no node on the stage; the character stays where it is",
+                                     obj.Name(), layer));
     index = IndexInLayer();
   } else if (changeEmotion) {
     if (obj.Parent() && obj.Parent() != node) {
@@ -197,11 +197,11 @@ void RoleAnim::InitAnimState(std::string_view name, std::shared_ptr<engine::Text
         roles->AddAnim(m_roleName + (name == "eye" ? "_eye" : "_mouth"), anim);
     }
   } else {
-    engine::Log::Error(engine::Format("RoleAnim {0}: \"{1}\" names no part (body, eye, mouth)", Owner().Name(), name));
+    Log::Plain::Error(engine::Format("RoleAnim {0}: \"{1}\" names no part (body, eye, mouth)", Owner().Name(), name));
     return;
   }
   if (!anim) {
-    engine::Log::Error(engine::Format("RoleAnim {0}: the {1} has no frame animator", Owner().Name(), name));
+    Log::Plain::Error(engine::Format("RoleAnim {0}: the {1} has no frame animator", Owner().Name(), name));
     return;
   }
   anim->Init(std::move(texture), args);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/tweens/TweenAction.h"
@@ -26,7 +26,7 @@ RoleDelAllAction::RoleDelAllAction(std::string_view text, bool straight) : m_str
 std::string RoleDelAllAction::TextOf(float seconds) { return AVGUtils::NumberText(seconds); }
 
 void RoleDelAllAction::Do() {
-  engine::Log::Debug(engine::Format("RoleDelAllAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("RoleDelAllAction: Do ({0})", args));
   std::vector<std::string> texts;
   if (RoleManager* roles = GameEntry::RoleManager()) texts = roles->GetDelAllRoleArgs(time);
   if (CutInManager* cutins = GameEntry::CutInManager())
@@ -45,7 +45,7 @@ void RoleDelAllAction::Do() {
     list.push_back(std::make_unique<BatchAction>(std::move(members), systems ? systems->BatchSystem() : nullptr));
     module->AddActionListLaterCurrentAction(std::move(list));
   } else if (!texts.empty()) {
-    engine::Log::Error("RoleDelAllAction: no task list to hold the removals; the characters stay");
+    Log::Plain::Error("RoleDelAllAction: no task list to hold the removals; the characters stay");
   }
   if (RoleManager* roles = GameEntry::RoleManager()) roles->ClearAnim();
   state = ActionState::Complete;

@@ -1,8 +1,8 @@
 #include "src/stage/characters/RoleDelAllTween.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/tweens/ENUM_TWEEN_PARAMNAME.h"
 #include "src/stage/characters/RoleManager.h"
@@ -43,7 +43,7 @@ void RoleDelAllTween::Execute() {
     }
     m_args.push_back(std::move(args));
   }
-  engine::Log::Debug(engine::Format("RoleDelAllTween: {0} removals", m_removals.size()));
+  Log::Plain::Debug(engine::Format("RoleDelAllTween: {0} removals", m_removals.size()));
   m_pending = static_cast<int>(m_removals.size());
   if (m_pending == 0) {
     OnTweenComplete();

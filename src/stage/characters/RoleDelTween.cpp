@@ -1,9 +1,9 @@
 #include "src/stage/characters/RoleDelTween.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
@@ -21,7 +21,7 @@ engine::GameObject* RoleDelTween::GetTarget() {
 void RoleDelTween::Execute() {
   BaseTween::Execute();
   if (!isRoleContains) {
-    engine::Log::Warning(
+    Log::Plain::Warning(
         engine::Format("RoleDelTween: no character \"{0}\" on stage to remove", _args ? _args->RoleName : ""));
     OnTweenComplete();
     return;
@@ -36,15 +36,7 @@ void RoleDelTween::Execute() {
   }
   for (engine::RawImage* img : {anim->BodyImg(), anim->EyeImg(), anim->MouthImg()}) {
     if (!img) continue;
-    engine::Ref<engine::RawImage> ref(img);
-    engine::Tween fade = engine::Tween::Fade(
-        img, [ref] { return ref ? ref->GetColor() : engine::Color::White(); },
-        [ref](engine::Color c) {
-          if (ref) ref->SetColor(c);
-        },
-        0.0f, _args->Time);
-    fade.SetEase(EaseOf());
-    Track(fade, [this] { OnTweenComplete(); });
+    Track(RawImageFade(img, 0.0f), [this] { OnTweenComplete(); });
   }
   engine::Ref<engine::GameObject> obj(target);
   engine::Tween slide = engine::Tween::To(

@@ -1,11 +1,9 @@
 #include "src/stage/characters/RoleEmoArgs.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <system_error>
 
 #include "engine/core/Format.h"
+#include "src/core/NumberText.h"
 #include "src/stage/RecordFields.h"
 
 namespace avg {
@@ -13,13 +11,7 @@ namespace avg {
 namespace {
 
 bool ReadInt(std::string_view text, std::int32_t& out) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  std::int32_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  out = value;
-  return true;
+  return ParseNumberInto(text, out, {.plus = NumberSyntax::Plus::Skipped});
 }
 
 constexpr std::array<std::string_view, RoleEmoArgs::FieldCount> kFieldNames = {

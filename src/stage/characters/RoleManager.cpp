@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/characters/RawImageAnim.h"
 #include "src/stage/characters/RoleDelAllAction.h"
 #include "src/stage/characters/RolePoolSystem.h"
@@ -59,8 +59,8 @@ void RoleManager::InitEmotionData() {
   if (!db) return;
   for (const auto& [id, row] : db->RoleEmotionDB.DataDictionary()) {
     if (row.StateID < 0) {
-      engine::Log::Error(engine::Format("RoleManager: emotion \"{0}\" (row {1}) names the state {2}; skipped",
-                                        row.EmotionName, id, row.StateID));
+      Log::Plain::Error(engine::Format("RoleManager: emotion \"{0}\" (row {1}) names the state {2}; skipped",
+                                       row.EmotionName, id, row.StateID));
       continue;
     }
     m_RoleEmotionDIc.insert_or_assign(row.EmotionName,
@@ -80,7 +80,7 @@ void RoleManager::InitData() {
 bool RoleManager::BuildRecord(std::string_view rolestatename, RoleEmoArgs& r, std::string* voiceName) const {
   auto emo = m_RoleEmotionDIc.find(rolestatename);
   if (emo == m_RoleEmotionDIc.end()) {
-    engine::Log::Debug(engine::Format("RoleManager: no emotion \"{0}\"; nothing queued", rolestatename));
+    Log::Plain::Debug(engine::Format("RoleManager: no emotion \"{0}\"; nothing queued", rolestatename));
     return false;
   }
   DB_Manager* db = Tables();
@@ -88,8 +88,8 @@ bool RoleManager::BuildRecord(std::string_view rolestatename, RoleEmoArgs& r, st
   const S_RoleData_DB* role =
       row ? db->RoleDataDB.GetData(static_cast<std::uint32_t>(static_cast<std::int32_t>(row->RoleID))) : nullptr;
   if (!row || !role) {
-    engine::Log::Debug(engine::Format("RoleManager: emotion \"{0}\" has no {1} row; nothing queued", rolestatename,
-                                      row ? "role" : "role-state"));
+    Log::Plain::Debug(engine::Format("RoleManager: emotion \"{0}\" has no {1} row; nothing queued", rolestatename,
+                                     row ? "role" : "role-state"));
     return false;
   }
   r.RoleName = row->RoleGroupName;
@@ -187,7 +187,7 @@ void RoleManager::RemoveAllRole(float speed, float) {
   AVGModule* module = AVGModule::Current();
   if (!module) return;
   auto action = std::make_unique<RoleDelAllAction>(RoleDelAllAction::TextOf(speed), true);
-  engine::Log::Debug(engine::Format("Stage: RoleDelAllAction appended to the task list ({0})", action->args));
+  Log::Plain::Debug(engine::Format("Stage: RoleDelAllAction appended to the task list ({0})", action->args));
   module->AddActionByTrim(std::move(action));
 }
 

@@ -1,8 +1,8 @@
 #include "src/stage/characters/RolePoolSystem.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/ui/ObjectPoolComponent.h"
 
 namespace avg {
@@ -15,8 +15,8 @@ engine::GameObject* RolePoolSystem::GetRoleObj(std::string_view name) {
   ObjectPoolComponent* pools = GameEntry::ObjectPool();
   engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::Role) : nullptr;
   if (!obj) {
-    engine::Log::Error(engine::Format("[RolePoolSystem] no object for the character \"{0}\": the Role pool gave none",
-                                      name));
+    Log::Plain::Error(engine::Format("[RolePoolSystem] no object for the character \"{0}\": the Role pool gave none",
+                                     name));
     return nullptr;
   }
   obj->SetName(std::string(name));

@@ -4,13 +4,13 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
@@ -33,11 +33,11 @@ ShowRoleExtAction::ShowRoleExtAction(std::string_view text) {
   std::string why;
   std::optional<RoleEmoArgs> parsed = RoleEmoArgs::Parse(text, &why);
   if (!parsed) {
-    engine::Log::Error(engine::Format("ShowRoleExtAction: malformed character record skipped ({0}): \"{1}\"", why, text));
+    Log::Plain::Error(engine::Format("ShowRoleExtAction: malformed character record skipped ({0}): \"{1}\"", why, text));
     return;
   }
   if (parsed->RoleName.empty()) {
-    engine::Log::Error(engine::Format("ShowRoleExtAction: character record without a name skipped: \"{0}\"", text));
+    Log::Plain::Error(engine::Format("ShowRoleExtAction: character record without a name skipped: \"{0}\"", text));
     return;
   }
   *_RoleEmoArgs = std::move(*parsed);
@@ -125,7 +125,7 @@ void ShowRoleExtAction::Prepare() {
     }
   }
   if (!failed.empty()) {
-    engine::Log::Error(engine::Format(
+    Log::Plain::Error(engine::Format(
         "ShowRoleExtAction: the bundle \"{0}\" of character \"{1}\" did not load; the character is not shown", failed,
         r.RoleName));
     error = true;
@@ -169,9 +169,9 @@ void ShowRoleExtAction::StartLoads() {
     std::shared_ptr<engine::Texture> tex = ok ? res.Get<engine::Texture>() : nullptr;
     const RoleEmoArgs& rec = *_RoleEmoArgs;
     if (!tex)
-      engine::Log::Error(engine::Format("ShowRoleExtAction: the picture \"{0}\" of bundle \"{1}\" did not load",
-                                        isBody ? rec.BodyPath : rec.FacePath,
-                                        isBody ? rec.BodyABName : rec.FaceABName));
+      Log::Plain::Error(engine::Format("ShowRoleExtAction: the picture \"{0}\" of bundle \"{1}\" did not load",
+                                       isBody ? rec.BodyPath : rec.FacePath,
+                                       isBody ? rec.BodyABName : rec.FaceABName));
     (isBody ? body : face) = std::move(tex);
     ++loadcount;
     // A load may answer inside its call: finish once both loaders are known.
@@ -182,8 +182,8 @@ void ShowRoleExtAction::StartLoads() {
   loaders->second = BundleResourceFunc::LoadChara(
       r.FaceABName, r.FacePath, [onLoad](bool ok, const ResourceObject& res) { onLoad(false, ok, res); });
   if (!loaders->first || !loaders->second) {
-    engine::Log::Error(engine::Format("ShowRoleExtAction: the pictures of character \"{0}\" could not be requested",
-                                      r.RoleName));
+    Log::Plain::Error(engine::Format("ShowRoleExtAction: the pictures of character \"{0}\" could not be requested",
+                                     r.RoleName));
     body.reset();
     face.reset();
     finish();
@@ -302,7 +302,7 @@ void ShowRoleExtAction::Place() {
 }
 
 void ShowRoleExtAction::Do() {
-  engine::Log::Debug(engine::Format("ShowRoleExtAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("ShowRoleExtAction: Do ({0})", args));
   if (m_valid && !error && body && face) {
     Place();
     _RoleEmoArgs->ArgsType = ENUM_ROLEARGS_TYPE::ShowRole;

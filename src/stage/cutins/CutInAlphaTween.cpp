@@ -23,15 +23,7 @@ void CutInAlphaTween::Execute() {
     img->SetAlpha(alpha);
     OnTweenComplete();
   } else {
-    engine::Ref<engine::RawImage> ref(img);
-    engine::Tween fade = engine::Tween::Fade(
-        img, [ref] { return ref ? ref->GetColor() : engine::Color::White(); },
-        [ref](engine::Color c) {
-          if (ref) ref->SetColor(c);
-        },
-        alpha, _args->Time);
-    fade.SetEase(EaseOf());
-    Track(fade, [this] { OnTweenComplete(); });
+    Track(RawImageFade(img, alpha), [this] { OnTweenComplete(); });
   }
   TweenStage::RaiseLayerGroup();
 }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <system_error>
 
 #include "engine/core/Format.h"
+#include "src/core/NumberText.h"
 #include "src/stage/pictures/BGActionArgs.h"
 #include "src/stage/RecordFields.h"
 #include "src/story/ScriptGrid.h"
@@ -16,29 +14,11 @@ namespace avg {
 namespace {
 
 // A whole piece must be consumed; no blanks, no "nan" or "inf".
-bool ReadFloat(std::string_view text, float& out) {
-  if (text.empty()) return false;
-  float value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
-
-bool ReadInt(std::string_view text, std::int32_t& out) {
-  if (text.empty()) return false;
-  std::int32_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  out = value;
-  return true;
-}
+bool ReadFloat(std::string_view text, float& out) { return ParseNumberInto(text, out, {.finiteOnly = true}); }
 
 // A placement value: a decimal integer with an optional sign.
 bool ReadTokenInt(std::string_view text, std::int32_t& out) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') return false;
-  return ReadInt(text, out);
+  return ParseNumberInto(text, out, {.plus = NumberSyntax::Plus::Skipped});
 }
 
 // Calls f(key, value, token) for every token that is one key and one value.
@@ -109,17 +89,17 @@ std::optional<CutInArgs> CutInArgs::Parse(std::string_view str, std::string* why
       return std::nullopt;
     }
   }
-  if (!ReadInt(parts[5], r.Layer)) {
+  if (!ParseNumberInto(parts[5], r.Layer)) {
     if (why) *why = engine::Format("Layer is not a 32-bit integer: \"{0}\"", parts[5]);
     return std::nullopt;
   }
   r.GroupName = std::string(parts[6]);
-  if (!ReadInt(parts[7], r.IndexInLayer) || r.IndexInLayer < -1) {
+  if (!ParseNumberInto(parts[7], r.IndexInLayer) || r.IndexInLayer < -1) {
     if (why) *why = engine::Format("IndexInLayer is not -1 or a sibling index: \"{0}\"", parts[7]);
     return std::nullopt;
   }
   std::int32_t type = 0;
-  if (!ReadInt(parts[8], type) || (type != 0 && type != 1)) {
+  if (!ParseNumberInto(parts[8], type) || (type != 0 && type != 1)) {
     if (why) *why = engine::Format("ArgsType is not 0 or 1: \"{0}\"", parts[8]);
     return std::nullopt;
   }

@@ -1,8 +1,8 @@
 #include "src/stage/cutins/CutInDelTween.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "src/core/Log.h"
 #include "src/stage/cutins/CutInStage.h"
 
 namespace avg {
@@ -18,8 +18,8 @@ void CutInDelTween::Execute() {
   isCutInContains = _args && model && model->GetCutInArgs(_args->RoleName);
   BaseTween::Execute();
   if (!isCutInContains) {
-    engine::Log::Warning(engine::Format("CutInDelTween: no cut-in group \"{0}\" on stage; nothing to remove ({1})",
-                                        _args ? _args->RoleName : std::string(), _actionargs));
+    Log::Plain::Warning(engine::Format("CutInDelTween: no cut-in group \"{0}\" on stage; nothing to remove ({1})",
+                                       _args ? _args->RoleName : std::string(), _actionargs));
     OnTweenComplete();
     return;
   }
@@ -35,15 +35,7 @@ void CutInDelTween::Execute() {
     OnTweenComplete();
     return;
   }
-  engine::Ref<engine::RawImage> ref(img);
-  engine::Tween fade = engine::Tween::Fade(
-      img, [ref] { return ref ? ref->GetColor() : engine::Color::White(); },
-      [ref](engine::Color c) {
-        if (ref) ref->SetColor(c);
-      },
-      _args->alpha, _args->Time);
-  fade.SetEase(EaseOf());
-  Track(fade, [this] { OnTweenComplete(); });
+  Track(RawImageFade(img, _args->alpha), [this] { OnTweenComplete(); });
 }
 
 void CutInDelTween::TweenDispose() {

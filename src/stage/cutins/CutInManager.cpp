@@ -1,12 +1,12 @@
 #include "src/stage/cutins/CutInManager.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
 #include "src/stage/cutins/CutInShowAction.h"
 #include "src/stage/StageActions.h"
@@ -42,7 +42,7 @@ void CutInManager::InitData() {
   for (const auto& [id, row] : db->CutInResourceDB.DataDictionary()) {
     const auto unfit = [](const std::string& s) { return s.empty() || s.find('=') != std::string::npos; };
     if (row.ScriptName.empty() || unfit(row.CutInName) || unfit(row.Path) || unfit(row.CutInGroupName)) {
-      engine::Log::Error(engine::Format(
+      Log::Plain::Error(engine::Format(
           "CutInManager: cut-in row {0} (\"{1}\") needs a script name, picture, bundle and group without \"=\"; "
           "left out",
           id, row.ScriptName));
@@ -61,11 +61,11 @@ void CutInManager::ShowCutIn(std::string_view cutinname, engine::Vec3 pos, int l
                              std::string_view camargs) {
   const S_CutInResource_DB* row = GetRow(cutinname);
   if (!row) {
-    engine::Log::Debug(engine::Format("CutInManager: no cut-in row named \"{0}\"; nothing shown", cutinname));
+    Log::Plain::Debug(engine::Format("CutInManager: no cut-in row named \"{0}\"; nothing shown", cutinname));
     return;
   }
   if (camargs.find('=') != std::string_view::npos) {
-    engine::Log::Error(engine::Format(
+    Log::Plain::Error(engine::Format(
         "CutInManager: the placement text \"{0}\" of cut-in \"{1}\" holds \"=\", which its record cannot keep; "
         "not shown",
         camargs, cutinname));
@@ -93,11 +93,11 @@ void CutInManager::ShowCutIn(std::string_view cutinname, engine::Vec3 pos, int l
 void CutInManager::ChangeCutIn(std::string_view cutinname, int layer, std::string_view camargs) {
   const S_CutInResource_DB* row = GetRow(cutinname);
   if (!row) {
-    engine::Log::Debug(engine::Format("CutInManager: no cut-in row named \"{0}\"; nothing changed", cutinname));
+    Log::Plain::Debug(engine::Format("CutInManager: no cut-in row named \"{0}\"; nothing changed", cutinname));
     return;
   }
   if (camargs.find('=') != std::string_view::npos) {
-    engine::Log::Error(engine::Format(
+    Log::Plain::Error(engine::Format(
         "CutInManager: the placement text \"{0}\" of cut-in \"{1}\" holds \"=\", which its record cannot keep; "
         "not changed",
         camargs, cutinname));

@@ -2,8 +2,8 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/ui/ObjectPoolComponent.h"
 
 namespace avg {
@@ -16,8 +16,8 @@ engine::GameObject* CutInPoolSystem::GetCutInObj(std::string_view name) {
   ObjectPoolComponent* pools = GameEntry::ObjectPool();
   engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::CutIn) : nullptr;
   if (!obj) {
-    engine::Log::Error(engine::Format("[CutInPoolSystem] no object for cut-in group \"{0}\": the CutIn pool gave none",
-                                      name));
+    Log::Plain::Error(engine::Format("[CutInPoolSystem] no object for cut-in group \"{0}\": the CutIn pool gave none",
+                                     name));
     return nullptr;
   }
   obj->SetName(name);

@@ -3,12 +3,12 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
@@ -36,7 +36,7 @@ CutInShowAction::CutInShowAction(std::string_view text) {
   std::string why;
   m_valid = _CutInArgs.StrToParam(text, &why);
   if (!m_valid) {
-    engine::Log::Error(engine::Format("CutInShowAction: malformed cut-in record skipped ({0}): \"{1}\"", why, text));
+    Log::Plain::Error(engine::Format("CutInShowAction: malformed cut-in record skipped ({0}): \"{1}\"", why, text));
     ActionLoadingState = LoadingState::Complete;
     return;
   }
@@ -66,16 +66,16 @@ void CutInShowAction::Prepare() {
   if (m_loadStarted) return;
   if (!m_valid || _CutInArgs.CutInPath.empty() || _CutInArgs.CutInName.empty()) {
     if (m_valid)
-      engine::Log::Error(engine::Format("CutInShowAction: the record names no picture or bundle; nothing shown ({0})",
-                                        args));
+      Log::Plain::Error(engine::Format("CutInShowAction: the record names no picture or bundle; nothing shown ({0})",
+                                       args));
     ActionLoadingState = LoadingState::Complete;
     return;
   }
   AssetBundleLoader* bundle = BundleResourceFunc::GetABLoader(ENUM_RESTYPE::role, _CutInArgs.CutInPath);
   if (!bundle) {
     if (BundleResourceFunc::IsHasABLoader(ENUM_RESTYPE::role, _CutInArgs.CutInPath)) {
-      engine::Log::Error(engine::Format("CutInShowAction: the bundle \"{0}\" has no loader; nothing shown",
-                                        _CutInArgs.CutInPath));
+      Log::Plain::Error(engine::Format("CutInShowAction: the bundle \"{0}\" has no loader; nothing shown",
+                                       _CutInArgs.CutInPath));
       ActionLoadingState = LoadingState::Complete;
       return;
     }
@@ -93,15 +93,15 @@ void CutInShowAction::Prepare() {
         if (!*alive) return;
         if (ok) _CutInTex = result.Get<engine::Texture>();
         if (!_CutInTex)
-          engine::Log::Error(engine::Format("CutInShowAction: the picture \"{0}\" of bundle \"{1}\" did not load",
-                                            _CutInArgs.CutInName, _CutInArgs.CutInPath));
+          Log::Plain::Error(engine::Format("CutInShowAction: the picture \"{0}\" of bundle \"{1}\" did not load",
+                                           _CutInArgs.CutInName, _CutInArgs.CutInPath));
         ActionLoadingState = LoadingState::Complete;
       });
   m_loader = loader;
 }
 
 void CutInShowAction::Do() {
-  engine::Log::Debug(engine::Format("CutInShowAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("CutInShowAction: Do ({0})", args));
   CutInManager* manager = GameEntry::CutInManager();
   if (m_valid && _CutInTex) {
     CreateCutInImg(_CutInArgs, _CutInTex);
@@ -138,7 +138,7 @@ bool CutInShowAction::CreateCutInImg(CutInArgs& a, const std::shared_ptr<engine:
   CutInPoolSystem* pool = systems ? systems->CutInPoolSystem() : nullptr;
   engine::GameObject* obj = pool ? pool->GetCutInObj(a.GroupName) : nullptr;
   if (!obj) {
-    engine::Log::Error(engine::Format("CutInShowAction: no object for cut-in group \"{0}\"; not placed", a.GroupName));
+    Log::Plain::Error(engine::Format("CutInShowAction: no object for cut-in group \"{0}\"; not placed", a.GroupName));
     return false;
   }
   obj->SetActive(true);
@@ -151,7 +151,7 @@ bool CutInShowAction::CreateCutInImg(CutInArgs& a, const std::shared_ptr<engine:
     c.a = a.Alpha;
     img->SetColor(c);
   } else {
-    engine::Log::Error(
+    Log::Plain::Error(
         engine::Format("CutInShowAction: the cut-in object \"{0}\" has no picture child \"Role\"", a.GroupName));
   }
 
@@ -170,8 +170,8 @@ bool CutInShowAction::CreateCutInImg(CutInArgs& a, const std::shared_ptr<engine:
   engine::GameObject* layer = canvas ? canvas->GetLayer(a.Layer) : nullptr;
   if (a.ArgsType == ENUM_CUTINARGS_TYPE::ShowCutIn) {
     if (!layer) {
-      engine::Log::Error(engine::Format("CutInShowAction: no layer node {0} for cut-in \"{1}\"; it stays where it is",
-                                        a.Layer, a.GroupName));
+      Log::Plain::Error(engine::Format("CutInShowAction: no layer node {0} for cut-in \"{1}\"; it stays where it is",
+                                       a.Layer, a.GroupName));
     } else if (a.IndexInLayer != -1) {
       obj->SetParent(layer, false);
       obj->SetSiblingIndex(a.IndexInLayer);
@@ -183,8 +183,8 @@ bool CutInShowAction::CreateCutInImg(CutInArgs& a, const std::shared_ptr<engine:
   } else {
     engine::GameObject* parent = obj->Parent();
     if (!parent || !layer) {
-      engine::Log::Error(engine::Format("CutInShowAction: no layer node {0} for cut-in \"{1}\"; it stays where it is",
-                                        a.Layer, a.GroupName));
+      Log::Plain::Error(engine::Format("CutInShowAction: no layer node {0} for cut-in \"{1}\"; it stays where it is",
+                                       a.Layer, a.GroupName));
     } else if (parent == layer) {
       // Same layer: it keeps its place among its siblings, and the record
       // says which place that is.

@@ -1,9 +1,9 @@
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/tweens/BaseTween.h"
 #include "src/stage/masks/UIFadeMask.h"
 #include "src/ui/ObjectPoolComponent.h"
@@ -28,13 +28,13 @@ engine::GameObject* FadeMaskPoolSystem::GetFadeMask(int layer) {
   }
   engine::GameObject* parent = TweenStage::Layer(layer);
   if (!parent) {
-    engine::Log::Error(engine::Format("FadeMaskPoolSystem: no stage layer {0}; no fade mask", layer));
+    Log::Plain::Error(engine::Format("FadeMaskPoolSystem: no stage layer {0}; no fade mask", layer));
     return nullptr;
   }
   ObjectPoolComponent* pools = GameEntry::ObjectPool();
   engine::GameObject* mask = pools ? pools->GetObject(ENUM_POOLTYPE::FadeMask) : nullptr;
   if (!mask) {
-    engine::Log::Error(engine::Format("FadeMaskPoolSystem: the fade-mask pool gave no object for layer {0}", layer));
+    Log::Plain::Error(engine::Format("FadeMaskPoolSystem: the fade-mask pool gave no object for layer {0}", layer));
     return nullptr;
   }
   UIFadeMask::EnsureShape(mask);

@@ -1,7 +1,7 @@
 #include "src/stage/masks/SlideMaskPoolSystem.h"
 
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/masks/UISlideMask.h"
 #include "src/ui/ObjectPoolComponent.h"
 
@@ -24,7 +24,7 @@ engine::GameObject* SlideMaskPoolSystem::GetSlideMask(engine::GameObject* parent
   ObjectPoolComponent* pools = GameEntry::ObjectPool();
   engine::GameObject* root = pools ? pools->GetObject(ENUM_POOLTYPE::SlideMask) : nullptr;
   if (!root) {
-    engine::Log::Error("SlideMaskPoolSystem: the slide-mask pool gave no object");
+    Log::Plain::Error("SlideMaskPoolSystem: the slide-mask pool gave no object");
     return nullptr;
   }
   UISlideMask::EnsureShape(root);

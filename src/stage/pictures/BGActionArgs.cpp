@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "engine/core/Format.h"
+#include "src/core/NumberText.h"
 #include "src/stage/RecordFields.h"
 
 namespace avg {
@@ -17,26 +17,7 @@ constexpr std::array<std::string_view, BGActionArgs::FieldCount> kFieldNames = {
     "Layer",   "RotateX", "RotateY", "ImgID", "BGSeed", "RealWidth", "RealHeight", "Name"};
 
 // A whole part must be consumed; no blanks, no "nan" or "inf".
-bool ReadFloat(std::string_view text, float& out) {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  float value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != last || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
-
-template <typename Int>
-bool ReadInt(std::string_view text, Int& out) {
-  if (text.empty()) return false;
-  Int value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  out = value;
-  return true;
-}
+bool ReadFloat(std::string_view text, float& out) { return ParseNumberInto(text, out, {.finiteOnly = true}); }
 
 }  // namespace
 
@@ -91,11 +72,11 @@ std::optional<BGActionArgs> BGActionArgs::Parse(std::string_view str, std::strin
       return std::nullopt;
     }
   }
-  if (!ReadInt(parts[11], r.ImgID)) {
+  if (!ParseNumberInto(parts[11], r.ImgID)) {
     if (why) *why = engine::Format("ImgID is not an unsigned 32-bit number: \"{0}\"", parts[11]);
     return std::nullopt;
   }
-  if (!ReadInt(parts[12], r.BGSeed)) {
+  if (!ParseNumberInto(parts[12], r.BGSeed)) {
     if (why) *why = engine::Format("BGSeed is not a 32-bit number: \"{0}\"", parts[12]);
     return std::nullopt;
   }

@@ -1,11 +1,11 @@
 #include "src/stage/pictures/BGCreateAction.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
 #include "src/state/GameDataSystem.h"
@@ -17,7 +17,7 @@ BGCreateAction::BGCreateAction(std::string_view text) {
   std::string why;
   m_valid = bgArgs.StrToParam(text, &why);
   if (!m_valid) {
-    engine::Log::Error(engine::Format("BGCreateAction: malformed background text skipped ({0}): \"{1}\"", why, text));
+    Log::Plain::Error(engine::Format("BGCreateAction: malformed background text skipped ({0}): \"{1}\"", why, text));
     ActionLoadingState = LoadingState::Complete;
     return;
   }
@@ -59,8 +59,8 @@ void BGCreateAction::Prepare() {
         if (!*alive) return;
         if (ok) tex2d = result.Get<engine::Texture>();
         if (!tex2d)
-          engine::Log::Error(engine::Format("BGCreateAction: the picture \"{0}\" of bundle \"{1}\" did not load",
-                                            bgArgs.Path, bgArgs.ABName));
+          Log::Plain::Error(engine::Format("BGCreateAction: the picture \"{0}\" of bundle \"{1}\" did not load",
+                                           bgArgs.Path, bgArgs.ABName));
         ActionLoadingState = LoadingState::Complete;
       });
   if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->AddBGLoader(bgArgs.BGSeed, loader);
@@ -68,7 +68,7 @@ void BGCreateAction::Prepare() {
 }
 
 void BGCreateAction::Do() {
-  engine::Log::Debug(engine::Format("BGCreateAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("BGCreateAction: Do ({0})", args));
   if (m_valid) {
     if (BackCanvasComponent* canvas = GameEntry::BackCanvas())
       canvas->BGSet(bgArgs.BGSeed, tex2d, bgArgs.Alpha, bgArgs.PosX, bgArgs.PosY, bgArgs.Width, bgArgs.Height,

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_ImageResource_DB.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/pictures/BGPoolSystem.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
@@ -57,7 +57,7 @@ void BGManager::Execute(int seed, std::shared_ptr<engine::Texture> tex, float al
   engine::GameObject* bg = obj->FindChild("bg");
   engine::RawImage* img = bg ? bg->GetComponent<engine::RawImage>() : nullptr;
   if (!img) {
-    engine::Log::Error(engine::Format("[BGManager] the background object of seed {0} has no picture child \"bg\"", seed));
+    Log::Plain::Error(engine::Format("[BGManager] the background object of seed {0} has no picture child \"bg\"", seed));
     return;
   }
   m_ImgDic[seed] = engine::Ref<engine::RawImage>(img);

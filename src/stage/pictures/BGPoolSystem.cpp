@@ -1,8 +1,8 @@
 #include "src/stage/pictures/BGPoolSystem.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/ui/ObjectPoolComponent.h"
 
 namespace avg {
@@ -16,7 +16,7 @@ engine::GameObject* BGPoolSystem::GetBGObj(int seed) {
   ObjectPoolComponent* pools = GameEntry::ObjectPool();
   engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::BG) : nullptr;
   if (!obj) {
-    engine::Log::Error(engine::Format("[BGPoolSystem] no background object for seed {0}: the BG pool gave none", seed));
+    Log::Plain::Error(engine::Format("[BGPoolSystem] no background object for seed {0}: the BG pool gave none", seed));
     return nullptr;
   }
   obj->SetName(name);

@@ -1,12 +1,12 @@
 #include "src/stage/pictures/FGManager.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_ImageResource_DB.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 
 namespace avg {
@@ -18,12 +18,12 @@ FGManager::FGManager(engine::GameObject* parent, engine::GameObject* fgimg) {
   node->SetLocalScale({1, 1, 1});
   m_FGTransf = engine::Ref<engine::GameObject>(node);
   if (!fgimg) {
-    engine::Log::Error("[FGManager] the back canvas has no foreground picture \"fgimg\"; foregrounds show nothing");
+    Log::Plain::Error("[FGManager] the back canvas has no foreground picture \"fgimg\"; foregrounds show nothing");
     return;
   }
   fgimg->SetParent(node, false);
   m_FGImg = engine::Ref<engine::RawImage>(fgimg->GetComponent<engine::RawImage>());
-  if (!m_FGImg) engine::Log::Error("[FGManager] \"fgimg\" has no raw image; foregrounds show nothing");
+  if (!m_FGImg) Log::Plain::Error("[FGManager] \"fgimg\" has no raw image; foregrounds show nothing");
 }
 
 // The loader pools end with the main scene and dispose every loader
@@ -44,8 +44,8 @@ void FGManager::Execute(std::shared_ptr<engine::Texture> tex, int layer, std::ui
   engine::GameObject* node = canvas ? canvas->GetLayer(layer) : nullptr;
   if (!node) {
     // Without a layer node the picture would leave the stage: it stays in its group.
-    engine::Log::Error(engine::Format("[FGManager] layer {0} names no stage layer; the foreground stays under fgMgr",
-                                      layer));
+    Log::Plain::Error(engine::Format("[FGManager] layer {0} names no stage layer; the foreground stays under fgMgr",
+                                     layer));
     node = m_FGTransf.Get();
   }
   Show(std::move(tex), node, imgid, alpha);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
 
@@ -91,7 +91,7 @@ void ImageCreateAction::Prepare() {
         if (ok) tex2d = result.Get<engine::Texture>();
         error = !tex2d;
         if (error)
-          engine::Log::Error(
+          Log::Plain::Error(
               engine::Format("ImageCreateAction: the picture \"{0}\" of bundle \"{1}\" did not load", path, abname));
         if (BackCanvasComponent* c = GameEntry::BackCanvas()) c->SetImgLoadCompleteState(1);
         ActionLoadingState = LoadingState::Complete;
@@ -114,7 +114,7 @@ void ImageCreateAction::Prepare() {
 }
 
 void ImageCreateAction::Do() {
-  engine::Log::Debug(engine::Format("ImageCreateAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("ImageCreateAction: Do ({0})", args));
   BackCanvasComponent* canvas = GameEntry::BackCanvas();
   if (m_name == "Fg") {
     if (canvas) {

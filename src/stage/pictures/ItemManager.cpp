@@ -1,9 +1,9 @@
 #include "src/stage/pictures/ItemManager.h"
 
-#include "engine/core/Log.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 
 namespace avg {
@@ -16,12 +16,12 @@ ItemManager::ItemManager(engine::GameObject* parent, engine::GameObject* item) {
   m_ItemTransf = engine::Ref<engine::GameObject>(node);
   m_Root = engine::Ref<engine::GameObject>(parent);
   if (!item) {
-    engine::Log::Error("[ItemManager] the back canvas has no item picture \"item\"; items show nothing");
+    Log::Plain::Error("[ItemManager] the back canvas has no item picture \"item\"; items show nothing");
     return;
   }
   item->SetParent(node, false);
   m_ItemImg = engine::Ref<engine::RawImage>(item->GetComponent<engine::RawImage>());
-  if (!m_ItemImg) engine::Log::Error("[ItemManager] \"item\" has no raw image; items show nothing");
+  if (!m_ItemImg) Log::Plain::Error("[ItemManager] \"item\" has no raw image; items show nothing");
 }
 
 // The loader pools end with the main scene and dispose every loader

@@ -1,8 +1,9 @@
 #include "src/stage/tweens/BaseTween.h"
 
+#include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
@@ -22,8 +23,8 @@ void BaseTween::Update(float /*time*/) {
   if (isExecute || m_reported || m_FuncCount <= 0 || m_running.empty()) return;
   for (const engine::Tween& tween : m_running)
     if (tween.IsActive()) return;
-  engine::Log::Warning(engine::Format("{0}: its object went away before the tween ended; counted as ended",
-                                      _actionargs));
+  Log::Plain::Warning(engine::Format("{0}: its object went away before the tween ended; counted as ended",
+                                     _actionargs));
   m_FuncCount = 1;
   OnTweenComplete();
 }
@@ -52,7 +53,7 @@ bool BaseTween::Skipping() {
 engine::Ease BaseTween::EaseOf() const { return engine::EaseFromNumber(_args ? _args->ease : 0); }
 
 void BaseTween::CannotStart(std::string_view why) {
-  engine::Log::Error(engine::Format("Stage tween cannot start: {0} ({1}); counted as ended", why, _actionargs));
+  Log::Plain::Error(engine::Format("Stage tween cannot start: {0} ({1}); counted as ended", why, _actionargs));
   isExecute = true;
   OnTweenComplete();
 }
@@ -62,6 +63,18 @@ void BaseTween::Track(engine::Tween tween, std::function<void()> handler) {
   isExecute = false;
   tween.OnComplete(std::move(handler));
   m_running.push_back(tween);
+}
+
+engine::Tween BaseTween::RawImageFade(engine::RawImage* image, float alpha) const {
+  engine::Ref<engine::RawImage> ref(image);
+  engine::Tween fade = engine::Tween::Fade(
+      image, [ref] { return ref ? ref->GetColor() : engine::Color::White(); },
+      [ref](engine::Color c) {
+        if (ref) ref->SetColor(c);
+      },
+      alpha, _args->Time);
+  fade.SetEase(EaseOf());
+  return fade;
 }
 
 // ---- the back canvas and the record

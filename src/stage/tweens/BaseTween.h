@@ -30,6 +30,8 @@
 #include "engine/tween/Tween.h"
 #include "src/stage/tweens/TweenArgs.h"
 
+namespace engine { class RawImage; }
+
 namespace avg {
 
 class BaseTween {
@@ -89,6 +91,9 @@ class BaseTween {
   void CannotStart(std::string_view why);
   // Counts a started library tween and attaches `handler` to its end.
   void Track(engine::Tween tween, std::function<void()> handler);
+  // A fade of the raw image's alpha to `alpha` over the record's time with its
+  // easing; it leaves the image alone once the image is gone.
+  engine::Tween RawImageFade(engine::RawImage* image, float alpha) const;
 
   const TweenArgs* _args = nullptr;
   engine::Ref<engine::GameObject> _target;

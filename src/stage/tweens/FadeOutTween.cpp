@@ -2,7 +2,6 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"

@@ -45,15 +45,7 @@ void ImageFadeIn::Execute() {
     img->SetAlpha(alpha);
     OnImageFadeInComplete();
   } else {
-    engine::Ref<engine::RawImage> ref(img);
-    engine::Tween fade = engine::Tween::Fade(
-        img, [ref] { return ref ? ref->GetColor() : engine::Color::White(); },
-        [ref](engine::Color c) {
-          if (ref) ref->SetColor(c);
-        },
-        alpha, _args->Time);
-    fade.SetDelay(_args->DelayTime).SetEase(EaseOf());
-    Track(fade, [this] { OnImageFadeInComplete(); });
+    Track(RawImageFade(img, alpha).SetDelay(_args->DelayTime), [this] { OnImageFadeInComplete(); });
   }
   BackCanvasComponent* canvas = GameEntry::BackCanvas();
   if (!canvas) return;

@@ -33,28 +33,19 @@ void ImageFadeOut::Execute() {
     CannotStart("no picture to fade out");
     return;
   }
-  engine::Ref<engine::RawImage> ref(img);
-  auto get = [ref] { return ref ? ref->GetColor() : engine::Color::White(); };
-  auto set = [ref](engine::Color c) {
-    if (ref) ref->SetColor(c);
-  };
   if (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType) == ENUM_IMAGE_TYPE::BG) {
     if (Skipping()) {
       OnImageFadeOutComplete();
     } else {
       // The old background stays fully opaque while the new one fades in above it.
-      engine::Tween hold = engine::Tween::Fade(img, get, set, 1.0f, _args->Time);
-      hold.SetDelay(_args->DelayTime).SetEase(EaseOf());
-      Track(hold, [this] { OnImageFadeOutComplete(); });
+      Track(RawImageFade(img, 1.0f).SetDelay(_args->DelayTime), [this] { OnImageFadeOutComplete(); });
     }
     StageRecord::RemoveBG(_bgseed);
   } else if (Skipping()) {
     img->SetAlpha(_args->alpha);
     OnImageFadeOutComplete();
   } else {
-    engine::Tween fade = engine::Tween::Fade(img, get, set, _args->alpha, _args->Time);
-    fade.SetEase(EaseOf());
-    Track(fade, [this] { OnImageFadeOutComplete(); });
+    Track(RawImageFade(img, _args->alpha), [this] { OnImageFadeOutComplete(); });
   }
   // The command does not wait for a fade-out; its batch does.
   isExecute = true;

@@ -2,10 +2,10 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/SlideMaskPoolSystem.h"
 #include "src/story/runner/AVGUtils.h"
@@ -48,8 +48,8 @@ Slide Prepare(engine::GameObject* target, const TweenArgs& args, const SlideLayo
   if (!args.colorstr.empty()) {
     if (std::optional<engine::Color> c = AVGUtils::tryHex2color(args.colorstr, 1)) slide.picture->SetColor(*c);
     else
-      engine::Log::Error(engine::Format("Slide mask: \"{0}\" is no colour (#RRGGBB); the mask keeps its own",
-                                        args.colorstr));
+      Log::Plain::Error(engine::Format("Slide mask: \"{0}\" is no colour (#RRGGBB); the mask keeps its own",
+                                       args.colorstr));
   }
   slide.root->SetAnchoredPosition(layout.from);
   slide.image->SetAnchoredPosition({0, 0});

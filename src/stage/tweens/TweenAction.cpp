@@ -1,7 +1,7 @@
 #include "src/stage/tweens/TweenAction.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
 #include "src/stage/tweens/TweenFactory.h"
 
 namespace avg {
@@ -9,7 +9,7 @@ namespace avg {
 TweenAction::TweenAction(std::string_view text) : argStruct(text) {
   args = std::string(text);
   if (argStruct.FuncName.empty()) {
-    engine::Log::Error(engine::Format("TweenAction: no tween named (FuncName) in \"{0}\"", text));
+    Log::Plain::Error(engine::Format("TweenAction: no tween named (FuncName) in \"{0}\"", text));
   } else {
     std::string_view list = argStruct.FuncName;
     std::size_t start = 0;
@@ -38,10 +38,10 @@ void TweenAction::Prepare() {
 
 void TweenAction::Do() {
   // Each step is in the debug log (--verbose), so a story's stage can be followed.
-  engine::Log::Debug(engine::Format("TweenAction: Do ({0})", args));
+  Log::Plain::Debug(engine::Format("TweenAction: Do ({0})", args));
   if (tweenFuncList.empty()) {
     // Nothing will ever report: the command's end is its start.
-    engine::Log::Warning(engine::Format("TweenAction: \"{0}\" makes no tween; it ends at once", args));
+    Log::Plain::Warning(engine::Format("TweenAction: \"{0}\" makes no tween; it ends at once", args));
     state = ActionState::Complete;
     Finish();
     return;
@@ -54,7 +54,7 @@ void TweenAction::Do() {
   if (m_reportedEnd) state = ActionState::Complete;
 }
 
-void TweenAction::End() { engine::Log::Debug("TweenAction: End"); }
+void TweenAction::End() { Log::Plain::Debug("TweenAction: End"); }
 
 void TweenAction::Update(float time) {
   for (const std::unique_ptr<BaseTween>& tween : tweenFuncList) tween->Update(time);

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/ui/GameCommonFunc.h"
 
 namespace avg {
@@ -18,45 +18,11 @@ constexpr std::array<std::string_view, kTweenParamCount> kParamNames = {
     "ImageType", "Imme",     "Ease",     "Width",     "Height",      "Seed",        "SeedList",
     "IsAdjustLayer", "CamArgsPosX", "CamArgsPosY", "CamArgsSize", "DelayTime"};
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// A finite decimal number, blanks allowed around it.
-std::optional<float> ReadFloat(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  float value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-// A 32-bit decimal integer, optional sign, blanks allowed around it.
-std::optional<std::int32_t> ReadInt(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::int32_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// A 64-bit decimal integer (sizes are kept as floats, so any whole number
-// that fits is taken).
-std::optional<std::int64_t> ReadWhole(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+// Values are decimal numbers with blanks around them and an optional sign;
+// a fraction must be finite.
+constexpr NumberSyntax kValueSyntax{.blanks = NumberSyntax::Blanks::SpacesAndTabs,
+                                    .plus = NumberSyntax::Plus::Skipped,
+                                    .finiteOnly = true};
 
 // A whole float written without exponent or fraction.
 std::string WholeText(float value) {
@@ -67,7 +33,8 @@ std::string WholeText(float value) {
 
 // "True" or "False" in any case, blanks allowed around it.
 std::optional<bool> ReadBool(std::string_view text) {
-  text = Trim(text);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   auto is = [text](std::string_view word) {
     if (text.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
@@ -98,7 +65,7 @@ std::string_view TweenParamName(ENUM_TWEEN_PARAMNAME name) {
 std::optional<ENUM_TWEEN_PARAMNAME> TweenParamFromKey(std::string_view key) {
   for (int i = 0; i < kTweenParamCount; ++i)
     if (key == kParamNames[static_cast<std::size_t>(i)]) return static_cast<ENUM_TWEEN_PARAMNAME>(i);
-  if (auto number = ReadInt(key); number && *number >= 0 && *number < kTweenParamCount)
+  if (auto number = ParseNumber<std::int32_t>(key, kValueSyntax); number && *number >= 0 && *number < kTweenParamCount)
     return static_cast<ENUM_TWEEN_PARAMNAME>(*number);
   return std::nullopt;
 }
@@ -113,7 +80,7 @@ TweenArgs::TweenArgs(std::string_view text) {
     if (token.empty()) continue;  // two blanks in a row
     const std::size_t colon = token.find(':');
     if (colon == std::string_view::npos || token.find(':', colon + 1) != std::string_view::npos) {
-      engine::Log::Warning(engine::Format("TweenArgs: \"{0}\" is not one name and one value; skipped ({1})", token, text));
+      Log::Plain::Warning(engine::Format("TweenArgs: \"{0}\" is not one name and one value; skipped ({1})", token, text));
       ++m_skipped;
       continue;
     }
@@ -121,7 +88,7 @@ TweenArgs::TweenArgs(std::string_view text) {
     const std::string_view value = token.substr(colon + 1);
     const std::optional<ENUM_TWEEN_PARAMNAME> name = TweenParamFromKey(key);
     if (!name) {
-      engine::Log::Warning(engine::Format("TweenArgs: unknown parameter \"{0}\"; skipped ({1})", key, text));
+      Log::Plain::Warning(engine::Format("TweenArgs: unknown parameter \"{0}\"; skipped ({1})", key, text));
       ++m_skipped;
       continue;
     }
@@ -132,24 +99,25 @@ TweenArgs::TweenArgs(std::string_view text) {
 bool TweenArgs::SetTweenArg(ENUM_TWEEN_PARAMNAME name, std::string_view value) {
   using P = ENUM_TWEEN_PARAMNAME;
   auto bad = [&](std::string_view kind) {
-    engine::Log::Error(engine::Format("TweenArgs: {0} needs {1}, not \"{2}\"; the value is skipped", TweenParamName(name),
-                                      kind, value));
+    Log::Plain::Error(engine::Format("TweenArgs: {0} needs {1}, not \"{2}\"; the value is skipped", TweenParamName(name),
+                                     kind, value));
     return false;
   };
   auto number = [&](float& field) {
-    auto v = ReadFloat(value);
+    auto v = ParseNumber<float>(value, kValueSyntax);
     if (!v) return bad("a number");
     field = *v;
     return true;
   };
   auto integer = [&](std::int32_t& field) {
-    auto v = ReadInt(value);
+    auto v = ParseNumber<std::int32_t>(value, kValueSyntax);
     if (!v) return bad("a whole number");
     field = *v;
     return true;
   };
+  // Sizes are kept as floats, so any whole number that fits 64 bits is taken.
   auto integerAsFloat = [&](float& field) {
-    auto v = ReadWhole(value);
+    auto v = ParseNumber<std::int64_t>(value, kValueSyntax);
     if (!v) return bad("a whole number");
     field = static_cast<float>(*v);
     return true;

@@ -1,9 +1,9 @@
 #include "src/stage/tweens/TweenFactory.h"
 
-#include <charconv>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/stage/tweens/BGTween.h"
 #include "src/stage/cutins/CutInAlphaTween.h"
 #include "src/stage/cutins/CutInDelTween.h"
@@ -21,25 +21,11 @@
 
 namespace avg {
 
-namespace {
-
-std::optional<std::int32_t> ReadId(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::int32_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
 std::unique_ptr<BaseTween> TweenFactory::GetTween(std::string_view id) {
-  const std::optional<std::int32_t> number = ReadId(id);
+  const std::optional<std::int32_t> number = ParseNumber<std::int32_t>(
+      id, {.blanks = NumberSyntax::Blanks::SpacesAndTabs, .plus = NumberSyntax::Plus::Skipped});
   if (!number || *number < 0 || *number > 13) {
-    engine::Log::Error(engine::Format("TweenFactory: \"{0}\" is no stage tween id (0 to 13); no tween", id));
+    Log::Plain::Error(engine::Format("TweenFactory: \"{0}\" is no stage tween id (0 to 13); no tween", id));
     return nullptr;
   }
   switch (static_cast<ENUM_TWEEN_TYPE>(*number)) {
@@ -59,8 +45,8 @@ std::unique_ptr<BaseTween> TweenFactory::GetTween(std::string_view id) {
     case ENUM_TWEEN_TYPE::CutInDel: return std::make_unique<CutInDelTween>();
     default: break;
   }
-  engine::Log::Warning(engine::Format("TweenFactory: the stage has no {0} tween (id {1}) yet; no tween",
-                                      TweenTypeName(static_cast<ENUM_TWEEN_TYPE>(*number)), *number));
+  Log::Plain::Warning(engine::Format("TweenFactory: the stage has no {0} tween (id {1}) yet; no tween",
+                                     TweenTypeName(static_cast<ENUM_TWEEN_TYPE>(*number)), *number));
   return nullptr;
 }
 

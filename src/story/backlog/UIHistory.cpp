@@ -16,6 +16,7 @@
 #include "src/story/backlog/UIHistoryItem.h"
 #include "src/story/backlog/UIHistoryViewModel.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 #include "src/ui/HistoryCellSource.h"
 #include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/UIComponent.h"
@@ -29,19 +30,8 @@ GameHistorySystem* System() {
   return systems ? systems->HistorySystem() : nullptr;
 }
 
-engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* child = root.Find(path);
-  if (!child) Log::Error("[UIHistory] The template has no \"{0}\"", path);
-  return child;
-}
-
-template <typename T>
-T* ChildPart(engine::GameObject& root, std::string_view path) {
-  engine::GameObject* child = Child(root, path);
-  T* part = child ? child->GetComponent<T>() : nullptr;
-  if (child && !part) Log::Error("[UIHistory] \"{0}\" lacks the part the form needs", path);
-  return part;
-}
+constexpr FormParts kParts{.missingChild = "[UIHistory] The template has no \"{0}\"",
+                           .missingPart = "[UIHistory] \"{0}\" lacks the part the form needs"};
 
 // Binds a click through the button's sound companion, so its sound plays
 // after the click; `withSound` false binds the plain click.
@@ -75,11 +65,11 @@ void UIHistory::Collect() {
   UIHistoryItem::RegisterMessages();
   engine::GameObject* root = transform();
   if (!root) return;
-  m_ScrollView = engine::Ref<engine::RecyclingScrollView>(ChildPart<engine::RecyclingScrollView>(*root, "ScrollList"));
-  m_itemPre = engine::Ref<engine::GameObject>(Child(*root, "item"));
-  BtnBack = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "BtnBack"));
-  BtnVoice = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "BtnVoice"));
-  BtnJump = engine::Ref<engine::Button>(ChildPart<engine::Button>(*root, "BtnJump"));
+  m_ScrollView = engine::Ref<engine::RecyclingScrollView>(kParts.Part<engine::RecyclingScrollView>(root, "ScrollList"));
+  m_itemPre = engine::Ref<engine::GameObject>(kParts.Child(root, "item"));
+  BtnBack = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnBack"));
+  BtnVoice = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnVoice"));
+  BtnJump = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnJump"));
   Bind(BtnBack.Get(), true, [] {
     if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UIHistory>();
     if (SoundManager* sound = GameEntry::SoundManager()) sound->StopVoice();

@@ -6,9 +6,9 @@
 #include "engine/core/Messages.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
-#include "src/core/Log.h"
 #include "src/story/backlog/GameHistorySystem.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -19,19 +19,8 @@ GameHistorySystem* System() {
   return systems ? systems->HistorySystem() : nullptr;
 }
 
-engine::GameObject* Child(engine::GameObject& cell, const char* path) {
-  engine::GameObject* child = cell.Find(path);
-  if (!child) Log::Error("[UIHistoryItem] The cell template has no \"{0}\"", path);
-  return child;
-}
-
-template <typename T>
-T* Part(engine::GameObject& cell, const char* path) {
-  engine::GameObject* child = Child(cell, path);
-  T* part = child ? child->GetComponent<T>() : nullptr;
-  if (child && !part) Log::Error("[UIHistoryItem] \"{0}\" lacks the part the cell needs", path);
-  return part;
-}
+constexpr FormParts kParts{.missingChild = "[UIHistoryItem] The cell template has no \"{0}\"",
+                           .missingPart = "[UIHistoryItem] \"{0}\" lacks the part the cell needs"};
 
 constexpr engine::Color kSelected = engine::Color::White();
 constexpr engine::Color kUnselected{0.5f, 0.5f, 0.5f, 1.0f};
@@ -57,13 +46,13 @@ void UIHistoryItem::Init() {
   if (m_inited) return;
   m_inited = true;
   engine::GameObject& cell = Owner();
-  m_bg = engine::Ref<engine::GameObject>(Child(cell, "bg"));
-  m_TextName = engine::Ref<engine::Text>(Part<engine::Text>(cell, "TextName"));
-  m_TextContent = engine::Ref<engine::Text>(Part<engine::Text>(cell, "TextContent"));
-  m_SelectionContent = engine::Ref<engine::Text>(Part<engine::Text>(cell, "SelectionContent"));
-  m_BtnMask = engine::Ref<engine::Button>(Part<engine::Button>(cell, "BtnMask"));
-  m_UpSign = engine::Ref<engine::GameObject>(Child(cell, "UpSign"));
-  m_DownSign = engine::Ref<engine::GameObject>(Child(cell, "DownSign"));
+  m_bg = engine::Ref<engine::GameObject>(kParts.Child(&cell, "bg"));
+  m_TextName = engine::Ref<engine::Text>(kParts.Part<engine::Text>(&cell, "TextName"));
+  m_TextContent = engine::Ref<engine::Text>(kParts.Part<engine::Text>(&cell, "TextContent"));
+  m_SelectionContent = engine::Ref<engine::Text>(kParts.Part<engine::Text>(&cell, "SelectionContent"));
+  m_BtnMask = engine::Ref<engine::Button>(kParts.Part<engine::Button>(&cell, "BtnMask"));
+  m_UpSign = engine::Ref<engine::GameObject>(kParts.Child(&cell, "UpSign"));
+  m_DownSign = engine::Ref<engine::GameObject>(kParts.Child(&cell, "DownSign"));
   engine::Button* button = m_BtnMask.Get();
   if (!button) return;
   ButtonSoundEffect* sound = button->Owner().GetComponent<ButtonSoundEffect>();

@@ -16,6 +16,7 @@
 #include "src/story/choice/MenuSetViewModel.h"
 #include "src/story/talk/UITalk.h"
 #include "src/ui/ButtonSoundEffect.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -33,11 +34,8 @@ UIMenuSet* Shown() {
   return menus ? menus->Form() : nullptr;
 }
 
-template <typename T>
-T* FindComponent(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* node = root ? root->Find(path) : nullptr;
-  return node ? node->GetComponent<T>() : nullptr;
-}
+// Collect warns of the missing controls that matter itself.
+constexpr FormParts kParts{};
 
 // Binds a click through the button's sound companion (added, silent, when
 // the template has none), so the sound plays after the handler.
@@ -72,8 +70,8 @@ void UIMenuSet::Collect() {
   menuGroupTransf = root->Find("group");
   for (int i = 0; i < kAnswers; ++i) {
     const std::string path = "group/Menu" + std::to_string(i + 1);
-    BtnMenu[static_cast<std::size_t>(i)] = FindComponent<engine::Button>(root, path);
-    MenuText[static_cast<std::size_t>(i)] = FindComponent<engine::Text>(root, path + "/Text");
+    BtnMenu[static_cast<std::size_t>(i)] = kParts.Part<engine::Button>(root, path);
+    MenuText[static_cast<std::size_t>(i)] = kParts.Part<engine::Text>(root, path + "/Text");
     if (!BtnMenu[static_cast<std::size_t>(i)].Get())
       Log::Warning("[UIMenuSet] The template has no button \"{0}\"; that answer cannot be shown", path);
     BindWithSound(BtnMenu[static_cast<std::size_t>(i)].Get(), [i] {
@@ -84,12 +82,12 @@ void UIMenuSet::Collect() {
   for (int i = 0; i < 3; ++i) Three[static_cast<std::size_t>(i)] = root->Find("three/" + std::to_string(i + 1));
   for (int i = 0; i < 4; ++i) Four[static_cast<std::size_t>(i)] = root->Find("four/" + std::to_string(i + 1));
 
-  BtnMask = FindComponent<engine::Button>(root, "Mask");
+  BtnMask = kParts.Part<engine::Button>(root, "Mask");
   if (engine::Button* mask = BtnMask.Get()) {
     // A plain click on the mask does nothing; only its long press counts.
     mask->Owner().AddComponent<MaskPressRelay>();
   }
-  BtnMenuButton = FindComponent<engine::Button>(root, "btnmenu");
+  BtnMenuButton = kParts.Part<engine::Button>(root, "btnmenu");
   BindWithSound(BtnMenuButton.Get(), [] {
     if (UIMenuSet* form = Shown()) form->OnMenuClick();
   });

@@ -1,12 +1,12 @@
 #include "src/story/commands/PlayVoiceAction.h"
 
-#include <charconv>
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/sound/MouthAnim.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
@@ -20,14 +20,6 @@ bool Skipping() {
   const AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
   const ENUM_SPEEDMODE mode = modes ? modes->CurSpeedMode() : ENUM_SPEEDMODE::Normal;
   return mode == ENUM_SPEEDMODE::SpeedForce || mode == ENUM_SPEEDMODE::SpeedRead;
-}
-
-std::optional<std::uint32_t> RoleId(std::string_view text) {
-  std::uint32_t id = 0;
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, id);
-  if (text.empty() || ec != std::errc() || at != end) return std::nullopt;
-  return id;
 }
 
 }  // namespace
@@ -44,14 +36,14 @@ PlayVoiceAction::PlayVoiceAction(std::string_view param) {
   while (true) {
     const std::size_t cut = text.find('_');
     const std::string_view part = text.substr(0, cut);
-    if (std::optional<std::uint32_t> id = RoleId(part)) {
+    if (std::optional<std::uint32_t> id = ParseNumber<std::uint32_t>(part)) {
       roleidlist.push_back(*id);
       if (const S_RoleData_DB* row = db ? db->RoleDataDB.GetData(*id) : nullptr)
         rolenamelist.push_back(row->RoleName);
       else
-        engine::Log::Warning(engine::Format("PlayVoiceAction: the role table has no role {0}; no mouth follows it", *id));
+        Log::Plain::Warning(engine::Format("PlayVoiceAction: the role table has no role {0}; no mouth follows it", *id));
     } else if (!part.empty()) {
-      engine::Log::Warning(engine::Format("PlayVoiceAction: \"{0}\" in roleid is not a role id; it is skipped", part));
+      Log::Plain::Warning(engine::Format("PlayVoiceAction: \"{0}\" in roleid is not a role id; it is skipped", part));
     }
     if (cut == std::string_view::npos) break;
     text.remove_prefix(cut + 1);
@@ -59,7 +51,7 @@ PlayVoiceAction::PlayVoiceAction(std::string_view param) {
 }
 
 void PlayVoiceAction::PreLoad() {
-  engine::Log::Debug(engine::Format("{0}: PreLoad ({1})", ClassName(), args));
+  Log::Plain::Debug(engine::Format("{0}: PreLoad ({1})", ClassName(), args));
   if (SoundManager* sound = GameEntry::SoundManager()) sound->LoadScriptVoice(acbname);
 }
 
@@ -86,25 +78,25 @@ void PlayVoiceAction::Prepare() {
   ++m_waitedFrames;
   if (!m_gaveUpMouths && m_waitedFrames >= kMouthWaitFrames)
     if (const std::string* name = MissingMouth()) {
-      engine::Log::Warning(engine::Format("PlayVoiceAction: {0} has no mouth on the stage after {1} frames; voice "
-                                          "\"{2}\" plays without moving it",
-                                          *name, m_waitedFrames, voicestr));
+      Log::Plain::Warning(engine::Format("PlayVoiceAction: {0} has no mouth on the stage after {1} frames; voice "
+                                         "\"{2}\" plays without moving it",
+                                         *name, m_waitedFrames, voicestr));
       m_gaveUpMouths = true;
     }
   if (!m_gaveUpBank && m_waitedFrames >= kBankWaitFrames && BankPending()) {
-    engine::Log::Warning(engine::Format("PlayVoiceAction: voice bank {0} is still loading after {1} frames; voice "
-                                        "\"{2}\" does not wait for it",
-                                        acbname, m_waitedFrames, voicestr));
+    Log::Plain::Warning(engine::Format("PlayVoiceAction: voice bank {0} is still loading after {1} frames; voice "
+                                       "\"{2}\" does not wait for it",
+                                       acbname, m_waitedFrames, voicestr));
     m_gaveUpBank = true;
   }
 }
 
 void PlayVoiceAction::Do() {
-  engine::Log::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
+  Log::Plain::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
   if (SoundManager* sound = GameEntry::SoundManager())
     sound->PlayVoice(filename, acbname, roleidlist, voicestr, Skipping());
   else
-    engine::Log::Error(engine::Format("PlayVoiceAction: no sound manager; voice \"{0}\" is not played", voicestr));
+    Log::Plain::Error(engine::Format("PlayVoiceAction: no sound manager; voice \"{0}\" is not played", voicestr));
   if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr())
     commands->AddCommandInfo(ENUM_SAVE_COMMAND::VOICE, args);
   state = ActionState::Complete;

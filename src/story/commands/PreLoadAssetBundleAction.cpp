@@ -1,7 +1,6 @@
 #include "src/story/commands/PreLoadAssetBundleAction.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/KResourceModule.h"
@@ -46,8 +45,8 @@ void PreLoadAssetBundleAction::Do() {
   }
   m_held = true;
   state = ActionState::Running;
-  engine::Log::Debug(engine::Format("PreLoadAssetBundleAction: {0} released loaders wait; the story is held",
-                                    AbstractResourceLoader::UnUsesLoadersCount()));
+  Log::Plain::Debug(engine::Format("PreLoadAssetBundleAction: {0} released loaders wait; the story is held",
+                                   AbstractResourceLoader::UnUsesLoadersCount()));
   if (const auto& show = ShowIndicatorHook()) {
     m_indicatorShown = true;
     show();

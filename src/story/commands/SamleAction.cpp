@@ -1,7 +1,6 @@
 #include "src/story/commands/SamleAction.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
@@ -18,7 +17,7 @@ SamleAction::SamleAction(std::string_view text) : PassThroughAction(text) {
 }
 
 void SamleAction::Do() {
-  engine::Log::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
+  Log::Plain::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
   state = ActionState::Complete;
   GameSystemManager* systems = GameEntry::GameSystem();
   GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/tables/ENUM_SOUNDTYPE.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -34,8 +34,8 @@ T Number(const ActionBase& action, const ActionBase::ArgDict& dict, const char* 
   auto it = dict.find(key);
   if (it == dict.end()) return fallback;
   if (std::optional<T> value = parse(it->second)) return *value;
-  engine::Log::Error(engine::Format("{0}: \"{1}\" is not a number for \"{2}\" ({3}); {4} is used", action.ClassName(),
-                                    it->second, key, action.args, fallback));
+  Log::Plain::Error(engine::Format("{0}: \"{1}\" is not a number for \"{2}\" ({3}); {4} is used", action.ClassName(),
+                                   it->second, key, action.args, fallback));
   return fallback;
 }
 
@@ -60,14 +60,14 @@ void PlaySoundAction::Do() {
   SoundManager* sound = GameEntry::SoundManager();
   const bool known = m_soundType == kMusic || m_soundType == kEffect || m_soundType == kLoopEffect;
   if (!known) {
-    engine::Log::Error(engine::Format("PlaySoundAction: unknown sound type \"{0}\" ({1}); nothing plays", m_soundType,
-                                      args));
+    Log::Plain::Error(engine::Format("PlaySoundAction: unknown sound type \"{0}\" ({1}); nothing plays", m_soundType,
+                                     args));
   } else if (!m_dict.contains("path")) {
-    engine::Log::Error(engine::Format("PlaySoundAction: no \"path\" ({0}); nothing plays", args));
+    Log::Plain::Error(engine::Format("PlaySoundAction: no \"path\" ({0}); nothing plays", args));
   } else if (!sound) {
-    engine::Log::Error(engine::Format("PlaySoundAction: no sound manager; \"{0}\" not played", m_name));
+    Log::Plain::Error(engine::Format("PlaySoundAction: no sound manager; \"{0}\" not played", m_name));
   } else if (!sound->SoundDataDic().contains(m_name)) {
-    engine::Log::Error(
+    Log::Plain::Error(
         engine::Format("PlaySoundAction: the sound table has no \"{0}\" ({1}); nothing plays", m_name, args));
   } else if (m_soundType == kMusic) {
     sound->PlayBGM(m_name, ease);
@@ -101,8 +101,8 @@ void StopSoundAction::Do() {
       if (sound) sound->StopSound(ENUM_SOUNDTYPE::bgm, ease);
       if (GameSaveDataCommandManager* record = Record()) record->RemoveCommandInfo(ENUM_SAVE_COMMAND::BGM);
     } else {
-      engine::Log::Error(engine::Format("StopSoundAction: unknown sound type \"{0}\" ({1}); nothing stops",
-                                        m_soundType, args));
+      Log::Plain::Error(engine::Format("StopSoundAction: unknown sound type \"{0}\" ({1}); nothing stops",
+                                       m_soundType, args));
     }
   }
   PassThroughAction::Do();

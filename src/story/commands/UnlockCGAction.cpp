@@ -1,20 +1,17 @@
 #include "src/story/commands/UnlockCGAction.h"
 
-#include <charconv>
 #include <string>
 
 #include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/state/GameDataSystem.h"
 
 namespace avg {
 
 UnlockCGAction::UnlockCGAction(std::string_view text) {
   args = std::string(text);
-  std::uint32_t id = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, id);
-  if (!text.empty() && ec == std::errc() && ptr == end) m_id = id;
+  if (std::optional<std::uint32_t> id = ParseNumber<std::uint32_t>(text)) m_id = *id;
 }
 
 UnlockCGAction::UnlockCGAction(std::uint32_t id) : m_id(id) { args = std::to_string(id); }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
@@ -31,7 +30,7 @@ WaitAction::WaitAction(std::string_view text) {
 }
 
 void WaitAction::Do() {
-  engine::Log::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
+  Log::Plain::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
   state = ActionState::Running;
   float time = waiting;
   const AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();

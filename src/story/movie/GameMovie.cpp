@@ -8,7 +8,6 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/movie/MoviePlayer.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
@@ -16,6 +15,7 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
+#include "src/core/Log.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/mask/GameMaskSystem.h"
@@ -65,7 +65,7 @@ void GameMovie::SetUp() {
   if (!movieRoot && player) movieRoot = player->Owner().Parent();
   engine::GameObject* root = movieRoot.Get();
   if (!root) {
-    engine::Log::Error("GameMovie: no movie root (set \"movieRoot\" or \"movieComponent\"); movies cannot be shown");
+    Log::Plain::Error("GameMovie: no movie root (set \"movieRoot\" or \"movieComponent\"); movies cannot be shown");
     return;
   }
   if (engine::GameObject* cameraObject = root->FindChild("Camera")) {
@@ -74,7 +74,7 @@ void GameMovie::SetUp() {
       movieCamera = camera;
     }
   }
-  if (!movieCamera) engine::Log::Warning("GameMovie: the movie root has no child \"Camera\" with a camera");
+  if (!movieCamera) Log::Plain::Warning("GameMovie: the movie root has no child \"Camera\" with a camera");
   // The picture goes to the raw image beside the player, else to the first
   // one under the root.
   engine::RawImage* image = player ? player->Owner().GetComponent<engine::RawImage>() : nullptr;
@@ -89,7 +89,7 @@ void GameMovie::SetUp() {
 void GameMovie::UnlockMovie(std::uint32_t id) {
   GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
   if (!data) {
-    engine::Log::Error(engine::Format("GameMovie: no game data; movie {0} is not unlocked", id));
+    Log::Plain::Error(engine::Format("GameMovie: no game data; movie {0} is not unlocked", id));
     return;
   }
   data->UnlockMovie(id);
@@ -103,7 +103,7 @@ void GameMovie::PlayMovie(const std::string& path, std::function<void()> handle,
   // so no caller is left waiting for a movie that was replaced. Its handle
   // may itself start a movie; that one ends too, and this request wins.
   while (isPlay) {
-    engine::Log::Info(engine::Format("GameMovie: {0} is replaced by {1}", m_path, path));
+    Log::Plain::Info(engine::Format("GameMovie: {0} is replaced by {1}", m_path, path));
     if (engine::MoviePlayer* player = m_movieComponent.Get()) player->Stop();
     EndMovie();
   }
@@ -116,7 +116,7 @@ void GameMovie::PlayMovie(const std::string& path, std::function<void()> handle,
 
   engine::MoviePlayer* player = m_movieComponent.Get();
   if (!player) {
-    engine::Log::Error(engine::Format("GameMovie: no movie component; {0} is skipped", path));
+    Log::Plain::Error(engine::Format("GameMovie: no movie component; {0} is skipped", path));
     EndMovie();
     return;
   }
@@ -124,7 +124,7 @@ void GameMovie::PlayMovie(const std::string& path, std::function<void()> handle,
       engine::File::ReadBytes(engine::File::Join(engine::Paths::PackedDataPath(), path));
   if (!bytes) {
     // Nothing would ever end this movie: end it now so the caller goes on.
-    engine::Log::Error(engine::Format("GameMovie: cannot read the movie {0}; it is skipped", path));
+    Log::Plain::Error(engine::Format("GameMovie: cannot read the movie {0}; it is skipped", path));
     EndMovie();
     return;
   }
@@ -148,7 +148,7 @@ void GameMovie::Update() {
   if (status == engine::MovieStatus::Error) {
     // A player in error never reaches its end and ignores a stop, so the
     // movie ends here like a finished one.
-    engine::Log::Error(engine::Format("GameMovie: the movie {0} failed to play; it is ended", m_path));
+    Log::Plain::Error(engine::Format("GameMovie: the movie {0} failed to play; it is ended", m_path));
   } else if (status != engine::MovieStatus::PlayEnd && status != engine::MovieStatus::Stop) {
     return;
   }

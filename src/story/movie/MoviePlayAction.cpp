@@ -1,9 +1,9 @@
 #include "src/story/movie/MoviePlayAction.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameEntry.h"
+#include "src/core/Log.h"
 #include "src/story/movie/GameMovie.h"
 
 namespace avg {
@@ -25,16 +25,16 @@ MoviePlayAction::MoviePlayAction(std::string_view moviename) {
 }
 
 void MoviePlayAction::Do() {
-  engine::Log::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
+  Log::Plain::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
   state = ActionState::Complete;
   if (moviepath.empty()) {
-    engine::Log::Warning(engine::Format("MoviePlayAction: the movie table has no movie \"{0}\"; nothing plays", args));
+    Log::Plain::Warning(engine::Format("MoviePlayAction: the movie table has no movie \"{0}\"; nothing plays", args));
     ReportEnd();
     return;
   }
   GameMovie* movie = GameEntry::GameMovieMgr();
   if (!movie) {
-    engine::Log::Error(engine::Format("MoviePlayAction: no movie player; \"{0}\" is skipped", args));
+    Log::Plain::Error(engine::Format("MoviePlayAction: no movie player; \"{0}\" is skipped", args));
     ReportEnd();
     return;
   }

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "engine/lua/LuaValue.h"
+#include "src/core/NumberText.h"
 #include "src/ui/GameCommonFunc.h"
 
 namespace avg {
@@ -32,6 +32,10 @@ void AVGUtils::lua2dict(const engine::LuaTable& table, StringDict& sd) {
 }
 
 namespace {
+
+// Script arguments: blanks of any kind around a number, a '+' skipped.
+constexpr NumberSyntax kArgumentSyntax{.blanks = NumberSyntax::Blanks::AnyWhitespace,
+                                       .plus = NumberSyntax::Plus::Skipped};
 
 bool HexPair(std::string_view text, std::size_t at, float& channel) {
   if (!std::isxdigit(static_cast<unsigned char>(text[at])) || !std::isxdigit(static_cast<unsigned char>(text[at + 1])))
@@ -106,25 +110,9 @@ std::string AVGUtils::NumberText(float value) {
   return std::string(text, result.ptr);
 }
 
-std::optional<float> AVGUtils::ParseFloat(std::string_view text) {
-  const std::string_view trimmed = KTool::Trim(text);
-  if (trimmed.empty()) return std::nullopt;
-  try {
-    return KTool::Convert<float>(trimmed);
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
-}
+std::optional<float> AVGUtils::ParseFloat(std::string_view text) { return ParseNumber<float>(text, kArgumentSyntax); }
 
-std::optional<int> AVGUtils::ParseInt(std::string_view text) {
-  const std::string_view trimmed = KTool::Trim(text);
-  if (trimmed.empty()) return std::nullopt;
-  try {
-    return KTool::Convert<int>(trimmed);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<int> AVGUtils::ParseInt(std::string_view text) { return ParseNumber<int>(text, kArgumentSyntax); }
 
 std::optional<int> AVGUtils::IntValue(const StringDict& dict, std::string_view key) {
   auto it = dict.find(std::string(key));

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/lua/LuaState.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -47,7 +46,7 @@ IScriptStage* StageFor(std::string_view call) {
 }
 
 void NoteQueued(const ActionBase& action, const char* where) {
-  engine::Log::Debug(engine::Format("Helper: {0} queued {1} ({2})", action.ClassName(), where, action.args));
+  Log::Plain::Debug(engine::Format("Helper: {0} queued {1} ({2})", action.ClassName(), where, action.args));
 }
 
 // Into the pending batch.
@@ -67,7 +66,7 @@ void QueueStraight(std::unique_ptr<ActionBase> action) {
   if (!action) return;
   AVGModule* module = AVGModule::Current();
   if (!module || !module->CurAM()) {
-    engine::Log::Debug(engine::Format("Helper: no task list; {0} is dropped", action->ClassName()));
+    Log::Plain::Debug(engine::Format("Helper: no task list; {0} is dropped", action->ClassName()));
     return;
   }
   NoteQueued(*action, "into the task list");
@@ -119,7 +118,7 @@ void Helper::CreateSelectFunctionAction(std::vector<std::string> contents, engin
 void Helper::EndFunction() {
   AVGModule* module = AVGModule::Current();
   if (!module || !module->CurAM()) {
-    engine::Log::Debug("Helper: no task list; the end of the function is dropped");
+    Log::Plain::Debug("Helper: no task list; the end of the function is dropped");
     return;
   }
   // Made first: its creation completes the queue (the waiting handles get
@@ -132,7 +131,7 @@ void Helper::EndLabelFunction() { QueueStraight(std::make_unique<::avg::EndLabel
 void Helper::Batch() {
   AVGModule* module = AVGModule::Current();
   if (!module || !module->CurAM()) {
-    engine::Log::Debug("Helper: no task list; the batch close is dropped");
+    Log::Plain::Debug("Helper: no task list; the batch close is dropped");
     return;
   }
   // Creating the closing command moves the members into the task list.
@@ -274,7 +273,7 @@ void Helper::UnlockCG(std::string_view name) {
 
 void Helper::ShowText(std::string_view speakername, std::string_view content) {
   // The story's lines in the debug log (--verbose), as the script gave them.
-  engine::Log::Debug(engine::Format("Helper.ShowText: [{0}] {1}", speakername, content));
+  Log::Plain::Debug(engine::Format("Helper.ShowText: [{0}] {1}", speakername, content));
   GameSystemManager* systems = GameEntry::GameSystem();
   TextManager* textType = systems ? systems->TextTypeSystem() : nullptr;
   switch (textType ? textType->GetTextType() : TextType::None) {

@@ -1,12 +1,12 @@
 #include "src/story/talk/TalkAction.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 
 #include "src/core/GameEntry.h"
 #include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/NumberText.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameDataSystem.h"
@@ -71,13 +71,7 @@ Fields Parse(std::string_view text) {
 }
 
 std::optional<int> Int(const std::optional<std::string>& value) {
-  if (!value) return std::nullopt;
-  int out = 0;
-  const char* first = value->data();
-  const char* last = first + value->size();
-  auto [ptr, ec] = std::from_chars(first, last, out);
-  if (ec != std::errc() || ptr != last) return std::nullopt;
-  return out;
+  return value ? ParseNumber<int>(*value) : std::nullopt;
 }
 
 TalkSystem* Talk() {

@@ -15,6 +15,7 @@
 #include "src/story/talk/NovelSystem.h"
 #include "src/story/talk/NovelViewModel.h"
 #include "src/story/talk/TextUnits.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -34,25 +35,22 @@ class NovelPageClock : public engine::Component {
   }
 };
 
-template <typename T>
-T* FindComponent(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* node = root ? root->Find(path) : nullptr;
-  return node ? node->GetComponent<T>() : nullptr;
-}
+// Collect warns of the missing controls that matter itself.
+constexpr FormParts kParts{};
 
 }  // namespace
 
 void UINovel::Collect() {
   engine::GameObject* root = transform();
   if (!root) return;
-  TopText = FindComponent<engine::Text>(root, "Top");
-  MiddleText = FindComponent<engine::Text>(root, "Middle");
-  BottomText = FindComponent<engine::Text>(root, "Bottom");
+  TopText = kParts.Part<engine::Text>(root, "Top");
+  MiddleText = kParts.Part<engine::Text>(root, "Middle");
+  BottomText = kParts.Part<engine::Text>(root, "Bottom");
   TextList = {TopText, MiddleText, BottomText};
   for (const char* slot : {"Top", "Middle", "Bottom"})
-    if (!FindComponent<engine::Text>(root, slot))
+    if (!kParts.Part<engine::Text>(root, slot))
       Log::Warning("[UINovel] The template has no text \"{0}\"; its lines type unseen", slot);
-  BtnMask = FindComponent<engine::Button>(root, "Mask");
+  BtnMask = kParts.Part<engine::Button>(root, "Mask");
   if (!BtnMask.Get()) {
     // Without its tap area the page takes the taps itself, so its lines
     // can still be counted.

@@ -19,6 +19,7 @@
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/TalkViewModel.h"
 #include "src/story/talk/TextUnits.h"
+#include "src/ui/FormParts.h"
 
 namespace avg {
 
@@ -35,10 +36,20 @@ TalkSystem* Talk() {
   return systems ? systems->TalkSystem() : nullptr;
 }
 
-template <typename T>
-T* FindComponent(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* node = root ? root->Find(path) : nullptr;
-  return node ? node->GetComponent<T>() : nullptr;
+// Collect warns of the missing controls that matter itself.
+constexpr FormParts kParts{};
+
+// A panel with a speaker plate: its picture "BGImg" and text "Text", and the
+// plate's picture "SpeakerImg" and name "Text".
+void CollectSpeakerPanel(UITalk::Panel& panel, engine::GameObject& root, const std::string& path,
+                         const std::string& plate) {
+  const std::string platePath = path + "/" + plate;
+  panel.node = root.Find(path);
+  panel.background = kParts.Part<engine::Image>(&root, path + "/BGImg");
+  panel.plate = root.Find(platePath);
+  panel.plateBackground = kParts.Part<engine::Image>(&root, platePath + "/SpeakerImg");
+  panel.name = kParts.Part<engine::Text>(&root, platePath + "/Text");
+  panel.text = kParts.Part<engine::Text>(&root, path + "/Text");
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& node, bool active) {
@@ -84,33 +95,22 @@ void UITalk::Collect() {
   if (!root) return;
   m_Group = root->Find("group");
 
-  m_Normal.node = root->Find("group/DialogNormalBG");
-  m_Normal.background = FindComponent<engine::Image>(root, "group/DialogNormalBG/BGImg");
-  m_Normal.plate = root->Find("group/DialogNormalBG/Speaker");
-  m_Normal.plateBackground = FindComponent<engine::Image>(root, "group/DialogNormalBG/Speaker/SpeakerImg");
-  m_Normal.name = FindComponent<engine::Text>(root, "group/DialogNormalBG/Speaker/Text");
-  m_Normal.text = FindComponent<engine::Text>(root, "group/DialogNormalBG/Text");
-
-  m_Memory.node = root->Find("group/DialogMemoryBg");
-  m_Memory.background = FindComponent<engine::Image>(root, "group/DialogMemoryBg/BGImg");
-  m_Memory.plate = root->Find("group/DialogMemoryBg/MemorySpeaker");
-  m_Memory.plateBackground = FindComponent<engine::Image>(root, "group/DialogMemoryBg/MemorySpeaker/SpeakerImg");
-  m_Memory.name = FindComponent<engine::Text>(root, "group/DialogMemoryBg/MemorySpeaker/Text");
-  m_Memory.text = FindComponent<engine::Text>(root, "group/DialogMemoryBg/Text");
+  CollectSpeakerPanel(m_Normal, *root, "group/DialogNormalBG", "Speaker");
+  CollectSpeakerPanel(m_Memory, *root, "group/DialogMemoryBg", "MemorySpeaker");
 
   m_CG.node = root->Find("group/DialogCGBg");
-  m_CG.background = FindComponent<engine::Image>(root, "group/DialogCGBg/BGImg");
-  m_CG.name = FindComponent<engine::Text>(root, "group/DialogCGBg/TextName");
-  m_CG.text = FindComponent<engine::Text>(root, "group/DialogCGBg/TextContent");
+  m_CG.background = kParts.Part<engine::Image>(root, "group/DialogCGBg/BGImg");
+  m_CG.name = kParts.Part<engine::Text>(root, "group/DialogCGBg/TextName");
+  m_CG.text = kParts.Part<engine::Text>(root, "group/DialogCGBg/TextContent");
 
   m_Center.node = root->Find("group/DialogCenter");
-  m_Center.text = FindComponent<engine::Text>(root, "group/DialogCenter/Text");
+  m_Center.text = kParts.Part<engine::Text>(root, "group/DialogCenter/Text");
 
   if (!m_Normal.text.Get()) Log::Warning("[UITalk] The template has no \"group/DialogNormalBG/Text\"; lines type unseen");
 
-  m_BtnDictionary = FindComponent<engine::Button>(root, "btncidian");
-  m_BtnMenu = FindComponent<engine::Button>(root, "btnmenu");
-  m_BtnClick = FindComponent<engine::Button>(root, "BtnClick");
+  m_BtnDictionary = kParts.Part<engine::Button>(root, "btncidian");
+  m_BtnMenu = kParts.Part<engine::Button>(root, "btnmenu");
+  m_BtnClick = kParts.Part<engine::Button>(root, "BtnClick");
   if (!m_BtnClick.Get()) {
     // A template without its click area: the whole window takes the taps
     // through an invisible image, so its lines can still be completed.
