@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileRequest.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
@@ -19,7 +19,7 @@ namespace avg {
 namespace {
 
 GameMenuSetting* Settings() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data ? data->GetgameMenuSetting() : nullptr;
 }
 
@@ -77,7 +77,7 @@ void VoiceManager::ApplyVoiceArgs(std::string_view text, std::uint32_t roleId, R
 
 void VoiceManager::Init() {
   m_VoiceDataDic.clear();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) {
     engine::Log::Error("VoiceManager: no data tables; no voice is known");
     return;
@@ -173,7 +173,7 @@ std::vector<RoleVoiceArgs> VoiceManager::PlayVoice(const std::string& filename, 
   current.Fps = kDefaultFps;
   current.Interval = kDefaultInterval;
   current.Threshold = kDefaultThreshold;
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   for (std::uint32_t id : roleidlist) {
     const S_RoleData_DB* role = db ? db->RoleDataDB.GetData(id) : nullptr;
     if (!role) {

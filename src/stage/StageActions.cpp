@@ -1,6 +1,6 @@
 #include "src/stage/StageActions.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/AdjustLayerAction.h"
 #include "src/stage/pictures/AnimCreateAction.h"
 #include "src/stage/pictures/AnimExecAction.h"
@@ -24,6 +24,7 @@
 #include "src/stage/pictures/TextCreateAction.h"
 #include "src/stage/tweens/TweenAction.h"
 #include "src/state/GameSaveDataCommandManager.h"
+#include "src/state/GameSaveDataCommandReplay.h"
 #include "src/story/runner/ActionFactory.h"
 
 namespace avg {
@@ -54,9 +55,24 @@ void RegisterStageActions(ActionFactory& factory) {
   factory.Register<ForwardBGArgsAction>("ForwardBGArgsAction");
 }
 
+void RegisterStageSaveReplays() {
+  RegisterSaveCommandReplay({.Kind = "fadeout", .ClassName = "TweenAction"});
+  RegisterSaveCommandReplay({.Kind = "SlideTween", .ClassName = "TweenAction"});
+  RegisterSaveCommandReplay({.Kind = "effect", .ClassName = "EffectAction", .FlagClassName = "FlagEffectAction"});
+  RegisterSaveCommandReplay({.Kind = "role", .ClassName = "ShowRoleExtAction"});
+  RegisterSaveCommandReplay({.Kind = "cutin", .ClassName = "CutInShowAction"});
+  RegisterSaveCommandReplay({.Kind = "FG", .ClassName = "ImageCreateAction"});
+  RegisterSaveCommandReplay({.Kind = "Item", .ClassName = "ImageCreateAction"});
+  RegisterSaveCommandReplay({.Kind = "BG", .ClassName = "BGCreateAction"});
+  RegisterSaveCommandReplay({.Kind = "bg", .ClassName = "BGCreateAction"});
+  RegisterSaveCommandReplay({.Kind = "AdjustLayer", .ClassName = "AdjustLayerAction"});
+  RegisterSaveCommandReplay({.Kind = "ScreenRender", .ClassName = "SetDisplayColorAction"});
+  RegisterSaveCommandReplay({.Kind = "MainCamera", .ClassName = "MainCameraRecordAction", .RunsLast = true});
+}
+
 namespace {
 
-GameSaveDataCommandManager* Records() { return GameEntry::GameCommandDataMgr(); }
+GameSaveDataCommandManager* Records() { return GameRegistry::Get<GameSaveDataCommandManager>(); }
 
 }  // namespace
 

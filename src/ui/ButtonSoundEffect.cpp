@@ -5,7 +5,7 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/sound/SoundManager.h"
 
 namespace avg {
@@ -37,7 +37,7 @@ void ButtonSoundEffect::OnClick() {
     handle();
   }
   if (!hasSound) return;
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, id);
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlaySound(ENUM_SOUNDTYPE::effect, id);
 }
 
 }  // namespace avg

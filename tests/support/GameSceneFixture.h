@@ -35,7 +35,7 @@
 #include "src/core/AppEngine.h"
 #include "engine/core/GameObject.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessBase.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/MainScene.h"

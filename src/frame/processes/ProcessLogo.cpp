@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/screens/logo/uilogo.h"
 #include "src/ui/UIComponent.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/story/movie/GameMovie.h"
 
 namespace avg {

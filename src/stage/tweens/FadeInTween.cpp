@@ -4,8 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/tween/WidgetTweens.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/SlideMaskPoolSystem.h"
 #include "src/stage/masks/UIFadeMask.h"
@@ -15,12 +14,10 @@ namespace avg {
 namespace {
 
 FadeMaskPoolSystem* FadeMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->FadeMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<FadeMaskPoolSystem>();
 }
 SlideMaskPoolSystem* SlideMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->SlideMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<SlideMaskPoolSystem>();
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/UIFadeMask.h"
 
@@ -15,8 +14,7 @@ namespace avg {
 namespace {
 
 FadeMaskPoolSystem* FadeMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->FadeMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<FadeMaskPoolSystem>();
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/backlog/GameHistorySystem.h"
 #include "src/ui/ButtonSoundEffect.h"
@@ -15,8 +14,7 @@ namespace avg {
 namespace {
 
 GameHistorySystem* System() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->HistorySystem() : nullptr;
+  return GameRegistry::Get<GameHistorySystem>();
 }
 
 engine::GameObject* Child(engine::GameObject& cell, const char* path) {

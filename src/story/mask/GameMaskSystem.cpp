@@ -1,6 +1,6 @@
 #include "src/story/mask/GameMaskSystem.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/story/movie/GameMovie.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
@@ -10,12 +10,10 @@ namespace avg {
 void GameMaskSystem::OnMaskClick() {
   switch (m_maskstate) {
     case ENUM_MASK_STATE::Movie:
-      if (GameEntry::GEInstance()) {
-        if (GameMovie* movie = GameEntry::GameMovieMgr()) movie->StopMovie();
-      }
+      if (GameMovie* movie = GameRegistry::Get<GameMovie>()) movie->StopMovie();
       break;
     case ENUM_MASK_STATE::HideUI:
-      if (UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr) {
+      if (UIComponent* ui = GameRegistry::Get<UIComponent>()) {
         if (UIFSMManager* fsm = ui->FsmManager()) {
           fsm->UnFreezeUI("uitalk");
           fsm->UnFreezeUI("uimenuset");

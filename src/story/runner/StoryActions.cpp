@@ -1,5 +1,6 @@
 #include "src/story/runner/StoryActions.h"
 
+#include "src/state/GameSaveDataCommandReplay.h"
 #include "src/story/runner/ActionFactory.h"
 #include "src/story/commands/CatchEndAction.h"
 #include "src/story/commands/CatchStartAction.h"
@@ -51,6 +52,18 @@ void RegisterStoryActions(ActionFactory& factory) {
   factory.Register<ReturnAction>("ReturnAction");
   factory.Register<SamleAction>("SamleAction");
   factory.Register<TransferFlagAction>("TransferFlagAction");
+}
+
+void RegisterStorySaveReplays() {
+  RegisterSaveCommandReplay({.Kind = "loopse", .ClassName = "PlaySoundAction"});
+  RegisterSaveCommandReplay({.Kind = "BGM", .ClassName = "PlaySoundAction"});
+  RegisterSaveCommandReplay({.Kind = "SE", .ClassName = "PlaySoundAction"});
+  RegisterSaveCommandReplay({.Kind = "VOICE", .ClassName = "PlayVoiceAction"});
+  RegisterSaveCommandReplay({.Kind = "TalkType", .ClassName = "TalkTypeAction"});
+  RegisterSaveCommandReplay({.Kind = "ControlTextUI", .ClassName = "TalkUIControAction"});
+  RegisterSaveCommandReplay({.Kind = "Talk", .ClassName = "TalkAction"});
+  RegisterSaveCommandReplay({.Kind = "TextPos", .ClassName = "TalkPosAction"});
+  RegisterSaveCommandReplay({.Kind = "TalkCenter", .ClassName = "TextCenterAction"});
 }
 
 }  // namespace avg

@@ -8,8 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -24,8 +23,7 @@ namespace avg {
 namespace {
 
 TalkSystem* Talk() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->TalkSystem() : nullptr;
+  return GameRegistry::Get<TalkSystem>();
 }
 
 template <typename T>
@@ -167,7 +165,7 @@ void UITalk::ShowLayout(std::int32_t layout) {
 }
 
 void UITalk::RefreshView(const TalkViewModel& page) {
-  GameDataSystem* store = GameEntry::GameDataManager();
+  GameDataSystem* store = GameRegistry::Get<GameDataSystem>();
   const GameMenuSetting* settings = store ? store->GetgameMenuSetting() : nullptr;
   m_alpha = settings ? settings->DialogAlpha / 100.0f : 1.0f;
   if (m_alpha < 0) m_alpha = 0;
@@ -234,7 +232,7 @@ void UITalk::RefreshView(const TalkViewModel& page) {
 }
 
 void UITalk::SetMenuButton() {
-  const GameDataSystem* store = GameEntry::GameDataManager();
+  const GameDataSystem* store = GameRegistry::Get<GameDataSystem>();
   const GameGlobalData* global = store ? store->GameGlobalData() : nullptr;
   m_menuShown = !(global && global->IsRestrictMenu);
   SetActiveOf(m_BtnMenu, m_menuShown && !m_groupHidden);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/LuaModule.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/BatchAction.h"
 #include "src/story/runner/BatchSystem.h"
