@@ -31,8 +31,8 @@
 #include "engine/render/Display.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/processes/ProcessComponent.h"
 

@@ -14,14 +14,6 @@ function(avg_game_library folder)
     add_library(avg_${folder} STATIC ${sources})
     target_include_directories(avg_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(avg_${folder} PUBLIC ${deps} ${L_ENGINE})
-    if(AVG_SANITIZE OR AVG_FUZZ)
-      # UBSan's vptr check makes every member access through a polymorphic
-      # class refer to that class's type information. The registry and the
-      # system manager are declared in src/core but wired (and their type
-      # information emitted) in src/frame, so with the check on, a lower
-      # library's call of their inline getters would need the top library.
-      target_compile_options(avg_${folder} PRIVATE -fno-sanitize=vptr)
-    endif()
   else()
     add_library(avg_${folder} INTERFACE)
     target_include_directories(avg_${folder} INTERFACE ${CMAKE_SOURCE_DIR})

@@ -9,9 +9,18 @@
 #include <span>
 #include <vector>
 
+#include "src/stage/StageActions.h"
 #include "src/state/GameDataBinary.h"
 #include "src/state/GameSaveData.h"
 #include "src/state/GameSaveDataCommandReplay.h"
+#include "src/story/runner/StoryActions.h"
+
+// The replay table as the game's wiring fills it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  avg::RegisterStorySaveReplays();
+  avg::RegisterStageSaveReplays();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   avg::GameSaveData record;

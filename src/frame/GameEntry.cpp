@@ -1,4 +1,4 @@
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -9,8 +9,8 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/ConsoleDebug.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/frame/GameFrame.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/sdk/SDKCallbackListener.h"
 #include "src/frame/sdk/SDKCenter.h"
@@ -36,96 +36,100 @@
 namespace avg {
 
 GameEntry::GameEntry() = default;
-GameEntry::~GameEntry() = default;
+
+GameEntry::~GameEntry() { GameRegistry::Unregister(m_dbManager.get()); }
 
 void GameEntry::Awake() {
-  instance = this;
+  GameRegistry::Open(*this);
   engine::GameObject* components = Owner().FindChild("GameComponents");
-  auto fromComponents = [components]<typename T>() -> T* { return components ? components->GetComponent<T>() : nullptr; };
+  // Each manager is registered as soon as it is found, so the ones after it
+  // (and the systems the system manager makes) can reach it.
+  auto fromComponents = [components]<typename T>() {
+    GameRegistry::Register<T>(components ? components->GetComponent<T>() : nullptr);
+  };
+  auto fromModules = []<typename T>() { GameRegistry::Register<T>(GameFrameEntry::GetModule<T>()); };
 
-  m_uiComponent = fromComponents.operator()<::avg::UIComponent>();
-  m_gameFrame = Owner().GetComponent<GameFrame>();
-  m_avgModule = GameFrameEntry::GetModule<::avg::AVGModule>();
-  if (m_avgModule) WireStoryEngine(*m_avgModule.Get());
-  m_processManager = fromComponents.operator()<::avg::ProcessComponent>();
-  m_objectPoolComponent = fromComponents.operator()<::avg::ObjectPoolComponent>();
-  m_backCanvasComponent = fromComponents.operator()<::avg::BackCanvasComponent>();
-  m_soundManagerComonoent = fromComponents.operator()<::avg::SoundManager>();
-  if (m_soundManagerComonoent) {
-    m_soundManagerComonoent->InitSoundMgr();
-    m_soundManagerComonoent->registerVolumeHandlers = [](SoundManager::VolumeHandler music,
-                                                         SoundManager::VolumeHandler effect) {
-      GameSystemManager* systems = GameEntry::GameSystem();
-      if (::avg::GameSettingSystem* screen = systems ? systems->GameSettingSystem() : nullptr) {
+  fromComponents.operator()<::avg::UIComponent>();
+  GameRegistry::Register(Owner().GetComponent<GameFrame>());
+  fromModules.operator()<::avg::AVGModule>();
+  if (::avg::AVGModule* story = AVGModule()) WireStoryEngine(*story);
+  fromComponents.operator()<::avg::ProcessComponent>();
+  fromComponents.operator()<::avg::ObjectPoolComponent>();
+  fromComponents.operator()<::avg::BackCanvasComponent>();
+  fromComponents.operator()<::avg::SoundManager>();
+  if (::avg::SoundManager* sound = SoundManager()) {
+    sound->InitSoundMgr();
+    sound->registerVolumeHandlers = [](SoundManager::VolumeHandler music, SoundManager::VolumeHandler effect) {
+      if (::avg::GameSettingSystem* screen = GameRegistry::Get<::avg::GameSettingSystem>()) {
         screen->SetOnChangeBGMVolValueEvent(music);
         screen->SetOnChangeEffectVolValueEvent(effect);
       }
     };
   }
-  m_GameDataManager = GameFrameEntry::GetModule<GameDataSystem>();
+  fromModules.operator()<GameDataSystem>();
   // Read progress is kept per story function; the story engine above the
   // data layer names the one being played.
-  if (GameDataSystem* data = m_GameDataManager.Get())
+  if (GameDataSystem* data = GameDataManager())
     data->SetCurrentFunctionKeySource([] {
       const ::avg::AVGModule* story = ::avg::AVGModule::Current();
       return story ? story->CurrentScript() + "_" + story->CurFunctionName() : std::string("_");
     });
-  m_RoleManager = GameFrameEntry::GetModule<::avg::RoleManager>();
-  m_CutInManager = GameFrameEntry::GetModule<::avg::CutInManager>();
-  m_effectComponent = fromComponents.operator()<::avg::EffectComponent>();
-  m_GameCommandDataMgr = GameFrameEntry::GetModule<GameSaveDataCommandManager>();
-  m_LoadSaveMgr = GameFrameEntry::GetModule<GameLoadSaveManager>();
-  m_GameMovie = Owner().GetComponent<GameMovie>();
+  fromModules.operator()<::avg::RoleManager>();
+  fromModules.operator()<::avg::CutInManager>();
+  fromComponents.operator()<::avg::EffectComponent>();
+  fromModules.operator()<GameSaveDataCommandManager>();
+  fromModules.operator()<GameLoadSaveManager>();
+  GameRegistry::Register(Owner().GetComponent<GameMovie>());
   // The back-log system of the system manager follows the script-node
   // manager's events from its construction, so that manager comes first.
-  m_GameScriptNodeDataMgr = GameFrameEntry::GetModule<GameScriptNodeDataManager>();
-  m_CamMgr = GameFrameEntry::GetModule<::avg::CameraManager>();
-  m_gameSystemManager = GameFrameEntry::GetModule<GameSystemManager>();
+  fromModules.operator()<GameScriptNodeDataManager>();
+  fromModules.operator()<::avg::CameraManager>();
+  fromModules.operator()<GameSystemManager>();
   m_dbManager = std::make_unique<::avg::DB_Manager>();
+  GameRegistry::Register(m_dbManager.get());
   PreLoad();
   engine::Runtime::Instance().SetTargetFrameRate(GameSystemDefine::FRAME_RATE);
   Owner().AddComponent<SDKCenter>();
   Owner().AddComponent<SDKCallbackListener>();
-  m_SDKManager = GameFrameEntry::GetModule<::avg::SDKManager>();
-  m_SDKManager->SDKInit();
+  fromModules.operator()<::avg::SDKManager>();
+  SDKManager()->SDKInit();
 }
 
 void GameEntry::PreLoad() {
   m_dbManager->PreLoad();
-  if (m_soundManagerComonoent) m_soundManagerComonoent->PreLoad();
-  GamePreloadSystem* queue = m_gameSystemManager->GamePreloadSystem();
+  if (::avg::SoundManager* sound = SoundManager()) sound->PreLoad();
+  GamePreloadSystem* queue = GameSystem()->GamePreloadSystem();
   for (const PreLoadAssetBundleInfo& info : GameSystemDefine::PreLoadInfoAssetBundle())
     queue->AddPreLoadInfo(std::make_unique<AssetBundlePreLoadInfo>(info.restype, info.abname));
 }
 
 void GameEntry::InitData() {
   // Each manager only while it lives: after Release the modules are gone.
-  if (auto* data = m_GameDataManager.Get()) data->InitMainData();
-  if (auto* systems = m_gameSystemManager.Get()) systems->InitData();
-  if (m_backCanvasComponent) m_backCanvasComponent->InitData();
-  if (auto* roles = m_RoleManager.Get()) roles->InitEmotionData();
-  if (auto* cutIns = m_CutInManager.Get()) cutIns->InitData();
-  if (m_soundManagerComonoent) m_soundManagerComonoent->InitResource();
-  if (auto* nodes = m_GameScriptNodeDataMgr.Get()) nodes->InitData();
+  if (auto* data = GameDataManager()) data->InitMainData();
+  if (auto* systems = GameSystem()) systems->InitData();
+  if (auto* canvas = BackCanvas()) canvas->InitData();
+  if (auto* roles = RoleManager()) roles->InitEmotionData();
+  if (auto* cutIns = CutInManager()) cutIns->InitData();
+  if (auto* sound = SoundManager()) sound->InitResource();
+  if (auto* nodes = GameScriptNodeDataMgr()) nodes->InitData();
 }
 
 void GameEntry::Update() {
   if (!engine::Input::BackKeyDown()) return;
-  GameSystemManager* systems = m_gameSystemManager.Get();
-  if (systems && systems->UIReturnSystem()) systems->UIReturnSystem()->Return();
+  if (auto* back = GameRegistry::Get<::avg::UIReturnSystem>()) back->Return();
 }
 
 void GameEntry::OnDestroy() {
   // The getters must not reach a registry that is gone.
-  if (instance == this) instance = nullptr;
+  GameRegistry::Close(*this);
 }
 
 void GameEntry::Release(bool bAll) {
-  GameFrame* frame = m_gameFrame.Get();
+  GameFrame* frame = Frame();
   if (!frame) return;
   if (bAll) {
     frame->Release();
-    m_gameFrame = nullptr;
+    GameRegistry::Unregister(frame);
   } else {
     frame->OverMemory();
   }

@@ -1,10 +1,10 @@
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameSystemManager.h"
 
 #include "src/assets/preload/ABLoadingSystem.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/assets/preload/ScriptAssetBundleLoadingSystem.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/extras/standins/AppreciateCGMurvSystem.h"
 #include "src/extras/standins/AppreciateCGSelectRoleSystem.h"
 #include "src/extras/standins/AppreciateMovieSystem.h"
@@ -14,6 +14,7 @@
 #include "src/extras/standins/FeelingSystem.h"
 #include "src/extras/standins/MarchingSystem.h"
 #include "src/extras/standins/SelectRoleSystem.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
 #include "src/screens/logo/GameLogoSystem.h"
 #include "src/screens/menu/GameQuickMenuSystem.h"
@@ -48,6 +49,59 @@
 
 namespace avg {
 
+template <typename T>
+void GameSystemManager::Create(std::unique_ptr<T>& system) {
+  std::unique_ptr<T> made = std::make_unique<T>();
+  GameRegistry::Register(made.get());
+  system = std::move(made);
+}
+
+template <typename F>
+void GameSystemManager::ForEachSystem(F&& f) {
+  f(m_mainViewSystem);
+  f(m_fademaskPoolSystem);
+  f(m_slidemaskPoolSystem);
+  f(m_rolePoolSystem);
+  f(m_cutinPoolSystem);
+  f(m_bgPoolSystem);
+  f(m_effectSystem);
+  f(m_ProcessTransfer);
+  f(m_flagsystem);
+  f(m_historySystem);
+  f(m_selectRoleSystem);
+  f(m_DictionarySystem);
+  f(m_TextTypeSystem);
+  f(m_TalkSystem);
+  f(m_NovelSystem);
+  f(m_SaveLoadSystem);
+  f(m_MarchingSystem);
+  f(m_AppreciateMusicSystem);
+  f(m_AppreciateMovieSystem);
+  f(m_AppreciateCGSystem);
+  f(m_AppreciateCGSelectRoleSystem);
+  f(m_ABLoadingSystem);
+  f(m_UIPreloadingSystem);
+  f(m_AVGSpeedModeSystem);
+  f(m_MenuSetSystem);
+  f(m_FeelingSystem);
+  f(m_GameMaskSystem);
+  f(m_GameSettingSystem);
+  f(m_GameQuickMenuSystem);
+  f(m_CameraTimeSystem);
+  f(m_ShakeSystem);
+  f(m_batchSystem);
+  f(m_gameLogoSystem);
+  f(m_gamePreloadSystem);
+  f(m_gamePreloadAsyncSystem);
+  f(m_scriptABLoadingSystem);
+  f(m_gameUIMenuSystem);
+  f(m_gameCommonTextSystem);
+  f(m_scriptWaitSystem);
+  f(m_uiReturnSystem);
+  f(m_menuSystem);
+  f(m_FeelingSelkSelectRoleSystem);
+}
+
 GameSystemManager::GameSystemManager() {
   m_mainViewSystem = std::make_unique<::avg::MainViewSystem>();
   m_fademaskPoolSystem = std::make_unique<::avg::FadeMaskPoolSystem>();
@@ -72,32 +126,37 @@ GameSystemManager::GameSystemManager() {
   m_scriptWaitSystem = std::make_unique<::avg::ScriptWaitSystem>();
   m_uiReturnSystem = std::make_unique<::avg::UIReturnSystem>();
   m_menuSystem = std::make_unique<::avg::MenuSystem>();
+  ForEachSystem([](auto& system) {
+    if (system) GameRegistry::Register(system.get());
+  });
 }
 
-GameSystemManager::~GameSystemManager() = default;
+GameSystemManager::~GameSystemManager() {
+  ForEachSystem([](auto& system) { GameRegistry::Unregister(system.get()); });
+}
 
 void GameSystemManager::InitData() {
   m_effectSystem->InitData();
   m_DictionarySystem->InitGroupDicResoutceDic();
-  m_TalkSystem = std::make_unique<::avg::TalkSystem>();
-  m_NovelSystem = std::make_unique<::avg::NovelSystem>();
-  m_SaveLoadSystem = std::make_unique<::avg::SaveLoadSystem>();
+  Create(m_TalkSystem);
+  Create(m_NovelSystem);
+  Create(m_SaveLoadSystem);
   m_SaveLoadSystem->InitData();
-  m_MarchingSystem = std::make_unique<::avg::MarchingSystem>();
-  m_AppreciateMusicSystem = std::make_unique<::avg::AppreciateMusicSystem>();
-  m_AppreciateMovieSystem = std::make_unique<::avg::AppreciateMovieSystem>();
-  m_AppreciateCGSystem = std::make_unique<::avg::AppreciateCGMurvSystem>();
-  m_AppreciateCGSelectRoleSystem = std::make_unique<::avg::AppreciateCGSelectRoleSystem>();
-  m_AVGSpeedModeSystem = std::make_unique<::avg::AVGSpeedModeSystem>();
-  m_MenuSetSystem = std::make_unique<::avg::MenuSetSystem>();
-  m_FeelingSystem = std::make_unique<::avg::FeelingSystem>();
-  m_GameMaskSystem = std::make_unique<::avg::GameMaskSystem>();
-  m_GameSettingSystem = std::make_unique<::avg::GameSettingSystem>();
-  m_GameQuickMenuSystem = std::make_unique<::avg::GameQuickMenuSystem>();
-  m_CameraTimeSystem = std::make_unique<::avg::CameraTimeSystem>();
-  m_ShakeSystem = std::make_unique<::avg::ShakeSystem>();
+  Create(m_MarchingSystem);
+  Create(m_AppreciateMusicSystem);
+  Create(m_AppreciateMovieSystem);
+  Create(m_AppreciateCGSystem);
+  Create(m_AppreciateCGSelectRoleSystem);
+  Create(m_AVGSpeedModeSystem);
+  Create(m_MenuSetSystem);
+  Create(m_FeelingSystem);
+  Create(m_GameMaskSystem);
+  Create(m_GameSettingSystem);
+  Create(m_GameQuickMenuSystem);
+  Create(m_CameraTimeSystem);
+  Create(m_ShakeSystem);
   m_AVGSpeedModeSystem->StopShakeHandle = [shake = m_ShakeSystem.get()] { shake->StopShake(); };
-  m_batchSystem = std::make_unique<::avg::BatchSystem>();
+  Create(m_batchSystem);
   m_gameCommonTextSystem->Init();
   // The game data sits below the common texts, so it is handed the default
   // protagonist name from here.
@@ -105,7 +164,7 @@ void GameSystemManager::InitData() {
     data->protagonistDefaultName = [texts = m_gameCommonTextSystem.get()] {
       return texts->GetCommonText(ENUM_COMMON_TEXTTYPE::ProtagonistDefaultName);
     };
-  m_FeelingSelkSelectRoleSystem = std::make_unique<::avg::FeelingSelkSelectRoleSystem>();
+  Create(m_FeelingSelkSelectRoleSystem);
 }
 
 void GameSystemManager::Update(float delayTime, float) {

@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/movie/MoviePlayer.h"
 #include "src/core/AppEngine.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/opening/BootScene.h"
 #include "src/frame/Game.h"
 #include "src/frame/GameFrame.h"

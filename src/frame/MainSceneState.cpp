@@ -11,6 +11,7 @@
 #include "src/assets/preload/PreloadBundleSource.h"
 #include "src/core/ConsoleDebug.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/KHook.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
@@ -31,6 +32,7 @@ void MainSceneState::OnDestroy() {
   s_current = nullptr;
   // Modules first: their disposal may still give loaders back or call Lua.
   GameFrameEntry::OnDispose();
+  GameRegistry::Clear();
   // The scene's tweens (fades, shakes) would only be dropped when the next
   // one steps; they end with the objects they moved.
   engine::TweenManager::KillAll();

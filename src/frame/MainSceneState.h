@@ -8,15 +8,16 @@
 //     before any module is made;
 //   - its OnDestroy, which runs after the root's children and the frame
 //     component have gone, ends everything else the scene left behind: the
-//     module list, its tweens, the Lua host, the loader pools and the
-//     resource module, the bundle facade's records, the manifest, the fetch
-//     queue, the parser and resource settings, the preload sources, the
-//     older form manager, the debug console, the named hooks, the read state
-//     and the voice time.
+//     module list, the game's registry, its tweens, the Lua host, the loader
+//     pools and the resource module, the bundle facade's records, the
+//     manifest, the fetch queue, the parser and resource settings, the
+//     preload sources, the older form manager, the debug console, the named
+//     hooks, the read state and the voice time.
 //
 // So a second main scene, in the same runtime or a new one, starts as the
-// first did. The registry, the application root, the engine component and
-// the SDK components clear their own instance pointers as they go.
+// first did. The game entry closes the registry as it goes; the application
+// root, the engine component and the SDK components clear their own
+// instance pointers.
 #include "engine/core/Component.h"
 
 namespace avg {

@@ -1,9 +1,9 @@
 #include "src/frame/StoryWiring.h"
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/LuaModule.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/GameLuaBindings.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/LuaStoryScriptHost.h"
 #include "src/screens/menu/GameQuickMenuSystem.h"
 #include "src/screens/menu/GameUIMenuSystem.h"
@@ -38,6 +38,8 @@ void WireStoryEngine(AVGModule& module) {
   module.SetScriptHost(&host);
   RegisterStoryActions(module.Actions());
   RegisterStageActions(module.Actions());
+  RegisterStorySaveReplays();
+  RegisterStageSaveReplays();
   Helper::SetStage(&stage);
   // Voices find the speaking characters' mouths among the character model's animators.
   MouthAnimRegistry() = [](std::string_view key) -> IMouthAnim* {

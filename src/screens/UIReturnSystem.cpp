@@ -4,8 +4,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/loading/UIPreloadForms.h"
 #include "src/screens/loading/uiloading.h"
@@ -62,8 +61,8 @@ const std::map<std::string, Action, std::less<>>& Table() {
   return table;
 }
 
-void AskReturnToTitle(GameSystemManager* systems) {
-  if (MenuSystem* menu = systems ? systems->MenuSystem() : nullptr) menu->CloseUIMenu();
+void AskReturnToTitle() {
+  if (MenuSystem* menu = GameRegistry::Get<MenuSystem>()) menu->CloseUIMenu();
   else Log::Error("[UIReturnSystem] No menu system: the return-to-title question cannot open");
 }
 
@@ -75,17 +74,16 @@ UIReturnSystem::Action UIReturnSystem::ActionOf(std::string_view key) {
 }
 
 void UIReturnSystem::Return() {
-  GameMovie* movie = GameEntry::GameMovieMgr();
+  GameMovie* movie = GameRegistry::Get<GameMovie>();
   if (movie && movie->IsPlay()) return;
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;
   if (!globals || globals->IsFreezeUI) return;
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) return;
   const std::string key = ui->GetCurUIFormNamesBySta();
   if (key.empty()) return;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr;
+  AVGSpeedModeSystem* modes = GameRegistry::Get<AVGSpeedModeSystem>();
   switch (ActionOf(key)) {
     case Action::Nothing:
       return;
@@ -93,18 +91,18 @@ void UIReturnSystem::Return() {
       Log::Info("[UIReturnSystem] The back key on \"{0}\" is left to its screen, which is not available yet", key);
       return;
     case Action::AskQuit:
-      if (MainViewSystem* title = systems ? systems->MainViewSystem() : nullptr) title->ReturnUIMain();
+      if (MainViewSystem* title = GameRegistry::Get<MainViewSystem>()) title->ReturnUIMain();
       return;
     case Action::SaveSettings:
-      if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->SaveSettingData();
+      if (GameSettingSystem* settings = GameRegistry::Get<GameSettingSystem>()) settings->SaveSettingData();
       return;
     case Action::NormalModeThenReturnQuestion:
       if (modes) modes->ChangeNormalMode(false);
-      AskReturnToTitle(systems);
+      AskReturnToTitle();
       return;
     case Action::LeaveModeThenReturnQuestion:
       if (modes && modes->CurSpeedMode() != ENUM_SPEEDMODE::Normal) modes->ChangeNormalMode(false);
-      AskReturnToTitle(systems);
+      AskReturnToTitle();
       return;
     case Action::AnswerNo:
       // The dialog closes first; its waiting handler then receives no.

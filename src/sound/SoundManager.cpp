@@ -16,9 +16,8 @@
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/sound/BGMManager.h"
 #include "src/sound/EffectSoundManager.h"
 #include "src/sound/LoopEffectSoundManager.h"
@@ -103,8 +102,7 @@ BaseSoundManager* SoundManager::Channel(ENUM_SOUNDTYPE type) const {
 }
 
 void SoundManager::PreLoad() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  GamePreloadSystem* queue = systems ? systems->GamePreloadSystem() : nullptr;
+  GamePreloadSystem* queue = GameRegistry::Get<GamePreloadSystem>();
   if (!queue) {
     Log::Plain::Error("SoundManager: no preload queue for the sound banks");
     return;
@@ -145,7 +143,7 @@ void SoundManager::OnCommonVoiceLoaded(const std::string& acbName) {
 
 void SoundManager::InitResource() {
   GameMenuSetting* settings = nullptr;
-  if (GameDataSystem* data = GameEntry::GameDataManager()) settings = data->GetgameMenuSetting();
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) settings = data->GetgameMenuSetting();
   if (settings) {
     SetCategory("BGM", settings->GetVolume(ENUM_VOICESETTING_ITEM::BGMVol));
     SetCategory("SE", settings->GetVolume(ENUM_VOICESETTING_ITEM::EffectVol));
@@ -156,7 +154,7 @@ void SoundManager::InitResource() {
   if (registerVolumeHandlers) registerVolumeHandlers(&SoundManager::OnMusicVolumeChanged, &SoundManager::OnEffectVolumeChanged);
   m_soundDataDic.clear();
   m_soundDataIdDic.clear();
-  if (DB_Manager* db = GameEntry::DBManager()) {
+  if (DB_Manager* db = GameRegistry::Get<DB_Manager>()) {
     T_DB<S_SoundResource_DB>& table = db->SoundResourceDB;
     table.ResetByOrder();
     // Ascending ids: of two rows with the same script name the higher id wins.
@@ -181,12 +179,12 @@ void SoundManager::PlaySound(ENUM_SOUNDTYPE type, const std::string& path, int l
   if (!channel || file == m_soundDataDic.end()) return;
   channel->PlaySound(file->second, loopTimes);
   if (type == ENUM_SOUNDTYPE::bgm)
-    if (GameDataSystem* data = GameEntry::GameDataManager()) data->UnlockBGM(m_soundDataIdDic[path]);
+    if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->UnlockBGM(m_soundDataIdDic[path]);
 }
 
 void SoundManager::PlaySound(ENUM_SOUNDTYPE type, std::uint32_t soundid) {
   BaseSoundManager* channel = Channel(type);
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   const S_SoundResource_DB* row = db ? db->SoundResourceDB.GetData(soundid) : nullptr;
   if (!channel || !row) return;
   channel->PlaySound(row->FileName, -1);
@@ -197,7 +195,7 @@ void SoundManager::PlayBGM(const std::string& path, float ease) {
   auto file = m_soundDataDic.find(path);
   if (!channel || file == m_soundDataDic.end()) return;
   channel->PlaySound(file->second, SoundArgs{ease});
-  if (GameDataSystem* data = GameEntry::GameDataManager()) data->UnlockBGM(m_soundDataIdDic[path]);
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->UnlockBGM(m_soundDataIdDic[path]);
 }
 
 void SoundManager::PlayLoopEffectSound(const std::string& path, int loopTimes, const std::string& channel) {

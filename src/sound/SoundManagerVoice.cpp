@@ -10,8 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Paths.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/sound/MouthAnim.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
@@ -31,7 +31,7 @@ constexpr float kMinInterval = 0.01f;
 class VoiceBankLoader : public engine::Component {};
 
 bool VoicesOn() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   GameMenuSetting* settings = data ? data->GetgameMenuSetting() : nullptr;
   if (!settings) return true;
   // A record without the switch (an older one) has voices on, as a missing

@@ -7,9 +7,9 @@
 #include "engine/core/Format.h"
 #include "engine/platform/FileRequest.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
 #include "src/core/NumberText.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
@@ -18,7 +18,7 @@ namespace avg {
 namespace {
 
 GameMenuSetting* Settings() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data ? data->GetgameMenuSetting() : nullptr;
 }
 
@@ -70,7 +70,7 @@ void VoiceManager::ApplyVoiceArgs(std::string_view text, std::uint32_t roleId, R
 
 void VoiceManager::Init() {
   m_VoiceDataDic.clear();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) {
     Log::Plain::Error("VoiceManager: no data tables; no voice is known");
     return;
@@ -166,7 +166,7 @@ std::vector<RoleVoiceArgs> VoiceManager::PlayVoice(const std::string& filename, 
   current.Fps = kDefaultFps;
   current.Interval = kDefaultInterval;
   current.Threshold = kDefaultThreshold;
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   for (std::uint32_t id : roleidlist) {
     const S_RoleData_DB* role = db ? db->RoleDataDB.GetData(id) : nullptr;
     if (!role) {

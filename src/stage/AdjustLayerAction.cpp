@@ -1,8 +1,8 @@
 #include "src/stage/AdjustLayerAction.h"
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/story/runner/AVGUtils.h"
 
@@ -19,7 +19,7 @@ AdjustLayerAction::AdjustLayerAction(std::string_view text) {
 
 void AdjustLayerAction::Do() {
   Log::Plain::Debug(engine::Format("AdjustLayerAction: Do ({0})", args));
-  if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->UpdateChildLayer(layer);
+  if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>()) canvas->UpdateChildLayer(layer);
   ReportEnd();
   state = ActionState::Complete;
 }

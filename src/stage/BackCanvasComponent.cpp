@@ -9,8 +9,8 @@
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/S_ImageResource_DB.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/pictures/BGActionArgs.h"
 #include "src/stage/pictures/BGCreateAction.h"
 #include "src/stage/pictures/ImageCreateAction.h"
@@ -29,7 +29,7 @@ namespace {
 std::string Num(float v) { return BGActionArgs::NumberText(v); }
 
 const S_ImageResource_DB* Row(std::uint32_t id) {
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   return db ? db->ImageResourceDB.GetData(id) : nullptr;
 }
 
@@ -79,7 +79,7 @@ void BackCanvasComponent::InitData() {
   // The record lists every background with seed 0 (the seed a rebuilt
   // background takes); a damaged entry is logged and listed empty, which its
   // replay then skips.
-  if (GameSaveDataCommandManager* records = GameEntry::GameCommandDataMgr()) {
+  if (GameSaveDataCommandManager* records = GameRegistry::Get<GameSaveDataCommandManager>()) {
     records->BGListText = [](std::string_view text) -> std::string {
       std::string why;
       std::optional<BGActionArgs> args = BGActionArgs::Parse(text, &why);
@@ -93,7 +93,7 @@ void BackCanvasComponent::InitData() {
     };
   }
   m_ImageConvertDic.clear();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   for (const auto& [id, row] : db->ImageResourceDB.DataDictionary()) {
     const auto unfit = [](const std::string& s) { return s.find_first_of("+ :") != std::string::npos; };

@@ -1,6 +1,6 @@
 #include "src/stage/StageActions.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/AdjustLayerAction.h"
 #include "src/stage/pictures/AnimCreateAction.h"
 #include "src/stage/pictures/AnimExecAction.h"
@@ -24,6 +24,9 @@
 #include "src/stage/pictures/TextCreateAction.h"
 #include "src/stage/tweens/TweenAction.h"
 #include "src/state/GameSaveDataCommandManager.h"
+#include "src/state/ENUM_SAVE_COMMAND.h"
+#include "src/state/GameSaveDataCommandReplay.h"
+#include "src/state/SaveCommandKinds.h"
 #include "src/story/runner/ActionFactory.h"
 
 namespace avg {
@@ -54,9 +57,24 @@ void RegisterStageActions(ActionFactory& factory) {
   factory.Register<ForwardBGArgsAction>("ForwardBGArgsAction");
 }
 
+void RegisterStageSaveReplays() {
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandKind::FadeOut), .ClassName = "TweenAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::SlideTween)), .ClassName = "TweenAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandKind::Effect), .ClassName = "EffectAction", .FlagClassName = "FlagEffectAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandKind::Role), .ClassName = "ShowRoleExtAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandKind::CutIn), .ClassName = "CutInShowAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::FG)), .ClassName = "ImageCreateAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::Item)), .ClassName = "ImageCreateAction"});
+  RegisterSaveCommandReplay({.Kind = "BG", .ClassName = "BGCreateAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandKind::BG), .ClassName = "BGCreateAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::AdjustLayer)), .ClassName = "AdjustLayerAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::ScreenRender)), .ClassName = "SetDisplayColorAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::MainCamera)), .ClassName = "MainCameraRecordAction", .RunsLast = true});
+}
+
 namespace {
 
-GameSaveDataCommandManager* Records() { return GameEntry::GameCommandDataMgr(); }
+GameSaveDataCommandManager* Records() { return GameRegistry::Get<GameSaveDataCommandManager>(); }
 
 }  // namespace
 

@@ -19,6 +19,10 @@ class ActionFactory;
 
 // Registers every stage command class the scripts may create by name.
 void RegisterStageActions(ActionFactory& factory);
+// The kinds of the stage-state record that the stage's commands replay
+// (pictures, characters, cut-ins, tweens, effects and the main camera),
+// into the save replay table.
+void RegisterStageSaveReplays();
 
 // Into the running story module's pending batch (dropped when there is none).
 template <typename T>

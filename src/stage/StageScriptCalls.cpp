@@ -1,6 +1,6 @@
 #include "src/stage/StageScriptCalls.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/characters/RoleManager.h"
@@ -9,9 +9,9 @@ namespace avg {
 
 namespace {
 
-BackCanvasComponent* Canvas() { return GameEntry::BackCanvas(); }
-RoleManager* Roles() { return GameEntry::RoleManager(); }
-CutInManager* CutIns() { return GameEntry::CutInManager(); }
+BackCanvasComponent* Canvas() { return GameRegistry::Get<BackCanvasComponent>(); }
+RoleManager* Roles() { return GameRegistry::Get<RoleManager>(); }
+CutInManager* CutIns() { return GameRegistry::Get<CutInManager>(); }
 
 }  // namespace
 

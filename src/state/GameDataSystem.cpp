@@ -10,7 +10,7 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_SettingDefault_DB.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
 #include "src/state/ENUM_GAMESETTING_ITEM.h"
@@ -138,7 +138,7 @@ void GameDataSystem::GetAllPersistenceFlag() {
 
 void GameDataSystem::InitDefaultSettingData() {
   auto defaults = std::make_unique<GameMenuSetting>();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) {
     Log::Error("No data tables to build the default settings from; they stay empty");
   } else {
@@ -166,7 +166,7 @@ bool GameDataSystem::LoadData(std::string_view fileName) {
 }
 
 bool GameDataSystem::CanSaveGameData() const {
-  const GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  const GameScriptNodeDataManager* nodes = GameRegistry::Get<GameScriptNodeDataManager>();
   return m_SaveDataMgr.GetSaveData() && nodes && nodes->HasTalkNode();
 }
 
@@ -179,7 +179,7 @@ bool GameDataSystem::SaveGameData(int index) {
     Log::Error("Save slot {0} is not written: the player's data is not loaded yet", index);
     return false;
   }
-  const GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  const GameScriptNodeDataManager* nodes = GameRegistry::Get<GameScriptNodeDataManager>();
   std::optional<GameScriptNode> node = nodes ? nodes->GetLastScriptNode() : std::nullopt;
   if (!node) {
     Log::Error("Save slot {0} is not written: no line has been shown yet", index);

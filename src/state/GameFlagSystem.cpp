@@ -1,13 +1,13 @@
 #include "src/state/GameFlagSystem.h"
 
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 
 namespace avg {
 
 void GameFlagSystem::InitFlagList() {
-  if (DB_Manager* db = GameEntry::DBManager()) {
+  if (DB_Manager* db = GameRegistry::Get<DB_Manager>()) {
     InitFlagList(db->GameFlagDB);
     return;
   }

@@ -1,7 +1,8 @@
 #include "src/state/GameSaveDataCommandReplay.h"
 
-#include <array>
+#include <utility>
 
+#include "engine/core/Runtime.h"
 #include "src/core/Log.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/SaveCommandKinds.h"
@@ -10,49 +11,38 @@ namespace avg {
 
 namespace {
 
-struct ReplayKind {
-  std::string_view kind;       // the word before the first '|'
-  std::string_view className;  // the command that replays it
-  bool runsLast = false;       // after every other step (the main camera)
-};
+// Kind words and the commands that replay them, as the story and the stage
+// registered them. Matching is exact; a word not listed has no replay.
+std::vector<SaveCommandReplayKind>& ReplayKinds() {
+  static std::vector<SaveCommandReplayKind> kinds;
+  return kinds;
+}
 
-// Kind words and the commands that replay them: the record's own words, and
-// "SE" and "BG", which no list of this program writes but which replay all
-// the same. Matching is exact; a word not listed has no replay.
-constexpr std::array<ReplayKind, 21> kReplayKinds{{
-    {SaveCommandKind::LoopSE, "PlaySoundAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::BGM), "PlaySoundAction"},
-    {"SE", "PlaySoundAction"},
-    {SaveCommandKind::FadeOut, "TweenAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::SlideTween), "TweenAction"},
-    {SaveCommandKind::Effect, "EffectAction"},
-    {SaveCommandKind::Role, "ShowRoleExtAction"},
-    {SaveCommandKind::CutIn, "CutInShowAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::VOICE), "PlayVoiceAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::TalkType), "TalkTypeAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::FG), "ImageCreateAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::Item), "ImageCreateAction"},
-    {"BG", "BGCreateAction"},
-    {SaveCommandKind::BG, "BGCreateAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::ControlTextUI), "TalkUIControAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::Talk), "TalkAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::AdjustLayer), "AdjustLayerAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::ScreenRender), "SetDisplayColorAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::TextPos), "TalkPosAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::TalkCenter), "TextCenterAction"},
-    {SaveCommandName(ENUM_SAVE_COMMAND::MainCamera), "MainCameraRecordAction", true},
-}};
+// The rows name commands of the story and the stage, which register them
+// for each run.
+[[maybe_unused]] const bool kEmptiedWithEachRun = engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) {
+  ClearSaveCommandReplays();
+});
 
-// The command that replays an effect's recorded flag change.
-constexpr std::string_view kEffectFlagClass = "FlagEffectAction";
-
-const ReplayKind* Find(std::string_view kind) {
-  for (const ReplayKind& k : kReplayKinds)
-    if (k.kind == kind) return &k;
+const SaveCommandReplayKind* Find(std::string_view kind) {
+  for (const SaveCommandReplayKind& k : ReplayKinds())
+    if (k.Kind == kind) return &k;
   return nullptr;
 }
 
 }  // namespace
+
+void RegisterSaveCommandReplay(SaveCommandReplayKind row) {
+  for (SaveCommandReplayKind& k : ReplayKinds()) {
+    if (k.Kind == row.Kind) {
+      k = std::move(row);
+      return;
+    }
+  }
+  ReplayKinds().push_back(std::move(row));
+}
+
+void ClearSaveCommandReplays() { ReplayKinds().clear(); }
 
 std::optional<SaveCommandEntry> ParseSaveCommandEntry(std::string_view entry) {
   const std::size_t bar = entry.find('|');
@@ -82,8 +72,8 @@ std::vector<SaveCommandEntry> ParseSaveCommandList(const std::vector<std::string
 }
 
 std::string_view SaveCommandReplayClass(std::string_view kind) {
-  const ReplayKind* k = Find(kind);
-  return k ? k->className : std::string_view();
+  const SaveCommandReplayKind* k = Find(kind);
+  return k ? std::string_view(k->ClassName) : std::string_view();
 }
 
 std::vector<SaveCommandReplayStep> PlanSaveCommandReplay(const std::vector<std::string>& list) {
@@ -91,24 +81,24 @@ std::vector<SaveCommandReplayStep> PlanSaveCommandReplay(const std::vector<std::
   std::vector<SaveCommandReplayStep> last;
   steps.reserve(list.size() + 1);
   for (SaveCommandEntry& entry : ParseSaveCommandList(list)) {
-    const ReplayKind* kind = Find(entry.Kind);
+    const SaveCommandReplayKind* kind = Find(entry.Kind);
     if (!kind) {
       Log::Debug("Saved stage entry of kind {0} has no replay; skipped", entry.Kind);
       continue;
     }
-    if (entry.Kind == SaveCommandKind::Effect) {
+    if (!kind->FlagClassName.empty()) {
       const std::size_t tilde = entry.Text.find('~');
       if (tilde == std::string::npos) {
-        steps.push_back({std::string(kind->className), std::move(entry.Text)});
+        steps.push_back({kind->ClassName, std::move(entry.Text)});
       } else if (entry.Text.find('~', tilde + 1) == std::string::npos) {
-        steps.push_back({std::string(kind->className), entry.Text.substr(0, tilde)});
-        steps.push_back({std::string(kEffectFlagClass), entry.Text.substr(tilde + 1)});
+        steps.push_back({kind->ClassName, entry.Text.substr(0, tilde)});
+        steps.push_back({kind->FlagClassName, entry.Text.substr(tilde + 1)});
       } else {
         Log::Error("Saved effect \"{0}\" holds more than one flag change; it is not replayed", entry.Text);
       }
       continue;
     }
-    (kind->runsLast ? last : steps).push_back({std::string(kind->className), std::move(entry.Text)});
+    (kind->RunsLast ? last : steps).push_back({kind->ClassName, std::move(entry.Text)});
   }
   for (SaveCommandReplayStep& step : last) steps.push_back(std::move(step));
   return steps;

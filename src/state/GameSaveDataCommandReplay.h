@@ -2,12 +2,12 @@
 // How a saved stage-state list becomes commands again. Each entry is a kind
 // word and the argument text of the command that recreates that thing,
 // joined by the first '|' (the text itself may hold '|': only the first one
-// separates). The table in the .cpp says which command class replays each
-// kind word: a kind a later part of the stage records is added there, in
-// one row.
+// separates). A table says which command class replays each kind word.
 //
-// The commands live above this layer; the story side creates each step by
-// its class name with its text (ActionFactory) and runs them as one batch.
+// The commands live above this layer, so the story and the stage register
+// their own kinds (at start-up, through the wiring) and the table is emptied
+// with each run; the story side creates each step by its class name with its
+// text (ActionFactory) and runs them as one batch.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +30,21 @@ std::string SaveCommandEntryText(std::string_view kind, std::string_view text);
 // text is logged with its position and left out; the rest are kept.
 std::vector<SaveCommandEntry> ParseSaveCommandList(const std::vector<std::string>& list);
 
+// One row of the replay table.
+struct SaveCommandReplayKind {
+  std::string Kind;       // the word before the first '|'
+  std::string ClassName;  // the command that replays it
+  bool RunsLast = false;  // after every other step (the main camera)
+  // For a kind whose text may carry a flag change ("{play}~{flag}"): the
+  // command that replays the change; "" for none.
+  std::string FlagClassName = "";
+};
+
+// Adds a row; a kind already registered gets the new row instead.
+void RegisterSaveCommandReplay(SaveCommandReplayKind row);
+// Empties the table (done at the end of every run).
+void ClearSaveCommandReplays();
+
 // One step of a replay: the command class to create and its argument text.
 struct SaveCommandReplayStep {
   std::string ClassName;
@@ -42,8 +57,9 @@ struct SaveCommandReplayStep {
 std::string_view SaveCommandReplayClass(std::string_view kind);
 
 // The replay of a saved list: one step per entry in the list's order, the
-// main camera's last. An effect whose text carries a flag change
-// ("{play}~{flag}") gives the effect and the flag command; one with more
+// ones that run last (the main camera) at the end. An entry of a kind with
+// a flag command (the effect) whose text carries a flag change
+// ("{play}~{flag}") gives its command and the flag command; one with more
 // than one change is logged and skipped. Kinds without a replay are left
 // out (logged at debug level); malformed entries as ParseSaveCommandList says.
 std::vector<SaveCommandReplayStep> PlanSaveCommandReplay(const std::vector<std::string>& list);

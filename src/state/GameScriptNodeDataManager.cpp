@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
 #include "src/state/GameDataSystem.h"
@@ -16,7 +16,7 @@ namespace avg {
 void GameScriptNodeDataManager::InitData() {
   m_nodes.clear();
   AddNodeDataEvent.push_back([](const GameScriptNode& node) {
-    if (GameDataSystem* data = GameEntry::GameDataManager()) data->UpdateSaveData(node);
+    if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->UpdateSaveData(node);
   });
 }
 
@@ -77,8 +77,9 @@ ScriptNodeSnapshot GameScriptNodeDataManager::Snapshot() const {
     snapshot.ScriptName = std::move(position.ScriptName);
     snapshot.FuncName = std::move(position.FuncName);
   }
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr()) snapshot.CommandList = record->GetCommandList();
-  if (GameDataSystem* data = GameEntry::GameDataManager())
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
+    snapshot.CommandList = record->GetCommandList();
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>())
     if (const std::map<std::string, int>* flags = data->GetAllSaveDataFlag()) snapshot.FlagDic = *flags;
   return snapshot;
 }

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Type.h"
 #include "src/ui/UIComponent.h"
 
@@ -16,7 +16,7 @@ std::string BaseUIForm::KeyOf(const std::type_info& type) {
 }
 
 void BaseUIForm::CloseUIForm() {
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm(UIName());
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm(UIName());
 }
 
 void BaseUIForm::TempHiding() {

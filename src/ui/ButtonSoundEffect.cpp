@@ -4,8 +4,8 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
 #include "src/core/NumberText.h"
+#include "src/core/GameRegistry.h"
 #include "src/sound/SoundManager.h"
 
 namespace avg {
@@ -33,7 +33,7 @@ void ButtonSoundEffect::OnClick() {
     handle();
   }
   if (!id) return;
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, *id);
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlaySound(ENUM_SOUNDTYPE::effect, *id);
 }
 
 }  // namespace avg

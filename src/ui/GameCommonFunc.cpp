@@ -12,9 +12,9 @@
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/assets/loaders/NewAssetFileLoader.h"
 #include "src/assets/loaders/ResourceObject.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/BaseUIForm.h"
@@ -242,8 +242,8 @@ float GameCommonFunc::ConvertAdaptableCameraSize(float sizeHeight) {
 }
 
 std::string GameCommonFunc::ConvertChapterToText(std::string_view chaptername) {
-  if (chaptername.empty() || !GameEntry::DBManager()) return "";
-  T_DB<S_SaveInfo_DB>& table = GameEntry::DBManager()->SaveInfoDB;
+  if (chaptername.empty() || !GameRegistry::Get<DB_Manager>()) return "";
+  T_DB<S_SaveInfo_DB>& table = GameRegistry::Get<DB_Manager>()->SaveInfoDB;
   table.ResetByOrder();
   std::string found;
   while (const S_SaveInfo_DB* row = table.GetDataByOrder()) {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Format.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
 
@@ -23,7 +23,7 @@ std::string WithLineBreaks(std::string text) {
 
 void GameCommonTextSystem::Init() {
   std::map<ENUM_COMMON_TEXTTYPE, std::string> texts;
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (db) {
     T_DB<S_CommonText_DB>& table = db->CommonTextDB;
     table.ResetByOrder();
@@ -50,7 +50,7 @@ void GameCommonTextSystem::ShowCommonUI(ENUM_COMMON_TEXTTYPE type, std::any conv
   // A newer question replaces a pending one, whose handler then never hears back.
   _confirmHandle = std::move(handle);
   confirmData = std::move(confirmData_);
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Plain::Error("GameCommonTextSystem: no form facade; the confirm dialog cannot open");
     return;

@@ -1,12 +1,12 @@
 #include "src/ui/PoolCellSource.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 
 namespace avg {
 
 ObjectPoolComponent* PoolCellSource::Pools() const {
   if (ObjectPoolComponent* p = pools_.Get()) return p;
-  return GameEntry::ObjectPool();
+  return GameRegistry::Get<ObjectPoolComponent>();
 }
 
 engine::GameObject* PoolCellSource::GetObject() {

@@ -9,7 +9,7 @@ namespace avg {
 
 class PoolCellSource : public engine::ScrollCellSource {
  public:
-  // `pools` null: the running game's (GameEntry::ObjectPool) at each call.
+  // `pools` null: the running game's (from the registry) at each call.
   explicit PoolCellSource(ENUM_POOLTYPE type, ObjectPoolComponent* pools = nullptr)
       : type_(type), pools_(pools) {}
 

@@ -8,9 +8,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "src/ui/UIComponent.h"
@@ -71,9 +70,8 @@ void UICommon::ShowContent() {
 }
 
 void UICommon::Answer(bool result) {
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UICommon>();
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr)
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UICommon>();
+  if (GameCommonTextSystem* texts = GameRegistry::Get<GameCommonTextSystem>())
     texts->OnCommonUIConfirmCallback(result);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/GameCommonFunc.h"
 #include "src/ui/UIManager.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr float kMaskFadeSeconds = 0.5f;
 
 GameGlobalData* Globals() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data ? data->GameGlobalData() : nullptr;
 }
 

@@ -9,8 +9,8 @@
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/loaders/KResourceModule.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/OmbraHelper.h"
 #include "src/ui/PreLoadUIInfo.h"
@@ -249,7 +249,7 @@ void UIFSMManager::LoadUICallback(const std::string& key) {
   if (!form) return;
   if (form->CurrentUIType().IsClearStack) ClearStackArray();
   if (!form->isActive() && !KeptOutOfOpenedNames().contains(key)) {
-    GameDataSystem* data = GameEntry::GameDataManager();
+    GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
     GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;
     if (globals && !globals->IsFreezeUI) SetUIFromNames(key);
   }
@@ -446,13 +446,13 @@ void UIFSMManager::AddAssetFileLoader(std::string_view key, AssetFileLoader* loa
 // ---- the mask around loads
 
 void UIFSMManager::_StartPreLoad(std::function<void()> action) {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (ui) ui->FadeInUIMask(std::move(action));
   else action();  // no facade, no mask to wait for
 }
 
 void UIFSMManager::_EndPreLoad() {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (ui) ui->FadeOutUIMask();
 }
 

@@ -6,8 +6,8 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The popup registered now: the click reaches the form through the framework,
 // so a click that outlives an unloaded form finds nothing.
 UISample* Registered() {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   return fsm ? dynamic_cast<UISample*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UISample)))) : nullptr;
 }

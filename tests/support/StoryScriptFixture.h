@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/runner/AVGActionManager.h"
 #include "src/story/runner/AVGModule.h"

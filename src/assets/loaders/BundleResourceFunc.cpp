@@ -6,8 +6,7 @@
 #include "src/assets/preload/ABLoadingSystem.h"
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/core/AppEngine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 
 namespace avg {
 namespace {
@@ -126,9 +125,7 @@ void BundleResourceFunc::RemoveABLoader(std::string_view key) {
 }
 
 void BundleResourceFunc::AddFileLoader(AssetFileLoader* loader) {
-  if (!GameEntry::GEInstance()) return;
-  if (GameSystemManager* systems = GameEntry::GameSystem())
-    if (ABLoadingSystem* loading = systems->ABLoadingSystem()) loading->AddFileLoader(loader);
+  if (ABLoadingSystem* loading = GameRegistry::Get<ABLoadingSystem>()) loading->AddFileLoader(loader);
 }
 
 engine::Routine BundleResourceFunc::LoadFromBundle(engine::Ref<engine::AssetBundle> bundle, std::string assetName,
@@ -151,8 +148,8 @@ AssetFileLoader* BundleResourceFunc::LoadAsset(const std::string& abname, std::s
                      bool isOk, const ResourceObject& result) {
     if (engine::AssetBundle* bundle = result.Bundle()) {
       if (!handle) return;
-      // The registry hosts the wait; outside a running game the resource module does.
-      engine::Component* host = GameEntry::GEInstance();
+      // The registry's owner hosts the wait; outside a running game the resource module does.
+      engine::Component* host = GameRegistry::Owner();
       if (!host) host = KResourceModule::Instance();
       host->StartRoutine(LoadFromBundle(bundle, assetOfBundle, handle));
       return;

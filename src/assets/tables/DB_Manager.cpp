@@ -6,9 +6,8 @@
 #include "src/assets/preload/FilePreLoadInfo.h"
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/assets/loaders/ResourceObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 
 namespace avg {
 
@@ -25,7 +24,7 @@ void DB_Manager::InitData() {
 
 template <typename Row>
 void DB_Manager::LoadData(std::string_view fileName, T_DB<Row>& table) {
-  GamePreloadSystem* queue = GameEntry::GameSystem()->GamePreloadSystem();
+  GamePreloadSystem* queue = GameRegistry::Get<GamePreloadSystem>();
   std::string name(fileName);
   queue->AddPreLoadInfo(std::make_unique<FilePreLoadInfo>(
       ENUM_RESTYPE::bytefile, name, [&table, name](bool ok, const ResourceObject& loaded) {

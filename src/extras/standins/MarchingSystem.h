@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/GameDataSystem.h"
 
 namespace avg {
@@ -14,7 +14,7 @@ class MarchingSystem {
   // unlock main flags (GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK, in order)
   // whose value is 1; false without the game data.
   static bool IsMarchingUnlock() {
-    GameDataSystem* data = GameEntry::GameDataManager();
+    GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
     if (!data) return false;
     for (std::string_view flag : GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK)
       if (data->GetMainDataFlag(flag) == 1) return true;

@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/core/ProcessManager.h"
+#include "src/frame/GameEntry.h"
 #include "src/state/GameDataSystem.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"

@@ -1,7 +1,7 @@
 #include "src/frame/processes/ProcessGameWorld.h"
 
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameGlobalData.h"
 #include "src/story/runner/AVGModule.h"

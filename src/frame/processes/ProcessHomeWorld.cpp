@@ -2,9 +2,9 @@
 
 #include "engine/core/Runtime.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/sdk/SDKManager.h"
 #include "src/screens/title/MainViewSystem.h"
 #include "src/screens/title/UIMain.h"

@@ -1,8 +1,8 @@
 #include "src/frame/processes/ProcessLogo.h"
 
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/frame/GameEntry.h"
 #include "src/screens/logo/uilogo.h"
 #include "src/ui/UIComponent.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Ref.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/frame/GameEntry.h"
 #include "src/story/movie/GameMovie.h"
 
 namespace avg {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/core/IProcessTransfer.h"
+#include "src/state/IProcessTransfer.h"
 
 namespace avg {
 

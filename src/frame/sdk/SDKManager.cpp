@@ -6,10 +6,10 @@
 #include "engine/core/Format.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/core/AppEngine.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/sdk/SDKCenter.h"
 #include "src/ui/GameCommonTextSystem.h"
 

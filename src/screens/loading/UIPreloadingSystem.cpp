@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/screens/loading/UILoadingModel.h"
 #include "src/screens/loading/uiloading.h"
 #include "src/ui/UIComponent.h"
@@ -13,7 +13,7 @@ namespace avg {
 namespace {
 
 UIComponent* Forms() {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) Log::Plain::Error("[UIPreloadingSystem] there is no form facade for the loading indicator");
   return ui;
 }

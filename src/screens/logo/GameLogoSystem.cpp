@@ -1,9 +1,9 @@
 #include "src/screens/logo/GameLogoSystem.h"
 
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/ProcessManager.h"
 #include "src/screens/logo/uilogo.h"
 #include "src/ui/UIComponent.h"
@@ -20,7 +20,7 @@ void GameLogoSystem::LogoSysComplete() {
 }
 
 void GameLogoSystem::ShowLogoUI() {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Plain::Error("[GameLogoSystem] No form facade: the logo form cannot open");
     return;

@@ -5,9 +5,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/WidgetTweens.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/screens/logo/GameLogoSystem.h"
 
 namespace avg {
@@ -69,13 +68,13 @@ void uilogo::RefreshView() {
   while (_index >= 0 && static_cast<std::size_t>(_index) < _logolist.size() && !_logolist[_index].Get()) ++_index;
   if (_index < 0 || static_cast<std::size_t>(_index) >= _logolist.size()) {
     CloseUIForm();
-    GameSystemManager* systems = GameEntry::GameSystem();
-    if (!systems || !systems->GameLogoSystem()) {
+    GameLogoSystem* logos = GameRegistry::Get<GameLogoSystem>();
+    if (!logos) {
       Log::Plain::Error("[uilogo] No logo system: the logos cannot move on");
       return;
     }
     // Leaving the logo process unloads this form: nothing of it is touched after this.
-    systems->GameLogoSystem()->LogoSysComplete();
+    logos->LogoSysComplete();
     return;
   }
   engine::Image* image = _logolist[_index].Get();

@@ -1,8 +1,7 @@
 #include "src/screens/menu/GameQuickMenuSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/menu/UIQuickMenuModel.h"
 #include "src/screens/menu/uiquickmenunew.h"
@@ -52,7 +51,7 @@ void GameQuickMenuSystem::Update(float deltaTime) {
 }
 
 void GameQuickMenuSystem::ShowForm(bool isleft, int viewType) {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Error("[GameQuickMenuSystem] No form facade to show the quick menu");
     return;
@@ -69,22 +68,20 @@ void GameQuickMenuSystem::OpenUIQuickMenu(bool isleft) {
 }
 
 void GameQuickMenuSystem::CloseQuickMenuForm() {
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<uiquickmenunew>();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<uiquickmenunew>();
 }
 
 void GameQuickMenuSystem::OnHideEvent() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (!systems) return;
   // Each window hides its own panels and keeps its full-screen click area,
   // so the next tap on it only brings it back (it is no advance tap).
-  if (TalkSystem* talk = systems->TalkSystem())
+  if (TalkSystem* talk = GameRegistry::Get<TalkSystem>())
     if (UITalk* window = talk->Window(); Shown(window)) window->OnQuickMenuHideHandle();
-  if (MenuSetSystem* menus = systems->MenuSetSystem())
+  if (MenuSetSystem* menus = GameRegistry::Get<MenuSetSystem>())
     if (UIMenuSet* form = menus->Form(); Shown(form)) form->OnQuickMenuHideHandle();
 }
 
 void GameQuickMenuSystem::ShowUIQuickMenu() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   const GameMenuSetting* settings = data ? data->GetgameMenuSetting() : nullptr;
   if (settings && settings->isQuickMenuShow) ShowForm(lastLeft, static_cast<int>(ENUM_QUICKMENU_VIEWTYPE::unfold));
 }

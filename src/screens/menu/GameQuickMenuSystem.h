@@ -5,7 +5,7 @@
 // for its hide button.
 //
 // Created in the system manager's second phase; reached as
-// GameEntry::GameSystem()->GameQuickMenuSystem(). Main thread only.
+// GameRegistry::Get<GameQuickMenuSystem>(). Main thread only.
 #include <functional>
 
 namespace avg {

@@ -2,7 +2,7 @@
 // Opens the in-game menu from the story's menu buttons (the talk window's
 // and the choice form's), unless menus are restricted.
 //
-// Created with the system manager; reached as GameEntry::GameSystem()->GameUIMenuSystem().
+// Created with the system manager; reached as GameRegistry::Get<GameUIMenuSystem>().
 namespace avg {
 
 class GameUIMenuSystem {

@@ -1,17 +1,15 @@
 #include "src/screens/menu/MenuSystem.h"
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
-#include "src/core/IProcessTransfer.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/ui/ENUM_COMMON_TEXTTYPE.h"
 #include "src/ui/GameCommonTextSystem.h"
 
 namespace avg {
 
 void MenuSystem::CloseUIMenu() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  GameCommonTextSystem* text = systems ? systems->GameCommonTextSystem() : nullptr;
+  GameCommonTextSystem* text = GameRegistry::Get<GameCommonTextSystem>();
   if (!text) {
     Log::Error("[MenuSystem] No confirm dialog to ask whether to return to the title");
     return;
@@ -19,8 +17,7 @@ void MenuSystem::CloseUIMenu() {
   // The answer may come after this system has been rebuilt, so it is looked
   // up again when the player answers.
   text->ShowCommonUI(ENUM_COMMON_TEXTTYPE::GameReturnMainConfirm, {}, nullptr, [](bool result, const std::any& data) {
-    GameSystemManager* systems = GameEntry::GameSystem();
-    if (MenuSystem* self = systems ? systems->MenuSystem() : nullptr) self->OnReturnClickCallback(result, data);
+    if (MenuSystem* self = GameRegistry::Get<MenuSystem>()) self->OnReturnClickCallback(result, data);
   });
 }
 

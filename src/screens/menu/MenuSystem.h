@@ -4,7 +4,7 @@
 // key over the talk window); yes tears the story down and starts the title,
 // no leaves everything as it was.
 //
-// Created with the system manager; reached as GameEntry::GameSystem()->MenuSystem().
+// Created with the system manager; reached as GameRegistry::Get<MenuSystem>().
 #include <any>
 
 namespace avg {

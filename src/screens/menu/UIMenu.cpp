@@ -8,8 +8,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/extras/standins/MarchingSystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
@@ -24,8 +23,6 @@
 namespace avg {
 
 namespace {
-
-GameSystemManager* Systems() { return GameEntry::GameSystem(); }
 
 constexpr FormParts kParts{.missingChild = "[UIMenu] The template has no button \"{0}\"",
                            .search = FormParts::Search::Deep};
@@ -44,7 +41,8 @@ void BindPlain(engine::Button* btn, std::function<void()> handler) {
 }
 
 void PlaySpecialSound() {
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, UIMenu::kSpecialButtonSound);
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>())
+    sound->PlaySound(ENUM_SOUNDTYPE::effect, UIMenu::kSpecialButtonSound);
 }
 
 // Screens the menu leads to that this build does not have yet.
@@ -58,7 +56,7 @@ int UIMenu::AniTypeOf(bool chapterUnlocked, bool affectionUnlocked) {
 }
 
 int UIMenu::FeelingState() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (!data) return 0;
   // Route characters 1 to 12, in order.
   static constexpr std::array<std::string_view, 12> kRoster = {
@@ -171,23 +169,23 @@ void UIMenu::OnCloseAniComplete() {
 }
 
 void UIMenu::OnReturnClick() {
-  if (MenuSystem* menu = Systems() ? Systems()->MenuSystem() : nullptr) menu->CloseUIMenu();
+  if (MenuSystem* menu = GameRegistry::Get<MenuSystem>()) menu->CloseUIMenu();
   else Log::Error("[UIMenu] No menu system to ask whether to return to the title");
 }
 
 void UIMenu::OnSettingClick() {
-  if (GameSettingSystem* settings = Systems() ? Systems()->GameSettingSystem() : nullptr)
+  if (GameSettingSystem* settings = GameRegistry::Get<GameSettingSystem>())
     settings->ShowUISetting(ENUM_SETTING_CATALOGUE::GameSetting);
   else Log::Error("[UIMenu] No settings system to open the settings screen");
 }
 
 void UIMenu::OnSaveClick() {
-  if (SaveLoadSystem* saves = Systems() ? Systems()->UISaveLoadSystem() : nullptr) saves->OpenSaveView();
+  if (SaveLoadSystem* saves = GameRegistry::Get<SaveLoadSystem>()) saves->OpenSaveView();
   else Log::Error("[UIMenu] No save and load system to open the save screen");
 }
 
 void UIMenu::OnLoadClick() {
-  if (SaveLoadSystem* saves = Systems() ? Systems()->UISaveLoadSystem() : nullptr) saves->OpenLoadView();
+  if (SaveLoadSystem* saves = GameRegistry::Get<SaveLoadSystem>()) saves->OpenLoadView();
   else Log::Error("[UIMenu] No save and load system to open the load screen");
 }
 

@@ -6,8 +6,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/menu/GameQuickMenuSystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
@@ -20,8 +19,6 @@
 namespace avg {
 
 namespace {
-
-GameSystemManager* Systems() { return GameEntry::GameSystem(); }
 
 constexpr FormParts kParts{.missingChild = "[uiquickmenunew] The template has no \"{0}\" with its part"};
 
@@ -92,42 +89,38 @@ bool uiquickmenunew::IsOnLeft() const {
 }
 
 void uiquickmenunew::Close() {
-  if (GameQuickMenuSystem* quick = Systems() ? Systems()->GameQuickMenuSystem() : nullptr) quick->CloseQuickMenuForm();
+  if (GameQuickMenuSystem* quick = GameRegistry::Get<GameQuickMenuSystem>()) quick->CloseQuickMenuForm();
   else CloseUIForm();
 }
 
 void uiquickmenunew::OnHistoryClick() {
   // The back-log refuses by itself while menus are restricted.
-  if (GameHistorySystem* history = Systems() ? Systems()->HistorySystem() : nullptr) history->OpenHistoryView();
+  if (GameHistorySystem* history = GameRegistry::Get<GameHistorySystem>()) history->OpenHistoryView();
   else Log::Error("[uiquickmenunew] No back-log system to open the back-log");
   Close();
 }
 
 void uiquickmenunew::OnReadClick() {
-  GameSystemManager* systems = Systems();
   // The stored skip kind changes even when the mode cannot (a skip or the
   // pause already holds).
-  if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->ChangeGameSpeedRead();
-  if (AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr) modes->ChangeSpeedMode();
+  if (GameSettingSystem* settings = GameRegistry::Get<GameSettingSystem>()) settings->ChangeGameSpeedRead();
+  if (AVGSpeedModeSystem* modes = GameRegistry::Get<AVGSpeedModeSystem>()) modes->ChangeSpeedMode();
   Close();
 }
 
 void uiquickmenunew::OnForceClick() {
-  GameSystemManager* systems = Systems();
-  if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->ChangeGameSpeedForce();
-  if (AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr) modes->ChangeSpeedMode();
+  if (GameSettingSystem* settings = GameRegistry::Get<GameSettingSystem>()) settings->ChangeGameSpeedForce();
+  if (AVGSpeedModeSystem* modes = GameRegistry::Get<AVGSpeedModeSystem>()) modes->ChangeSpeedMode();
   Close();
 }
 
 void uiquickmenunew::OnAutoClick() {
-  GameSystemManager* systems = Systems();
-  if (AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr) modes->ChangeAutoMode();
+  if (AVGSpeedModeSystem* modes = GameRegistry::Get<AVGSpeedModeSystem>()) modes->ChangeAutoMode();
   Close();
 }
 
 void uiquickmenunew::OnHideClick() {
-  GameSystemManager* systems = Systems();
-  if (GameQuickMenuSystem* quick = systems ? systems->GameQuickMenuSystem() : nullptr) quick->OnHideEvent();
+  if (GameQuickMenuSystem* quick = GameRegistry::Get<GameQuickMenuSystem>()) quick->OnHideEvent();
   Close();
 }
 

@@ -7,8 +7,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
+#include "src/core/Log.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
@@ -18,8 +18,7 @@ namespace avg {
 namespace {
 
 SaveLoadSystem* System() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->UISaveLoadSystem() : nullptr;
+  return GameRegistry::Get<SaveLoadSystem>();
 }
 
 constexpr FormParts kParts{.missingChild = "[SaveLoadItem] The cell template has no \"{0}\" with its part"};

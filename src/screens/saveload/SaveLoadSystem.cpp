@@ -5,17 +5,16 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/IProcess.h"
-#include "src/core/IProcessTransfer.h"
 #include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
 #include "src/screens/saveload/SaveLoadViewModel.h"
 #include "src/screens/saveload/UISaveLoad.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveShowData.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "src/ui/UIComponent.h"
 
@@ -34,8 +33,7 @@ int CurrentProcessType() {
 }
 
 GameCommonTextSystem* Texts() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->GameCommonTextSystem() : nullptr;
+  return GameRegistry::Get<GameCommonTextSystem>();
 }
 
 std::string CommonText(ENUM_COMMON_TEXTTYPE type) {
@@ -45,13 +43,12 @@ std::string CommonText(ENUM_COMMON_TEXTTYPE type) {
 
 // The system as it is when a dialog is answered (it may have been rebuilt).
 SaveLoadSystem* Self() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->UISaveLoadSystem() : nullptr;
+  return GameRegistry::Get<SaveLoadSystem>();
 }
 
 std::optional<GameSaveShowData> SaveInfo(int index) {
   if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) return std::nullopt;
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data ? data->GetSaveInfo(index) : std::nullopt;
 }
 
@@ -59,7 +56,7 @@ std::optional<GameSaveShowData> SaveInfo(int index) {
 
 void SaveLoadSystem::InitData() {
   _saveloadInfoDataDic.clear();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) {
     Log::Error("[SaveLoadSystem] No data tables; the save screens show no chapter names");
     return;
@@ -86,7 +83,7 @@ const SaveLoadShowData& SaveLoadSystem::ChapterEntry(const std::string& key) con
 }
 
 void SaveLoadSystem::OpenSaveView() {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Error("[SaveLoadSystem] No form facade to show the save screen");
     return;
@@ -101,7 +98,7 @@ void SaveLoadSystem::OpenLoadView() {
   _loadDataConvertDic.clear();
   for (int slot = 0, position = 0; slot < GameSystemDefine::SAVEDATA_COUNT; ++slot)
     if (SaveInfo(slot)) _loadDataConvertDic[position++] = slot;
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Error("[SaveLoadSystem] No form facade to show the load screen");
     return;
@@ -180,7 +177,7 @@ void SaveLoadSystem::OnSaveConfirmClick(bool result, const std::any& data) {
 void SaveLoadSystem::OnSaveConfirmSureClick(const SaveLoadItemData& data) { SaveSlot(data.Index); }
 
 bool SaveLoadSystem::CanSave() const {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data && data->CanSaveGameData();
 }
 
@@ -189,7 +186,7 @@ bool SaveLoadSystem::SaveSlot(int index) {
     Log::Error("[SaveLoadSystem] There is no save slot {0}", index);
     return false;
   }
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (!data) {
     Log::Error("[SaveLoadSystem] No game data; slot {0} is not saved", index);
     return false;
@@ -220,7 +217,7 @@ void SaveLoadSystem::OnLoadClick(const std::optional<SaveLoadItemData>& data) {
   const bool fromTitle = process == static_cast<int>(ENUM_PROCESSTYPE::HomeWorld);
   const bool fromStory = process == static_cast<int>(ENUM_PROCESSTYPE::DramaWorld);
   if (!fromTitle && !fromStory) return;
-  if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI<UISaveLoad>();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ForceUnloadUI<UISaveLoad>();
   IProcessTransfer* transfers = IProcessTransfer::Current();
   if (!transfers) {
     Log::Error("[SaveLoadSystem] No process transfer; slot {0} cannot be loaded", data->Index);
@@ -246,7 +243,7 @@ void SaveLoadSystem::OnNoDataCallback(bool result, const std::any&) {
 }
 
 void SaveLoadSystem::OnNoDataConfirmSuccess() {
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UISaveLoad>();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UISaveLoad>();
 }
 
 std::vector<SaveLoadItemData> SaveLoadSystem::GetSaveDataList() const {

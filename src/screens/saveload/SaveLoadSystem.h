@@ -8,7 +8,7 @@
 // current process (title or story).
 //
 // Created in the system manager's second phase, after the tables are read;
-// reached as GameEntry::GameSystem()->UISaveLoadSystem().
+// reached as GameRegistry::Get<SaveLoadSystem>().
 #include <any>
 #include <functional>
 #include <map>
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/core/GameRegistry.h"
 #include "src/screens/saveload/SaveLoadItemData.h"
 #include "src/screens/saveload/SaveLoadShowData.h"
 

@@ -11,9 +11,8 @@
 #include "engine/canvas/ScrollCellSource.h"
 #include "engine/core/GameObject.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/IProcess.h"
 #include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
@@ -35,8 +34,7 @@ constexpr std::array<const char*, 14> kIconKeys{"1", "2", "3", "4",  "5",  "6", 
                                                 "8", "9", "10", "11", "12", "99", "new"};
 
 SaveLoadSystem* System() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->UISaveLoadSystem() : nullptr;
+  return GameRegistry::Get<SaveLoadSystem>();
 }
 
 constexpr FormParts kParts{.missingChild = "[UISaveLoad] The template has no \"{0}\"",
@@ -78,7 +76,7 @@ void UISaveLoad::Collect() {
     ButtonSoundEffect* sound = back->Owner().GetComponent<ButtonSoundEffect>();
     if (!sound) sound = back->Owner().AddComponent<ButtonSoundEffect>();
     sound->AddBtnClick([] {
-      if (UIComponent* ui = GameEntry::UI()) ui->ForceUnloadUI<UISaveLoad>();
+      if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ForceUnloadUI<UISaveLoad>();
     });
   }
   // Taps beside the list land here and do nothing.
@@ -109,7 +107,7 @@ void UISaveLoad::Refresh(const SaveLoadViewModel& viewdata) {
   if (engine::GameObject* item = m_itemPre.Get())
     if (SaveLoadItem* cell = item->GetComponent<SaveLoadItem>()) cell->DataType = viewdata.ViewType;
 
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::RecyclingScrollView* list = m_ScrollView.Get();
   // The cells of the last showing go back before the pool is set up again.
   if (list) list->ClearCells();
@@ -133,7 +131,8 @@ void UISaveLoad::Hiding() {
   BaseUIForm::Hiding();
   // The shown cells are given back first, so the pool disposes of them too.
   if (engine::RecyclingScrollView* list = m_ScrollView.Get()) list->ClearCells();
-  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemovePool(ENUM_POOLTYPE::SaveLoadItem);
+  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+    pools->RemovePool(ENUM_POOLTYPE::SaveLoadItem);
   if (SaveLoadSystem* system = System()) system->ConvertIconFunc = nullptr;
 }
 

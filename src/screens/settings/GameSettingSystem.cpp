@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/core/NumberText.h"
 #include "src/screens/settings/UISetting.h"
@@ -40,7 +39,7 @@ void GameSettingSystem::InitData() {
   _gamesettingdic.clear();
   _voiceMaxSettingDic.clear();
   _voiceMinSettingDic.clear();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) {
     Log::Error("[GameSettingSystem] No data tables: the settings screen has no ranges");
     return;
@@ -70,14 +69,14 @@ std::optional<int> GameSettingSystem::VoiceMinValue(ENUM_VOICESETTING_ITEM item)
 }
 
 GameMenuSetting* GameSettingSystem::Settings() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (!data) Log::Error("[GameSettingSystem] No game data: the change is not stored");
   return data ? data->GetgameMenuSetting() : nullptr;
 }
 
 void GameSettingSystem::ShowUISetting(ENUM_SETTING_CATALOGUE type) {
   _type = type;
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Error("[GameSettingSystem] No form facade to show the settings screen");
     return;
@@ -139,8 +138,7 @@ UISettingViewModel GameSettingSystem::ConvertSettingDataByUI(ENUM_SETTING_CATALO
 }
 
 void GameSettingSystem::ResetUISetting() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;
+  GameCommonTextSystem* texts = GameRegistry::Get<GameCommonTextSystem>();
   if (!texts) {
     Log::Error("[GameSettingSystem] No confirm dialog to ask before a reset; nothing reset");
     return;
@@ -154,7 +152,7 @@ void GameSettingSystem::OnResetUISettingCallback(bool result, const std::any&) {
 }
 
 void GameSettingSystem::OnResetUISettingConfirmSuccess() {
-  if (GameDataSystem* data = GameEntry::GameDataManager()) {
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) {
     data->ResetGameMenuSetting();
     NotifyVolumes();
   }
@@ -286,8 +284,8 @@ void GameSettingSystem::ChangeVolState(bool state) {
 }
 
 void GameSettingSystem::SaveSettingData() {
-  if (GameDataSystem* data = GameEntry::GameDataManager()) data->SaveMainData();
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UISetting>();
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->SaveMainData();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UISetting>();
 }
 
 }  // namespace avg

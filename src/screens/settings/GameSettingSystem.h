@@ -6,7 +6,7 @@
 // a reset restores the defaults the game data built from the same table.
 //
 // Created in the system manager's second phase, after the tables are read;
-// reached as GameEntry::GameSystem()->GameSettingSystem().
+// reached as GameRegistry::Get<GameSettingSystem>().
 #include <any>
 #include <functional>
 #include <map>
@@ -15,6 +15,7 @@
 
 #include "src/assets/tables/S_SettingDefault_DB.h"
 #include "src/state/ENUM_GAMESETTING_ITEM.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 
 namespace avg {

@@ -9,9 +9,8 @@
 #include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/IProcess.h"
 #include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
@@ -25,8 +24,7 @@ namespace avg {
 namespace {
 
 GameSettingSystem* System() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  GameSettingSystem* system = systems ? systems->GameSettingSystem() : nullptr;
+  GameSettingSystem* system = GameRegistry::Get<GameSettingSystem>();
   if (!system) Log::Error("[UISetting] No settings system; the control does nothing");
   return system;
 }

@@ -1,8 +1,7 @@
 #include "src/screens/title/MainViewSystem.h"
 
 #include "engine/core/Runtime.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/extras/standins/MarchingSystem.h"
 #include "src/screens/title/UIMain.h"
@@ -13,7 +12,7 @@
 namespace avg {
 
 void MainViewSystem::ShowUIMain() {
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Error("[MainViewSystem] No form facade to show the title");
     return;
@@ -25,8 +24,7 @@ void MainViewSystem::ShowUIMain() {
 }
 
 void MainViewSystem::ReturnUIMain() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  ::avg::GameCommonTextSystem* text = systems ? systems->GameCommonTextSystem() : nullptr;
+  ::avg::GameCommonTextSystem* text = GameRegistry::Get<GameCommonTextSystem>();
   if (!text) {
     Log::Error("[MainViewSystem] No confirm dialog to ask whether to quit");
     return;
@@ -34,8 +32,7 @@ void MainViewSystem::ReturnUIMain() {
   // The answer may come after this system has been rebuilt, so it is looked
   // up again when the player answers.
   text->ShowCommonUI(ENUM_COMMON_TEXTTYPE::ReturnTip, {}, nullptr, [](bool result, const std::any& data) {
-    GameSystemManager* systems = GameEntry::GameSystem();
-    if (::avg::MainViewSystem* self = systems ? systems->MainViewSystem() : nullptr)
+    if (::avg::MainViewSystem* self = GameRegistry::Get<MainViewSystem>())
       self->OnReturnClickCallback(result, data);
   });
 }

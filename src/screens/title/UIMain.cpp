@@ -7,15 +7,14 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
-#include "src/core/IProcessTransfer.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/settings/GameSettingSystem.h"
 #include "src/screens/title/UIMainAnimatorController.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/title/UIMainViewData.h"
 #include "src/sound/SoundManager.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
 
@@ -98,19 +97,17 @@ void UIMain::OnStartClick() {
 }
 // Offered always: without saves the load screen says there is nothing to load.
 void UIMain::OnLoadClick() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (SaveLoadSystem* saves = systems ? systems->UISaveLoadSystem() : nullptr) saves->OpenLoadView();
+  if (SaveLoadSystem* saves = GameRegistry::Get<SaveLoadSystem>()) saves->OpenLoadView();
   else Log::Error("[UIMain] No save and load system to open the load screen");
 }
 void UIMain::OnSettingClick() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (GameSettingSystem* settings = systems ? systems->GameSettingSystem() : nullptr) settings->Open();
+  if (GameSettingSystem* settings = GameRegistry::Get<GameSettingSystem>()) settings->Open();
   else Log::Error("[UIMain] No settings system to open the settings screen");
 }
 
 void UIMain::OnXingJunLuClick() {
   if (!isMarchingUnLock) return;
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
   NotAvailable("The chapter screen");
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/characters/RoleManager.h"
 
@@ -105,7 +105,7 @@ int RoleAnim::IndexInLayer() const { return OwnerPtr() && Owner().Parent() ? Own
 
 int RoleAnim::CreateUIImg(int layer, bool changeEmotion, int indexInLayer) {
   engine::GameObject& obj = Owner();
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   engine::GameObject* node = canvas ? canvas->GetLayer(layer) : nullptr;
   int index = indexInLayer;
   if (!node) {
@@ -193,7 +193,7 @@ void RoleAnim::InitAnimState(std::string_view name, std::shared_ptr<engine::Text
     anim = name == "eye" ? eyeAnim.Get() : mouthAnim.Get();
     // The character model keeps them for blinking and lip-sync.
     if (anim) {
-      if (RoleManager* roles = GameEntry::RoleManager())
+      if (RoleManager* roles = GameRegistry::Get<RoleManager>())
         roles->AddAnim(m_roleName + (name == "eye" ? "_eye" : "_mouth"), anim);
     }
   } else {

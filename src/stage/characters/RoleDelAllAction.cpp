@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/tweens/TweenAction.h"
@@ -15,6 +14,7 @@
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/story/runner/BatchAction.h"
+#include "src/story/runner/BatchSystem.h"
 
 namespace avg {
 
@@ -28,8 +28,8 @@ std::string RoleDelAllAction::TextOf(float seconds) { return AVGUtils::NumberTex
 void RoleDelAllAction::Do() {
   Log::Plain::Debug(engine::Format("RoleDelAllAction: Do ({0})", args));
   std::vector<std::string> texts;
-  if (RoleManager* roles = GameEntry::RoleManager()) texts = roles->GetDelAllRoleArgs(time);
-  if (CutInManager* cutins = GameEntry::CutInManager())
+  if (RoleManager* roles = GameRegistry::Get<RoleManager>()) texts = roles->GetDelAllRoleArgs(time);
+  if (CutInManager* cutins = GameRegistry::Get<CutInManager>())
     for (std::string& text : cutins->GetAllCutInArgs(time)) texts.push_back(std::move(text));
   AVGModule* module = AVGModule::Current();
   AVGActionManager::TaskList list;
@@ -41,13 +41,12 @@ void RoleDelAllAction::Do() {
     list.push_back(std::move(tween));
   }
   if (module && module->CurAM()) {
-    GameSystemManager* systems = GameEntry::GameSystem();
-    list.push_back(std::make_unique<BatchAction>(std::move(members), systems ? systems->BatchSystem() : nullptr));
+    list.push_back(std::make_unique<BatchAction>(std::move(members), GameRegistry::Get<BatchSystem>()));
     module->AddActionListLaterCurrentAction(std::move(list));
   } else if (!texts.empty()) {
     Log::Plain::Error("RoleDelAllAction: no task list to hold the removals; the characters stay");
   }
-  if (RoleManager* roles = GameEntry::RoleManager()) roles->ClearAnim();
+  if (RoleManager* roles = GameRegistry::Get<RoleManager>()) roles->ClearAnim();
   state = ActionState::Complete;
   if (!m_straight) ReportEnd();
 }

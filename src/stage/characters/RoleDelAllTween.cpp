@@ -1,8 +1,8 @@
 #include "src/stage/characters/RoleDelAllTween.h"
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/tweens/ENUM_TWEEN_PARAMNAME.h"
 #include "src/stage/characters/RoleManager.h"
@@ -17,8 +17,8 @@ RoleDelAllTween::~RoleDelAllTween() {
 
 std::vector<std::string> RoleDelAllTween::RemovalTexts(float time) {
   std::vector<std::string> texts;
-  if (RoleManager* roles = GameEntry::RoleManager()) texts = roles->GetDelAllRoleArgs(time);
-  if (CutInManager* cutins = GameEntry::CutInManager())
+  if (RoleManager* roles = GameRegistry::Get<RoleManager>()) texts = roles->GetDelAllRoleArgs(time);
+  if (CutInManager* cutins = GameRegistry::Get<CutInManager>())
     for (std::string& text : cutins->GetAllCutInArgs(time)) texts.push_back(std::move(text));
   const std::string imme = TweenArgs::ConvertTweenArgToStr(ENUM_TWEEN_PARAMNAME::Imme, true);
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) texts[i] = engine::Format("{0} {1}", texts[i], imme);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Format.h"
 #include "engine/tween/Tween.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
@@ -26,7 +26,7 @@ void RoleDelTween::Execute() {
     OnTweenComplete();
     return;
   }
-  if (GameSaveDataCommandManager* state = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* state = GameRegistry::Get<GameSaveDataCommandManager>())
     state->RemoveRoleCommandInfo(_args->RoleName);
   engine::GameObject* target = _target.Get();
   RoleAnim* anim = RoleAnim::Of(target);
@@ -58,7 +58,8 @@ void RoleDelTween::TweenDispose() {
   if (RolePoolSystem* pool = RoleTweenStage::Pool()) pool->DeleteRoleObj(name);
   RoleManager* roles = RoleTweenStage::Roles();
   if (roles) roles->RemoveRoleComplete(name);
-  if (GameSaveDataCommandManager* state = GameEntry::GameCommandDataMgr()) state->RemoveRoleCommandInfo(name);
+  if (GameSaveDataCommandManager* state = GameRegistry::Get<GameSaveDataCommandManager>())
+    state->RemoveRoleCommandInfo(name);
   if (roles) roles->RemoveCharaABLoader(name);
 }
 

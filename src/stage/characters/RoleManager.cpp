@@ -7,9 +7,8 @@
 #include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/characters/RawImageAnim.h"
 #include "src/stage/characters/RoleDelAllAction.h"
 #include "src/stage/characters/RolePoolSystem.h"
@@ -39,7 +38,7 @@ std::string Join(std::initializer_list<std::string> pairs) {
   return out;
 }
 
-DB_Manager* Tables() { return GameEntry::DBManager(); }
+DB_Manager* Tables() { return GameRegistry::Get<DB_Manager>(); }
 
 }  // namespace
 
@@ -198,8 +197,7 @@ void RoleManager::ClearAllRole() {
       if (loader) loader->Release();
   m_RoleArgsDic.clear();
   _charaLoaderDic.clear();
-  if (GameSystemManager* systems = GameEntry::GameSystem())
-    if (RolePoolSystem* pool = systems->RolePoolSystem()) pool->DeleteAllRoleObj();
+  if (RolePoolSystem* pool = GameRegistry::Get<RolePoolSystem>()) pool->DeleteAllRoleObj();
   _charaIndex = 0;
   // Counts a show added before its load finished are forgotten below without
   // a release: only the bundles of recorded loads are given back.
@@ -216,7 +214,7 @@ void RoleManager::AddRoleArgs(RoleEmoArgsPtr args) {
   if (!args) return;
   const std::string name = args->RoleName;
   m_RoleArgsDic.insert_or_assign(name, args);
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
     record->AddRoleCommandInfo(name, args->ToString());
 }
 

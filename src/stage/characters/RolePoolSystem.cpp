@@ -1,8 +1,8 @@
 #include "src/stage/characters/RolePoolSystem.h"
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/ui/ObjectPoolComponent.h"
 
 namespace avg {
@@ -12,7 +12,7 @@ engine::GameObject* RolePoolSystem::GetRoleObj(std::string_view name) {
     if (engine::GameObject* obj = it->second.Get()) return obj;
     m_RoleObjDic.erase(it);  // destroyed under us (a scene teardown): draw a new one
   }
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::Role) : nullptr;
   if (!obj) {
     Log::Plain::Error(engine::Format("[RolePoolSystem] no object for the character \"{0}\": the Role pool gave none",
@@ -30,14 +30,15 @@ void RolePoolSystem::DeleteRoleObj(std::string_view name, const std::function<vo
   engine::GameObject* obj = it->second.Get();
   m_RoleObjDic.erase(it);
   if (obj)
-    if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemoveObject(ENUM_POOLTYPE::Role, obj);
+    if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+      pools->RemoveObject(ENUM_POOLTYPE::Role, obj);
   if (done) done();
 }
 
 void RolePoolSystem::DeleteAllRoleObj() {
   auto objects = std::move(m_RoleObjDic);
   m_RoleObjDic.clear();
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   for (auto& [name, ref] : objects)
     if (engine::GameObject* obj = ref.Get(); obj && pools) pools->RemoveObject(ENUM_POOLTYPE::Role, obj);
 }

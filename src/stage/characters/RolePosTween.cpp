@@ -2,8 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/tween/Tween.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -14,11 +13,10 @@ namespace avg {
 
 // ---- shared by the character tweens
 
-RoleManager* RoleTweenStage::Roles() { return GameEntry::RoleManager(); }
+RoleManager* RoleTweenStage::Roles() { return GameRegistry::Get<RoleManager>(); }
 
 RolePoolSystem* RoleTweenStage::Pool() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->RolePoolSystem() : nullptr;
+  return GameRegistry::Get<RolePoolSystem>();
 }
 
 RoleEmoArgsPtr RoleTweenStage::Record(std::string_view name) {
@@ -33,7 +31,7 @@ engine::GameObject* RoleTweenStage::Object(std::string_view name) {
 
 void RoleTweenStage::Keep(std::string_view name, const RoleEmoArgsPtr& record) {
   if (!record || Record(name) != record) return;
-  if (GameSaveDataCommandManager* state = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* state = GameRegistry::Get<GameSaveDataCommandManager>())
     state->UpdateRoleCommandInfo(name, record->ToString());
   if (RoleManager* roles = Roles()) roles->UpdateRoleArgs(name, record);
 }

@@ -8,9 +8,8 @@
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
@@ -22,7 +21,7 @@ namespace avg {
 
 namespace {
 
-RoleManager* Roles() { return GameEntry::RoleManager(); }
+RoleManager* Roles() { return GameRegistry::Get<RoleManager>(); }
 
 }  // namespace
 
@@ -69,11 +68,10 @@ void ShowRoleExtAction::PreLoad() {
   if (!m_valid || m_preloaded) return;
   m_preloaded = true;
   const RoleEmoArgs& r = *_RoleEmoArgs;
-  if (GameSystemManager* systems = GameEntry::GameSystem())
-    if (GamePreloadAsyncSystem* queue = systems->GamePreloadAsyncSystem()) {
-      if (!r.BodyABName.empty()) queue->AddPreLoadInfo(ENUM_RESTYPE::role, r.BodyABName);
-      if (!r.FaceABName.empty()) queue->AddPreLoadInfo(ENUM_RESTYPE::role, r.FaceABName);
-    }
+  if (GamePreloadAsyncSystem* queue = GameRegistry::Get<GamePreloadAsyncSystem>()) {
+    if (!r.BodyABName.empty()) queue->AddPreLoadInfo(ENUM_RESTYPE::role, r.BodyABName);
+    if (!r.FaceABName.empty()) queue->AddPreLoadInfo(ENUM_RESTYPE::role, r.FaceABName);
+  }
   if (RoleManager* roles = Roles()) {
     roles->AddCharaABRefCount(r.BodyABName);
     roles->AddCharaABRefCount(r.FaceABName);
@@ -249,8 +247,7 @@ float ShowRoleExtAction::ApplyCamArgs(engine::Vec3& p, float& t, float& v) {
 
 void ShowRoleExtAction::Place() {
   RoleEmoArgs& r = *_RoleEmoArgs;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  RolePoolSystem* pool = systems ? systems->RolePoolSystem() : nullptr;
+  RolePoolSystem* pool = GameRegistry::Get<RolePoolSystem>();
   engine::GameObject* obj = pool ? pool->GetRoleObj(r.RoleName) : nullptr;
   if (!obj) return;
   obj->SetActive(true);

@@ -3,7 +3,9 @@
 #include "engine/core/Format.h"
 #include "engine/tween/Tween.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/cutins/CutInStage.h"
+#include "src/state/GameSaveDataCommandManager.h"
 
 namespace avg {
 
@@ -23,7 +25,7 @@ void CutInDelTween::Execute() {
     OnTweenComplete();
     return;
   }
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
     record->RemoveRoleCommandInfo(_args->RoleName);
   engine::RawImage* img = cutin::Picture(_target.Get());
   if (!img) {
@@ -43,7 +45,8 @@ void CutInDelTween::TweenDispose() {
   const std::string group = _args->RoleName;
   if (CutInPoolSystem* pool = cutin::Pool()) pool->DeleteCutInObj(group);
   if (CutInManager* model = cutin::Model()) model->RemoveCutInComplete(group);
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr()) record->RemoveRoleCommandInfo(group);
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
+    record->RemoveRoleCommandInfo(group);
 }
 
 }  // namespace avg

@@ -4,9 +4,8 @@
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
 #include "src/stage/cutins/CutInShowAction.h"
 #include "src/stage/StageActions.h"
@@ -20,11 +19,10 @@ namespace {
 
 using P = ENUM_TWEEN_PARAMNAME;
 
-GameSaveDataCommandManager* Records() { return GameEntry::GameCommandDataMgr(); }
+GameSaveDataCommandManager* Records() { return GameRegistry::Get<GameSaveDataCommandManager>(); }
 
 CutInPoolSystem* Pool() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->CutInPoolSystem() : nullptr;
+  return GameRegistry::Get<CutInPoolSystem>();
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ CutInManager::~CutInManager() {
 
 void CutInManager::InitData() {
   m_CutInDic.clear();
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   for (const auto& [id, row] : db->CutInResourceDB.DataDictionary()) {
     const auto unfit = [](const std::string& s) { return s.empty() || s.find('=') != std::string::npos; };

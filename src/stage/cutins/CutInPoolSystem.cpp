@@ -2,8 +2,8 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/ui/ObjectPoolComponent.h"
 
 namespace avg {
@@ -13,7 +13,7 @@ engine::GameObject* CutInPoolSystem::GetCutInObj(std::string_view name) {
     if (engine::GameObject* obj = it->second.Get(); obj && !obj->DestroyRequested()) return obj;
     m_CutInObjDic.erase(it);  // destroyed under us (a scene teardown): draw a new one
   }
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::CutIn) : nullptr;
   if (!obj) {
     Log::Plain::Error(engine::Format("[CutInPoolSystem] no object for cut-in group \"{0}\": the CutIn pool gave none",
@@ -34,7 +34,8 @@ void CutInPoolSystem::GiveBack(engine::GameObject* obj) {
       img->SetTexture(nullptr);
       img->SetAlpha(0);
     }
-  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemoveObject(ENUM_POOLTYPE::CutIn, obj);
+  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+    pools->RemoveObject(ENUM_POOLTYPE::CutIn, obj);
 }
 
 void CutInPoolSystem::DeleteCutInObj(std::string_view name, const std::function<void()>& func) {

@@ -6,9 +6,8 @@
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
@@ -52,8 +51,7 @@ CutInShowAction::~CutInShowAction() {
 void CutInShowAction::PreLoad() {
   if (!m_valid || _CutInArgs.CutInPath.empty() || m_preloaded) return;
   m_preloaded = true;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (GamePreloadAsyncSystem* queue = systems ? systems->GamePreloadAsyncSystem() : nullptr) {
+  if (GamePreloadAsyncSystem* queue = GameRegistry::Get<GamePreloadAsyncSystem>()) {
     queue->AddPreLoadInfo(ENUM_RESTYPE::role, _CutInArgs.CutInPath);
   } else if (!BundleResourceFunc::IsHasABLoader(ENUM_RESTYPE::role, _CutInArgs.CutInPath)) {
     // No preload queue to go through: open the bundle here, so the wait
@@ -102,7 +100,7 @@ void CutInShowAction::Prepare() {
 
 void CutInShowAction::Do() {
   Log::Plain::Debug(engine::Format("CutInShowAction: Do ({0})", args));
-  CutInManager* manager = GameEntry::CutInManager();
+  CutInManager* manager = GameRegistry::Get<CutInManager>();
   if (m_valid && _CutInTex) {
     CreateCutInImg(_CutInArgs, _CutInTex);
     _CutInArgs.ArgsType = ENUM_CUTINARGS_TYPE::ShowCutIn;
@@ -134,8 +132,7 @@ void CutInShowAction::Do() {
 }
 
 bool CutInShowAction::CreateCutInImg(CutInArgs& a, const std::shared_ptr<engine::Texture>& tex) {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  CutInPoolSystem* pool = systems ? systems->CutInPoolSystem() : nullptr;
+  CutInPoolSystem* pool = GameRegistry::Get<CutInPoolSystem>();
   engine::GameObject* obj = pool ? pool->GetCutInObj(a.GroupName) : nullptr;
   if (!obj) {
     Log::Plain::Error(engine::Format("CutInShowAction: no object for cut-in group \"{0}\"; not placed", a.GroupName));
@@ -166,7 +163,7 @@ bool CutInShowAction::CreateCutInImg(CutInArgs& a, const std::shared_ptr<engine:
 
   // Parented first, then placed: the position and scale are local to the
   // layer node whatever the pool's or the camera's transform is now.
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   engine::GameObject* layer = canvas ? canvas->GetLayer(a.Layer) : nullptr;
   if (a.ArgsType == ENUM_CUTINARGS_TYPE::ShowCutIn) {
     if (!layer) {

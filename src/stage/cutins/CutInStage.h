@@ -6,8 +6,7 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -15,11 +14,10 @@
 namespace avg::cutin {
 
 inline CutInPoolSystem* Pool() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->CutInPoolSystem() : nullptr;
+  return GameRegistry::Get<CutInPoolSystem>();
 }
 
-inline CutInManager* Model() { return GameEntry::CutInManager(); }
+inline CutInManager* Model() { return GameRegistry::Get<CutInManager>(); }
 
 // The raw image of the object's child "Role"; null when it has none.
 inline engine::RawImage* Picture(engine::GameObject* obj) {
@@ -35,7 +33,7 @@ void Rewrite(std::string_view group, F&& change) {
   CutInArgs* args = model ? model->GetCutInArgs(group) : nullptr;
   if (!args) return;
   change(*args);
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
     record->UpdateRoleCommandInfo(group, args->ToString());
 }
 

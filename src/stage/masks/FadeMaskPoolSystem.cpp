@@ -2,8 +2,8 @@
 
 #include "engine/core/Format.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/tweens/BaseTween.h"
 #include "src/stage/masks/UIFadeMask.h"
 #include "src/ui/ObjectPoolComponent.h"
@@ -31,7 +31,7 @@ engine::GameObject* FadeMaskPoolSystem::GetFadeMask(int layer) {
     Log::Plain::Error(engine::Format("FadeMaskPoolSystem: no stage layer {0}; no fade mask", layer));
     return nullptr;
   }
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::GameObject* mask = pools ? pools->GetObject(ENUM_POOLTYPE::FadeMask) : nullptr;
   if (!mask) {
     Log::Plain::Error(engine::Format("FadeMaskPoolSystem: the fade-mask pool gave no object for layer {0}", layer));
@@ -53,7 +53,8 @@ engine::GameObject* FadeMaskPoolSystem::GetFadeMask(int layer) {
 void FadeMaskPoolSystem::Return(engine::GameObject* mask) {
   if (!mask) return;
   if (UIFadeMask* component = mask->GetComponent<UIFadeMask>()) component->Reset();
-  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemoveObject(ENUM_POOLTYPE::FadeMask, mask);
+  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+    pools->RemoveObject(ENUM_POOLTYPE::FadeMask, mask);
 }
 
 void FadeMaskPoolSystem::RemoveFadeMask(int layer) {

@@ -1,7 +1,7 @@
 #include "src/stage/masks/SlideMaskPoolSystem.h"
 
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/masks/UISlideMask.h"
 #include "src/ui/ObjectPoolComponent.h"
 
@@ -21,7 +21,7 @@ engine::GameObject* ImageOf(engine::GameObject* root) {
 void SlideMaskPoolSystem::Init() { m_SlideMaskQueue.clear(); }
 
 engine::GameObject* SlideMaskPoolSystem::GetSlideMask(engine::GameObject* parent) {
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::GameObject* root = pools ? pools->GetObject(ENUM_POOLTYPE::SlideMask) : nullptr;
   if (!root) {
     Log::Plain::Error("SlideMaskPoolSystem: the slide-mask pool gave no object");
@@ -45,7 +45,8 @@ engine::GameObject* SlideMaskPoolSystem::GetCurSlideMask() const {
 void SlideMaskPoolSystem::RemoveSlideMask(engine::GameObject* root) {
   if (!root) return;
   if (UISlideMask* mask = root->GetComponent<UISlideMask>()) mask->Reset();
-  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemoveObject(ENUM_POOLTYPE::SlideMask, root);
+  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+    pools->RemoveObject(ENUM_POOLTYPE::SlideMask, root);
   if (!m_SlideMaskQueue.empty()) m_SlideMaskQueue.pop_front();
 }
 

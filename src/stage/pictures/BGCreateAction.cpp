@@ -3,9 +3,8 @@
 #include "engine/core/Format.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
 #include "src/state/GameDataSystem.h"
@@ -29,10 +28,10 @@ BGCreateAction::~BGCreateAction() { *m_alive = false; }
 void BGCreateAction::PreLoad() {
   if (!m_valid || bgArgs.Path.empty() || m_preloaded) return;
   m_preloaded = true;
-  if (GameSystemManager* systems = GameEntry::GameSystem())
-    if (GamePreloadAsyncSystem* queue = systems->GamePreloadAsyncSystem())
-      queue->AddPreLoadInfo(ENUM_RESTYPE::image, bgArgs.ABName);
-  if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->AddBGABRef(bgArgs.BGSeed, bgArgs.ABName);
+  if (GamePreloadAsyncSystem* queue = GameRegistry::Get<GamePreloadAsyncSystem>())
+    queue->AddPreLoadInfo(ENUM_RESTYPE::image, bgArgs.ABName);
+  if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>())
+    canvas->AddBGABRef(bgArgs.BGSeed, bgArgs.ABName);
 }
 
 void BGCreateAction::Prepare() {
@@ -53,7 +52,8 @@ void BGCreateAction::Prepare() {
   ActionLoadingState = LoadingState::Loading;
   // Counted also when another command's preload brought the bundle in, so it
   // is never given back while this background still shows it.
-  if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->AddBGABRef(bgArgs.BGSeed, bgArgs.ABName);
+  if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>())
+    canvas->AddBGABRef(bgArgs.BGSeed, bgArgs.ABName);
   AssetFileLoader* loader = BundleResourceFunc::LoadImage(
       bgArgs.ABName, bgArgs.Path, [this, alive = m_alive](bool ok, const ResourceObject& result) {
         if (!*alive) return;
@@ -63,18 +63,19 @@ void BGCreateAction::Prepare() {
                                            bgArgs.Path, bgArgs.ABName));
         ActionLoadingState = LoadingState::Complete;
       });
-  if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->AddBGLoader(bgArgs.BGSeed, loader);
+  if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>())
+    canvas->AddBGLoader(bgArgs.BGSeed, loader);
   else if (loader) loader->Release();
 }
 
 void BGCreateAction::Do() {
   Log::Plain::Debug(engine::Format("BGCreateAction: Do ({0})", args));
   if (m_valid) {
-    if (BackCanvasComponent* canvas = GameEntry::BackCanvas())
+    if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>())
       canvas->BGSet(bgArgs.BGSeed, tex2d, bgArgs.Alpha, bgArgs.PosX, bgArgs.PosY, bgArgs.Width, bgArgs.Height,
                     bgArgs.RotateX, bgArgs.RotateY, bgArgs.ImgID, bgArgs.Size);
     StageRecord::AddBG(bgArgs.BGSeed, bgArgs.ToString());
-    if (GameDataSystem* data = GameEntry::GameDataManager()) data->UnlockCG(bgArgs.ImgID);
+    if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->UnlockCG(bgArgs.ImgID);
   }
   ReportEnd();
   state = ActionState::Complete;

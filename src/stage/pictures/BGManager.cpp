@@ -7,9 +7,8 @@
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_ImageResource_DB.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/pictures/BGPoolSystem.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
@@ -19,8 +18,7 @@ namespace avg {
 namespace {
 
 BGPoolSystem* Pool() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->BGPoolSystem() : nullptr;
+  return GameRegistry::Get<BGPoolSystem>();
 }
 
 }  // namespace
@@ -81,10 +79,10 @@ void BGManager::Execute(int seed, std::shared_ptr<engine::Texture> tex, float al
     bg->SetLocalEuler({(rotatey - 1) * 90.0f, (rotatex - 1) * 90.0f, 0});
 
     // Every new background cancels the main camera's offset and zoom.
-    if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->ResetCanvasPlacement();
+    if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>()) canvas->ResetCanvasPlacement();
     StageRecord::Remove(ENUM_SAVE_COMMAND::MainCamera);
 
-    if (DB_Manager* db = GameEntry::DBManager()) {
+    if (DB_Manager* db = GameRegistry::Get<DB_Manager>()) {
       if (const S_ImageResource_DB* row = db->ImageResourceDB.GetData(imgid)) {
         CurBGShowArgs.RealSizeX = row->RealSizeWidth;
         CurBGShowArgs.RealSizeY = row->RealSizeHeght;

@@ -1,8 +1,8 @@
 #include "src/stage/pictures/BGPoolSystem.h"
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/ui/ObjectPoolComponent.h"
 
 namespace avg {
@@ -13,7 +13,7 @@ engine::GameObject* BGPoolSystem::GetBGObj(int seed) {
     if (engine::GameObject* obj = it->second.Get()) return obj;
     m_BGObjDic.erase(it);  // destroyed under us (a scene teardown): draw a new one
   }
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::GameObject* obj = pools ? pools->GetObject(ENUM_POOLTYPE::BG) : nullptr;
   if (!obj) {
     Log::Plain::Error(engine::Format("[BGPoolSystem] no background object for seed {0}: the BG pool gave none", seed));
@@ -30,7 +30,8 @@ void BGPoolSystem::DeleteBGObj(std::string_view name) {
   engine::GameObject* obj = it->second.Get();
   m_BGObjDic.erase(it);
   if (!obj) return;
-  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemoveObject(ENUM_POOLTYPE::BG, obj);
+  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+    pools->RemoveObject(ENUM_POOLTYPE::BG, obj);
 }
 
 }  // namespace avg

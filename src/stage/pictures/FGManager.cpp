@@ -5,8 +5,8 @@
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_ImageResource_DB.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 
 namespace avg {
@@ -40,7 +40,7 @@ void FGManager::Execute(std::shared_ptr<engine::Texture> tex, std::uint32_t imgi
 }
 
 void FGManager::Execute(std::shared_ptr<engine::Texture> tex, int layer, std::uint32_t imgid, float alpha) {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   engine::GameObject* node = canvas ? canvas->GetLayer(layer) : nullptr;
   if (!node) {
     // Without a layer node the picture would leave the stage: it stays in its group.
@@ -57,7 +57,7 @@ void FGManager::Show(std::shared_ptr<engine::Texture> tex, engine::GameObject* p
   if (!img) return;
   engine::GameObject& pic = img->Owner();
   const S_ImageResource_DB* row = nullptr;
-  if (DB_Manager* db = GameEntry::DBManager()) row = db->ImageResourceDB.GetData(imgid);
+  if (DB_Manager* db = GameRegistry::Get<DB_Manager>()) row = db->ImageResourceDB.GetData(imgid);
   if (tex) {
     if (parent) pic.SetParent(parent, false);
     engine::Color c = img->GetColor();

@@ -6,9 +6,8 @@
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
 
@@ -61,14 +60,13 @@ ImageCreateAction::~ImageCreateAction() {
 void ImageCreateAction::PreLoad() {
   if (path.empty() || m_preloaded) return;
   m_preloaded = true;
-  if (GameSystemManager* systems = GameEntry::GameSystem())
-    if (GamePreloadAsyncSystem* queue = systems->GamePreloadAsyncSystem())
-      queue->AddPreLoadInfo(ENUM_RESTYPE::image, abname);
+  if (GamePreloadAsyncSystem* queue = GameRegistry::Get<GamePreloadAsyncSystem>())
+    queue->AddPreLoadInfo(ENUM_RESTYPE::image, abname);
 }
 
 void ImageCreateAction::Prepare() {
   if (m_loadStarted) return;
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (path.empty()) {
     if (canvas) canvas->SetImgLoadCompleteState(1);
     ActionLoadingState = LoadingState::Complete;
@@ -93,7 +91,7 @@ void ImageCreateAction::Prepare() {
         if (error)
           Log::Plain::Error(
               engine::Format("ImageCreateAction: the picture \"{0}\" of bundle \"{1}\" did not load", path, abname));
-        if (BackCanvasComponent* c = GameEntry::BackCanvas()) c->SetImgLoadCompleteState(1);
+        if (BackCanvasComponent* c = GameRegistry::Get<BackCanvasComponent>()) c->SetImgLoadCompleteState(1);
         ActionLoadingState = LoadingState::Complete;
         // A picture no layer keeps: the texture is held, the loader goes back.
         if (m_ownLoader) {
@@ -101,7 +99,7 @@ void ImageCreateAction::Prepare() {
           m_ownLoader = nullptr;
         }
       });
-  canvas = GameEntry::BackCanvas();
+  canvas = GameRegistry::Get<BackCanvasComponent>();
   if (canvas && m_name == "Item") {
     canvas->AddItemABName(abname);
     canvas->AddItemFileLoader(loader);
@@ -115,7 +113,7 @@ void ImageCreateAction::Prepare() {
 
 void ImageCreateAction::Do() {
   Log::Plain::Debug(engine::Format("ImageCreateAction: Do ({0})", args));
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (m_name == "Fg") {
     if (canvas) {
       if (m_hasLayer) canvas->FGSet(tex2d, static_cast<int>(layer), imgid, alpha);

@@ -2,8 +2,8 @@
 
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 
 namespace avg {
@@ -48,7 +48,7 @@ void ItemManager::Execute(std::shared_ptr<engine::Texture> tex, float alpha, flo
     img->Owner().SetSizeDelta({w, h});
     node->SetLocalPosition({posx, posy, 0});
     node->SetLocalScale({1, 1, 1});
-    BackCanvasComponent* canvas = GameEntry::BackCanvas();
+    BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
     if (engine::GameObject* layerNode = canvas ? canvas->GetLayer(static_cast<int>(layer)) : nullptr)
       node->SetParent(layerNode, true);
   }

@@ -2,7 +2,7 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/tween/Tween.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/pictures/BGActionArgs.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
@@ -10,7 +10,7 @@
 namespace avg {
 
 engine::GameObject* BGTween::GetTarget() {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   BGManager* bg = canvas ? canvas->BgMgr() : nullptr;
   if (!bg) return nullptr;
   _bgseed = bg->CurBGSeed;
@@ -24,7 +24,7 @@ void BGTween::Execute() {
     CannotStart("no background to move");
     return;
   }
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   BGManager* bg = canvas ? canvas->BgMgr() : nullptr;
   // The shown size of the picture is the base the scale applies to.
   const engine::Vec2 size = target->SizeDelta();

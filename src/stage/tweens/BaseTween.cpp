@@ -2,8 +2,8 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
@@ -80,41 +80,44 @@ engine::Tween BaseTween::RawImageFade(engine::RawImage* image, float alpha) cons
 // ---- the back canvas and the record
 
 engine::GameObject* TweenStage::Layer(int layer) {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   return canvas ? canvas->GetLayer(layer) : nullptr;
 }
 
 void TweenStage::RaiseLayerGroup() {
-  if (BackCanvasComponent* canvas = GameEntry::BackCanvas()) canvas->UpdateChildLayer(static_cast<int>(ENUM_BACKCANVAS_CHILD::LAYER));
+  if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>())
+    canvas->UpdateChildLayer(static_cast<int>(ENUM_BACKCANVAS_CHILD::LAYER));
 }
 
 engine::Vec3 TweenStage::CanvasScale() {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   engine::GameObject* node = canvas ? canvas->BackCanvasTransf() : nullptr;
   return node ? node->LocalScale() : engine::Vec3{1, 1, 1};
 }
 
 bool TweenStage::PictureLoaded() {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   return !canvas || canvas->GetImgLoadCompleteState() == 1;
 }
 
 void TweenRecord::AddFadeOut(int layer, std::string_view text) {
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr()) record->AddFadeOutCommandInfo(layer, text);
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
+    record->AddFadeOutCommandInfo(layer, text);
 }
 void TweenRecord::RemoveFadeOut(int layer) {
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr()) record->RemoveFadeOutCommandInfo(layer);
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
+    record->RemoveFadeOutCommandInfo(layer);
 }
 bool TweenRecord::HasFadeOut(int layer) {
-  const GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr();
+  const GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>();
   return record && record->HasFadeOutCommandInfo(layer);
 }
 void TweenRecord::AddSlide(std::string_view text) {
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
     record->AddCommandInfo(ENUM_SAVE_COMMAND::SlideTween, text);
 }
 void TweenRecord::RemoveSlide() {
-  if (GameSaveDataCommandManager* record = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* record = GameRegistry::Get<GameSaveDataCommandManager>())
     record->RemoveCommandInfo(ENUM_SAVE_COMMAND::SlideTween);
 }
 

@@ -3,8 +3,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
 #include "engine/tween/WidgetTweens.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/SlideMaskPoolSystem.h"
 #include "src/stage/masks/UIFadeMask.h"
@@ -14,12 +13,10 @@ namespace avg {
 namespace {
 
 FadeMaskPoolSystem* FadeMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->FadeMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<FadeMaskPoolSystem>();
 }
 SlideMaskPoolSystem* SlideMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->SlideMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<SlideMaskPoolSystem>();
 }
 
 }  // namespace

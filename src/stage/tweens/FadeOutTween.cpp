@@ -4,8 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/tween/WidgetTweens.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/UIFadeMask.h"
 
@@ -14,8 +13,7 @@ namespace avg {
 namespace {
 
 FadeMaskPoolSystem* FadeMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->FadeMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<FadeMaskPoolSystem>();
 }
 
 }  // namespace

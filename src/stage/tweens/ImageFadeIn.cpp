@@ -3,7 +3,7 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/tween/Tween.h"
 #include "src/assets/tables/ENUM_IMAGE_TYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/pictures/BGActionArgs.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
@@ -13,7 +13,7 @@ namespace avg {
 namespace {
 
 engine::GameObject* PictureOf(int imageType, int seed) {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (!canvas) return nullptr;
   switch (static_cast<ENUM_IMAGE_TYPE>(imageType)) {
     case ENUM_IMAGE_TYPE::Item: return canvas->ItemMgr() ? canvas->ItemMgr()->ItemImgTransf() : nullptr;
@@ -47,7 +47,7 @@ void ImageFadeIn::Execute() {
   } else {
     Track(RawImageFade(img, alpha).SetDelay(_args->DelayTime), [this] { OnImageFadeInComplete(); });
   }
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (!canvas) return;
   switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
     case ENUM_IMAGE_TYPE::Item: canvas->UpdateChildLayer(static_cast<int>(ENUM_BACKCANVAS_CHILD::LAYER)); break;

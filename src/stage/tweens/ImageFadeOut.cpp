@@ -3,14 +3,14 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/tween/Tween.h"
 #include "src/assets/tables/ENUM_IMAGE_TYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
 
 namespace avg {
 
 engine::GameObject* ImageFadeOut::GetTarget() {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (!canvas || !_args) return nullptr;
   switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
     case ENUM_IMAGE_TYPE::Item: return canvas->ItemMgr() ? canvas->ItemMgr()->ItemImgTransf() : nullptr;
@@ -24,7 +24,7 @@ engine::GameObject* ImageFadeOut::GetTarget() {
 }
 
 void ImageFadeOut::Execute() {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   _bgseed = canvas && canvas->BgMgr() ? canvas->BgMgr()->CurBGSeed : -1;
   BaseTween::Execute();
   engine::GameObject* target = _target.Get();
@@ -61,7 +61,7 @@ void ImageFadeOut::OnImageFadeOutComplete() {
 }
 
 void ImageFadeOut::TweenDispose() {
-  BackCanvasComponent* canvas = GameEntry::BackCanvas();
+  BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (!canvas || !_args) return;
   switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
     case ENUM_IMAGE_TYPE::BG: canvas->BGRemoveWhenCovered(_bgseed); break;

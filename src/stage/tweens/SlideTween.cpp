@@ -3,9 +3,9 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/AppEngine.h"
+#include "src/core/GameRegistry.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/SlideMaskPoolSystem.h"
 #include "src/story/runner/AVGUtils.h"
@@ -15,12 +15,10 @@ namespace avg {
 namespace {
 
 SlideMaskPoolSystem* SlideMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->SlideMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<SlideMaskPoolSystem>();
 }
 FadeMaskPoolSystem* FadeMasks() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->FadeMaskPoolSystem() : nullptr;
+  return GameRegistry::Get<FadeMaskPoolSystem>();
 }
 
 // A slide mask under the layer's node; none without one.

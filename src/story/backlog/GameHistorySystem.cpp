@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/IProcessTransfer.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/GameScriptNode.h"
 #include "src/state/GameScriptNodeDataManager.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/story/backlog/UIHistory.h"
 #include "src/story/backlog/UIHistoryViewModel.h"
 #include "src/ui/ENUM_COMMON_TEXTTYPE.h"
@@ -24,13 +24,12 @@ namespace avg {
 namespace {
 
 GameGlobalData* Globals() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data ? data->GameGlobalData() : nullptr;
 }
 
 GameCommonTextSystem* CommonTexts() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->GameCommonTextSystem() : nullptr;
+  return GameRegistry::Get<GameCommonTextSystem>();
 }
 
 std::string_view Trim(std::string_view s) {
@@ -43,7 +42,7 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 GameHistorySystem::GameHistorySystem() : m_self(std::make_shared<GameHistorySystem*>(this)) {
-  GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  GameScriptNodeDataManager* nodes = GameRegistry::Get<GameScriptNodeDataManager>();
   if (!nodes) {
     Log::Error("[GameHistorySystem] No script-node store: the back-log records nothing");
     return;
@@ -115,9 +114,9 @@ void GameHistorySystem::OpenHistoryView() {
   // Jumping needs a line older than the newest entry; the newest is selected.
   view.isJump = false;
   view.isPlayVoice = !m_HistoryDataList.empty() && !m_HistoryDataList.back().VoiceScriptName.empty();
-  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UIHistory>(view);
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UIHistory>(view);
   else Log::Error("[GameHistorySystem] No form facade: the back-log cannot open");
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->StopVoice();
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->StopVoice();
 }
 
 int GameHistorySystem::PositionOf(const UIHistoryItemData& data) const {
@@ -152,7 +151,7 @@ void GameHistorySystem::OnHistoryVoicePlay() {
   if (voice.empty()) return;
   if (VoicePlayer) {
     VoicePlayer(voice);
-  } else if (SoundManager* sound = GameEntry::SoundManager()) {
+  } else if (SoundManager* sound = GameRegistry::Get<SoundManager>()) {
     sound->PlayVoice(voice);
   } else {
     Log::Warning("[GameHistorySystem] No sound manager: \"{0}\" is not replayed", voice);
@@ -168,8 +167,7 @@ void GameHistorySystem::OnHistoryJump() {
   // The answer may come after the systems were rebuilt, so the back-log is
   // looked up again when the player answers.
   texts->ShowCommonUI(ENUM_COMMON_TEXTTYPE::HistoryJumpConfirm, {}, nullptr, [](bool result, const std::any& data) {
-    GameSystemManager* systems = GameEntry::GameSystem();
-    if (GameHistorySystem* self = systems ? systems->HistorySystem() : nullptr)
+    if (GameHistorySystem* self = GameRegistry::Get<GameHistorySystem>())
       self->OnHistoryJumpComfirmCallback(result, data);
   });
 }
@@ -180,7 +178,7 @@ void GameHistorySystem::OnHistoryJumpComfirmCallback(bool result, const std::any
 
 void GameHistorySystem::OnHistoryJumpConfirmSuccess() {
   if (m_CurSelectIndex < 0) return;
-  GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  GameScriptNodeDataManager* nodes = GameRegistry::Get<GameScriptNodeDataManager>();
   const GameScriptNode* found = nodes ? nodes->GetScriptNode(_HistoryIndexDivValue + m_CurSelectIndex) : nullptr;
   if (found) {
     // A copy: appending the review node may move the store's nodes.
@@ -192,7 +190,7 @@ void GameHistorySystem::OnHistoryJumpConfirmSuccess() {
     Log::Warning("[GameHistorySystem] No script node at {0}: the jump back only closes the back-log",
                  _HistoryIndexDivValue + m_CurSelectIndex);
   }
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UIHistory>();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UIHistory>();
   m_CurSelectIndex = -1;
 }
 
@@ -238,7 +236,7 @@ std::vector<UIHistoryItemData> GameHistorySystem::GetScrollDataList() const {
 }
 
 int GameHistorySystem::ConvertHistoryIndex(int index) {
-  const GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr();
+  const GameScriptNodeDataManager* nodes = GameRegistry::Get<GameScriptNodeDataManager>();
   const int n = nodes ? nodes->GetScriptNodeCount() : 0;
   return index >= 0 && index < n ? n - 1 - index : -1;
 }

@@ -8,8 +8,7 @@
 #include "engine/canvas/RecyclingScrollView.h"
 #include "engine/canvas/ScrollCellSource.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/story/backlog/GameHistorySystem.h"
@@ -26,8 +25,7 @@ namespace avg {
 namespace {
 
 GameHistorySystem* System() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->HistorySystem() : nullptr;
+  return GameRegistry::Get<GameHistorySystem>();
 }
 
 constexpr FormParts kParts{.missingChild = "[UIHistory] The template has no \"{0}\"",
@@ -71,8 +69,8 @@ void UIHistory::Collect() {
   BtnVoice = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnVoice"));
   BtnJump = engine::Ref<engine::Button>(kParts.Part<engine::Button>(root, "BtnJump"));
   Bind(BtnBack.Get(), true, [] {
-    if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UIHistory>();
-    if (SoundManager* sound = GameEntry::SoundManager()) sound->StopVoice();
+    if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UIHistory>();
+    if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->StopVoice();
   });
   Bind(BtnVoice.Get(), false, [] {
     if (GameHistorySystem* system = System()) system->OnHistoryVoicePlay();
@@ -108,11 +106,12 @@ void UIHistory::Hiding() {
   BaseUIForm::Hiding();
   // The shown cells go back first, so the pool disposes of them too.
   if (engine::RecyclingScrollView* list = m_ScrollView.Get()) list->ClearCells();
-  if (ObjectPoolComponent* pools = GameEntry::ObjectPool()) pools->RemovePool(ENUM_POOLTYPE::HistoryItem);
+  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
+    pools->RemovePool(ENUM_POOLTYPE::HistoryItem);
 }
 
 void UIHistory::FirshRefresh(const UIHistoryViewModel& viewmodel) {
-  ObjectPoolComponent* pools = GameEntry::ObjectPool();
+  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
   engine::RecyclingScrollView* list = m_ScrollView.Get();
   if (list) list->ClearCells();
   if (pools) pools->InitPoolByType(ENUM_POOLTYPE::HistoryItem, m_itemPre.Get());

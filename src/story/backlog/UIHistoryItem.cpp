@@ -4,8 +4,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Messages.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
+#include "src/core/Log.h"
 #include "src/story/backlog/GameHistorySystem.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
@@ -15,8 +15,7 @@ namespace avg {
 namespace {
 
 GameHistorySystem* System() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->HistorySystem() : nullptr;
+  return GameRegistry::Get<GameHistorySystem>();
 }
 
 constexpr FormParts kParts{.missingChild = "[UIHistoryItem] The cell template has no \"{0}\"",

@@ -2,8 +2,7 @@
 
 #include <typeinfo>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -21,8 +20,7 @@ namespace avg {
 namespace {
 
 TalkSystem* Talk() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->TalkSystem() : nullptr;
+  return GameRegistry::Get<TalkSystem>();
 }
 
 std::string CurrentScript() {
@@ -40,7 +38,7 @@ int MenuSetSystem::ShowMenuSet(const Texts& menutextarr, const std::optional<Tex
   m_SelActionIndex = index;
   m_MenuEventDic.clear();
   MenuSetViewModel page;
-  const GameDataSystem* data = GameEntry::GameDataManager();
+  const GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   int offered = 0;
   if (menutextarr.size() > MenuSetViewModel::kAnswers)
     Log::Warning("[MenuSet] Choice {0} has {1} answers; only the first {2} are offered", index, menutextarr.size(),
@@ -83,7 +81,7 @@ void MenuSetSystem::OnMenuClick(std::string_view menustr, std::int32_t selindex)
   // The question line was shown whole: completing it reports its own end.
   if (TalkSystem* talk = Talk()) talk->TalkComplete();
 
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (m_SelActionIndex != -1 && data) data->AddSelectionState(m_SelActionIndex, selindex);
 
   auto jump = m_MenuEventDic.find(menustr);
@@ -110,7 +108,8 @@ void MenuSetSystem::OnMenuClick(std::string_view menustr, std::int32_t selindex)
   auto atBatchEnd = [this, texts, index, selindex] {
     CloseForm();
     if (AVGSpeedModeSystem* modes = CurrentSpeedModeSystem()) modes->ResumeSpeedMode();
-    if (GameScriptNodeDataManager* nodes = GameEntry::GameScriptNodeDataMgr()) nodes->AddSelNode(texts, index, selindex);
+    if (GameScriptNodeDataManager* nodes = GameRegistry::Get<GameScriptNodeDataManager>())
+      nodes->AddSelNode(texts, index, selindex);
     m_SelClickLock = false;
   };
   if (BatchSystem* batches = BatchSystem::Current())
@@ -121,7 +120,7 @@ void MenuSetSystem::OnMenuClick(std::string_view menustr, std::int32_t selindex)
 
 UIMenuSet* MenuSetSystem::Form() const {
   if (m_attached) return m_attached;
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   return fsm ? dynamic_cast<UIMenuSet*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UIMenuSet)))) : nullptr;
 }
@@ -134,7 +133,7 @@ void MenuSetSystem::OpenForm(const MenuSetViewModel& page) {
     m_attached->Redisplay();
     return;
   }
-  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UIMenuSet>(page);
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UIMenuSet>(page);
 }
 
 void MenuSetSystem::CloseForm() {
@@ -143,7 +142,7 @@ void MenuSetSystem::CloseForm() {
     m_attached->Hiding();
     return;
   }
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UIMenuSet>();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UIMenuSet>();
 }
 
 }  // namespace avg

@@ -11,7 +11,7 @@
 // opens nothing (the caller completes it at once).
 //
 // Created with the system manager and reached as
-// GameSystemManager::MenuSetSystem(). Main thread only.
+// GameRegistry::Get<MenuSetSystem>(). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,7 +1,6 @@
 #include "src/story/choice/SelectFunctionAction.h"
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
@@ -22,8 +21,7 @@ void SelectFunctionAction::Create(Param pa, engine::LuaTable tab) {
 }
 
 void SelectFunctionAction::Do() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  MenuSetSystem* menus = systems ? systems->MenuSetSystem() : nullptr;
+  MenuSetSystem* menus = GameRegistry::Get<MenuSetSystem>();
   maxSecond = -1;
   state = ActionState::Complete;
   if (!menus) {

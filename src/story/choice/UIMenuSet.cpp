@@ -9,8 +9,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/choice/MenuSetSystem.h"
 #include "src/story/choice/MenuSetViewModel.h"
@@ -23,8 +22,7 @@ namespace avg {
 namespace {
 
 MenuSetSystem* Menus() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->MenuSetSystem() : nullptr;
+  return GameRegistry::Get<MenuSetSystem>();
 }
 
 // The choice form on screen now: a tap that outlives an unloaded form finds

@@ -1,6 +1,6 @@
 #include "src/story/commands/DoCodeAction.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -8,7 +8,7 @@
 namespace avg {
 
 void DoCodeAction::Do() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (GameGlobalData* globals = data ? data->GameGlobalData() : nullptr) {
     globals->JumpFuncName = m_func;
   } else {

@@ -3,16 +3,16 @@
 #include <string>
 #include <utility>
 
-#include "src/core/GameEntry.h"
-#include "src/core/IProcessTransfer.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
+#include "src/state/IProcessTransfer.h"
 
 namespace avg {
 
 void EndFunctionAction::Do() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (data) data->UpdateReadState();
   PassThroughAction::Do();
   GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;

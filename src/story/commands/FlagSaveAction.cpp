@@ -1,6 +1,6 @@
 #include "src/story/commands/FlagSaveAction.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -17,7 +17,7 @@ FlagSaveAction::FlagSaveAction(std::string_view text) {
 
 void FlagSaveAction::Do() {
   if (m_switch) {
-    GameDataSystem* data = GameEntry::GameDataManager();
+    GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
     GameGlobalData* globals = data ? data->GameGlobalData() : nullptr;
     const AVGModule* module = AVGModule::Current();
     if (globals && module) globals->SetFunctionSwitchFlag(module->CurrentScript(), module->CurFunctionName(), *m_switch);

@@ -1,6 +1,6 @@
 #include "src/story/commands/JumpToFunctionInFile.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -15,7 +15,7 @@ JumpToFunctionInFile::JumpToFunctionInFile(std::string_view text) {
 }
 
 void JumpToFunctionInFile::Do() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (GameGlobalData* globals = data ? data->GameGlobalData() : nullptr) {
     globals->JumpScriptName = script;
     globals->JumpFuncName = func;

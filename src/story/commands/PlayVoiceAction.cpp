@@ -4,9 +4,9 @@
 
 #include "engine/core/Format.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
 #include "src/core/NumberText.h"
+#include "src/core/GameRegistry.h"
 #include "src/sound/MouthAnim.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
@@ -31,7 +31,7 @@ PlayVoiceAction::PlayVoiceAction(std::string_view param) {
   if (auto it = sd.find("id"); it != sd.end()) voicestr = it->second;
   auto roles = sd.find("roleid");
   if (roles == sd.end()) return;
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   std::string_view text = roles->second;
   while (true) {
     const std::size_t cut = text.find('_');
@@ -52,12 +52,12 @@ PlayVoiceAction::PlayVoiceAction(std::string_view param) {
 
 void PlayVoiceAction::PreLoad() {
   Log::Plain::Debug(engine::Format("{0}: PreLoad ({1})", ClassName(), args));
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->LoadScriptVoice(acbname);
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->LoadScriptVoice(acbname);
 }
 
 bool PlayVoiceAction::BankPending() const {
   if (acbname.empty() || m_gaveUpBank) return false;
-  const SoundManager* sound = GameEntry::SoundManager();
+  const SoundManager* sound = GameRegistry::Get<SoundManager>();
   return sound && sound->IsLoadingVoiceBank(acbname);
 }
 
@@ -93,11 +93,11 @@ void PlayVoiceAction::Prepare() {
 
 void PlayVoiceAction::Do() {
   Log::Plain::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
-  if (SoundManager* sound = GameEntry::SoundManager())
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>())
     sound->PlayVoice(filename, acbname, roleidlist, voicestr, Skipping());
   else
     Log::Plain::Error(engine::Format("PlayVoiceAction: no sound manager; voice \"{0}\" is not played", voicestr));
-  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* commands = GameRegistry::Get<GameSaveDataCommandManager>())
     commands->AddCommandInfo(ENUM_SAVE_COMMAND::VOICE, args);
   state = ActionState::Complete;
   ReportEnd();

@@ -1,8 +1,7 @@
 #include "src/story/commands/SamleAction.h"
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/ui/ENUM_COMMON_TEXTTYPE.h"
@@ -19,9 +18,8 @@ SamleAction::SamleAction(std::string_view text) : PassThroughAction(text) {
 void SamleAction::Do() {
   Log::Plain::Debug(engine::Format("{0}: Do ({1})", ClassName(), args));
   state = ActionState::Complete;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  GameCommonTextSystem* texts = systems ? systems->GameCommonTextSystem() : nullptr;
-  UIComponent* ui = GameEntry::UI();
+  GameCommonTextSystem* texts = GameRegistry::Get<GameCommonTextSystem>();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     // No popup can open, so none can close: the batch must not wait for it.
     Log::Error("SamleAction: no forms to show notice {0}; it counts as closed", m_id);

@@ -5,8 +5,8 @@
 
 #include "engine/core/Format.h"
 #include "src/assets/tables/ENUM_SOUNDTYPE.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -43,7 +43,7 @@ float Ease(const ActionBase& action, const ActionBase::ArgDict& dict) {
   return Number<float>(action, dict, "ease", 0.0f, [](const std::string& t) { return AVGUtils::ParseFloat(t); });
 }
 
-GameSaveDataCommandManager* Record() { return GameEntry::GameCommandDataMgr(); }
+GameSaveDataCommandManager* Record() { return GameRegistry::Get<GameSaveDataCommandManager>(); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void PlaySoundAction::Do() {
   const int loop = Number<int>(*this, m_dict, "loop", 1, [](const std::string& t) { return AVGUtils::ParseInt(t); });
   const std::string channel = Value(m_dict, "channel");
   const float ease = Ease(*this, m_dict);
-  SoundManager* sound = GameEntry::SoundManager();
+  SoundManager* sound = GameRegistry::Get<SoundManager>();
   const bool known = m_soundType == kMusic || m_soundType == kEffect || m_soundType == kLoopEffect;
   if (!known) {
     Log::Plain::Error(engine::Format("PlaySoundAction: unknown sound type \"{0}\" ({1}); nothing plays", m_soundType,
@@ -89,7 +89,7 @@ StopSoundAction::StopSoundAction(std::string_view text) : PassThroughAction(text
 
 void StopSoundAction::Do() {
   const float ease = Ease(*this, m_dict);
-  SoundManager* sound = GameEntry::SoundManager();
+  SoundManager* sound = GameRegistry::Get<SoundManager>();
   if (m_hasType) {
     const std::string channel = Value(m_dict, "channel");
     if (m_soundType == kLoopEffect) {

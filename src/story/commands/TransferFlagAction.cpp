@@ -1,6 +1,6 @@
 #include "src/story/commands/TransferFlagAction.h"
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/runner/AVGUtils.h"
@@ -20,7 +20,7 @@ TransferFlagAction::TransferFlagAction(std::string_view text) {
 }
 
 void TransferFlagAction::Do() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (m_complete && !data) {
     Log::Error("TransferFlagAction: no game data; the flag {0} is not set", m_key);
   } else if (m_complete && m_type == "main") {

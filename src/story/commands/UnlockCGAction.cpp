@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/core/NumberText.h"
 #include "src/state/GameDataSystem.h"
@@ -19,7 +19,7 @@ UnlockCGAction::UnlockCGAction(std::uint32_t id) : m_id(id) { args = std::to_str
 void UnlockCGAction::Do() {
   if (!m_id) {
     Log::Error("UnlockCGAction: \"{0}\" is no picture id; nothing is unlocked", args);
-  } else if (GameDataSystem* data = GameEntry::GameDataManager()) {
+  } else if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) {
     data->UnlockCG(*m_id);
   } else {
     Log::Error("UnlockCGAction: no game data; picture {0} is not unlocked", *m_id);

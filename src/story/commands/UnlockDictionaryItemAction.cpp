@@ -1,8 +1,7 @@
 #include "src/story/commands/UnlockDictionaryItemAction.h"
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/talk/TalkSystem.h"
 
@@ -14,8 +13,7 @@ UnlockDictionaryItemAction::UnlockDictionaryItemAction(std::int32_t scriptName, 
 }
 
 void UnlockDictionaryItemAction::Do() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (TalkSystem* talk = systems ? systems->TalkSystem() : nullptr) talk->SetupDictionaryText(m_scriptName, m_highlightText);
+  if (TalkSystem* talk = GameRegistry::Get<TalkSystem>()) talk->SetupDictionaryText(m_scriptName, m_highlightText);
   else Log::Error("UnlockDictionaryItemAction: no talk system; the word {0} is not registered", m_highlightText);
   PassThroughAction::Do();
 }

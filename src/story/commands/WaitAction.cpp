@@ -5,8 +5,7 @@
 #include <string>
 
 #include "engine/core/Format.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/runner/AVGRestrictSystem.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
@@ -38,8 +37,7 @@ void WaitAction::Do() {
   if ((mode == ENUM_SPEEDMODE::SpeedForce || mode == ENUM_SPEEDMODE::SpeedRead) &&
       !AVGRestrictSystem::Instance().IsRestrictSpeed())
     time = 0;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  ScriptWaitSystem* timer = systems ? systems->ScriptWaitSystem() : nullptr;
+  ScriptWaitSystem* timer = GameRegistry::Get<ScriptWaitSystem>();
   if (!timer) {
     Log::Error("WaitAction: no wait timer; the wait of {0} seconds ends at once", time);
     OnComplete();

@@ -1,7 +1,7 @@
 #include "src/story/mask/GameMaskSystem.h"
 
-#include "src/core/GameEntry.h"
 #include "src/story/choice/UIMenuSet.h"
+#include "src/core/GameRegistry.h"
 #include "src/story/movie/GameMovie.h"
 #include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
@@ -11,12 +11,10 @@ namespace avg {
 void GameMaskSystem::OnMaskClick() {
   switch (m_maskstate) {
     case ENUM_MASK_STATE::Movie:
-      if (GameEntry::GEInstance()) {
-        if (GameMovie* movie = GameEntry::GameMovieMgr()) movie->StopMovie();
-      }
+      if (GameMovie* movie = GameRegistry::Get<GameMovie>()) movie->StopMovie();
       break;
     case ENUM_MASK_STATE::HideUI:
-      if (UIComponent* ui = GameEntry::GEInstance() ? GameEntry::UI() : nullptr) {
+      if (UIComponent* ui = GameRegistry::Get<UIComponent>()) {
         ui->UnFreezeUI<UITalk>();
         ui->UnFreezeUI<UIMenuSet>();
       }

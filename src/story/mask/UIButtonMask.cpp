@@ -2,8 +2,7 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/mask/GameMaskSystem.h"
 
@@ -12,8 +11,7 @@ namespace avg {
 namespace {
 
 GameMaskSystem* MaskSystem() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->GameMaskSystem() : nullptr;
+  return GameRegistry::Get<GameMaskSystem>();
 }
 
 }  // namespace

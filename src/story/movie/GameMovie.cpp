@@ -13,9 +13,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/state/ENUM_VOICESETTING_ITEM.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/mask/GameMaskSystem.h"
@@ -26,9 +25,7 @@ namespace avg {
 namespace {
 
 GameMaskSystem* MaskSystem() {
-  if (!GameEntry::GEInstance()) return nullptr;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->GameMaskSystem() : nullptr;
+  return GameRegistry::Get<GameMaskSystem>();
 }
 
 void SetMaskState(ENUM_MASK_STATE state) {
@@ -37,7 +34,7 @@ void SetMaskState(ENUM_MASK_STATE state) {
 
 // The player's movie volume now; full volume before the settings exist.
 float MovieVolume() {
-  GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (!data) return 1.0f;
   return data->GetgameMenuSetting()->GetVolume(ENUM_VOICESETTING_ITEM::MovieVol);
 }
@@ -87,7 +84,7 @@ void GameMovie::SetUp() {
 }
 
 void GameMovie::UnlockMovie(std::uint32_t id) {
-  GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   if (!data) {
     Log::Plain::Error(engine::Format("GameMovie: no game data; movie {0} is not unlocked", id));
     return;

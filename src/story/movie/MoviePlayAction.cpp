@@ -2,8 +2,8 @@
 
 #include "engine/core/Format.h"
 #include "src/assets/tables/DB_Manager.h"
-#include "src/core/GameEntry.h"
 #include "src/core/Log.h"
+#include "src/core/GameRegistry.h"
 #include "src/story/movie/GameMovie.h"
 
 namespace avg {
@@ -12,7 +12,7 @@ MoviePlayAction::MoviePlayAction(std::string_view moviename) {
   args = std::string(moviename);
   target = ClassName();
   if (moviename.empty()) return;
-  DB_Manager* db = GameEntry::DBManager();
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   T_DB<S_MovieResource_DB>& table = db->MovieResourceDB;
   table.ResetByOrder();
@@ -32,7 +32,7 @@ void MoviePlayAction::Do() {
     ReportEnd();
     return;
   }
-  GameMovie* movie = GameEntry::GameMovieMgr();
+  GameMovie* movie = GameRegistry::Get<GameMovie>();
   if (!movie) {
     Log::Plain::Error(engine::Format("MoviePlayAction: no movie player; \"{0}\" is skipped", args));
     ReportEnd();

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "src/core/GameEntry.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
@@ -28,7 +28,7 @@ bool TakesSequenceNumber(const ActionBase& action) {
 
 AVGModule::AVGModule() {
   m_context.feelingEffectsShown = [] {
-    GameDataSystem* data = GameEntry::GEInstance() ? GameEntry::GameDataManager() : nullptr;
+    GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
     return data && data->GetgameMenuSetting()->isFeelingEffectShow;
   };
 }
@@ -36,7 +36,7 @@ AVGModule::AVGModule() {
 AVGModule::~AVGModule() = default;
 
 AVGModule* AVGModule::Current() {
-  if (GameEntry::GEInstance()) return GameEntry::AVGModule();
+  if (GameRegistry::Owner()) return GameRegistry::Get<AVGModule>();
   return GameFrameEntry::FindModule<AVGModule>();
 }
 
@@ -233,8 +233,7 @@ void AVGModule::Dispose() {
 void AVGModule::ResetScene() {
   Dispose();
   if (onResetStage) onResetStage();
-  if (GameEntry::GEInstance())
-    if (SoundManager* sound = GameEntry::SoundManager()) sound->StopAll();
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->StopAll();
 }
 
 }  // namespace avg

@@ -1,7 +1,6 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
@@ -11,12 +10,11 @@
 namespace avg {
 
 AVGSpeedModeSystem* CurrentSpeedModeSystem() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->AVGSpeedModeSystem() : nullptr;
+  return GameRegistry::Get<AVGSpeedModeSystem>();
 }
 
 const GameMenuSetting* AVGSpeedModeSystem::Settings() {
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   return data ? data->GetgameMenuSetting() : nullptr;
 }
 
@@ -115,13 +113,13 @@ void AVGSpeedModeSystem::ResumeAndStopSpeedMode() {
 
 void AVGSpeedModeSystem::ShowBadge(ENUM_SPEEDMODE mode) {
   m_badgeShown = true;
-  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UISpeedMode>(SpeedModeViewModel{mode});
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UISpeedMode>(SpeedModeViewModel{mode});
 }
 
 void AVGSpeedModeSystem::CloseBadge() {
   if (!m_badgeShown) return;
   m_badgeShown = false;
-  if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UISpeedMode>();
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UISpeedMode>();
 }
 
 }  // namespace avg

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/core/Type.h"
 #include "src/state/GameDataSystem.h"
@@ -16,15 +15,13 @@ namespace avg {
 // thread; the frame does not wait on the disk).
 BatchSystem::BatchSystem() {
   saveMainData = [] {
-    if (GameDataSystem* data = GameEntry::GameDataManager()) data->SaveMainData();
+    if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->SaveMainData();
   };
 }
 BatchSystem::~BatchSystem() = default;
 
 BatchSystem* BatchSystem::Current() {
-  if (!GameEntry::GEInstance()) return nullptr;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->BatchSystem() : nullptr;
+  return GameRegistry::Get<BatchSystem>();
 }
 
 void BatchSystem::AddAction(std::unique_ptr<ActionBase> action) {

@@ -13,7 +13,7 @@
 // an old command is ignored instead of counting for the batch that runs now.
 //
 // Created with the system manager and reached as
-// GameSystemManager::BatchSystem(). Main thread only.
+// GameRegistry::Get<BatchSystem>(). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

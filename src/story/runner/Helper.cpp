@@ -7,8 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/lua/LuaState.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/story/runner/AVGModule.h"
@@ -274,17 +273,16 @@ void Helper::UnlockCG(std::string_view name) {
 void Helper::ShowText(std::string_view speakername, std::string_view content) {
   // The story's lines in the debug log (--verbose), as the script gave them.
   Log::Plain::Debug(engine::Format("Helper.ShowText: [{0}] {1}", speakername, content));
-  GameSystemManager* systems = GameEntry::GameSystem();
-  TextManager* textType = systems ? systems->TextTypeSystem() : nullptr;
+  TextManager* textType = GameRegistry::Get<TextManager>();
   switch (textType ? textType->GetTextType() : TextType::None) {
     case TextType::Talk:
-      if (TalkSystem* talk = systems->TalkSystem())
+      if (TalkSystem* talk = GameRegistry::Get<TalkSystem>())
         talk->ShowTextPre(speakername, content);
       else
         Log::Error("Helper.ShowText: no talk system yet; the line of {0} is dropped", speakername);
       break;
     case TextType::Novel:
-      if (NovelSystem* novel = systems->NovelSystem())
+      if (NovelSystem* novel = GameRegistry::Get<NovelSystem>())
         novel->ShowTextPre(content);
       else
         Log::Error("Helper.ShowText: no novel system yet; the line is dropped");
@@ -295,7 +293,7 @@ void Helper::ShowText(std::string_view speakername, std::string_view content) {
 }
 
 void Helper::PlayRoleVoice(std::string_view voicestr) {
-  if (SoundManager* sound = GameEntry::SoundManager()) sound->PlayVoicePre(voicestr);
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlayVoicePre(voicestr);
 }
 
 void Helper::MoviePlay(std::string_view moviename) { Queue(std::make_unique<MoviePlayAction>(moviename)); }

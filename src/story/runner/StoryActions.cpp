@@ -1,5 +1,8 @@
 #include "src/story/runner/StoryActions.h"
 
+#include "src/state/ENUM_SAVE_COMMAND.h"
+#include "src/state/GameSaveDataCommandReplay.h"
+#include "src/state/SaveCommandKinds.h"
 #include "src/story/runner/ActionFactory.h"
 #include "src/story/commands/CatchEndAction.h"
 #include "src/story/commands/CatchStartAction.h"
@@ -51,6 +54,18 @@ void RegisterStoryActions(ActionFactory& factory) {
   factory.Register<ReturnAction>("ReturnAction");
   factory.Register<SamleAction>("SamleAction");
   factory.Register<TransferFlagAction>("TransferFlagAction");
+}
+
+void RegisterStorySaveReplays() {
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandKind::LoopSE), .ClassName = "PlaySoundAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::BGM)), .ClassName = "PlaySoundAction"});
+  RegisterSaveCommandReplay({.Kind = "SE", .ClassName = "PlaySoundAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::VOICE)), .ClassName = "PlayVoiceAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::TalkType)), .ClassName = "TalkTypeAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::ControlTextUI)), .ClassName = "TalkUIControAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::Talk)), .ClassName = "TalkAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::TextPos)), .ClassName = "TalkPosAction"});
+  RegisterSaveCommandReplay({.Kind = std::string(SaveCommandName(ENUM_SAVE_COMMAND::TalkCenter)), .ClassName = "TextCenterAction"});
 }
 
 }  // namespace avg

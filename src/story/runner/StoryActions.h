@@ -8,4 +8,8 @@ class ActionFactory;
 
 void RegisterStoryActions(ActionFactory& factory);
 
+// The kinds of the stage-state record that the story's commands replay
+// (sounds, voices and the text window), into the save replay table.
+void RegisterStorySaveReplays();
+
 }  // namespace avg

@@ -1,7 +1,6 @@
 #include "src/story/talk/NovelAction.h"
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/talk/NovelSystem.h"
 #include "src/story/talk/TalkAction.h"
@@ -44,8 +43,7 @@ std::unique_ptr<NovelAction> NovelAction::FromContent(std::string_view content) 
 
 void NovelAction::Do() {
   state = ActionState::Complete;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  NovelSystem* novel = systems ? systems->NovelSystem() : nullptr;
+  NovelSystem* novel = GameRegistry::Get<NovelSystem>();
   if (!novel) {
     // Nothing can show or count the line: it ends here instead of holding
     // the batch for ever.

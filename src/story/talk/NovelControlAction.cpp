@@ -1,7 +1,6 @@
 #include "src/story/talk/NovelControlAction.h"
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/story/talk/NovelSystem.h"
@@ -11,8 +10,7 @@ namespace avg {
 void NovelControlAction::Do() {
   const AVGUtils::StringDict dict = AVGUtils::str2dict(args);
   const auto it = dict.find("control");
-  GameSystemManager* systems = GameEntry::GameSystem();
-  NovelSystem* novel = systems ? systems->NovelSystem() : nullptr;
+  NovelSystem* novel = GameRegistry::Get<NovelSystem>();
   if (it == dict.end()) {
     Log::Error("NovelControlAction: a novel control needs a \"control\": {0}", args);
   } else if (!novel) {

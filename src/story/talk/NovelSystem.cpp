@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/ui/GameCommonFunc.h"
 #include "src/ui/UIComponent.h"
@@ -51,9 +50,8 @@ void NovelSystem::Reset() {
 
 void NovelSystem::Close() {
   if (!m_attached)
-    if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UINovel>();
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (TextManager* text = systems ? systems->TextTypeSystem() : nullptr) text->SetTextType(TextType::None);
+    if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UINovel>();
+  if (TextManager* text = GameRegistry::Get<TextManager>()) text->SetTextType(TextType::None);
 }
 
 void NovelSystem::TalkComplete() {
@@ -76,7 +74,7 @@ void NovelSystem::Update(float deltaTime) {
 
 UINovel* NovelSystem::Window() const {
   if (m_attached) return m_attached;
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   return fsm ? dynamic_cast<UINovel*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UINovel)))) : nullptr;
 }
@@ -87,7 +85,7 @@ bool NovelSystem::SendPage(const NovelViewModel& page) {
     m_attached->Redisplay();
     return true;
   }
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) {
     Log::Warning("NovelSystem: no form framework; the novel page is not shown");
     return false;

@@ -3,8 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/core/NumberText.h"
 #include "src/sound/SoundManager.h"
@@ -75,11 +74,10 @@ std::optional<int> Int(const std::optional<std::string>& value) {
 }
 
 TalkSystem* Talk() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->TalkSystem() : nullptr;
+  return GameRegistry::Get<TalkSystem>();
 }
 
-GameScriptNodeDataManager* Nodes() { return GameEntry::GameScriptNodeDataMgr(); }
+GameScriptNodeDataManager* Nodes() { return GameRegistry::Get<GameScriptNodeDataManager>(); }
 
 // The state layer below learns from here where the story stands and whom
 // to tell that the stage changed; the hooks hold no object, only the getters.
@@ -89,7 +87,8 @@ void WireStateHooks() {
       const AVGModule* story = AVGModule::Current();
       return story ? ScriptPosition{story->CurrentScript(), story->CurFunctionName()} : ScriptPosition{};
     };
-  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr(); commands && !commands->OnRecordChanged)
+  if (GameSaveDataCommandManager* commands = GameRegistry::Get<GameSaveDataCommandManager>();
+      commands && !commands->OnRecordChanged)
     commands->OnRecordChanged = [] {
       if (TalkSystem* talk = Talk()) talk->UpdateTalkCommand();
     };
@@ -172,7 +171,7 @@ void TalkAction::Do() {
   // The line becomes a node of the play (in the story process only), with
   // the stage as it stands now.
   // The node names the line's voice for the back-log's replay.
-  const SoundManager* sound = GameEntry::SoundManager();
+  const SoundManager* sound = GameRegistry::Get<SoundManager>();
   if (GameScriptNodeDataManager* nodes = Nodes())
     nodes->AddTextNode(m_SpeakerName, m_Content, sound ? sound->CurVoiceStr() : std::string(), Index);
   // The handlers outlive the command in the task list: they hold what they
@@ -184,13 +183,13 @@ void TalkAction::Do() {
       BatchEnd();
     });
   talk->UpdateTalkAction = [name = m_SpeakerName, content = m_Content, index] { RefreshNode(name, content, index); };
-  if (GameDataSystem* data = GameEntry::GameDataManager()) data->AddReadTextNum(Index);
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->AddReadTextNum(Index);
 }
 
 void TalkAction::UpdateTalkAction() { RefreshNode(m_SpeakerName, m_Content, Index); }
 
 void TalkAction::BatchEnd() {
-  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr())
+  if (GameSaveDataCommandManager* commands = GameRegistry::Get<GameSaveDataCommandManager>())
     commands->RemoveCommandInfo(ENUM_SAVE_COMMAND::VOICE);
 }
 

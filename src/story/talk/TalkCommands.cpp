@@ -1,8 +1,7 @@
 // The talk and novel commands whose creation already changes what the
 // script's next lines do: the talk type and the text type.
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -19,18 +18,19 @@ namespace avg {
 namespace {
 
 TalkSystem* Talk() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->TalkSystem() : nullptr;
+  return GameRegistry::Get<TalkSystem>();
 }
 
 // Into the stage-state record of a loaded or running story (nothing before
 // it exists); each change refreshes the node of the line on screen.
 void AddCommandInfo(ENUM_SAVE_COMMAND kind, const std::string& args) {
-  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr()) commands->AddCommandInfo(kind, args);
+  if (GameSaveDataCommandManager* commands = GameRegistry::Get<GameSaveDataCommandManager>())
+    commands->AddCommandInfo(kind, args);
 }
 
 void RemoveCommandInfo(ENUM_SAVE_COMMAND kind) {
-  if (GameSaveDataCommandManager* commands = GameEntry::GameCommandDataMgr()) commands->RemoveCommandInfo(kind);
+  if (GameSaveDataCommandManager* commands = GameRegistry::Get<GameSaveDataCommandManager>())
+    commands->RemoveCommandInfo(kind);
 }
 
 // Both "ax" and "bx" as integers, or nothing.
@@ -80,8 +80,7 @@ void TalkUIControAction::Execute(bool isPre) {
   // The talk system comes with the tables; before it the text type is
   // switched directly, so a story queued that early still routes its lines.
   TalkSystem* talk = Talk();
-  GameSystemManager* systems = GameEntry::GameSystem();
-  TextManager* textType = systems ? systems->TextTypeSystem() : nullptr;
+  TextManager* textType = GameRegistry::Get<TextManager>();
   if (*control == 1) {
     if (talk) talk->OpenTalk(isPre);
     else if (textType) textType->SetTextType(TextType::Talk);
@@ -102,8 +101,7 @@ NovelControlAction::NovelControlAction(std::string_view text) : PassThroughActio
   ArgDict dict = SetArgs(text, SaveCond::NotSave).value_or(ArgDict{});
   auto it = dict.find("control");
   if (it == dict.end()) return;
-  GameSystemManager* systems = GameEntry::GameSystem();
-  TextManager* textType = systems ? systems->TextTypeSystem() : nullptr;
+  TextManager* textType = GameRegistry::Get<TextManager>();
   if (!textType) return;
   if (it->second == "novel_st") textType->SetTextType(TextType::Novel);
   else if (it->second == "novel_end") textType->SetTextType(TextType::None);

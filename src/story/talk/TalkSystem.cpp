@@ -4,8 +4,7 @@
 #include <memory>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
 #include "src/state/GameDataSystem.h"
@@ -14,6 +13,7 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/runner/BatchSystem.h"
 #include "src/story/talk/TalkAction.h"
+#include "src/story/talk/TextManager.h"
 #include "src/story/talk/UITalk.h"
 #include "src/ui/GameCommonFunc.h"
 #include "src/ui/UIComponent.h"
@@ -25,7 +25,7 @@ namespace {
 
 // The line has a voice that was played and still sounds.
 bool VoiceOfTheLineSounds() {
-  const SoundManager* sound = GameEntry::SoundManager();
+  const SoundManager* sound = GameRegistry::Get<SoundManager>();
   return sound && sound->IsVoiceSounding();
 }
 
@@ -62,7 +62,7 @@ void TalkSystem::Show(std::string_view name, std::string_view content, std::int3
   talkIndex = index;
   // Taken before the talk command records this line as read, so read skip
   // stops at the first line not read before, and not at the last one read.
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   m_lineReadBefore = data && (data->GetReadTextState() || (index >= 0 && data->GetReadTextNum() >= index));
   TalkViewModel page;
   page.SpeakerName = name.empty() ? std::string() : GameCommonFunc::ConvertRoleName(name);
@@ -84,7 +84,7 @@ void TalkSystem::Show(std::string_view name, std::string_view content, std::int3
 
 UITalk* TalkSystem::Window() const {
   if (m_attached) return m_attached;
-  UIComponent* ui = GameEntry::UI();
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
   return fsm ? dynamic_cast<UITalk*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UITalk)))) : nullptr;
 }
@@ -96,7 +96,7 @@ void TalkSystem::SendPage(const TalkViewModel& page) {
     m_attached->Redisplay();
     return;
   }
-  if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UITalk>(page);
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UITalk>(page);
 }
 
 TalkSystem::HandlerId TalkSystem::AddTalkCompleteHandle(Handler handler) {
@@ -117,7 +117,7 @@ void TalkSystem::TalkComplete() {
   isAutoComplete = false;
   tempWaitTime = 0;
   // The line's voice ends with it, and so do its lip-sync loops.
-  if (SoundManager* sound = GameEntry::SoundManager()) {
+  if (SoundManager* sound = GameRegistry::Get<SoundManager>()) {
     sound->StopVoice();
     sound->ResetVoice();
   }
@@ -155,19 +155,18 @@ void TalkSystem::ResetDicParam() {
 }
 
 void TalkSystem::SetTextType(TextType type) {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  if (TextManager* text = systems ? systems->TextTypeSystem() : nullptr) text->SetTextType(type);
+  if (TextManager* text = GameRegistry::Get<TextManager>()) text->SetTextType(type);
 }
 
 void TalkSystem::OpenTalk(bool isPre) {
   if (!isPre && !m_attached)
-    if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UITalk>();
+    if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UITalk>();
   SetTextType(TextType::Talk);
 }
 
 void TalkSystem::CloseTalk(bool isPre) {
   if (!isPre && !m_attached)
-    if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm<UITalk>();
+    if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UITalk>();
   SetTextType(TextType::None);
 }
 
@@ -198,7 +197,7 @@ void TalkSystem::SetupDictionaryText(std::int32_t scriptname, std::string_view h
   key += std::to_string(scriptname);
   std::optional<HighLightTextData> entry = DictionaryLookup(key);
   if (!entry) return;
-  GameDataSystem* data = GameEntry::GameDataManager();
+  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   // A word is coloured on its first appearance in any play only.
   if (data && (data->IsDictionaryItemUnlock(entry->DicID) || data->IsDictionaryNewItemUnlock(entry->DicID))) return;
   if (!_highlightTextList) _highlightTextList.emplace();
@@ -256,7 +255,7 @@ void TalkSystem::Update(float deltaTime) {
     case ENUM_SPEEDMODE::Normal: return;
     case ENUM_SPEEDMODE::SpeedForce: TalkComplete(); return;
     case ENUM_SPEEDMODE::SpeedRead: {
-      GameDataSystem* data = GameEntry::GameDataManager();
+      GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
       if (m_lineReadBefore || (data && data->GetReadTextState())) TalkComplete();
       else if (modes) modes->ChangeNormalMode(false);
       return;

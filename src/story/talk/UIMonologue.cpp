@@ -6,7 +6,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/talk/NovelViewModel.h"
 #include "src/ui/UIComponent.h"
@@ -33,7 +33,7 @@ void UIMonologue::Collect() {
     button->OnClick().AddListener([] {
       // The tap reaches the form open now, so a tap that outlives an
       // unloaded form finds nothing.
-      UIComponent* ui = GameEntry::UI();
+      UIComponent* ui = GameRegistry::Get<UIComponent>();
       UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
       BaseUIForm* open = fsm ? fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UIMonologue))) : nullptr;
       if (auto* form = dynamic_cast<UIMonologue*>(open)) form->OnMaskClick();

@@ -8,8 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/talk/NovelSystem.h"
@@ -22,8 +21,7 @@ namespace avg {
 namespace {
 
 NovelSystem* Novel() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->NovelSystem() : nullptr;
+  return GameRegistry::Get<NovelSystem>();
 }
 
 // The page's clock in the game: it ticks the page the novel system shows,

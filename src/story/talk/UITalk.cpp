@@ -9,8 +9,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
@@ -32,8 +31,7 @@ namespace {
 });
 
 TalkSystem* Talk() {
-  GameSystemManager* systems = GameEntry::GameSystem();
-  return systems ? systems->TalkSystem() : nullptr;
+  return GameRegistry::Get<TalkSystem>();
 }
 
 // Collect warns of the missing controls that matter itself.
@@ -174,7 +172,7 @@ void UITalk::ShowLayout(std::int32_t layout) {
 }
 
 void UITalk::RefreshView(const TalkViewModel& page) {
-  GameDataSystem* store = GameEntry::GameDataManager();
+  GameDataSystem* store = GameRegistry::Get<GameDataSystem>();
   const GameMenuSetting* settings = store ? store->GetgameMenuSetting() : nullptr;
   m_alpha = settings ? settings->DialogAlpha / 100.0f : 1.0f;
   if (m_alpha < 0) m_alpha = 0;
@@ -241,7 +239,7 @@ void UITalk::RefreshView(const TalkViewModel& page) {
 }
 
 void UITalk::SetMenuButton() {
-  const GameDataSystem* store = GameEntry::GameDataManager();
+  const GameDataSystem* store = GameRegistry::Get<GameDataSystem>();
   const GameGlobalData* global = store ? store->GameGlobalData() : nullptr;
   m_menuShown = !(global && global->IsRestrictMenu);
   SetActiveOf(m_BtnMenu, m_menuShown && !m_groupHidden);

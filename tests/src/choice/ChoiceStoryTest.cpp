@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/GameScriptNodeDataManager.h"

@@ -11,8 +11,8 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "src/assets/loaders/AbstractResourceLoader.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/story/runner/AVGRestrictSystem.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/BatchAction.h"
 #include "src/story/commands/SamleAction.h"

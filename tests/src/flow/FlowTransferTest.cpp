@@ -13,9 +13,9 @@
 
 #include "engine/lua/LuaState.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/LuaModule.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
 #include "src/state/GameDataSystem.h"

@@ -10,11 +10,11 @@
 #include "src/core/ConsoleDebug.h"
 #include "src/core/CorvexExtensions.h"
 #include "src/core/CorvexToolExtensions.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
 #include "src/core/KHook.h"
 #include "src/core/KTool.h"
 #include "src/core/Singleton.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 
 namespace avg {
 namespace {

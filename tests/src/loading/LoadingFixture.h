@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Random.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/screens/loading/UIPreloadForms.h"
 #include "src/ui/BaseUIForm.h"

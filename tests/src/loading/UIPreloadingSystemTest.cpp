@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/screens/loading/UILoadingModel.h"
 #include "src/screens/loading/UIPreloadingSystem.h"
 #include "src/screens/loading/uiloading.h"

@@ -15,7 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/processes/ProcessLogo.h"

@@ -8,7 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/draw/RenderSystem.h"
 #include "engine/render/Display.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/screens/logo/GameLogoSystem.h"
 #include "tests/src/logo/LogoFixture.h"
 

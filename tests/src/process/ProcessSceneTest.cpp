@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"

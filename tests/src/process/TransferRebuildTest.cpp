@@ -14,6 +14,7 @@
 #include "src/story/runner/BatchAction.h"
 #include "src/story/runner/BatchSystem.h"
 #include "tests/src/process/TransferDoubles.h"
+#include "tests/support/SaveReplayKinds.h"
 #include "tests/support/TestSupport.h"
 
 namespace transfertest {
@@ -26,7 +27,10 @@ class TransferRebuildTest : public ::testing::Test {
  protected:
   avg::ActionFactory factory;
   Strings played;
-  void SetUp() override { RegisterReplayDoubles(factory, &played); }
+  void SetUp() override {
+    testsupport::RegisterSaveReplayKinds();
+    RegisterReplayDoubles(factory, &played);
+  }
   Strings Rebuild(const Strings& saved) { return Describe(ProcessTransfer::RebuildPreActions(saved, factory)); }
 };
 

@@ -12,8 +12,9 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/assets/preload/GamePreloadSystem.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/stage/cutins/CutInManager.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/render/Texture.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleEmoArgs.h"
 #include "src/stage/characters/RoleManager.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "src/core/IProcessTransfer.h"
 #include "src/frame/processes/ProcessTransfer.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
 #include "src/state/GameDataBinary.h"
 #include "src/state/GameSaveData.h"
 #include "src/state/GameScriptNode.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/talk/TalkAction.h"
 #include "src/ui/UISample.h"

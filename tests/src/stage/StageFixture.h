@@ -12,7 +12,9 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
-#include "src/core/GameEntry.h"
+#include "src/assets/preload/GamePreloadSystem.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/pictures/BGPoolSystem.h"
 #include "src/ui/ObjectPoolComponent.h"

@@ -27,7 +27,7 @@
 #include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/processes/ProcessPreload.h"

@@ -11,8 +11,8 @@
 #include "src/state/GameCommandDataManager.h"
 #include "src/state/GameDataBinary.h"
 #include "src/state/GameFlagSystem.h"
-#include "src/state/GameLoadSaveDataSystem.h"
 #include "src/state/GameLoadSaveManager.h"
+#include "src/story/runner/GameLoadSaveDataSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/platform/Json.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_SettingDefault_DB.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/state/GameDataSystem.h"
 #include "tests/src/frame/FrameFixture.h"
 #include "tools/tables/TableWriter.h"

@@ -13,8 +13,8 @@
 
 #include "engine/platform/File.h"
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/extras/standins/MarchingSystem.h"
 #include "src/state/GameDataLoadAndCreate.h"

@@ -12,7 +12,7 @@
 #include "engine/platform/DurableWriter.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"
@@ -21,6 +21,7 @@
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UITalk.h"
 #include "tests/src/story/HelperSceneFixture.h"
+#include "tests/support/SaveReplayKinds.h"
 #include "tests/support/TestSupport.h"
 
 #ifndef AVG_STATE_FIXTURES_DIR
@@ -206,6 +207,7 @@ TEST_F(SlotFileTest, ARecordedTextHoldingABarLoadsWholeAndReplaysWhole) {
   EXPECT_EQ(loaded->RoleName, "Mira");
   EXPECT_EQ(loaded->FlagSwitchValue, 6);
   EXPECT_EQ(saves.GetFlagData("playing"), -1) << "the loaded flags replace the play's";
+  testsupport::RegisterSaveReplayKinds();
   const std::vector<SaveCommandReplayStep> steps = PlanSaveCommandReplay(loaded->NodeData->CommandList);
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[1], (SaveCommandReplayStep{"TalkAction", "name:A content:one | two"}));

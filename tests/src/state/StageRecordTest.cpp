@@ -10,6 +10,7 @@
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/state/GameSaveDataCommandReplay.h"
 #include "src/state/InsertionOrderMap.h"
+#include "tests/support/SaveReplayKinds.h"
 #include "tests/support/TestSupport.h"
 
 namespace avg {
@@ -277,6 +278,7 @@ TEST(StageReplayTest, TheReplayKeepsTheListOrderWithTheMainCameraLast) {
                         "effect|fx2~flag:1",
                         "effect|fx3~f1~f2",
                         "bg|b+0"};
+  testsupport::RegisterSaveReplayKinds();
   const std::vector<SaveCommandReplayStep> steps = PlanSaveCommandReplay(list);
   const std::vector<SaveCommandReplayStep> expected = {
       {"TalkTypeAction", "talktype:2"},    {"TalkUIControAction", "control:1"},
@@ -298,6 +300,7 @@ TEST(StageReplayTest, TheRecordsOwnListReplaysWhole) {
   record.AddCommandInfo(K::TalkType, "talktype:0");
   record.AddCommandInfo(K::ControlTextUI, "control:1");
   record.AddCommandInfo(K::TextPos, "ax:1|2 bx:3");
+  testsupport::RegisterSaveReplayKinds();
   const std::vector<SaveCommandReplayStep> steps = PlanSaveCommandReplay(record.GetCommandList());
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[2].Text, "ax:1|2 bx:3") << "a text holding '|' comes back whole";

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveDataCommandManager.h"

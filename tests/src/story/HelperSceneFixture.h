@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "src/core/LuaModule.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
+#include "src/story/runner/AVGModule.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/runner/BatchSystem.h"
 #include "tests/src/story/BareMainScene.h"
 #include "tests/support/StoryScriptFixture.h"
 

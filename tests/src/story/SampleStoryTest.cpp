@@ -7,8 +7,8 @@
 #include <string>
 
 #include "src/core/AppEngine.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/talk/TalkAction.h"
 #include "tests/src/story/HelperSceneFixture.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "StoryFixture.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/commands/CatchEndAction.h"
 #include "src/story/commands/CatchStartAction.h"

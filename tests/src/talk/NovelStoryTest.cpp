@@ -3,8 +3,8 @@
 // one tap counts both; no advance mode moves a novel line on by itself.
 #include <gtest/gtest.h>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/state/ENUM_SAVE_COMMAND.h"
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/talk/TalkPosAction.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"

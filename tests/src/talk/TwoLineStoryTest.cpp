@@ -3,8 +3,8 @@
 // end without any.
 #include <gtest/gtest.h>
 
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/talk/TalkSystem.h"

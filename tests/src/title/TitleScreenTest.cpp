@@ -3,7 +3,7 @@
 
 #include "engine/canvas/Image.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "tests/src/title/TitleFixture.h"

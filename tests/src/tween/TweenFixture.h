@@ -17,8 +17,8 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/tween/TweenManager.h"
-#include "src/core/GameEntry.h"
-#include "src/core/GameSystemManager.h"
+#include "src/frame/GameEntry.h"
+#include "src/frame/GameSystemManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/SlideMaskPoolSystem.h"

@@ -22,7 +22,7 @@
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/assets/loaders/AssetFileLoader.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameEntry.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/processes/ProcessLogo.h"

@@ -3,7 +3,7 @@
 // wiring call them: the title's start button, the save and load screens,
 // the galleries and the chapter screen, the end of a story function and the
 // return to the title. The process transfer (src/frame ProcessTransferSystem,
-// reached there as GameEntry::GameSystem()->ProcessTransfer()) fills it in;
+// reached there as GameRegistry::Get<ProcessTransferSystem>()) fills it in;
 // Current() is that system while the game's system manager lives.
 #include <map>
 #include <string>

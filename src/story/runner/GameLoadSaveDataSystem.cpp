@@ -1,4 +1,4 @@
-#include "src/state/GameLoadSaveDataSystem.h"
+#include "src/story/runner/GameLoadSaveDataSystem.h"
 
 namespace avg {
 

@@ -3,6 +3,11 @@
 // 23 with the manager while the main scene comes to life, 18 more in
 // InitData once the data tables are loaded. Each frame it ticks eight of
 // them in a fixed order. The getters give null before a system's wave.
+//
+// Every system is in the game's registry while it lives (the first wave
+// once the manager is made, each later one as it is made), so the rest of
+// the game reaches it as GameRegistry::Get<TalkSystem>(); the manager takes
+// them off as it goes.
 #include <memory>
 
 #include "src/core/GameModule.h"
@@ -107,6 +112,14 @@ class GameSystemManager : public GameModule {
   ::avg::FeelingSelkSelectRoleSystem* FeelingSelkSelectRoleSystem() const { return m_FeelingSelkSelectRoleSystem.get(); }
 
  private:
+  // Makes a system of the second wave into `system`, registering it first
+  // so it is found as soon as it is the manager's.
+  template <typename T>
+  void Create(std::unique_ptr<T>& system);
+  // f(member) for every system member.
+  template <typename F>
+  void ForEachSystem(F&& f);
+
   std::unique_ptr<::avg::MainViewSystem> m_mainViewSystem;
   std::unique_ptr<::avg::FadeMaskPoolSystem> m_fademaskPoolSystem;
   std::unique_ptr<::avg::SlideMaskPoolSystem> m_slidemaskPoolSystem;
