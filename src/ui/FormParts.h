@@ -16,8 +16,8 @@ struct FormParts {
   // The error texts: "{0}" stands for the path, "{1}" for the name of the
   // object searched. Without a missingPart text a missing part is told in
   // the missingChild words; without either nothing is logged.
-  std::string_view missingChild;
-  std::string_view missingPart;
+  std::string_view missingChild = {};
+  std::string_view missingPart = {};
   Search search = Search::Path;
 
   // The child at `path`; null (logged) when there is none or no root.

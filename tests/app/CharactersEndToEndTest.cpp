@@ -21,7 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/IProcessTransfer.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/MainScene.h"

@@ -110,13 +110,16 @@ class GameSceneTest : public ::testing::Test, protected GameRun {
   void LoadMainScene() {
     if (HasFatalFailure()) return;
     ASSERT_NE(rt->LoadScene(avg::kMainSceneName), nullptr);
-    if (!options_.startUpRoad) ASSERT_TRUE(LeaveOutTheStartUpRoad()) << "the main scene has no process component";
+    if (!options_.startUpRoad) {
+      ASSERT_TRUE(LeaveOutTheStartUpRoad()) << "the main scene has no process component";
+    }
     if (options_.afterSceneLoad) options_.afterSceneLoad();
     if (options_.preloadManifest) avg::AssetBundleLoader::PreLoadManifest(true);
-    if (options_.startUpPreload)
+    if (options_.startUpPreload) {
       ASSERT_TRUE(RunStartUpPreload(*rt, options_.beforeInitData)) << "the start-up preload did not close";
-    else if (options_.initData)
+    } else if (options_.initData) {
       avg::GameEntry::GEInstance()->InitData();
+    }
     ui = avg::GameEntry::UI();
     ASSERT_NE(ui, nullptr);
     fsm = ui->FsmManager();

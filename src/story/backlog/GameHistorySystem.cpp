@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "src/assets/GameSystemDefine.h"
-#include "src/core/IProcessTransfer.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"

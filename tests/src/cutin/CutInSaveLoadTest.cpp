@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/IProcessTransfer.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/MainScene.h"
