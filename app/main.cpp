@@ -1,6 +1,5 @@
 // avgplayer: starts the platform, builds the main scene and runs the frame
 // loop, in a window when a display exists and headless otherwise.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,7 +34,7 @@ namespace {
 // when the program would have had a window (a player may have no terminal).
 void TellFailure(const std::string& line, bool windowed) {
   std::fprintf(stderr, "avgplayer: %s\n", line.c_str());
-  if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", line.c_str(), nullptr);
+  if (windowed) engine::Display::ShowErrorMessage("avgplayer", line);
 }
 
 // Whether a file can be made in `folder`, the way every save is written
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
     avg::AppEngine::PreloadConfigs();
     if (std::optional<std::string> missing = avg::AppEngine::CheckRequiredConfigs()) {
       runtime.Fail(*missing);
-      if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", missing->c_str(), nullptr);
+      if (!headless) engine::Display::ShowErrorMessage("avgplayer", *missing);
       engine::Platform::Shutdown();
       return runtime.ExitCode();
     }
@@ -162,8 +161,7 @@ int main(int argc, char** argv) {
       engine::Log::Info(engine::Format("avgplayer: stopped after {0} frames", runtime.FrameCount()));
       if (runtime.Failed()) {
         status = runtime.ExitCode();
-        if (display.Windowed())
-          SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "avgplayer", runtime.FailureLine().c_str(), nullptr);
+        if (display.Windowed()) engine::Display::ShowErrorMessage("avgplayer", runtime.FailureLine());
       }
       if (inputScript && !inputScript->Finish()) status = 1;
       if (!options.screenshot.empty() && !display.ScreenshotTaken()) {

@@ -1,5 +1,6 @@
 # avg_game_library(<folder> [BELOW <lower game folders...>] [ENGINE <engine targets...>])
-# One static library per src/ folder, avg_<folder>, from the folder's sources.
+# One library per src/ folder, avg_<folder>, from the folder's sources: static,
+# or shared in the test build (AVG_SHARED_LIBS).
 # BELOW names the game libraries it may use: only folders lower in the order
 # that docs/architecture.md gives, so an upward call is a link error rather
 # than a silent cycle.
@@ -11,7 +12,7 @@ function(avg_game_library folder)
     list(APPEND deps avg_${lower})
   endforeach()
   if(sources)
-    add_library(avg_${folder} STATIC ${sources})
+    add_library(avg_${folder} ${sources})
     target_include_directories(avg_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(avg_${folder} PUBLIC ${deps} ${L_ENGINE})
   else()

@@ -9,6 +9,7 @@
 #include "engine/assets/PictureCodec.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/canvas/SpriteAtlas.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -19,9 +20,6 @@ namespace engine {
 namespace detail {
 
 void SetTextKind(AssetKind kind);
-#ifdef AVG_ASSETS_AUDIO
-void RegisterAudioKinds();
-#endif
 
 namespace {
 
@@ -196,6 +194,16 @@ bool LoadManifest(const AssetSource& src, AssetParts& parts) {
   return true;
 }
 
+// WAV and OGG entries, decoded whole.
+bool LoadAudioClip(const AssetSource& src, AssetParts& parts) {
+  auto bytes = src.ReadBytes();
+  if (!bytes) return false;
+  auto clip = AudioClip::FromBytes(src.Name(), *bytes);  // logs bad data
+  if (!clip) return false;
+  parts.Add(std::move(clip));
+  return true;
+}
+
 bool LoadText(const AssetSource& src, AssetParts& parts) {
   auto bytes = src.ReadBytes();
   if (!bytes) return false;
@@ -223,9 +231,8 @@ void RegisterBuiltinKinds() {
   for (const char* s : {".txt", ".bytes", ".json", ".csv", ".tsv", ".xml", ".ini", ".lua", ".k"})
     AssetKinds::Register(s, text);
   SetTextKind(text);
-#ifdef AVG_ASSETS_AUDIO
-  RegisterAudioKinds();
-#endif
+  AssetKind audio{"audio clip", {Type<AudioClip>()}, LoadAudioClip};
+  for (const char* s : {".wav", ".ogg"}) AssetKinds::Register(s, audio);
 }
 
 }  // namespace detail

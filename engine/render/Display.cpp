@@ -184,6 +184,10 @@ Display::~Display() {
 
 bool Display::Windowed() const { return window_ != nullptr; }
 
+void Display::ShowErrorMessage(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 void Display::Install(Runtime& runtime) {
   if (!hooked_.expired()) runtime_->RemoveFrameHook(hook_);
   // The token lives in the hook, so it goes with the hook's runtime: a

@@ -57,6 +57,11 @@ class Display {
   // next runtime alone until installed there.
   void Install(Runtime& runtime);
 
+  // An error message box titled `title`, on its own (no window needed), for
+  // a failure the player must see even without a terminal. The caller asks
+  // only when a display exists; without one SDL shows nothing.
+  static void ShowErrorMessage(const std::string& title, const std::string& text);
+
   // A window position (origin top-left) as a screen position on the frame
   // (origin bottom-left, y up), undoing the fit-to-window scaling.
   Vec2 WindowToScreen(float x, float y) const;

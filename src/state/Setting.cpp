@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -125,13 +126,11 @@ bool Setting::ReadedSet::AddRun(std::int32_t first, std::int32_t last) {
 
 std::string Setting::ReadedSet::ToText() const {
   std::string text;
-  char buf[32];
   for (const Run& run : runs_) {
     if (!text.empty()) text += ' ';
-    auto end = std::to_chars(buf, buf + sizeof buf, run.first).ptr;
-    *end++ = ':';
-    end = std::to_chars(end, buf + sizeof buf, run.last).ptr;
-    text.append(buf, end);
+    text += std::to_string(run.first);
+    text += ':';
+    text += std::to_string(run.last);
   }
   return text;
 }

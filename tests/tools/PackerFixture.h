@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,22 @@ class PackerTest : public ::testing::Test {
   static int Errors() { return engine::Log::Count(engine::LogLevel::Error); }
 
   fs::path root, out, content;
+};
+
+// The whole sample, packed once per test run by the fixture's set-up test
+// (assets_packer_tests.PackTheSample): `out` is that shared folder, which the
+// sample's tests only read, and `report` what the pack wrote, from its stamp.
+class PackedSampleTest : public PackerTest {
+ protected:
+  void SetUp() override {
+    PackerTest::SetUp();
+    out = AVG_SAMPLE_PACKED_DIR;
+    auto stamp = engine::File::ReadText(AVG_SAMPLE_PACK_STAMP);
+    ASSERT_TRUE(stamp) << "the sample was not packed (its set-up test runs with ctest)";
+    ASSERT_EQ(std::sscanf(stamp->c_str(), "%d written", &report.written), 1) << *stamp;
+  }
+
+  avgpack::PackReport report;
 };
 
 }  // namespace packertest

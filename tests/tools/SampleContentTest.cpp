@@ -27,12 +27,8 @@ using engine::AssetBundle;
 
 const char* kBundles = "Bundles/Android/";
 
-class SampleContentTest : public PackerTest {
+class SampleContentTest : public PackedSampleTest {
  protected:
-  void SetUp() override {
-    PackerTest::SetUp();
-    report = PackFrom(AVG_CONTENT_DIR);
-  }
   // Loads a bundle by the name the manifest gives, dependencies first.
   AssetBundle* LoadWithDependencies(const engine::AssetBundleManifest& m, const std::string& name) {
     for (const auto& dep : m.GetAllDependencies(name)) {
@@ -49,7 +45,6 @@ class SampleContentTest : public PackerTest {
     return a ? a->Get<engine::AssetBundleManifest>() : nullptr;
   }
 
-  avgpack::PackReport report;
   std::vector<std::string> loadOrder;
 };
 

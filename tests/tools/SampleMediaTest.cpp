@@ -15,11 +15,11 @@
 namespace packertest {
 namespace {
 
-class SampleMediaTest : public PackerTest {
+class SampleMediaTest : public PackedSampleTest {
  protected:
   void SetUp() override {
-    PackerTest::SetUp();
-    ASSERT_TRUE(PackFrom(AVG_CONTENT_DIR).Ok());
+    PackedSampleTest::SetUp();
+    ASSERT_TRUE(report.Ok());
   }
   std::vector<std::uint8_t> Packed(const std::string& rel) {
     auto bytes = engine::File::ReadBytes((out / rel).string());

@@ -24,7 +24,7 @@
 #include "src/screens/saveload/SaveLoadShowData.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 
 namespace avg {

@@ -17,7 +17,7 @@ class Button;
 class GameObject;
 class Image;
 class RecyclingScrollView;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 namespace avg {

@@ -59,8 +59,8 @@ class SelectFunctionAction : public ActionBase {
   const std::string& ChooseValue() const { return chooseValue; }
 
  private:
-  int id = 0;            // not read
-  float seconds = 0;     // not read
+  [[maybe_unused]] int id = 0;         // not read
+  [[maybe_unused]] float seconds = 0;  // not read
   float maxSecond = 0;   // "time"; -1 once shown
   std::string defFn;     // stored only
   std::optional<Texts> funcs;
