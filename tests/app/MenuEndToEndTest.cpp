@@ -49,6 +49,43 @@ std::size_t CountOf(const std::string& text, const std::string& what, std::size_
 
 class MenuRun : public avgtest::PlayerRunTest {};
 
+// The frame count of "avgplayer: stopped after N frames", or -1.
+long StoppedAfter(const avgtest::PlayerResult& run) {
+  const std::string mark = "avgplayer: stopped after ";
+  const std::size_t at = run.Find(mark);
+  return at == std::string::npos ? -1 : std::strtol(run.output.c_str() + at + mark.size(), nullptr, 10);
+}
+
+// The title's quit button asks whether to quit: yes ends the program at
+// once with status 0, no leaves the title running to the frame limit.
+TEST_F(MenuRun, TheTitlesQuitButtonAsksAndYesQuits) {
+  struct Case {
+    const char* answer;
+    bool quits;
+  };
+  for (const Case& c : {Case{"Sure", true}, Case{"Cancel", false}}) {
+    SCOPED_TRACE(c.answer);
+    avgtest::PlayerRequest request;
+    request.frames = 1500;
+    request.script = "click BtnPreClick\n"
+                     "wait 90\n"
+                     "click BtnList/BtnQuit\n"
+                     "wait 20\n"
+                     "click " + std::string(c.answer) + "\n";
+    const avgtest::PlayerResult run = Run(request);
+    ASSERT_TRUE(run.Exited(0)) << run.Describe();
+    EXPECT_FALSE(run.SanitizerReport()) << run.Describe();
+    ASSERT_TRUE(run.Has("script.txt: done")) << run.Describe();
+    const long frames = StoppedAfter(run);
+    if (c.quits) {
+      EXPECT_GT(frames, 0) << run.Describe();
+      EXPECT_LT(frames, 1500) << run.Describe();
+    } else {
+      EXPECT_EQ(frames, 1500) << run.Describe();
+    }
+  }
+}
+
 TEST_F(MenuRun, SaveFromTheMenuReturnToTitleAndLoadGiveTheSameStageAndTheQuickMenuSkips) {
   const fs::path before = dir / "before.png", menu = dir / "menu.png", question = dir / "question.png",
                  after = dir / "after.png", quick = dir / "quick.png";

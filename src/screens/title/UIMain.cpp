@@ -10,6 +10,7 @@
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/settings/GameSettingSystem.h"
+#include "src/screens/title/MainViewSystem.h"
 #include "src/screens/title/UIMainAnimatorController.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/title/UIMainViewData.h"
@@ -60,7 +61,7 @@ void UIMain::Collect() {
   if (engine::Button* btn = BtnXingjunlu.Get()) btn->OnClick().AddListener([this] { OnXingJunLuClick(); });
   BindWithSound(BtnDictionary.Get(), [this] { OnDictionaryClick(); });
   BindWithSound(BtnShow.Get(), [this] { OnAppreciationClick(); });
-  // The quit button has no action: leaving goes through the back key.
+  BindWithSound(BtnQuit.Get(), [this] { OnQuitClick(); });
 
   UIMainAnimatorController* controller = root->AddComponent<UIMainAnimatorController>();
   controller->InitUI();
@@ -113,5 +114,9 @@ void UIMain::OnXingJunLuClick() {
 
 void UIMain::OnDictionaryClick() { NotAvailable("The glossary"); }
 void UIMain::OnAppreciationClick() { NotAvailable("The extras hub"); }
+// The same question as the back key on the title.
+void UIMain::OnQuitClick() {
+  if (MainViewSystem* title = GameRegistry::Get<MainViewSystem>()) title->ReturnUIMain();
+}
 
 }  // namespace avg

@@ -33,6 +33,7 @@ class UIMain : public BaseUIForm {
   void OnXingJunLuClick();
   void OnDictionaryClick();
   void OnAppreciationClick();
+  void OnQuitClick();
 
   // The chapter screen's lock state last shown.
   bool isMarchingUnLock = false;

@@ -78,7 +78,7 @@ TEST_F(TitleTest, RedisplayRefreshesTheChapterButton) {
 }
 
 // The buttons whose screens this build does not have yet only say so.
-TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
+TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySo) {
   ASSERT_TRUE(ShowTitle());
   rt->RunFrames(1);  // the sound companions hook their buttons when they start
   struct Case {
@@ -94,9 +94,16 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySoAndQuitDoesNothing) {
     ButtonAt(c.path)->Press();
     EXPECT_EQ(log->Count(c.line), 1);
   }
-  const std::size_t lines = log->lines.size();
+}
+
+// Quit asks the question the back key asks on the title; nothing quits
+// before the answer.
+TEST_F(TitleTest, QuitAsksTheBackKeysQuestion) {
+  ASSERT_TRUE(ShowTitle());
+  rt->RunFrames(1);
   ButtonAt("BtnList/BtnQuit")->Press();
-  EXPECT_EQ(log->lines.size(), lines);
+  rt->RunFrames(2);
+  EXPECT_NE(fsm->GetUIForm("uicommon"), nullptr);
   EXPECT_FALSE(rt->QuitRequested());
 }
 
