@@ -24,10 +24,11 @@ const std::string kSeparator(65, '=');
 
 }  // namespace
 
-std::string Log::Line(std::string_view message) {
+std::string Log::Line(std::string_view message, LogLevel level) {
   engine::LocalTime t = engine::Clock::Now();
   // "HH:mm:ss.ffff": four digits of the second's fraction.
   std::string time = engine::Format("{0:D2}:{1:D2}:{2:D2}.{3:D4}", t.hour, t.minute, t.second, t.millisecond * 10);
+  if (level != LogLevel::Error) return engine::Format("[{0}]{1}", time, message);
   return engine::Format("[{0}]{1}\n\n{2}\n\n", time, message, kSeparator);
 }
 
@@ -42,7 +43,7 @@ void Log::Write(const std::string& line, LogLevel level) {
 
 void Log::DoLog(std::string_view szMsg, const std::vector<engine::FormatArg>& args, LogLevel level) {
   if (s_logLevel > level) return;
-  Write(Line(engine::FormatArgs(szMsg, args)), level);
+  Write(Line(engine::FormatArgs(szMsg, args), level), level);
 }
 
 void Log::LogErrorWithStack(std::string_view err, std::source_location where) {
@@ -51,7 +52,7 @@ void Log::LogErrorWithStack(std::string_view err, std::source_location where) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
-  if (s_logLevel <= LogLevel::Error) Write(Line(text), LogLevel::Error);
+  if (s_logLevel <= LogLevel::Error) Write(Line(text, LogLevel::Error), LogLevel::Error);
   // Copied first: a handler may unsubscribe.
   auto handlers = Errors().handlers;
   std::string message(err);

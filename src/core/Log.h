@@ -74,8 +74,10 @@ class Log {
   static int AddLogErrorEvent(ErrorHandler handler);
   static void RemoveLogErrorEvent(int id);
 
-  // The written line for a message: time prefix and the separator.
-  static std::string Line(std::string_view message);
+  // The written line for a message: the time prefix; an error is also set
+  // apart by blank lines and a row of "=", so it stands out in a long log,
+  // while the other levels stay one line each.
+  static std::string Line(std::string_view message, LogLevel level);
 
   // The game's own lines, written to the engine log exactly as given: no time
   // prefix, no reporter and no error event.

@@ -21,7 +21,7 @@ class FrameworkLogTest : public ::testing::Test {
   frametest::LogCapture log;
 };
 
-TEST_F(FrameworkLogTest, LinesCarryTheTimeAndTheSeparatorByLevel) {
+TEST_F(FrameworkLogTest, LinesCarryTheTimeAndOnlyErrorsTheSeparator) {
   struct Case {
     const char* name;
     std::function<void()> write;
@@ -43,9 +43,16 @@ TEST_F(FrameworkLogTest, LinesCarryTheTimeAndTheSeparatorByLevel) {
       EXPECT_EQ(log.lines[0].kind, c.kind) << c.name;
     }
   }
+  // Info and warnings are one line each; an error is set apart.
   log.lines.clear();
   Log::Info("hello {0}", 7);
-  EXPECT_EQ(log.lines[0].text, "[09:05:03.1230]hello 7\n\n" + kSeparator + "\n\n");
+  Log::Warning("careful {0}", "x");
+  Log::Error("broken {0}", 3);
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.lines[0].text, "[09:05:03.1230]hello 7");
+  EXPECT_EQ(log.lines[1].text, "[09:05:03.1230]careful x");
+  EXPECT_EQ(log.lines[2].text.rfind("[09:05:03.1230][ERROR]broken 3\n\n", 0), 0u) << log.lines[2].text;
+  EXPECT_EQ(log.lines[2].text.substr(log.lines[2].text.size() - kSeparator.size() - 4), "\n\n" + kSeparator + "\n\n");
 }
 
 TEST_F(FrameworkLogTest, ErrorsNameTheReportingFileLineAndMethod) {
