@@ -250,6 +250,12 @@ engine::Vec2 DesignToScreen(engine::Vec2 design) {
   return engine::Canvas::OverlayToScreen({design.x - size.x * 0.5f, size.y * 0.5f - design.y});
 }
 
+engine::Vec2 ScreenToDesign(engine::Vec2 screen) {
+  const engine::Vec2 size = engine::Screen::DesignSize();
+  const engine::Vec2 overlay = engine::Canvas::ScreenToOverlay(screen);
+  return {overlay.x + size.x * 0.5f, size.y * 0.5f - overlay.y};
+}
+
 bool RectCentreOnScreen(const engine::GameObject& object, engine::Vec2& screen) {
   engine::Canvas* canvas = NearestCanvas(object);
   if (!canvas) return false;
@@ -425,8 +431,10 @@ bool InputScriptRunner::Run(const ScriptStep& step) {
         engine::Input::InjectTap(at);
         injected_ = true;
         doneAt_ = frame_ + 1;
+        // In design pixels from the top-left, as a `tap` step takes them.
+        const engine::Vec2 design = ScreenToDesign(at);
         engine::Log::Debug(engine::Format("{0}: taps {1} at ({2:F1}, {3:F1}) after {4} frames", Where(step),
-                                          target->HierarchyPath(), at.x, at.y, frame_ - startFrame_));
+                                          target->HierarchyPath(), design.x, design.y, frame_ - startFrame_));
         return false;
       }
       if (frame_ - startFrame_ >= static_cast<std::uint64_t>(step.frames))

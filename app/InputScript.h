@@ -67,6 +67,9 @@ bool LoadInputScript(const std::string& path, InputScript& out, std::string& err
 // A design-space point (origin top-left, y down) as a screen position
 // (origin bottom-left, y up), through the same fit the overlay canvases use.
 engine::Vec2 DesignToScreen(engine::Vec2 design);
+// The inverse: a screen position as the design-space point a script's `tap`
+// would name (what the log shows, so a logged point can be pasted into a script).
+engine::Vec2 ScreenToDesign(engine::Vec2 screen);
 // The screen position of the centre of `object`'s rect through its canvas
 // (overlay, camera or world space). False when its canvas is not on the
 // screen (drawn into a texture, or under no camera).

@@ -107,6 +107,26 @@ TEST_F(InputScriptPlace, DesignPointsFitTheScreenLikeTheOverlay) {
   ExpectNear(app::DesignToScreen({1280, 720}), {1280, 140});
 }
 
+TEST_F(InputScriptPlace, ScreenPointsReadBackAsTheDesignPointsAScriptWrites) {
+  struct Case {
+    int width, height;
+    Vec2 design;
+  };
+  const Case cases[] = {
+      {1280, 720, {0, 0}},        {1280, 720, {1280, 720}},  {1280, 720, {100.5f, 650}},
+      {2560, 1440, {0, 0}},       {2560, 1440, {740, 410}},  // twice the design size
+      {1280, 1000, {0, 0}},       {1280, 1000, {1280, 720}},  // bars above and below
+      {2000, 720, {12, 700}},                                // bars left and right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " (" << c.design.x << ", " << c.design.y << ")");
+    engine::Screen::SetSize(c.width, c.height);
+    ExpectNear(app::ScreenToDesign(app::DesignToScreen(c.design)), c.design);
+  }
+  engine::Screen::SetSize(1280, 720);
+  ExpectNear(app::ScreenToDesign({0, 0}), {0, 720});  // the screen's origin is the bottom-left
+}
+
 TEST_F(InputScriptPlace, PathsMatchWholeNamesFromTheEnd) {
   EXPECT_TRUE(app::PathEndsWith(*start, "BtnStart"));
   EXPECT_TRUE(app::PathEndsWith(*start, "BtnList/BtnStart"));
@@ -214,6 +234,28 @@ TEST_F(InputScriptPlace, ClickWaitsForItsTargetThenTapsItOnce) {
   rt->RunFrames(5);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(runner->Finish());
+}
+
+TEST_F(InputScriptPlace, ClickLogsItsPointAsATapStepWouldNameIt) {
+  // On a screen twice the design size the tap lands at screen (1480, 620);
+  // the log gives the design point from the top-left, and that point in a
+  // tap step presses the same button.
+  engine::Screen::SetSize(2560, 1440);
+  auto runner = Runner("click BtnList/BtnStart 30\n");
+  rt->RunFrames(5);
+  ASSERT_EQ(clicks, 1);
+  ASSERT_EQ(downAt.size(), 1u);
+  ExpectNear(downAt[0], {1480, 620});
+  const std::string line = engine::Log::LastLine(engine::LogLevel::Debug);
+  EXPECT_NE(line.find("taps Canvas/BtnList/BtnStart at (740.0, 410.0)"), std::string::npos) << line;
+  EXPECT_TRUE(runner->Finish());
+
+  auto tap = Runner("tap 740 410\n");
+  rt->RunFrames(3);
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(downAt.size(), 2u);
+  ExpectNear(downAt[1], downAt[0]);
+  EXPECT_TRUE(tap->Finish());
 }
 
 TEST_F(InputScriptPlace, ClickWaitsUntilHandlersAddedWithTheTargetHaveStarted) {
