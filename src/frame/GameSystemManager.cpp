@@ -22,6 +22,7 @@
 #include "src/screens/menu/GameUIMenuSystem.h"
 #include "src/screens/title/MainViewSystem.h"
 #include "src/screens/menu/MenuSystem.h"
+#include "src/screens/saveload/SaveLoadItemPoolSystem.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/loading/UIPreloadingSystem.h"
 #include "src/screens/UIReturnSystem.h"
@@ -74,6 +75,7 @@ void GameSystemManager::ForEachSystem(F&& f) {
   f(m_TalkSystem);
   f(m_NovelSystem);
   f(m_SaveLoadSystem);
+  f(m_saveLoadItemPoolSystem);
   f(m_MarchingSystem);
   f(m_AppreciateMusicSystem);
   f(m_AppreciateMovieSystem);
@@ -109,6 +111,7 @@ GameSystemManager::GameSystemManager() {
   m_rolePoolSystem = std::make_unique<::avg::RolePoolSystem>();
   m_cutinPoolSystem = std::make_unique<::avg::CutInPoolSystem>();
   m_bgPoolSystem = std::make_unique<::avg::BGPoolSystem>();
+  m_saveLoadItemPoolSystem = std::make_unique<::avg::SaveLoadItemPoolSystem>();
   m_effectSystem = std::make_unique<::avg::EffectSystem>();
   m_ProcessTransfer = std::make_unique<::avg::ProcessTransferSystem>();
   m_historySystem = std::make_unique<::avg::GameHistorySystem>();

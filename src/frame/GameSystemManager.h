@@ -30,6 +30,7 @@ class TextManager;
 class TalkSystem;
 class NovelSystem;
 class SaveLoadSystem;
+class SaveLoadItemPoolSystem;
 class MarchingSystem;
 class AppreciateMusicSystem;
 class AppreciateMovieSystem;
@@ -84,6 +85,7 @@ class GameSystemManager : public GameModule {
   ::avg::TalkSystem* TalkSystem() const { return m_TalkSystem.get(); }
   ::avg::NovelSystem* NovelSystem() const { return m_NovelSystem.get(); }
   ::avg::SaveLoadSystem* UISaveLoadSystem() const { return m_SaveLoadSystem.get(); }
+  ::avg::SaveLoadItemPoolSystem* SaveLoadItemPoolSystem() const { return m_saveLoadItemPoolSystem.get(); }
   ::avg::MarchingSystem* MarchingSystem() const { return m_MarchingSystem.get(); }
   ::avg::AppreciateMusicSystem* AppreciateMusicSystem() const { return m_AppreciateMusicSystem.get(); }
   ::avg::AppreciateMovieSystem* AppreciateMovieSystem() const { return m_AppreciateMovieSystem.get(); }
@@ -136,6 +138,7 @@ class GameSystemManager : public GameModule {
   std::unique_ptr<::avg::TalkSystem> m_TalkSystem;
   std::unique_ptr<::avg::NovelSystem> m_NovelSystem;
   std::unique_ptr<::avg::SaveLoadSystem> m_SaveLoadSystem;
+  std::unique_ptr<::avg::SaveLoadItemPoolSystem> m_saveLoadItemPoolSystem;
   std::unique_ptr<::avg::MarchingSystem> m_MarchingSystem;
   std::unique_ptr<::avg::AppreciateMusicSystem> m_AppreciateMusicSystem;
   std::unique_ptr<::avg::AppreciateMovieSystem> m_AppreciateMovieSystem;

@@ -85,22 +85,22 @@ std::string Taps(int count) {
 }
 
 TEST_F(RoutesEndToEnd, EveryRouteWithTapsEndsBackAtTheTitleWithItsFlags) {
-  const std::string toChoice1 = "[MenuSet] Choice 6 of prologue: answer ";
+  const std::string toChoice1 = "[MenuSet] Choice 6 of 1: answer ";
   const Route routes[] = {
-      {"wait in the archive", {2}, {toChoice1 + "2 leads to branch.archive in prologue"},
+      {"wait in the archive", {2}, {toChoice1 + "2 leads to branch.archive in 1"},
        {{"ending_archive", 1}, {"crossed", -1}, {"ending_far_shore", -1}},
        {"Helper.ShowText: [] Ending: The Empty List"}},
       {"across, trusting the water", {0, 0},
-       {toChoice1 + "0 leads to branch.crossing in prologue", "answer 0 leads to branch.far_shore in ferry"},
+       {toChoice1 + "0 leads to branch.crossing in 1", "answer 0 leads to branch.far_shore in 2"},
        {{"ending_far_shore", 1}, {"crossed", 1}, {"ending_turned_back", -1}},
        {"[Garv] Sit in the middle, stranger,", "[Vosh] Thank you both. You never asked my name.",
         "Helper.ShowText: [] Ending: The Far Shore"}},
       {"across, trusting the tables", {0, 1},
-       {toChoice1 + "0 leads to branch.crossing in prologue", "answer 1 leads to branch.turn_back in prologue"},
+       {toChoice1 + "0 leads to branch.crossing in 1", "answer 1 leads to branch.turn_back in 1"},
        {{"ending_turned_back", 1}, {"crossed", 1}, {"ending_far_shore", -1}},
        {"Helper.ShowText: [] Ending: Back by the Tables"}},
       {"the name asked first", {1, 0},
-       {toChoice1 + "1 leads to branch.askname in prologue", "answer 0 leads to branch.far_shore in ferry"},
+       {toChoice1 + "1 leads to branch.askname in 1", "answer 0 leads to branch.far_shore in 2"},
        {{"ending_far_shore", 1}, {"crossed", 1}},
        {"[Garv] Sit in the middle, Vosh,", "[Vosh] Thank you, Zub. Keep the page with my name on it."},
        {"[Garv] Sit in the middle, stranger,", "You never asked my name"}},

@@ -54,7 +54,7 @@ void SaveLoadItem::Init() {
 }
 
 void SaveLoadItem::ScrollCellIndex(int idx) {
-  ItemIndex = idx;
+  m_model.Index = idx;
   SaveLoadSystem* system = System();
   // Cells fill only while a form shows them (its icons are at hand).
   if (!system || !system->ConvertIconFunc) return;
@@ -66,7 +66,7 @@ void SaveLoadItem::ScrollCellIndex(int idx) {
 }
 
 void SaveLoadItem::SetData(const SaveLoadItemData& data) {
-  m_data = data;
+  m_model.ItemData = data;
   // The record keeps the tabs between the number and the date; the font
   // has no glyph for a tab, so each shows as two spaces.
   if (engine::Text* text = m_Content.Get()) {
@@ -90,15 +90,15 @@ void SaveLoadItem::SetData(const SaveLoadItemData& data) {
 }
 
 void SaveLoadItem::OnBtnClick() {
-  if (!m_data) return;
+  if (!m_model.ItemData) return;
   SaveLoadSystem* system = System();
   if (!system) return;
   if (DataType == 1) {
-    system->OnLoadClick(m_data);
+    system->OnLoadClick(m_model.ItemData);
     return;
   }
   engine::Ref<SaveLoadItem> self(this);
-  system->OnSaveClick(m_data, ItemIndex, [self](const SaveLoadItemData& itemdata) {
+  system->OnSaveClick(m_model.ItemData, m_model.Index, [self](const SaveLoadItemData& itemdata) {
     if (SaveLoadItem* item = self.Get()) item->OnSaveItemClickCallback(itemdata);
   });
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "src/screens/saveload/SaveLoadItemData.h"
+#include "src/screens/saveload/SaveLoadSingleItemModel.h"
 
 namespace engine {
 class Button;
@@ -32,13 +33,14 @@ class SaveLoadItem : public engine::Component {
   void OnBtnClick();
   void OnSaveItemClickCallback(const SaveLoadItemData& itemdata);
   // The record's slot index, or -1 without a record.
-  int GetDataIndex() const { return m_data ? m_data->Index : -1; }
-  const std::optional<SaveLoadItemData>& Data() const { return m_data; }
+  int GetDataIndex() const { return m_model.ItemData ? m_model.ItemData->Index : -1; }
+  const std::optional<SaveLoadItemData>& Data() const { return m_model.ItemData; }
+  // The entry index the list gave last (-1 before it gave one).
+  int ItemIndex() const { return m_model.Index; }
+  const SaveLoadSingleItemModel& Model() const { return m_model; }
 
   // 0 save cell, 1 load cell; copied with the template.
   int DataType = 0;
-  // The entry index the list gave last.
-  int ItemIndex = -1;
 
   engine::Ref<engine::Image> m_Icon;
   engine::Ref<engine::Image> m_BG;
@@ -46,7 +48,8 @@ class SaveLoadItem : public engine::Component {
   engine::Ref<engine::Button> m_BtnClick;
 
  private:
-  std::optional<SaveLoadItemData> m_data;
+  // The entry and its record; a copy of the template starts without either.
+  SaveLoadSingleItemModel m_model;
   bool m_inited = false;
 };
 

@@ -23,7 +23,7 @@ namespace avg {
 namespace {
 
 constexpr const char* kWriteBG = "write_bg";
-// The chapter key of empty slots (and of saves whose chapter is unknown).
+// The chapter key of empty slots.
 constexpr const char* kEmptyChapter = "0";
 
 int CurrentProcessType() {
@@ -74,11 +74,12 @@ void SaveLoadSystem::InitData() {
 const SaveLoadShowData& SaveLoadSystem::ChapterEntry(const std::string& key) const {
   static const SaveLoadShowData kNone;
   if (auto it = _saveloadInfoDataDic.find(key); it != _saveloadInfoDataDic.end()) return it->second;
-  // A save of a script the table does not name still becomes a cell: it
-  // shows the empty slot's icon and no chapter name.
+  // A save of a script the table does not name still becomes a cell, with
+  // neither chapter name nor icon: the empty slot's icon would tell the
+  // player the slot is free.
   if (key != kEmptyChapter && _missingChapters.insert(key).second)
-    Log::Warning("[SaveLoadSystem] No chapter \"{0}\" in the save-info table; its saves show chapter 0", key);
-  if (auto it = _saveloadInfoDataDic.find(kEmptyChapter); it != _saveloadInfoDataDic.end()) return it->second;
+    Log::Warning("[SaveLoadSystem] No chapter \"{0}\" in the save-info table; its saves show no chapter name or icon",
+                 key);
   return kNone;
 }
 
@@ -233,6 +234,7 @@ void SaveLoadSystem::ShowLoadViewNoDataTip() {
     Log::Error("[SaveLoadSystem] No confirm dialog to say there is nothing to load");
     return;
   }
+  Log::Plain::Debug("[SaveLoadSystem] No slot holds a save: the load screen asks whether to close");
   texts->ShowCommonUI(ENUM_COMMON_TEXTTYPE::LoadViewNoData, {}, nullptr, [](bool result, const std::any& answered) {
     if (SaveLoadSystem* self = Self()) self->OnNoDataCallback(result, answered);
   });

@@ -83,8 +83,8 @@ class SaveLoadSystem {
   std::vector<SaveLoadItemData> GetSaveDataList() const;
   std::vector<SaveLoadItemData> GetLoadDataList() const;
 
-  // The chapter entry of `key`, or the "0" entry (logged once per key) when
-  // the table has no such chapter; an empty entry when it has neither.
+  // The chapter entry of `key`; an empty one (no name, no icon; logged once
+  // per key) when the table has no such chapter.
   const SaveLoadShowData& ChapterEntry(const std::string& key) const;
   const std::map<std::string, SaveLoadShowData>& ChapterDic() const { return _saveloadInfoDataDic; }
 

@@ -17,12 +17,11 @@
 #include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
 #include "src/screens/saveload/SaveLoadItem.h"
+#include "src/screens/saveload/SaveLoadItemPoolSystem.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/saveload/SaveLoadViewModel.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
-#include "src/ui/ObjectPoolComponent.h"
-#include "src/ui/SaveLoadCellSource.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
@@ -36,6 +35,8 @@ constexpr std::array<const char*, 14> kIconKeys{"1", "2", "3", "4",  "5",  "6", 
 SaveLoadSystem* System() {
   return GameRegistry::Get<SaveLoadSystem>();
 }
+
+SaveLoadItemPoolSystem* ItemPool() { return GameRegistry::Get<SaveLoadItemPoolSystem>(); }
 
 constexpr FormParts kParts{.missingChild = "[UISaveLoad] The template has no \"{0}\"",
                            .missingPart = "[UISaveLoad] \"{0}\" lacks the part the form needs"};
@@ -107,17 +108,17 @@ void UISaveLoad::Refresh(const SaveLoadViewModel& viewdata) {
   if (engine::GameObject* item = m_itemPre.Get())
     if (SaveLoadItem* cell = item->GetComponent<SaveLoadItem>()) cell->DataType = viewdata.ViewType;
 
-  ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>();
+  SaveLoadItemPoolSystem* cells = ItemPool();
   engine::RecyclingScrollView* list = m_ScrollView.Get();
   // The cells of the last showing go back before the pool is set up again.
   if (list) list->ClearCells();
-  if (pools) pools->InitPoolByType(ENUM_POOLTYPE::SaveLoadItem, m_itemPre.Get());
-  else Log::Error("[UISaveLoad] No object pools; the list stays empty");
+  const bool pooled = cells && cells->InitPool(m_itemPre.Get());
+  if (!cells) Log::Error("[UISaveLoad] No cell pool; the list stays empty");
 
-  if (viewdata.MaxDataCount > 0 && list && pools) {
+  if (viewdata.MaxDataCount > 0 && list && pooled) {
     if (engine::GameObject* bar = m_ScrollBar.Get()) bar->SetActive(true);
     list->SetTotalCount(viewdata.MaxDataCount);
-    engine::InstallCellSource(*list, std::make_shared<SaveLoadCellSource>());
+    engine::InstallCellSource(*list, cells->CellSource());
     list->RefillCells(0);
     return;
   }
@@ -131,8 +132,7 @@ void UISaveLoad::Hiding() {
   BaseUIForm::Hiding();
   // The shown cells are given back first, so the pool disposes of them too.
   if (engine::RecyclingScrollView* list = m_ScrollView.Get()) list->ClearCells();
-  if (ObjectPoolComponent* pools = GameRegistry::Get<ObjectPoolComponent>())
-    pools->RemovePool(ENUM_POOLTYPE::SaveLoadItem);
+  if (SaveLoadItemPoolSystem* cells = ItemPool()) cells->RemovePool();
   if (SaveLoadSystem* system = System()) system->ConvertIconFunc = nullptr;
 }
 

@@ -157,7 +157,7 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
     for (const Route& route : routes) {
       SCOPED_TRACE(route.name);
       settings->isFeelingEffectShow = route.affection;
-      transfers->HomeTransferToDungeonByNew("prologue.lua", "start");
+      transfers->HomeTransferToDungeonByNew("1.lua", "start");
       bool entered = false;
       for (int i = 0; i < 30 * 60 && !(entered = CurrentProcess() == kStory && talk->TalkIndex() >= 0); ++i)
         runtime->RunFrames(1);
@@ -210,7 +210,7 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
     // answers and the second's two.
     const std::vector<std::string>& keys = data->MainDataMgr()->Data().SelectionStateList;
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "no key twice";
-    for (const char* key : {"prologue_jetty_6_0", "prologue_jetty_6_1", "prologue_jetty_6_2"})
+    for (const char* key : {"1_jetty_6_0", "1_jetty_6_1", "1_jetty_6_2"})
       EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
     EXPECT_EQ(log->Count("ends reported for a batch"), 0);
     EXPECT_EQ(log->Count("back to the title"), 0) << "no transfer failed";

@@ -1,12 +1,15 @@
 // The two forms are drawn over the story (pixels at chosen points), and the
 // rings behind a menu button grow, fade and stop.
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "engine/canvas/Image.h"
 #include "engine/render/Painter.h"
 #include "src/screens/menu/MenuUIButtonAnim.h"
+#include "src/screens/saveload/SaveLoadSystem.h"
+#include "src/screens/settings/GameSettingSystem.h"
 #include "tests/src/menu/MenuFixture.h"
 
 namespace menutest {
@@ -45,10 +48,52 @@ TEST_F(MenuTest, TheMenuIsDrawnOverTheStory) {
   EXPECT_TRUE(Near(At(frame, 640, 41), kGold)) << "the panel's top edge";
   EXPECT_TRUE(Near(At(frame, 401, 360), kGold)) << "the panel's left edge";
   // Each button's row draws its plate, accent and label.
-  for (int row = 0; row < 6; ++row) EXPECT_GT(ColoursAlong(frame, 40 + 118 + 70 * row, 440, 840), 5) << "row " << row;
+  for (int row = 0; row < 6; ++row) EXPECT_GT(ColoursAlong(frame, 40 + 132 + 70 * row, 440, 840), 5) << "row " << row;
+  // The header's rule (84 below the panel's top) stands clear of the first
+  // button (its plate from 102 down): the rows between are the bare panel.
+  EXPECT_TRUE(Near(At(frame, 640, 40 + 81), kGold)) << "the rule";
+  for (int y = 40 + 86; y < 40 + 100; ++y) EXPECT_LE(ColoursAlong(frame, y, 450, 830), 2) << "row " << y;
   // Beside the panel the story is dimmed, not hidden.
   const Rgb beside = At(frame, 200, 200);
   EXPECT_LT(beside.r + beside.g + beside.b, 200);
+}
+
+// What the menu leads to covers it: the return question's plate shows none
+// of the menu's labels through it, and the save and settings screens none
+// of its header below theirs. Rows that would cross a label or the header
+// are one colour (the plates' shading runs from top to bottom).
+TEST_F(MenuTest, NothingOfTheMenuShowsThroughWhatItOpens) {
+  ASSERT_TRUE(PlayToTheFirstLine());
+  ASSERT_TRUE(OpenMenu());
+  engine::Painter& frame = display->Frame();
+  Menu()->OnReturnClick();
+  ASSERT_TRUE(RunUntil([&] { return DialogShown() && fsm->IsPause(); }, 300) && Frames(2));
+  Keep(frame, "menu-question.png");
+  // The labels "Load" (242) and "Glossary" (382) lie under the plate
+  // (640 x 320 round the point 350), clear of its text and buttons.
+  for (int y : {236, 242, 248, 376, 382, 388}) EXPECT_LE(ColoursAlong(frame, y, 340, 940), 2) << "row " << y;
+  Answer(false);
+  ASSERT_TRUE(RunUntil([&] { return !DialogShown(); }) && Frames(2));
+
+  struct Case {
+    const char* form;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"uisaveload", [] { avg::GameRegistry::Get<avg::SaveLoadSystem>()->OpenSaveView(); }},
+      {"uisetting", [] { avg::GameRegistry::Get<avg::GameSettingSystem>()->ShowUISetting(avg::ENUM_SETTING_CATALOGUE::GameSetting); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    c.open();
+    ASSERT_TRUE(RunUntil([&] { return Shown(c.form) && fsm->IsPause(); }, 300) && Frames(2));
+    Keep(frame, (std::string(c.form) + "-over-menu.png").c_str());
+    // Between the header's rule (96) and the content (from 116), where the
+    // menu's header would show below it.
+    for (int y = 98; y < 114; ++y) EXPECT_LE(ColoursAlong(frame, y, 400, 880), 1) << "row " << y;
+    ui->CloseUIForm(c.form);
+    rt->RunFrames(2);
+  }
 }
 
 TEST_F(MenuTest, TheQuickMenuIsDrawnOnEitherSide) {

@@ -168,7 +168,7 @@ TEST_F(TransferSceneTest, ANewGameFromTheTitleRunsTheConfiguredStartFunctionAndR
     EndFunction();
   };
   Transfers()->HomeTransferToDungeonByNew("", "");
-  EXPECT_EQ(host.scriptsRun, (Strings{"AVG/Story/prologue"}));
+  EXPECT_EQ(host.scriptsRun, (Strings{"AVG/Story/1"}));
   ASSERT_EQ(Current(), T(P::DramaWorld));
   EXPECT_EQ(steps, (Strings{"GameDataSystem.CreateEmptySaveData", "GameSaveDataCommandManager.InitData",
                             "UIComponent.ForceUnloadAllUIForms", "GameHistorySystem.ResetData",

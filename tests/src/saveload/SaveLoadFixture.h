@@ -20,6 +20,7 @@
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/screens/saveload/SaveLoadItem.h"
+#include "src/screens/saveload/SaveLoadItemPoolSystem.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/saveload/UISaveLoad.h"
 #include "src/state/IProcessTransfer.h"

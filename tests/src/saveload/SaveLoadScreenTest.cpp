@@ -1,6 +1,8 @@
 // The save and load screens over the packed sample: which cells they show,
 // what a cell says, the overwrite question, the no-data dialog, the chapter
 // keys and the form's pool and icon lookup across showings.
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,14 +42,16 @@ TEST_F(SaveLoadTest, AFilledSaveCellShowsNumberDateChapterAndLine) {
   const std::string date = PutSummary(2, "1", "The tide is out.");
   ASSERT_FALSE(date.empty());
   ASSERT_TRUE(Open(0));
-  EXPECT_EQ(Cell(2)->Data()->ContentStr, "Save3\t\t\t" + date + "\nChapter 1 The Harbour\nThe tide is out.\n");
-  EXPECT_EQ(CellText(2), "Save3      " + date + "\nChapter 1 The Harbour\nThe tide is out.\n")
+  EXPECT_EQ(Cell(2)->Data()->ContentStr, "Save3\t\t\t" + date + "\nChapter 1 The Last Ferry\nThe tide is out.\n");
+  EXPECT_EQ(CellText(2), "Save3      " + date + "\nChapter 1 The Last Ferry\nThe tide is out.\n")
       << "the font has no tab: each shows as two spaces";
   EXPECT_FALSE(Cell(2)->Data()->isEmpty);
   EXPECT_EQ(Cell(2)->Data()->IconName, "1");
   EXPECT_EQ(Cell(2)->Data()->BGName, "write_bg");
   EXPECT_NE(Cell(2)->m_Icon->GetSprite(), nullptr) << "the chapter's icon from the form's icon group";
-  EXPECT_EQ(Cell(0)->m_Icon->GetSprite(), nullptr) << "chapter 0 has no icon";
+  EXPECT_EQ(Cell(0)->Data()->IconName, "new");
+  EXPECT_NE(Cell(0)->m_Icon->GetSprite(), nullptr) << "an empty slot shows chapter 0's icon";
+  EXPECT_NE(Cell(0)->m_Icon->GetSprite(), Cell(2)->m_Icon->GetSprite());
 }
 
 TEST_F(SaveLoadTest, TheLoadScreenListsOnlyTheFilledSlotsInSlotOrder) {
@@ -78,7 +82,8 @@ TEST_F(SaveLoadTest, AnEmptyLoadScreenShowsNoCellsAndTheNoDataDialog) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Open(1));
     ASSERT_TRUE(RunUntil([&] { return DialogShown(); }));
-    EXPECT_EQ(DialogText(), "This slot holds no save.");
+    EXPECT_EQ(DialogText(), "There are no saves to load yet.\nClose the load screen?")
+        << "no slot was chosen: the dialog says there is nothing to load";
     EXPECT_EQ(List()->TotalCount(), 0);
     EXPECT_TRUE(List()->ShownIndices().empty());
     EXPECT_FALSE(Form()->m_ScrollBar->ActiveSelf());
@@ -99,8 +104,8 @@ TEST_F(SaveLoadTest, AnEmptyLoadScreenShowsNoCellsAndTheNoDataDialog) {
 }
 
 // The chapter key is the id in decimal, except 99, whose key is "099"; a
-// summary whose script names no chapter falls back to chapter 0 (no icon,
-// no name) and says so once.
+// summary whose script names no chapter shows neither name nor icon (not
+// the empty slot's) and says so once.
 TEST_F(SaveLoadTest, ChapterKeysAndTheFallbackForAnUnknownChapter) {
   const auto& dic = Saves()->ChapterDic();
   EXPECT_TRUE(dic.contains("099"));
@@ -114,7 +119,7 @@ TEST_F(SaveLoadTest, ChapterKeysAndTheFallbackForAnUnknownChapter) {
   };
   const Case cases[] = {
       {"099", "Epilogue", "99", 0},
-      {"2", "Chapter 2 Garv's Watch", "2", 0},
+      {"2", "Chapter 2 The Far Shore", "2", 0},
       {"99", "", "", 1},
       {"prologue", "", "", 1},
       {"prologue", "", "", 0},  // said once
@@ -128,6 +133,83 @@ TEST_F(SaveLoadTest, ChapterKeysAndTheFallbackForAnUnknownChapter) {
     EXPECT_EQ(item.IconName, c.icon);
     EXPECT_EQ(log->Count("[SaveLoadSystem] No chapter") - before, c.warnings);
   }
+}
+
+// A save is known by its story script's name; every script of the sample
+// has its chapter row, so each save's cell has a chapter name and a picture
+// of its own (not the free slot's).
+TEST_F(SaveLoadTest, EveryStoryScriptOfTheSampleHasAChapterNameAndIcon) {
+  ASSERT_TRUE(Open(0));
+  const std::string suffix = ".lua.bytes";
+  std::vector<std::string> scripts;
+  for (const auto& entry : std::filesystem::directory_iterator(AVG_CONTENT_DIR "/loose/Lua/AVG/Story")) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(suffix)) scripts.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  ASSERT_FALSE(scripts.empty());
+  const auto freeSlot = Form()->GetImgSpriteByName("new");
+  ASSERT_NE(freeSlot, nullptr);
+  std::set<const engine::Sprite*> pictures;
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script);
+    const auto it = Saves()->ChapterDic().find(script);
+    ASSERT_NE(it, Saves()->ChapterDic().end()) << "the save-info table has no row for the script";
+    EXPECT_FALSE(it->second.ItemName.empty());
+    const auto picture = Form()->GetImgSpriteByName(it->second.ItemIconId);
+    EXPECT_NE(picture, nullptr) << "icon key " << it->second.ItemIconId;
+    EXPECT_NE(picture, freeSlot);
+    pictures.insert(picture.get());
+    PutSummary(5, script, "A line.");
+    const avg::SaveLoadItemData item = Saves()->GetSaveItemData(5);
+    EXPECT_NE(item.ContentStr.find("\n" + it->second.ItemName + "\n"), std::string::npos) << item.ContentStr;
+  }
+  EXPECT_EQ(pictures.size(), scripts.size()) << "each chapter has its own picture";
+  EXPECT_EQ(log->Count("[SaveLoadSystem] No chapter"), 0);
+}
+
+// Each cell keeps the list entry it was given and the record it shows; a
+// load entry with no slot behind it leaves the record as it was.
+TEST_F(SaveLoadTest, ACellsModelIsItsListEntryAndItsRecord) {
+  PutSummary(3, "1", "Three.");
+  PutSummary(8, "2", "Eight.");
+  ToProcess(ENUM_PROCESSTYPE::HomeWorld);
+  ASSERT_TRUE(Open(1));
+  for (int entry : {0, 1}) {
+    SCOPED_TRACE(entry);
+    ASSERT_NE(Cell(entry), nullptr);
+    const avg::SaveLoadSingleItemModel& model = Cell(entry)->Model();
+    EXPECT_EQ(model.Index, entry);
+    EXPECT_EQ(Cell(entry)->ItemIndex(), entry);
+    ASSERT_TRUE(model.ItemData);
+    EXPECT_EQ(model.ItemData->Index, entry == 0 ? 3 : 8) << "the slot behind the entry";
+    EXPECT_EQ(model.ItemData->DataType, 1);
+  }
+  avg::SaveLoadItem* cell = Cell(1);
+  cell->ScrollCellIndex(7);  // no eighth save
+  EXPECT_EQ(cell->Model().Index, 7);
+  ASSERT_TRUE(cell->Model().ItemData);
+  EXPECT_EQ(cell->Model().ItemData->Index, 8) << "the cell keeps what it showed";
+}
+
+// The cells' pool is set up while the form shows and goes when it hides;
+// without a template nothing is set up.
+TEST_F(SaveLoadTest, TheCellPoolLivesWhileTheFormShows) {
+  avg::SaveLoadItemPoolSystem* cells = Systems()->SaveLoadItemPoolSystem();
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(avg::GameRegistry::Get<avg::SaveLoadItemPoolSystem>(), cells);
+  EXPECT_FALSE(cells->IsReady());
+  ASSERT_TRUE(Open(0));
+  EXPECT_TRUE(cells->IsReady());
+  for (int index : List()->ShownIndices()) {
+    engine::GameObject* shown = List()->CellAt(index);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->LocalScale().x, 1.0f) << "cells come at unit scale";
+  }
+  ui->CloseUIForm<avg::UISaveLoad>();
+  EXPECT_FALSE(cells->IsReady());
+  EXPECT_FALSE(cells->InitPool(nullptr));
+  EXPECT_FALSE(cells->IsReady());
+  EXPECT_EQ(log->Count("[SaveLoadItemPoolSystem] No cell template"), 1);
 }
 
 TEST_F(SaveLoadTest, OverwritingAFilledSlotAsksFirstAndCancelKeepsTheOldSave) {

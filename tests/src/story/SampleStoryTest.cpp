@@ -22,8 +22,8 @@ class SampleStoryTest : public HelperSceneTest {
     HelperSceneTest::SetUp();
     if (HasFatalFailure()) return;
     std::filesystem::create_directories(packed + "/Lua/AVG/Story");
-    std::filesystem::copy_file(AVG_CONTENT_DIR "/loose/Lua/AVG/Story/prologue.lua.bytes",
-                               packed + "/Lua/AVG/Story/prologue.lua.bytes");
+    std::filesystem::copy_file(AVG_CONTENT_DIR "/loose/Lua/AVG/Story/1.lua.bytes",
+                               packed + "/Lua/AVG/Story/1.lua.bytes");
     script = avg::AppEngine::GetConfig("GameDefineConfig", "StartScript").value_or("") + ".lua";
     function = avg::AppEngine::GetConfig("GameDefineConfig", "StartFunction").value_or("");
   }
@@ -38,7 +38,7 @@ void SkipAllText() {
 }
 
 TEST_F(SampleStoryTest, TheConfiguredStartFunctionQueuesThePrologueAndItPlaysToItsEnd) {
-  ASSERT_EQ(script, "prologue.lua");
+  ASSERT_EQ(script, "1.lua");
   module->CallLuaFuncInFile(script, function, false);
   EXPECT_EQ(completeCalls, 1);
   EXPECT_EQ(failedCalls, 0);

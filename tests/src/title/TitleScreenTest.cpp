@@ -133,7 +133,7 @@ TEST_F(TitleTest, TheStartButtonStartsANewGameWithTheConfiguredScript) {
   ButtonAt("BtnList/BtnStart")->Press();
   EXPECT_EQ(log->Count("[UIMain] A new game is not available yet"), 0);
   EXPECT_EQ(log->Count("Process 9 entered"), 1) << "the transfer was entered";
-  EXPECT_EQ(log->Count("[ProcessTransfer] The story function start of prologue.lua cannot be found; back to the title"),
+  EXPECT_EQ(log->Count("[ProcessTransfer] The story function start of 1.lua cannot be found; back to the title"),
             1);
   EXPECT_EQ(process->CurrentProcessType(), title);
 }
