@@ -131,6 +131,7 @@ void DurableWriter::Run() {
     done_.notify_all();
     if (!ok) {
       // Wait out the interval; a Flush or the end cuts it short.
+      if (options_.retryScheduled) options_.retryScheduled(retry);
       wake_.wait_for(lock, retry, [&] { return stopping_ || flushWanted_; });
       retry = std::min(retry * 2, options_.maxRetry);
       if (stopping_) return;

@@ -31,6 +31,10 @@ class DurableWriter {
   struct Options {
     std::chrono::milliseconds firstRetry{200};
     std::chrono::milliseconds maxRetry{30000};
+    // Told each interval the writer is about to wait out after a failed
+    // write, on the writer thread before the wait begins, so the schedule can
+    // be checked without waiting for it. It must not call back into the writer.
+    std::function<void(std::chrono::milliseconds)> retryScheduled;
   };
 
   // `path` is the target file; its folder is created when missing. Stale

@@ -9,6 +9,7 @@
 // with no module.
 #include <list>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 #include "src/core/GameModule.h"
@@ -62,6 +63,11 @@ class ModuleRef {
   ModuleRef() = default;
   // Needs T complete; Get does not, so holders may declare T forward.
   ModuleRef(T* module) : module_(module), base_(module), type_(&typeid(T)) {}
+  // T may be an interface the module implements; the module's own class is
+  // what is looked up.
+  template <typename M>
+    requires(!std::is_same_v<M, T> && std::is_base_of_v<T, M> && std::is_base_of_v<GameModule, M>)
+  ModuleRef(M* module) : module_(module), base_(module), type_(&typeid(M)) {}
   T* Get() const { return module_ && GameFrameEntry::Has(base_, *type_) ? module_ : nullptr; }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }

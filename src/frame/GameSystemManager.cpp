@@ -26,6 +26,7 @@
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/loading/UIPreloadingSystem.h"
 #include "src/screens/UIReturnSystem.h"
+#include "src/sound/SoundManager.h"
 #include "src/stage/pictures/BGPoolSystem.h"
 #include "src/stage/camera/CameraTimeSystem.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
@@ -119,6 +120,10 @@ GameSystemManager::GameSystemManager() {
   m_DictionarySystem = std::make_unique<::avg::DictionarySystem>();
   m_TextTypeSystem = std::make_unique<::avg::TextManager>();
   m_ABLoadingSystem = std::make_unique<::avg::ABLoadingSystem>();
+  // Looked up when the bundles go: the sound front end lives beside this manager.
+  m_ABLoadingSystem->UnloadScriptVoice = [] {
+    if (::avg::SoundManager* sound = GameEntry::SoundManager()) sound->UnLoadScriptVoice();
+  };
   m_gameLogoSystem = std::make_unique<::avg::GameLogoSystem>();
   m_gamePreloadSystem = std::make_unique<::avg::GamePreloadSystem>();
   m_gamePreloadAsyncSystem = std::make_unique<::avg::GamePreloadAsyncSystem>();

@@ -58,6 +58,14 @@ void WireStoryEngine(AVGModule& module) {
   PreLoadAssetBundleAction::HideIndicatorHook() = [] {
     if (UIPreloadingSystem* loading = LoadingIndicator()) loading->HideUI();
   };
+  // The runner times each command's asset preparation on the indicator's
+  // system; only a per-frame step of that system would show the indicator.
+  module.PreloadStartedHook() = [] {
+    if (UIPreloadingSystem* loading = LoadingIndicator()) loading->StartShowUI();
+  };
+  module.PreloadEndedHook() = [] {
+    if (UIPreloadingSystem* loading = LoadingIndicator()) loading->EndShowUI();
+  };
   // The story's windows open the in-game menu and the quick menu above them;
   // the systems are looked up at each call, so a rebuilt manager is found.
   UITalk::MenuOpener = [] {

@@ -45,6 +45,12 @@ BaseUIForm* XUIModule::GetUIForm(std::string_view key) const {
   return it == _DicAllUIForms.end() ? nullptr : it->second.get();
 }
 
+BaseUIForm* XUIModule::RegisterUIForm(std::string_view key, std::shared_ptr<BaseUIForm> form) {
+  if (key.empty() || !form) return GetUIForm(key);
+  auto [it, added] = _DicAllUIForms.try_emplace(std::string(key), std::move(form));
+  return it->second.get();
+}
+
 void XUIModule::ClearAllUI() {
   for (auto& [key, form] : _DicAllUIForms)
     if (engine::GameObject* o = form->transform()) engine::GameObject::Destroy(o);

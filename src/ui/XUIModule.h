@@ -29,6 +29,9 @@ class XUIModule {
   void LoadUICallback(BaseUIForm* form);
   // The form registered with this path, or null.
   BaseUIForm* GetUIForm(std::string_view key) const;
+  // Registers `form` under `key` unless the key is registered already (the
+  // earlier entry stays) or either is empty; the form registered under it.
+  BaseUIForm* RegisterUIForm(std::string_view key, std::shared_ptr<BaseUIForm> form);
   // Destroys the object of every form registered with this path.
   void ClearAllUI();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/core/ProcessManager.h"
 #include "src/frame/processes/ProcessGameWorld.h"
 #include "src/frame/processes/ProcessHomeWorld.h"
 #include "src/frame/processes/ProcessLogo.h"
@@ -17,15 +18,16 @@ namespace avg {
 namespace {
 
 template <typename T>
-void Register(engine::GameObject& owner, ProcessManager& manager) {
+void Register(engine::GameObject& owner, IProcessManager& manager) {
   manager.AddProcess(owner.AddComponent<T>());
 }
 
 }  // namespace
 
 void ProcessComponent::Awake() {
-  ProcessManager* manager = GameFrameEntry::GetModule<ProcessManager>();
-  m_processManager = manager;
+  ProcessManager* module = GameFrameEntry::GetModule<ProcessManager>();
+  m_processManager = module;
+  IProcessManager* manager = module;
   Register<ProcessLogo>(Owner(), *manager);
   Register<ProcessPreload>(Owner(), *manager);
   Register<ProcessPlayOPMovie>(Owner(), *manager);
@@ -49,21 +51,21 @@ int ProcessComponent::CurrentProcessType() const {
 }
 
 IProcess* ProcessComponent::CurrentProcess() const {
-  ProcessManager* manager = m_processManager.Get();
+  IProcessManager* manager = m_processManager.Get();
   return manager ? manager->CurrentProcess() : nullptr;
 }
 
 IProcess* ProcessComponent::GetProcess(int processType) const {
-  ProcessManager* manager = m_processManager.Get();
+  IProcessManager* manager = m_processManager.Get();
   return manager ? manager->GetProcess(processType) : nullptr;
 }
 
 void ProcessComponent::Run() {
-  if (ProcessManager* manager = m_processManager.Get()) manager->Run();
+  if (IProcessManager* manager = m_processManager.Get()) manager->Run();
 }
 
 void ProcessComponent::ChangeProcess(int processType) {
-  if (ProcessManager* manager = m_processManager.Get()) manager->ChangeProcess(processType);
+  if (IProcessManager* manager = m_processManager.Get()) manager->ChangeProcess(processType);
 }
 
 ::avg::ProcessGameWorld* ProcessComponent::ProcessGameWorld() const {

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "src/core/GameFrameEntry.h"
 #include "src/core/IProcess.h"
-#include "src/core/ProcessManager.h"
+#include "src/core/IProcessManager.h"
 
 namespace avg {
 
@@ -34,12 +34,14 @@ class ProcessComponent : public engine::Component {
   T* AddProcess() {
     if (T* existing = Owner().GetComponent<T>()) return existing;
     T* process = Owner().AddComponent<T>();
-    if (ProcessManager* manager = m_processManager.Get()) manager->AddProcess(process);
+    if (IProcessManager* manager = m_processManager.Get()) manager->AddProcess(process);
     return process;
   }
 
  private:
-  ModuleRef<ProcessManager> m_processManager;
+  // The process manager module, through the interface; reads null once the
+  // frame has disposed it.
+  ModuleRef<IProcessManager> m_processManager;
 };
 
 }  // namespace avg

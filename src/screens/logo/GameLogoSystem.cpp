@@ -4,14 +4,14 @@
 #include "src/core/GameFrameEntry.h"
 #include "src/core/Log.h"
 #include "src/core/GameRegistry.h"
-#include "src/core/ProcessManager.h"
+#include "src/core/IProcessManager.h"
 #include "src/screens/logo/uilogo.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
 
 void GameLogoSystem::LogoSysComplete() {
-  ProcessManager* process = GameFrameEntry::FindModule<ProcessManager>();
+  IProcessManager* process = GameFrameEntry::FindModule<IProcessManager>();
   if (!process) {
     Log::Plain::Error("[GameLogoSystem] No process manager: the logo cannot move on to the preload");
     return;

@@ -23,6 +23,8 @@ void MainViewSystem::ShowUIMain() {
   ui->ShowUIForms<UIMain>(view);
 }
 
+void MainViewSystem::ShowUIMainByEventComplete() { ShowUIMain(); }
+
 void MainViewSystem::ReturnUIMain() {
   ::avg::GameCommonTextSystem* text = GameRegistry::Get<GameCommonTextSystem>();
   if (!text) {
@@ -38,7 +40,10 @@ void MainViewSystem::ReturnUIMain() {
 }
 
 void MainViewSystem::OnReturnClickCallback(bool result, const std::any&) {
-  if (!result) return;
+  if (result) OnReturnClickConfirmSuccess();
+}
+
+void MainViewSystem::OnReturnClickConfirmSuccess() {
   if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
 }
 

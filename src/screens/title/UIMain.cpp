@@ -7,6 +7,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/settings/GameSettingSystem.h"
@@ -114,6 +115,10 @@ void UIMain::OnXingJunLuClick() {
 
 void UIMain::OnDictionaryClick() { NotAvailable("The glossary"); }
 void UIMain::OnAppreciationClick() { NotAvailable("The extras hub"); }
+void UIMain::OnGameQuit() {
+  if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
+}
+
 // The same question as the back key on the title.
 void UIMain::OnQuitClick() {
   if (MainViewSystem* title = GameRegistry::Get<MainViewSystem>()) title->ReturnUIMain();

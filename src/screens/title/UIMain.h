@@ -34,6 +34,10 @@ class UIMain : public BaseUIForm {
   void OnDictionaryClick();
   void OnAppreciationClick();
   void OnQuitClick();
+  // Quits without asking; no button is bound to it.
+  void OnGameQuit();
+  // Does nothing; no button is bound to it.
+  void OnFeelingClick() {}
 
   // The chapter screen's lock state last shown.
   bool isMarchingUnLock = false;

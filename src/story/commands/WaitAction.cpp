@@ -1,7 +1,6 @@
 #include "src/story/commands/WaitAction.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Format.h"
@@ -16,10 +15,15 @@ namespace avg {
 WaitAction::WaitAction(std::string_view text) {
   if (std::optional<ArgDict> parsed = SetArgs(text)) dict = std::move(*parsed);
   auto t = dict.find("t");
-  if (t == dict.end()) throw std::invalid_argument("a wait needs its time \"t\" in seconds");
+  if (t == dict.end()) {
+    Log::Error("WaitAction: \"{0}\" has no wait time \"t\" in seconds; it waits 0 seconds", text);
+    return;
+  }
   std::optional<float> seconds = AVGUtils::ParseFloat(t->second);
-  if (!seconds || std::isnan(*seconds))
-    throw std::invalid_argument("the wait time \"t:" + t->second + "\" is not a number of seconds");
+  if (!seconds || std::isnan(*seconds)) {
+    Log::Error("WaitAction: the wait time \"t:{0}\" is not a number of seconds; it waits 0 seconds", t->second);
+    return;
+  }
   if (*seconds < 0 || !std::isfinite(*seconds)) {
     // A negative wait would never end; an endless one holds the story for good.
     Log::Warning("WaitAction: the wait time {0} is not a time to wait; it waits 0 seconds", t->second);

@@ -5,9 +5,9 @@
 // Running at its place in the task list, so the members queued after it in
 // the same batch start only when it is over; it then reports its end once.
 //
-// A text without "t", or with a "t" that is not a number, makes no command
-// (the constructor throws; the factory logs it and queues nothing). A
-// negative time waits 0 seconds, with a warning.
+// A text without "t", or with a "t" that is not a number, is logged and the
+// command waits 0 seconds, so the batch it belongs to still closes. A
+// negative or endless time waits 0 seconds, with a warning.
 #include <memory>
 #include <string_view>
 

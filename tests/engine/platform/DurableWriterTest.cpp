@@ -2,9 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -120,6 +122,63 @@ TEST_F(DurableWriterTest, FailureIsLoggedOnceRetriedAndRecoveryLoggedOnce) {
     }
     EXPECT_FALSE(File::Exists(DurableWriter::TempPathOf(path)));
   }
+}
+
+// The interval after each failed attempt doubles up to the ceiling and starts
+// again from the first after a success. Each Submit and Flush pair forces one
+// more attempt without waiting the interval out; should an interval run out
+// on a slow machine, that extra attempt schedules the next doubling too, so
+// the schedule read back is the same however fast the machine is.
+TEST_F(DurableWriterTest, TheRetryIntervalDoublesUpToItsCeilingAndRestartsAfterASuccess) {
+  using std::chrono::milliseconds;
+  const std::string blocker = PathOf("blocked");
+  const std::string path = PathOf("blocked/main.bytes");
+  ASSERT_TRUE(File::WriteText(blocker, "file"));  // the folder cannot be made
+  std::mutex guard;  // an interval that runs out is scheduled while the test reads
+  std::vector<milliseconds> scheduled;
+  auto Scheduled = [&] {
+    std::lock_guard lock(guard);
+    return scheduled;
+  };
+  DurableWriter::Options options;  // the shipped intervals
+  options.retryScheduled = [&](milliseconds wait) {
+    std::lock_guard lock(guard);
+    scheduled.push_back(wait);
+  };
+  DurableWriter writer(path, options);
+
+  const int kFailures = 12;
+  for (int i = 0; i < kFailures; ++i) {
+    writer.Submit(Bytes("attempt " + std::to_string(i)));
+    EXPECT_FALSE(writer.Flush());
+  }
+  // Flush returns once the attempt has failed and its interval is scheduled.
+  std::vector<milliseconds> seen = Scheduled();
+  ASSERT_GE(seen.size(), static_cast<std::size_t>(kFailures));
+  EXPECT_EQ(seen.front(), options.firstRetry);
+  for (std::size_t i = 1; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], std::min(seen[i - 1] * 2, options.maxRetry)) << "interval " << i;
+  EXPECT_EQ(seen.back(), options.maxRetry) << "the ceiling is reached and kept";
+
+  ASSERT_TRUE(File::Delete(blocker));
+  writer.Submit(Bytes("mended"));
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(Content(path), "mended");
+
+  // Broken again: the schedule starts over from the first interval.
+  std::filesystem::remove_all(PathOf("blocked"));
+  ASSERT_TRUE(File::WriteText(blocker, "file"));
+  const std::size_t before = Scheduled().size();
+  for (int i = 0; i < 3; ++i) {
+    writer.Submit(Bytes("again " + std::to_string(i)));
+    EXPECT_FALSE(writer.Flush());
+  }
+  const std::vector<milliseconds> all = Scheduled();
+  seen.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], options.firstRetry);
+  EXPECT_EQ(seen[1], options.firstRetry * 2);
+  EXPECT_EQ(seen[2], options.firstRetry * 4);
 }
 
 TEST_F(DurableWriterTest, StaleTemporaryFilesOfItsOwnNamesAreClearedAtStart) {

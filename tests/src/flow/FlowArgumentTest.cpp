@@ -43,12 +43,9 @@ TEST(FlowArgumentTest, OddTextsGiveHarmlessCommands) {
       "path: func:", "4294967296", "-1", "12abc", std::string("t:1\0 x", 6), "名前:値 t:3", std::string(5000, ':')};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.size() > 40 ? text.substr(0, 40) + "..." : text);
-    try {
-      avg::WaitAction wait(text);
-      EXPECT_TRUE(std::isfinite(wait.Waiting()));
-      EXPECT_GE(wait.Waiting(), 0) << "every wait that is made ends";
-    } catch (const std::invalid_argument&) {
-    }
+    avg::WaitAction wait(text);
+    EXPECT_TRUE(std::isfinite(wait.Waiting()));
+    EXPECT_GE(wait.Waiting(), 0) << "every wait ends";
     (void)avg::TransferFlagAction(text).Value();
     (void)avg::FlagSaveAction(text).Switch();
     (void)avg::JumpToFunctionInFile(text).Func();
@@ -60,8 +57,39 @@ TEST(FlowArgumentTest, OddTextsGiveHarmlessCommands) {
   EXPECT_FALSE(avg::FlagSaveAction("switch:2.5").Switch().has_value());
   EXPECT_EQ(avg::TransferFlagAction("Type:main key:a value:99999999999999999999").Value(), 0);
   EXPECT_EQ(avg::WaitAction("t:-1").Waiting(), 0);
-  EXPECT_THROW(avg::WaitAction("t:nan"), std::invalid_argument);
-  EXPECT_THROW(avg::WaitAction(""), std::invalid_argument);
+}
+
+// A wait whose time cannot be read is made all the same, waits nothing and
+// says why once; only a readable time is kept.
+TEST(FlowArgumentTest, AWaitWithoutAReadableTimeIsLoggedAndWaitsNothing) {
+  struct Case {
+    const char* text;
+    float waiting;
+    const char* logged;  // nullptr: nothing at error level
+  };
+  const Case cases[] = {
+      {"", 0, "WaitAction: \"\" has no wait time \"t\" in seconds; it waits 0 seconds"},
+      {"time:1", 0, "WaitAction: \"time:1\" has no wait time \"t\""},
+      {"t:", 0, "WaitAction: the wait time \"t:\" is not a number of seconds; it waits 0 seconds"},
+      {"t:soon", 0, "WaitAction: the wait time \"t:soon\" is not a number of seconds"},
+      {"t:nan", 0, "the wait time \"t:nan\" is not a number"},
+      {"t:2.5", 2.5f, nullptr},
+      {"t:inf", 0, nullptr},  // a warning: an endless wait
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testsupport::LogCapture log;
+    avg::WaitAction wait(c.text);
+    EXPECT_EQ(wait.Waiting(), c.waiting);
+    EXPECT_EQ(wait.GetState(), avg::ActionState::NotStart) << "made like any other wait";
+    if (c.logged) {
+      EXPECT_EQ(log.Count(c.logged), 1);
+      EXPECT_EQ(log.Count("WaitAction:"), 1) << "one line, not one per reading";
+    } else {
+      EXPECT_EQ(log.Count("is not a number"), 0);
+      EXPECT_EQ(log.Count("has no wait time"), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <any>
 #include <string>
 
+#include "src/core/GameFrameEntry.h"
+#include "src/core/IProcessManager.h"
 #include "src/core/ProcessManager.h"
 
 namespace avg {
@@ -58,6 +60,37 @@ TEST(ProcessManagerTest, RunEntersTheFirstWithNoDataAndUpdatesOnlyIt) {
   EXPECT_EQ(preload.updates, 0);
   manager.OnDispose();
   EXPECT_EQ(manager.CurrentProcess(), nullptr);
+}
+
+// Holders see the module only through its interface: found by it, driven by
+// it, and reading null once the frame has disposed the module.
+TEST(ProcessManagerTest, TheModuleIsFoundHeldAndDrivenThroughItsInterface) {
+  GameFrameEntry::OnDispose();
+  EXPECT_EQ(GameFrameEntry::FindModule<IProcessManager>(), nullptr);
+  ProcessManager* module = GameFrameEntry::GetModule<ProcessManager>();
+  ModuleRef<IProcessManager> held = module;
+  IProcessManager* manager = held.Get();
+  ASSERT_EQ(manager, static_cast<IProcessManager*>(module));
+  EXPECT_EQ(GameFrameEntry::FindModule<IProcessManager>(), manager);
+
+  FakeProcess logo(1), preload(2);
+  manager->AddProcess(&logo);
+  manager->AddProcess(&preload);
+  EXPECT_TRUE(manager->HasProgess(2));
+  EXPECT_FALSE(manager->HasProgess(3));
+  EXPECT_EQ(manager->CurrentProcess(), &logo) << "the first registered holds the current place before Run";
+  manager->Run();
+  logo.data = std::string("handed on");
+  manager->ChangeProcess(2);
+  EXPECT_EQ(manager->CurrentProcess(), &preload);
+  EXPECT_EQ(manager->GetProcess(2), &preload);
+  EXPECT_EQ(std::any_cast<std::string>(preload.data), "handed on");
+  manager->ChangeProcess(static_cast<IProcess*>(&logo));
+  EXPECT_EQ(logo.enters, 2);
+
+  GameFrameEntry::OnDispose();
+  EXPECT_EQ(held.Get(), nullptr) << "a disposed module is not reached through a stale holder";
+  EXPECT_EQ(GameFrameEntry::FindModule<IProcessManager>(), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter.h"
 #include "src/frame/GameSystemManager.h"
+#include "src/story/runner/AVGModule.h"
 #include "src/screens/loading/UILoadingModel.h"
 #include "src/screens/loading/UIPreloadingSystem.h"
 #include "src/screens/loading/uiloading.h"
@@ -195,6 +196,25 @@ TEST_F(UIPreloadingSystemTest, FramesDoNotDriveTheDelayedIndicator) {
   EXPECT_EQ(Indicator(), nullptr);
   system->EndShowUI();
   EXPECT_FALSE(system->isStart);
+}
+
+// The story runner marks the start and the end of each command's asset
+// preparation on this system; with nothing stepping it, the indicator stays
+// unloaded however long the preparation lasts.
+TEST_F(UIPreloadingSystemTest, TheStoryRunnerTimesEachCommandsPreparationOnThisSystem) {
+  avg::AVGModule* story = avg::GameEntry::AVGModule();
+  ASSERT_NE(story, nullptr);
+  ASSERT_TRUE(story->PreloadStartedHook());
+  ASSERT_TRUE(story->PreloadEndedHook());
+  system->tempTime = 0.5f;  // left from an earlier preparation
+  story->PreloadStartedHook()();
+  EXPECT_TRUE(system->isStart);
+  EXPECT_FLOAT_EQ(system->tempTime, 0.0f) << "each preparation is timed from 0";
+  rt->RunFrames(10);
+  story->PreloadEndedHook()();
+  EXPECT_FALSE(system->isStart);
+  rt->RunFrames(2);
+  EXPECT_EQ(Indicator(), nullptr);
 }
 
 TEST_F(UIPreloadingSystemTest, TheShownIndicatorDrawsItsMarkInTheBottomRightCorner) {

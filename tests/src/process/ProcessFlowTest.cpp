@@ -16,6 +16,7 @@
 #include "src/core/AppEngine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/GameFrameEntry.h"
+#include "src/core/ProcessManager.h"
 #include "src/frame/processes/ProcessBase.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/frame/processes/ProcessGameWorld.h"

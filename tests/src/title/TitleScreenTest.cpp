@@ -208,5 +208,33 @@ TEST_F(TitleTest, TheBackKeyQuestionQuitsOnYesAndKeepsTheTitleOnNo) {
   }
 }
 
+// The title's handlers that no button is bound to: showing after an event
+// is the plain show, the feeling handler does nothing, and the direct quits
+// quit without a question.
+TEST_F(TitleTest, TheUnboundHandlersShowQuitAtOnceOrDoNothing) {
+  Views()->ShowUIMainByEventComplete();
+  ASSERT_TRUE(RunUntil([&] { return Title() && Title()->transform() && Title()->isActive() && fsm->IsPause(); }));
+  const avg::UIMainViewData* view = std::any_cast<avg::UIMainViewData>(&Title()->data);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ViewState, 1);
+  EXPECT_FALSE(view->MarchingLockState);
+
+  Title()->OnFeelingClick();
+  rt->RunFrames(2);
+  EXPECT_FALSE(rt->QuitRequested());
+  EXPECT_TRUE(Title()->isActive());
+
+  Title()->OnGameQuit();
+  EXPECT_TRUE(rt->QuitRequested());
+  EXPECT_EQ(fsm->GetUIForm("uicommon"), nullptr) << "no question asked";
+}
+
+TEST_F(TitleTest, TheConfirmedQuitQuitsWithoutAQuestion) {
+  ASSERT_TRUE(ShowTitle());
+  Views()->OnReturnClickConfirmSuccess();
+  EXPECT_TRUE(rt->QuitRequested());
+  EXPECT_EQ(fsm->GetUIForm("uicommon"), nullptr);
+}
+
 }  // namespace
 }  // namespace titletest
