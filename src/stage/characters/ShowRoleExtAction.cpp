@@ -261,6 +261,9 @@ float ShowRoleExtAction::ApplyCamArgs(engine::Vec3& p, float& t, float& v) {
   float s = 1;
   t = 0;
   v = 0;
+  const float oldPermX = r.CamPermanentPosX;
+  const float oldPermY = r.CamPermanentPosY;
+  bool anyX = false, anyY = false;
   for (auto it = camArgsArr.rbegin(); it != camArgsArr.rend(); ++it) {
     const std::string& token = *it;
     const std::size_t colon = token.find(':');
@@ -275,10 +278,7 @@ float ShowRoleExtAction::ApplyCamArgs(engine::Vec3& p, float& t, float& v) {
     } else if (key == "posx") {
       if (value == "POS_X") t = 0;
       else if (n) t = -ScriptGrid::StageX(static_cast<float>(*n));
-      // Each token takes the permanent shift in force out before its own
-      // becomes the permanent one.
-      p.x -= r.CamPermanentPosX;
-      r.CamPermanentPosX = t;
+      anyX = true;
     } else if (key == "posy") {
       if (value == "POS_Y") {
         v = 0;
@@ -287,15 +287,25 @@ float ShowRoleExtAction::ApplyCamArgs(engine::Vec3& p, float& t, float& v) {
         // The character may not be lifted further than its height allows at
         // the size read so far.
         const float limit = s * static_cast<float>(RoleManager::RoleExtraHeight + 360) - 360.0f - r.OffsetY;
-        const float base = p.y - r.CamPermanentPosY;
+        const float base = p.y - oldPermY;
         if (v + base > limit) v = limit - base;
       }
-      p.y -= r.CamPermanentPosY;
-      r.CamPermanentPosY = v;
+      anyY = true;
     } else if (key == "color") {
       if (value == "F_BLACK" || value == "0") r.CharaColor = engine::Color(0, 0, 0, 1);
       else if (value == "F_WHITE") r.CharaColor = engine::Color(1, 1, 1, 1);
     }
+  }
+  // The shift that wins replaces the one in force, which is taken out of the
+  // position once: taking it out per token would leave the position and the
+  // recorded shift apart when a text repeats a key.
+  if (anyX) {
+    p.x -= oldPermX;
+    r.CamPermanentPosX = t;
+  }
+  if (anyY) {
+    p.y -= oldPermY;
+    r.CamPermanentPosY = v;
   }
   r.CamArgs.clear();
   r.CamPosX = 0;

@@ -212,20 +212,19 @@ TEST_F(RoleSceneTest, AFailedLoadStillLetsTheCommandRunAndCountItsBatchMember) {
   EXPECT_EQ(roles->GetRoleArgs("aya"), nullptr) << "nothing placed";
 }
 
-TEST_F(RoleSceneTest, EachRepeatedShiftTokenTakesOutTheShiftInForceBeforeIt) {
-  // Tokens are read from the last to the first; each posx or posy token takes
-  // the permanent shift in force out of the position and becomes it.
+TEST_F(RoleSceneTest, RepeatedShiftTokensLeaveThePositionAtItsBasePlusTheShiftThatWins) {
+  // Tokens are read from the last to the first, so the first of a repeated
+  // key wins; the position always ends at its base plus the recorded shift.
   struct Case {
     const char* cam;
     float posX, posY, permX, permY;
   };
-  const float y50 = 50 * 720.0f / 544, y100 = 100 * 720.0f / 544;
+  const float y100 = 100 * 720.0f / 544;
   const Case cases[] = {
       {"posx:960", 100 - 1280, 0, -1280, 0},
-      // 480 first: 100 - 0 -> shift -640; then 960: -(-640) -> shift -1280; then -1280 is added.
-      {"posx:960 posx:480", 100 + 640 - 1280, 0, -1280, 0},
+      {"posx:960 posx:480", 100 - 1280, 0, -1280, 0},
       {"posx:480 posx:POS_X", 100 - 640, 0, -640, 0},
-      {"posy:100 posy:50", 100, y100 - y50, 0, y100},
+      {"posy:100 posy:50", 100, y100, 0, y100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cam);
