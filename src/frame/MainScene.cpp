@@ -29,6 +29,7 @@
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/masks/UIFadeMask.h"
 #include "src/stage/masks/UISlideMask.h"
+#include "src/stage/pictures/BGArguments.h"
 #include "src/story/movie/GameMovie.h"
 #include "src/story/talk/UISpeedMode.h"
 #include "src/ui/ButtonSoundEffect.h"
@@ -87,6 +88,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<BackCanvasComponent>("BackCanvasComponent");
   engine::ComponentRegistry::Register<UIFadeMask>("UIFadeMask");
   engine::ComponentRegistry::Register<UISlideMask>("UISlideMask");
+  engine::ComponentRegistry::Register<BGArguments>("BGArguments");
   engine::ComponentRegistry::Register<CutInDelAllTween>("CutInDelAllTween");
   engine::ComponentRegistry::Register<RawImageAnim>("RawImageAnim");
   engine::ComponentRegistry::Register<RoleAnim>("RoleAnim");

@@ -88,6 +88,9 @@ class BackCanvasComponent : public engine::Component {
   void FGSet(std::shared_ptr<engine::Texture> tex, std::uint32_t imgid, float alpha);
   void FGSet(std::shared_ptr<engine::Texture> tex, int layer, std::uint32_t imgid, float alpha);
   void FGRemove();
+  // Kept for the older picture calls: the foreground's bundle name is not
+  // kept (AddFGFileLoader takes it with its loader), so this does nothing.
+  void AddFGABName() {}
   void AddFGFileLoader(AssetFileLoader* loader, std::string_view abname);
   void ItemSet(std::shared_ptr<engine::Texture> tex, float alpha, float posx, float posy, float width, float height,
                float layer);

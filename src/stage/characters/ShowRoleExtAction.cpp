@@ -10,9 +10,11 @@
 #include "src/assets/preload/GamePreloadAsyncSystem.h"
 #include "src/core/Log.h"
 #include "src/core/GameRegistry.h"
+#include "src/stage/characters/RawImageAnim.h"
 #include "src/stage/characters/RoleAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/characters/RolePoolSystem.h"
+#include "src/stage/pictures/BGActionArgs.h"
 #include "src/story/ScriptGrid.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/ui/GameCommonFunc.h"
@@ -22,6 +24,70 @@ namespace avg {
 namespace {
 
 RoleManager* Roles() { return GameRegistry::Get<RoleManager>(); }
+
+// A script value as the older path writes it into its texts: numbers in
+// their shortest form, booleans as True/False, nil as nothing.
+std::string ValueText(const engine::LuaValue& value) {
+  switch (value.GetKind()) {
+    case engine::LuaValue::Kind::Nil: return {};
+    case engine::LuaValue::Kind::Boolean: return value.AsBool() ? "True" : "False";
+    case engine::LuaValue::Kind::Integer:
+    case engine::LuaValue::Kind::Number: return BGActionArgs::NumberText(static_cast<float>(value.AsNumber()));
+    case engine::LuaValue::Kind::String: return value.AsString();
+    case engine::LuaValue::Kind::Table: return "table";
+    case engine::LuaValue::Kind::Function: return "function";
+    case engine::LuaValue::Kind::Userdata: return "userdata";
+  }
+  return {};
+}
+
+engine::LuaValue Field(const engine::LuaTable& table, std::string_view key) {
+  if (!table) return {};
+  return table.Get<engine::LuaValue>(key).value_or(engine::LuaValue{});
+}
+
+engine::LuaTable TableField(const engine::LuaTable& table, std::string_view key) {
+  const engine::LuaValue value = Field(table, key);
+  return value.GetKind() == engine::LuaValue::Kind::Table ? value.AsTable() : engine::LuaTable{};
+}
+
+// The x and y of a position table as texts; "0" for a missing one.
+std::pair<std::string, std::string> PosTexts(const engine::LuaTable& pos) {
+  const engine::LuaValue x = Field(pos, "x"), y = Field(pos, "y");
+  return {x.IsNil() ? "0" : ValueText(x), y.IsNil() ? "0" : ValueText(y)};
+}
+
+// One strip's text from the animation arguments: its start, frame size and
+// place under `prefix`, its frame count for the expression ("3" unless the
+// "frames" table names "<expression>.<prefix>") and its play direction (a
+// mouth plays forwards when an "orders" list leaves the expression out).
+std::string StripText(const engine::LuaTable& anim, const std::string& prefix, const std::string& emotion) {
+  std::string frames = "3";
+  if (engine::LuaTable table = TableField(anim, "frames")) {
+    const auto entries = table.As<std::map<std::string, engine::LuaValue>>().value_or(
+        std::map<std::string, engine::LuaValue>{});
+    for (const auto& [key, value] : entries) {
+      const std::size_t dot = key.find('.');
+      if (dot == std::string::npos) continue;
+      const std::string_view part2 = std::string_view(key).substr(dot + 1);
+      if (key.substr(0, dot) == emotion && part2.substr(0, part2.find('.')) == prefix) frames = ValueText(value);
+    }
+  }
+  bool back = true;
+  if (prefix == "mouth") {
+    if (engine::LuaTable orders = TableField(anim, "orders")) {
+      const auto list = orders.As<std::vector<engine::LuaValue>>().value_or(std::vector<engine::LuaValue>{});
+      bool holds = false;
+      for (const engine::LuaValue& v : list) holds = holds || ValueText(v) == emotion;
+      back = holds;
+    }
+  }
+  const auto [x, y] = PosTexts(TableField(anim, prefix + "Pos"));
+  return engine::Format("startX:{0} startY:{1} fw:{2} fh:{3} x:{4} y:{5} frames:{6} back:{7}",
+                        ValueText(Field(anim, prefix + "StartX")), ValueText(Field(anim, prefix + "StartY")),
+                        ValueText(Field(anim, prefix + "Width")), ValueText(Field(anim, prefix + "Height")), x, y,
+                        frames, back ? "True" : "False");
+}
 
 }  // namespace
 
@@ -230,7 +296,9 @@ float ShowRoleExtAction::ApplyCamArgs(engine::Vec3& p, float& t, float& v) {
       else if (value == "F_WHITE") r.CharaColor = engine::Color(1, 1, 1, 1);
     }
   }
-  // The permanent shifts replace the earlier ones (taken out of the position once).
+  // The shift that wins replaces the one in force, which is taken out of the
+  // position once: taking it out per token would leave the position and the
+  // recorded shift apart when a text repeats a key.
   if (anyX) {
     p.x -= oldPermX;
     r.CamPermanentPosX = t;
@@ -297,6 +365,67 @@ void ShowRoleExtAction::Place() {
   const bool black = r.CharaColor.r == 0 && r.CharaColor.g == 0 && r.CharaColor.b == 0;
   anim->ChangeRoleColor(black ? engine::Color(0, 0, 0, 1) : GameCommonFunc::GetCharaColorByFlag(), r.Alpha);
 }
+
+ActionState ShowRoleExtAction::GetState() const { return done ? ActionState::Complete : state; }
+
+engine::Routine ShowRoleExtAction::Recover() {
+  FadeinTime = 0;
+  Do();
+  co_await engine::NextFrame{};
+}
+
+void ShowRoleExtAction::Create(const engine::LuaTable& table) {
+  animArgs = TableField(table, "animArgs");
+  bodyPath = ValueText(Field(table, "bodyPath"));
+  facePath = ValueText(Field(table, "facePath"));
+  emotion = ValueText(Field(table, "emot"));
+  eyeFrame = Field(table, "eyeFrame").AsInteger(0);
+  const engine::LuaTable rolePos = TableField(animArgs, "rolePos");
+  rolePosx = static_cast<float>(Field(rolePos, "x").AsNumber(0));
+  rolePosy = static_cast<float>(Field(rolePos, "y").AsNumber(0));
+  const auto [fx, fy] = PosTexts(TableField(animArgs, "facePos"));
+  faceArgs = engine::Format("fw:{0} x:{1} y:{2}", ValueText(Field(animArgs, "eyeStartX")), fx, fy);
+  eyesArgs = StripText(animArgs, "eye", emotion);
+  mouthArgs = StripText(animArgs, "mouth", emotion);
+}
+
+void ShowRoleExtAction::UpdateUIImgAndResetPosition() {
+  RolePoolSystem* pool = GameRegistry::Get<RolePoolSystem>();
+  if (!pool || !pool->isHasRoleObj(Name)) return;
+  RoleAnim* anim = RoleAnim::Of(pool->GetRoleObj(Name));
+  if (!anim) return;
+  anim->ChangeRolePos(offx, offy, offz, true);
+  anim->InitBodyState(body, "");
+  anim->InitEyeState(face, eyesArgs);
+  anim->InitMouthState(face, mouthArgs);
+}
+
+void ShowRoleExtAction::UpdateArgs(float x, float y, float /*alpha*/) {
+  offx = x;
+  offy = y;
+}
+
+void ShowRoleExtAction::UpdateAction(const ShowRoleExtAction& other) {
+  offx = other.offx;
+  offy = other.offy;
+  offz = other.offz;
+  Scale = other.Scale;
+  FuncType = other.FuncType;
+}
+
+RawImageAnim* ShowRoleExtAction::getChildAnim(engine::GameObject* node, std::string_view child) {
+  if (!node) return nullptr;
+  engine::GameObject* obj = node->FindChild(child);
+  if (!obj) {
+    obj = engine::GameObject::Create(std::string(child), node);
+    obj->SetLocalPosition({0, 0, 0});
+    obj->SetLocalScale({1, 1, 1});
+  }
+  RawImageAnim* anim = obj->GetComponent<RawImageAnim>();
+  return anim ? anim : obj->AddComponent<RawImageAnim>();
+}
+
+std::string ShowRoleExtAction::addParam(const engine::LuaValue& value) { return ValueText(value) + "\n"; }
 
 void ShowRoleExtAction::Do() {
   Log::Plain::Debug(engine::Format("ShowRoleExtAction: Do ({0})", args));

@@ -16,13 +16,17 @@
 // and skipped; a bundle that nothing queued is loaded here; a bundle or
 // picture that does not load is logged, its counts are given back and the
 // character is not placed.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/lua/LuaValue.h"
 #include "engine/render/Texture.h"
 #include "src/stage/characters/RoleEmoArgs.h"
 #include "src/story/runner/ActionBase.h"
@@ -30,6 +34,7 @@
 namespace avg {
 
 class AssetFileLoader;
+class RawImageAnim;
 class RoleAnim;
 
 class ShowRoleExtAction : public ActionBase {
@@ -40,6 +45,33 @@ class ShowRoleExtAction : public ActionBase {
   void PreLoad() override;
   void Prepare() override;
   void Do() override;
+  // Complete once Do has run. A failed load before Do does not end the
+  // command early: Do still runs and counts the batch member.
+  ActionState GetState() const override;
+  // The older driver's recovery: no fade-in, Do, then one frame.
+  engine::Routine Recover() override;
+
+  // ---- the older driver's script-table path
+  using ActionBase::Create;
+  // Reads the pictures, expression, eye frame and the animation arguments'
+  // position, face text and eye and mouth strip texts from a script table
+  // (see the fields below). Missing entries read as empty texts and zeros.
+  void Create(const engine::LuaTable& table);
+  // The pooled character named Name, when there is one: moved to
+  // (offx, offy, offz) added to its place, body, eye and mouth strips set
+  // again from the loaded pictures.
+  void UpdateUIImgAndResetPosition();
+  // The offsets; the alpha is not used.
+  void UpdateArgs(float x, float y, float alpha);
+  void UpdateFuncType(std::string_view functype) { FuncType = std::string(functype); }
+  // Takes the offsets, scale and function type of another entrance.
+  void UpdateAction(const ShowRoleExtAction& other);
+  // The child of `node` named `child` (made at local position 0 and scale 1
+  // when missing) and its frame animator (added when missing); null without
+  // a node.
+  static RawImageAnim* getChildAnim(engine::GameObject* node, std::string_view child);
+  // The value's text and a line break; a line break alone for nil.
+  static std::string addParam(const engine::LuaValue& value);
 
   bool IsValid() const { return m_valid; }
   // Where the character was placed (its local position); zero before Do.
@@ -53,6 +85,26 @@ class ShowRoleExtAction : public ActionBase {
   std::vector<std::string> camArgsArr;
   int loadcount = 0;
   bool FrontDialog = true;
+
+  // The older script-table path's fields.
+  std::string Name;
+  std::string Path;
+  float offx = 0, offy = 0, offz = 0;
+  float Scale = 0;
+  float FadeinTime = 0;
+  std::string bodyPath;
+  std::string facePath;
+  // "fw:{eyeStartX} x:{facePos.x} y:{facePos.y}".
+  std::string faceArgs;
+  // "startX:.. startY:.. fw:.. fh:.. x:.. y:.. frames:.. back:.." of each strip.
+  std::string eyesArgs;
+  std::string mouthArgs;
+  std::string emotion;
+  float rolePosx = 0, rolePosy = 0;
+  std::int64_t eyeFrame = 0;
+  int RoleLayer = 0;
+  std::string FuncType;
+  engine::LuaTable animArgs;
 
  private:
   // Both bundles loaded: start the two picture loads.

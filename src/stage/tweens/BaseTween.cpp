@@ -12,6 +12,7 @@ namespace avg {
 
 BaseTween::~BaseTween() {
   for (engine::Tween& tween : m_running) tween.Kill(false);
+  for (engine::Tween& tween : m_oldTweens) tween.Kill(false);
 }
 
 void BaseTween::Execute() {
@@ -33,6 +34,16 @@ void BaseTween::Init(const TweenArgs* args, Callback func, std::string actionarg
   _args = args;
   _func = std::move(func);
   _actionargs = std::move(actionargs);
+}
+
+void BaseTween::Init(const std::map<std::string, float>& fdict, const std::map<std::string, std::string>& sdict,
+                     Callback func, std::string actionargs) {
+  m_ownArgs = ConvertTweenArgs(fdict, sdict);
+  _args = m_ownArgs.get();
+  _func = std::move(func);
+  _actionargs = std::move(actionargs);
+  if (engine::GameObject* target = _target.Get())
+    if (!target->ActiveInHierarchy()) target->SetActive(true);
 }
 
 void BaseTween::OnTweenComplete() {

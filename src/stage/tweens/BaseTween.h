@@ -68,6 +68,12 @@ class BaseTween {
   // Stores the command's record (shared, never copied; it outlives the
   // tween), the completion callback and the command's argument text.
   void Init(const TweenArgs* args, Callback func, std::string actionargs);
+  // The older initialiser: the tween's own record from the two dictionaries
+  // (ConvertTweenArgs; none for a tween that converts nothing), the callback
+  // and the text; a target already found whose object is inactive is
+  // activated. The tween command always uses the first form.
+  void Init(const std::map<std::string, float>& fdict, const std::map<std::string, std::string>& sdict,
+            Callback func, std::string actionargs);
   // One library tween has ended; at zero: TweenDispose, then the callback
   // (once).
   void OnTweenComplete();
@@ -94,6 +100,10 @@ class BaseTween {
   // A fade of the raw image's alpha to `alpha` over the record's time with its
   // easing; it leaves the image alone once the image is gone.
   engine::Tween RawImageFade(engine::RawImage* image, float alpha) const;
+  // Keeps a library tween of an older one-shot form (not counted, no
+  // report): it is killed with the tween, so its end never reaches a tween
+  // that is gone.
+  void HoldOldTween(engine::Tween tween) { m_oldTweens.push_back(tween); }
 
   const TweenArgs* _args = nullptr;
   engine::Ref<engine::GameObject> _target;
@@ -104,6 +114,9 @@ class BaseTween {
 
  private:
   std::vector<engine::Tween> m_running;
+  std::vector<engine::Tween> m_oldTweens;
+  // The record the older initialiser made; the first form borrows the command's.
+  std::unique_ptr<TweenArgs> m_ownArgs;
   bool m_reported = false;
 };
 

@@ -51,6 +51,22 @@ void ImageFadeOut::Execute() {
   isExecute = true;
 }
 
+bool ImageFadeOut::OldExecute(Callback callback) {
+  if (callback) _func = std::move(callback);
+  if (!_target) _target = GetTarget();
+  engine::GameObject* target = _target.Get();
+  engine::RawImage* img = target ? target->GetComponent<engine::RawImage>() : nullptr;
+  if (!img || !_args) return true;
+  engine::Tween fade = RawImageFade(img, _args->alpha);
+  fade.OnComplete([this] { TweenComplete(); });
+  HoldOldTween(fade);
+  return true;
+}
+
+void ImageFadeOut::TweenComplete() {
+  if (_func) _func();
+}
+
 void ImageFadeOut::OnImageFadeOutComplete() {
   switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
     case ENUM_IMAGE_TYPE::Item: StageRecord::Remove(ENUM_SAVE_COMMAND::Item); break;

@@ -16,8 +16,17 @@ class ImageFadeOut : public BaseTween {
   engine::GameObject* GetTarget() override;
   void TweenDispose() override;
   void OnImageFadeOutComplete();
+  // The older one-shot form; nothing calls it. Keeps `callback`, fades the
+  // picture to the record's alpha over its time with its easing and calls
+  // the callback at the end (TweenComplete): no record change, no removal.
+  // True, also when there is no picture to fade.
+  bool OldExecute(Callback callback) override;
+  // The older form's end: the kept callback.
+  void TweenComplete();
 
  private:
+  // The older form's callback (the command's own stays in the base).
+  Callback _func;
   int _bgseed = 0;
 };
 

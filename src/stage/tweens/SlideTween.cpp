@@ -2,12 +2,14 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
+#include "engine/input/Screen.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/Log.h"
 #include "src/core/AppEngine.h"
 #include "src/core/GameRegistry.h"
 #include "src/stage/masks/FadeMaskPoolSystem.h"
 #include "src/stage/masks/SlideMaskPoolSystem.h"
+#include "src/stage/masks/UISlideMask.h"
 #include "src/story/runner/AVGUtils.h"
 
 namespace avg {
@@ -134,6 +136,27 @@ void SlideInTween::Execute() {
   }
   Track(engine::Tween::MoveAnchored(slide.root, layout.to, Time()).SetEase(EaseOf()),
         [this] { OnSlideInTweenComplete(); });
+}
+
+bool SlideInTween::OldExecute(Callback callback) {
+  if (!_target) _target = GetTarget();
+  engine::GameObject* image = _target.Get();
+  if (!image || !image->GetComponent<engine::RawImage>() || !_args) return true;
+  const SlideLayout layout = Layout(_args->tweendir, static_cast<float>(engine::Screen::Width()),
+                                    static_cast<float>(engine::Screen::Height()));
+  image->SetSizeDelta(layout.size);
+  image->SetEuler({0, 0, layout.angle});
+  image->SetAnchoredPosition(layout.from);
+  // The mask's root: the image's parent, or the image itself when it is a
+  // bare root (never the layer node it sits in).
+  engine::Ref<engine::GameObject> root(image->GetComponent<UISlideMask>() ? image : image->Parent());
+  engine::Tween move = engine::Tween::MoveAnchored(image, layout.to, Time()).SetEase(EaseOf());
+  move.OnComplete([root, callback = std::move(callback)] {
+    if (SlideMaskPoolSystem* slides = SlideMasks()) slides->RemoveSlideMask(root.Get());
+    if (callback) callback();
+  });
+  HoldOldTween(move);
+  return true;
 }
 
 void SlideInTween::TweenDispose() {

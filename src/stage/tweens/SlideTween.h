@@ -44,6 +44,11 @@ class SlideInTween : public BaseTween {
   engine::GameObject* GetTarget() override;
   void Execute() override;
   void TweenDispose() override;
+  // The older one-shot form; nothing calls it. Lays the image itself out
+  // (not its root) over the screen's pixel size, moves it by the direction's
+  // layout over the record's time, then returns the mask to the pool and
+  // calls `callback`. True, also when there is no mask or picture to move.
+  bool OldExecute(Callback callback) override;
 
  private:
   void OnSlideInTweenComplete();

@@ -61,8 +61,9 @@ class StageSceneTest : public testsupport::StageScriptTest {
   // The record's list form.
   Texts CommandList() const { return record->GetCommandList(); }
   std::string BGRecord(int seed) const { return record->GetBGCommandInfo(std::to_string(seed)); }
-  std::size_t ParkedBGObjects() const {
-    avg::GameObjectPool* pool = avg::GameEntry::ObjectPool()->Pool(avg::ENUM_POOLTYPE::BG);
+  std::size_t ParkedBGObjects() const { return ParkedObjects(avg::ENUM_POOLTYPE::BG); }
+  std::size_t ParkedObjects(avg::ENUM_POOLTYPE type) const {
+    avg::GameObjectPool* pool = avg::GameEntry::ObjectPool()->Pool(type);
     return pool ? pool->ParkedCount() : 0;
   }
 };
