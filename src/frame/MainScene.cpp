@@ -30,6 +30,7 @@
 #include "src/stage/masks/UIFadeMask.h"
 #include "src/stage/masks/UISlideMask.h"
 #include "src/stage/pictures/BGArguments.h"
+#include "src/story/mask/UIButtonMask.h"
 #include "src/story/movie/GameMovie.h"
 #include "src/story/talk/UISpeedMode.h"
 #include "src/ui/ButtonSoundEffect.h"
@@ -97,6 +98,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
   engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
   engine::ComponentRegistry::Register<ButtonSoundEffect>("ButtonSoundEffect");
+  engine::ComponentRegistry::Register<UIButtonMask>("UIButtonMask");
   // The loading indicator and the speed-mode badge come and go on their own.
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(uiloading)));
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(UISpeedMode)));

@@ -1,29 +1,17 @@
 #include "src/screens/menu/GameQuickMenuSystem.h"
 
-#include "engine/core/GameObject.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/screens/menu/UIQuickMenuModel.h"
 #include "src/screens/menu/uiquickmenunew.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
-#include "src/story/choice/MenuSetSystem.h"
-#include "src/story/talk/TalkSystem.h"
+#include "src/story/mask/GameMaskSystem.h"
 #include "src/story/choice/UIMenuSet.h"
 #include "src/story/talk/UITalk.h"
 #include "src/ui/UIComponent.h"
 
 namespace avg {
-
-namespace {
-
-// A form counts as shown while the state machine shows it and its object is up.
-bool Shown(const BaseUIForm* form) {
-  const engine::GameObject* object = form ? form->transform() : nullptr;
-  return form && form->isActive() && object && object->ActiveInHierarchy();
-}
-
-}  // namespace
 
 void GameQuickMenuSystem::StartTime(float posx, PressHandler onComplete, Handler onHide) {
   PressTime_ = 0;
@@ -72,12 +60,18 @@ void GameQuickMenuSystem::CloseQuickMenuForm() {
 }
 
 void GameQuickMenuSystem::OnHideEvent() {
-  // Each window hides its own panels and keeps its full-screen click area,
-  // so the next tap on it only brings it back (it is no advance tap).
-  if (TalkSystem* talk = GameRegistry::Get<TalkSystem>())
-    if (UITalk* window = talk->Window(); Shown(window)) window->OnQuickMenuHideHandle();
-  if (MenuSetSystem* menus = GameRegistry::Get<MenuSetSystem>())
-    if (UIMenuSet* form = menus->Form(); Shown(form)) form->OnQuickMenuHideHandle();
+  // The two windows' objects go away whole (with their own click areas), and
+  // the full-screen click mask above them takes the next tap, wherever it
+  // lands: it brings both back and is no advance tap.
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
+  if (!ui) {
+    Log::Error("[GameQuickMenuSystem] No form facade to hide the story's windows");
+    return;
+  }
+  ui->FreezeUI<UITalk>();
+  ui->FreezeUI<UIMenuSet>();
+  if (GameMaskSystem* mask = GameRegistry::Get<GameMaskSystem>()) mask->SetState(ENUM_MASK_STATE::HideUI);
+  else Log::Error("[GameQuickMenuSystem] No click mask system; the hidden windows come back with no tap");
 }
 
 void GameQuickMenuSystem::ShowUIQuickMenu() {

@@ -37,7 +37,8 @@ class GameQuickMenuSystem {
   // Closes it (the buttons and a tap beside them).
   void CloseQuickMenuForm();
   // The hide button: the talk window and the choice form, where shown, hide
-  // until the next tap on them, which only brings them back.
+  // (their objects are set aside) and the click mask's state becomes HideUI,
+  // so the next tap anywhere only brings them back.
   void OnHideEvent();
 
   // The fold operations nothing calls. ShowUIQuickMenu is the only reader of

@@ -2,6 +2,12 @@
 // The mode badge: shows which advance mode is on while it is not normal;
 // a tap on it returns to normal. Until its art exists the "ModeImg" child
 // names the mode in text ("Auto", "Force", "Read").
+//
+// The framework sizes every form's root to the screen, so the template's
+// root spans the screen and draws and takes nothing: taps beside the badge
+// reach the talk window below. The badge is the root's child "BtnMask" at
+// the top right, below the talk window's menu button and above the quick
+// menu's right-hand column.
 #include <string>
 
 #include "engine/core/Ref.h"

@@ -179,7 +179,11 @@ void UITalk::RefreshView(const TalkViewModel& page) {
   if (m_alpha > 1) m_alpha = 1;
 
   if (page.isClearView) {
+    // Between lines (a transition, a fade to black) the panel stays, but a
+    // name plate with no name on it would float over the stage.
     ClearView();
+    SetActive(m_Normal.plate, false);
+    SetActive(m_Memory.plate, false);
     SetMenuButton();
     return;
   }
@@ -310,7 +314,8 @@ void UITalk::OnTap() {
     m_groupHidden = false;
     SetActive(m_Group, true);
     SetMenuButton();
-    SetActiveOf(m_BtnDictionary, true);
+    // Only a line with glossary words has the button to bring back.
+    SetActiveOf(m_BtnDictionary, m_hasDic);
     return;
   }
   if (m_typing.IsPlaying()) {

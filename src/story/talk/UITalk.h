@@ -44,7 +44,10 @@ class UITalk : public BaseUIForm {
   // A short tap on the window: shows a hidden window again, else finishes
   // the typing, else completes the line.
   void OnTap();
-  // The quick menu's hide: the group and both buttons go away until a tap.
+  // The window's own hide: the group and both buttons go away until a tap on
+  // the window, which brings back the glossary button only for a line with
+  // glossary words. (The quick menu's hide button sets the whole window
+  // aside instead, and the click mask brings it back.)
   void OnQuickMenuHideHandle();
   // The talk system's completion hook: a typing still playing is finished.
   void TextTweenComplete();

@@ -23,6 +23,7 @@
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/state/IProcessTransfer.h"
+#include "src/story/mask/GameMaskSystem.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UITalk.h"
@@ -47,6 +48,7 @@ class MenuTest : public testsupport::GameSceneTest {
   static avg::AVGSpeedModeSystem* Modes() { return Systems()->AVGSpeedModeSystem(); }
   static avg::GameQuickMenuSystem* Quick() { return Systems()->GameQuickMenuSystem(); }
   static avg::UITalk* Window() { return Systems()->TalkSystem()->Window(); }
+  static avg::ENUM_MASK_STATE MaskState() { return Systems()->GameMaskSystem()->GetMaskState(); }
 
   avg::UIMenu* Menu() const { return static_cast<avg::UIMenu*>(fsm->GetUIForm("uimenu")); }
   avg::uiquickmenunew* QuickForm() const { return static_cast<avg::uiquickmenunew*>(fsm->GetUIForm("uiquickmenunew")); }

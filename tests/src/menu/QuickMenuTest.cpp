@@ -1,11 +1,15 @@
 // The quick menu: the press timer, the long press on the talk window (0.49 s
 // is a tap, 0.5 s opens; x 639 opens on the left, 640 on the right), each
 // button's effect on the advance mode, hide and the first tap, the mask.
+#include <string>
 #include <vector>
 
 #include "src/state/GameMenuSetting.h"
 #include "src/story/choice/MenuSetSystem.h"
 #include "src/story/choice/UIMenuSet.h"
+#include "src/story/mask/ENUM_MASK_STATE.h"
+#include "src/story/mask/GameMaskSystem.h"
+#include "src/story/mask/UIButtonMask.h"
 #include "src/story/runner/ENUM_SPEEDMODE.h"
 #include "tests/src/menu/MenuFixture.h"
 
@@ -156,22 +160,72 @@ TEST_F(MenuTest, EachQuickMenuButtonSwitchesTheAdvanceModeAndClosesTheMenu) {
   Modes()->ChangeNormalMode();
 }
 
-TEST_F(MenuTest, HideHidesTheTalkWindowAndTheFirstTapOnlyBringsItBack) {
+TEST_F(MenuTest, HideHidesTheTalkWindowAndTheFirstTapAnywhereOnlyBringsItBack) {
+  // Wherever the tap lands (on the window's text, beside it, where its menu
+  // button was), the click mask takes it.
   ASSERT_TRUE(PlayToTheFirstLine());
-  ASSERT_TRUE(OpenQuick(false));
-  QuickForm()->m_btnHide->Press();
-  EXPECT_FALSE(QuickShown());
-  EXPECT_TRUE(Window()->IsGroupHidden());
-  EXPECT_FALSE(Window()->m_Group->ActiveSelf());
-  EXPECT_FALSE(Window()->m_BtnMenu->Owner().ActiveSelf());
-  rt->RunFrames(3);
-  TapAt(640, 360);
-  rt->RunFrames(10);
-  EXPECT_FALSE(Window()->IsGroupHidden());
-  EXPECT_TRUE(Window()->m_Group->ActiveSelf());
-  EXPECT_TRUE(Showing(kLine1)) << "the tap that brings the window back is no advance";
+  for (const engine::Vec2 tap : {engine::Vec2{640, 360}, engine::Vec2{300, 600}, engine::Vec2{1190, 38}}) {
+    SCOPED_TRACE(std::to_string(tap.x) + "," + std::to_string(tap.y));
+    ASSERT_TRUE(OpenQuick(false));
+    QuickForm()->m_btnHide->Press();
+    EXPECT_FALSE(QuickShown());
+    EXPECT_EQ(MaskState(), avg::ENUM_MASK_STATE::HideUI);
+    EXPECT_FALSE(Window()->transform()->ActiveInHierarchy()) << "the whole window is set aside";
+    rt->RunFrames(3);
+    TapAt(tap.x, tap.y);
+    rt->RunFrames(10);
+    EXPECT_EQ(MaskState(), avg::ENUM_MASK_STATE::None);
+    EXPECT_TRUE(Window()->transform()->ActiveInHierarchy());
+    EXPECT_TRUE(Window()->m_Group->ActiveSelf());
+    EXPECT_TRUE(Window()->m_BtnMenu->Owner().ActiveSelf());
+    EXPECT_FALSE(Window()->m_BtnDictionary->Owner().ActiveSelf()) << "the first line has no glossary word";
+    EXPECT_FALSE(MenuShown()) << "a tap where the menu button was opens no menu";
+    EXPECT_TRUE(Showing(kLine1)) << "the tap that brings the window back is no advance";
+  }
   TapAt(640, 360);
   EXPECT_TRUE(WaitForLine(kLine2)) << "the next tap advances";
+}
+
+TEST_F(MenuTest, TheClickMaskLiesOverTheStoryWindowsAndUnderTheQuickMenu) {
+  ASSERT_TRUE(PlayToTheFirstLine());
+  engine::GameObject* mask = engine::GameObject::FindByPath("Game/AVGCanvas/FrontCanvas/QuickMenu/StoryClickMask");
+  ASSERT_NE(mask, nullptr);
+  avg::UIButtonMask* filter = mask->GetComponent<avg::UIButtonMask>();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->m_BtnMask.Get(), mask->GetComponent<engine::Button>()) << "it listens to its own button";
+  EXPECT_TRUE(mask->ActiveInHierarchy());
+  const engine::Vec2 size = mask->RectSize();
+  EXPECT_GE(size.x, 1280);
+  EXPECT_GE(size.y, 720);
+  // The story's windows lie on the Normal layer below it.
+  EXPECT_LT(Window()->transform()->Parent()->SiblingIndex(), mask->Parent()->SiblingIndex());
+  ASSERT_TRUE(OpenQuick(false));
+  EXPECT_EQ(QuickForm()->transform()->Parent(), mask->Parent());
+  EXPECT_GT(QuickForm()->transform()->SiblingIndex(), mask->SiblingIndex()) << "the quick menu draws and takes taps above it";
+  EXPECT_EQ(MaskState(), avg::ENUM_MASK_STATE::None);
+  QuickForm()->m_btnMask->Press();
+  EXPECT_FALSE(QuickShown()) << "its own mask, above the click mask, closes it";
+}
+
+TEST_F(MenuTest, WithTheMaskStateNoneTapsReachTheTalkWindow) {
+  ASSERT_TRUE(PlayToTheFirstLine());
+  ASSERT_EQ(MaskState(), avg::ENUM_MASK_STATE::None);
+  TapAt(300, 600);
+  EXPECT_TRUE(WaitForLine(kLine2));
+}
+
+TEST_F(MenuTest, WhileAnEffectSwallowsTapsTheStoryWaits) {
+  ASSERT_TRUE(PlayToTheFirstLine());
+  Systems()->GameMaskSystem()->SetState(avg::ENUM_MASK_STATE::EffectPlay);
+  for (int i = 0; i < 3; ++i) {
+    TapAt(640, 600);
+    rt->RunFrames(10);
+  }
+  EXPECT_TRUE(Showing(kLine1)) << "no tap reached the window";
+  EXPECT_EQ(MaskState(), avg::ENUM_MASK_STATE::EffectPlay);
+  Systems()->GameMaskSystem()->ResetMaskState();
+  TapAt(640, 600);
+  EXPECT_TRUE(WaitForLine(kLine2));
 }
 
 TEST_F(MenuTest, TheBackLogButtonOpensTheBackLogAndClosesTheQuickMenu) {
@@ -199,7 +253,7 @@ TEST_F(MenuTest, TheTalkWindowHookOpensTheQuickMenu) {
 namespace menutest {
 namespace {
 
-TEST_F(MenuTest, HideAlsoHidesTheChoiceFormUntilATapOnItsMask) {
+TEST_F(MenuTest, HideAlsoHidesTheChoiceFormUntilATapOnTheMask) {
   ASSERT_TRUE(PlayToTheFirstLine());
   avg::GameMenuSetting* settings = Data()->GetgameMenuSetting();
   settings->isForce = true;
@@ -213,14 +267,17 @@ TEST_F(MenuTest, HideAlsoHidesTheChoiceFormUntilATapOnItsMask) {
   ASSERT_GT(answers, 0);
   ASSERT_TRUE(OpenQuick(false));
   QuickForm()->m_btnHide->Press();
-  EXPECT_TRUE(form->IsGroupHidden());
-  EXPECT_FALSE(form->menuGroupTransf->ActiveSelf());
+  EXPECT_FALSE(form->transform()->ActiveInHierarchy());
+  EXPECT_FALSE(Window()->transform()->ActiveInHierarchy());
+  EXPECT_EQ(MaskState(), avg::ENUM_MASK_STATE::HideUI);
   rt->RunFrames(2);
   TapAt(640, 360);
   rt->RunFrames(3);
-  EXPECT_FALSE(form->IsGroupHidden()) << "a tap on the mask brings the answers back";
+  EXPECT_TRUE(form->transform()->ActiveInHierarchy()) << "a tap on the mask brings the answers back";
+  EXPECT_TRUE(Window()->transform()->ActiveInHierarchy());
   EXPECT_TRUE(Shown("uimenuset")) << "and chooses nothing";
   EXPECT_EQ(form->ShownCount(), answers);
+  EXPECT_EQ(MaskState(), avg::ENUM_MASK_STATE::None);
 }
 
 }  // namespace

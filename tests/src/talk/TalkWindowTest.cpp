@@ -12,6 +12,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "src/state/GameGlobalData.h"
+#include "src/story/talk/TalkViewModel.h"
 #include "src/story/talk/TypeWriter.h"
 #include "tests/src/talk/TalkFixture.h"
 #include "tests/support/ScopedHook.h"
@@ -201,6 +202,49 @@ TEST_F(TalkWindowTest, TapOnAHiddenWindowOnlyShowsItAgain) {
   window.OnTap();
   EXPECT_TRUE(Active(window.m_Group));
   EXPECT_TRUE(window.IsTyping()) << "the tap neither finishes the typing nor completes the line";
+}
+
+TEST_F(TalkWindowTest, TheClearingPageBetweenLinesTakesTheNamePlateAway) {
+  // After a named line the batch's end clears the window; a transition may
+  // follow, and no empty plate may stand over it.
+  for (int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    auto line = Show(0, "Loud.", "Aya", type);
+    const avg::UITalk::Panel& panel = type == 2 ? window.m_Memory : window.m_Normal;
+    ASSERT_TRUE(Active(panel.plate));
+    window.OnTap();
+    window.OnTap();  // typed out, then completed
+    avg::TalkViewModel clear;
+    clear.isClearView = true;
+    window.RefreshView(clear);
+    EXPECT_FALSE(Active(panel.plate));
+    EXPECT_EQ(TextOf(panel.name), "");
+    EXPECT_EQ(TextOf(panel.text), "");
+    EXPECT_TRUE(Active(panel.node)) << "the panel itself stays, as the layout does";
+    auto next = Show(1, "Again.", "Aya", type);
+    EXPECT_TRUE(Active(panel.plate)) << "the next named line brings it back";
+    window.OnTap();
+    window.OnTap();
+  }
+}
+
+TEST_F(TalkWindowTest, AHiddenWindowComesBackWithTheGlossaryButtonOnlyWhenItsLineHasOne) {
+  engine::GameObject* glossary = engine::GameObject::Create("btncidian", root);
+  window.m_BtnDictionary = glossary->AddComponent<engine::Button>();
+  for (bool hasDic : {false, true}) {
+    SCOPED_TRACE(hasDic);
+    avg::TalkViewModel page;
+    page.SpeakerName = "Aya";
+    page.Content = "A word.";
+    page.UIType = 1;
+    page.isHasDic = hasDic;
+    window.RefreshView(page);
+    ASSERT_EQ(glossary->ActiveSelf(), hasDic);
+    window.OnQuickMenuHideHandle();
+    EXPECT_FALSE(glossary->ActiveSelf());
+    window.OnTap();
+    EXPECT_EQ(glossary->ActiveSelf(), hasDic);
+  }
 }
 
 TEST(TextTypingTest, EmptyTextOrNoTimeCompletesAtOnceWithoutItsCallback) {
