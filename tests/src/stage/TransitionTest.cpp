@@ -17,6 +17,13 @@
 namespace stagetest {
 namespace {
 
+// The group drawn last under "BcMgr" (the item's node leaves it while the
+// item stands on a layer, so the groups are not always four).
+std::string TopGroup(const avg::BackCanvasComponent& canvas) {
+  engine::GameObject* base = canvas.BaseTransf();
+  return base && base->ChildCount() > 0 ? base->Child(base->ChildCount() - 1)->Name() : std::string();
+}
+
 bool Black(const engine::Color& c) { return c.r < 0.03f && c.g < 0.03f && c.b < 0.03f; }
 // The sky of the day picture at the top of the frame.
 bool DaySky(const engine::Color& c) { return c.b > 0.8f; }
@@ -44,13 +51,13 @@ TEST_P(CoveredBackgroundTest, ABackgroundFadingInUnderACoveringSlideLeavesTheBla
     rt->RunFrames(1);
     EXPECT_TRUE(Black(frame.ReadPixel(640, 8))) << "the black stays over the fading picture";
     EXPECT_TRUE(Black(frame.ReadPixel(100, 300)));
-    EXPECT_EQ(canvas->BaseTransf()->Child(3)->Name(), "layerMgr");
+    EXPECT_EQ(TopGroup(*canvas), "layerMgr");
   }
   ASSERT_TRUE(RunUntil([&] { return ListDone(); }, 200));
   rt->RunFrames(1);
   EXPECT_EQ(DaySky(frame.ReadPixel(640, 8)), c.dayOnTopAtEnd);
   EXPECT_EQ(Black(frame.ReadPixel(640, 8)), !c.dayOnTopAtEnd);
-  EXPECT_EQ(canvas->BaseTransf()->Child(3)->Name(), c.dayOnTopAtEnd ? "bgMgr" : "layerMgr");
+  EXPECT_EQ(TopGroup(*canvas), c.dayOnTopAtEnd ? "bgMgr" : "layerMgr");
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, CoveredBackgroundTest,
@@ -86,10 +93,10 @@ TEST_F(StageSceneTest, EachPictureBringsItsGroupToTheTopOnlyOnceItHasFadedIn) {
     };
     ASSERT_TRUE(RunUntil(fading, 200));
     EXPECT_EQ(canvas->CurTopChild, c.startTop) << "half-way in";
-    EXPECT_EQ(canvas->BaseTransf()->Child(3)->Name(), startGroup) << "half-way in";
+    EXPECT_EQ(TopGroup(*canvas), startGroup) << "half-way in";
     ASSERT_TRUE(RunUntil([&] { return ListDone(); }, 200));
     EXPECT_EQ(canvas->CurTopChild, c.endTop);
-    EXPECT_EQ(canvas->BaseTransf()->Child(3)->Name(), c.endGroup);
+    EXPECT_EQ(TopGroup(*canvas), c.endGroup);
     EXPECT_EQ(ListOf("AdjustLayer"), (Texts{"AdjustLayer|layer:" + std::to_string(c.endTop)}));
   }
 }
