@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -123,6 +124,34 @@ void BackCanvasComponent::Reset() {
   if (m_itemMgr) m_itemMgr->Remove();
   ResetCanvasPlacement();
   CurTopChild = -1;
+  // Nothing is being rebuilt on a cleared stage.
+  m_restoreHold = 0;
+  SetStageShown(true);
+}
+
+int BackCanvasComponent::HideUntilRestored() {
+  m_restoreHold = ++m_restoreHolds;
+  SetStageShown(false);
+  return m_restoreHold;
+}
+
+void BackCanvasComponent::ShowRestored(int hold) {
+  if (hold == 0 || hold != m_restoreHold) return;
+  m_restoreHold = 0;
+  SetStageShown(true);
+}
+
+void BackCanvasComponent::SetStageShown(bool shown) {
+  engine::GameObject* base = m_BaseTransform.Get();
+  if (!base) return;
+  // A group's alpha: everything keeps running and loading, only the drawing
+  // is held back.
+  engine::CanvasGroup* group = base->GetComponent<engine::CanvasGroup>();
+  if (!group) {
+    if (shown) return;
+    group = base->AddComponent<engine::CanvasGroup>();
+  }
+  group->SetAlpha(shown ? 1.0f : 0.0f);
 }
 
 void BackCanvasComponent::ResetCanvasPlacement() {

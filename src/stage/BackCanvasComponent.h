@@ -111,7 +111,18 @@ class BackCanvasComponent : public engine::Component {
   // The picture id of a script name of a kind; 0 when unknown.
   std::uint32_t ImageId(ENUM_IMAGE_TYPE type, std::string_view name) const;
 
+  // A loaded save rebuilds the stage one command at a time, each picture as
+  // soon as it has loaded; shown as it grows, a foreground or a character
+  // would stand on black until the background is in. The stage (everything
+  // under "BcMgr") is kept out of sight from HideUntilRestored until
+  // ShowRestored is given the number it returned, or until a reset; a later
+  // hide takes over, so an older number shows nothing.
+  int HideUntilRestored();
+  void ShowRestored(int hold);
+  bool HiddenUntilRestored() const { return m_restoreHold != 0; }
+
  private:
+  void SetStageShown(bool shown);
   bool CoveredOrAlone(int seed) const;
   void PollRemoval(int seed, double giveUp, int resetCount);
 
@@ -125,6 +136,8 @@ class BackCanvasComponent : public engine::Component {
   int ImgLoadCompleteState = 0;
   bool m_built = false;
   int m_resetCount = 0;
+  int m_restoreHold = 0;   // the hide in force; 0 while the stage shows
+  int m_restoreHolds = 0;  // hides handed out
 };
 
 }  // namespace avg

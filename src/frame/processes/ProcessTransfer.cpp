@@ -15,6 +15,7 @@
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessTransferInData.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
+#include "src/stage/StageRestoredAction.h"
 #include "src/state/GameSaveDataCommandReplay.h"
 #include "src/story/runner/ActionFactory.h"
 #include "src/story/runner/BatchAction.h"
@@ -81,6 +82,11 @@ void ProcessTransfer::OnActionLoadSuccess(AVGActionManager& mgr) {
   if (!m_waiting) return;
   m_waiting = false;
   if (m_startIndex >= 0 && !_PreActionList.empty()) {
+    // The rebuilt commands fill the stage one by one as their pictures load:
+    // the stage stays out of sight until the last of them has run, then
+    // shows whole (the step that shows it closes the rebuilt commands).
+    if (std::unique_ptr<StageRestoredAction> shown = StageRestoredAction::HideStage())
+      _PreActionList.push_back(std::move(shown));
     AVGModule* story = GameEntry::AVGModule();
     SpliceInto(mgr, std::move(_PreActionList), m_startIndex, story ? story->Batches() : nullptr);
     _PreActionList.clear();

@@ -43,7 +43,9 @@ void FadeInTween::Execute() {
     CannotStart(mask ? "its fade mask has no \"Image\" picture" : "no fade mask for its layer");
     return;
   }
+  // The colour changes at once, the alpha over the time.
   engine::Color end = UIFadeMask::FadeColour(*image, _args->colorstr);
+  image->SetColor(engine::Color(end.r, end.g, end.b, image->GetColor().a));
   end.a = _args->alpha;
   if (Skipping()) {
     image->SetColor(end);

@@ -31,10 +31,11 @@ void FadeOutTween::Execute() {
     CannotStart(mask ? "its fade mask has no \"Image\" picture" : "no fade mask for its layer");
     return;
   }
-  engine::Color start = image->GetColor();
-  start.a = 0;
-  image->SetColor(start);
+  // The mask takes its colour at once and only its alpha moves: a mask back
+  // from the pool is white, and a colour tween from there would pass through
+  // grey and lighten the stage before it darkens it.
   engine::Color end = UIFadeMask::FadeColour(*image, _args->colorstr);
+  image->SetColor(engine::Color(end.r, end.g, end.b, 0));
   end.a = _args->alpha;
 
   // A zoomed-out stage would show the mask's edges: it grows to cover.

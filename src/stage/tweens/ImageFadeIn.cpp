@@ -47,6 +47,13 @@ void ImageFadeIn::Execute() {
   } else {
     Track(RawImageFade(img, alpha).SetDelay(_args->DelayTime), [this] { OnImageFadeInComplete(); });
   }
+}
+
+void ImageFadeIn::RaiseGroup() const {
+  // Only a picture that has come in whole goes to the top: raised while it
+  // is still transparent, its group would hide what is above it now (a
+  // covering mask, the people on the layers) and show what lies under it
+  // (the picture it replaces) until the fade is over.
   BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
   if (!canvas) return;
   switch (static_cast<ENUM_IMAGE_TYPE>(_args->ImageType)) {
@@ -79,6 +86,7 @@ void ImageFadeIn::RecordAlpha() const {
 
 void ImageFadeIn::OnImageFadeInComplete() {
   RecordAlpha();
+  RaiseGroup();
   OnTweenComplete();
 }
 

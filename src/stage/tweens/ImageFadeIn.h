@@ -18,6 +18,8 @@ class ImageFadeIn : public BaseTween {
  private:
   // Writes the target alpha into the picture's record.
   void RecordAlpha() const;
+  // Brings the picture's group to the top (a background's only when asked).
+  void RaiseGroup() const;
 
   int _bgseed = 0;
 };

@@ -211,11 +211,13 @@ TEST_F(TransferSceneTest, ALoadedSlotResumesWithItsStageRebuiltInOneBatchBeforeT
   EXPECT_EQ(host.scriptsRun, (Strings{"AVG/Story/chapter1"}));
   ASSERT_EQ(Current(), T(P::DramaWorld));
   EXPECT_EQ(Queued(), (Strings{"Preload", "BGCreateAction(name:b1)", "PlaySoundAction(id:5)",
-                               "TalkAction(name:A content:earlier)", "MainCameraRecordAction(x:1 y:2)", "L0", "L2",
+                               "TalkAction(name:A content:earlier)", "MainCameraRecordAction(x:1 y:2)",
+                               "StageRestoredAction", "L0", "L2",
                                "Batch[BGCreateAction(name:b1) PlaySoundAction(id:5) TalkAction(name:A content:earlier) "
-                               "MainCameraRecordAction(x:1 y:2) L0 L2]",
+                               "MainCameraRecordAction(x:1 y:2) StageRestoredAction L0 L2]",
                                "L3", "Batch[L3]"}))
-      << "L1 and x, before the resume line, are not shown again";
+      << "L1 and x, before the resume line, are not shown again; the stage, rebuilt out of sight, shows once "
+         "the rebuilt commands have run";
   EXPECT_EQ(Transfer()->StartIndex(), 2);
   EXPECT_EQ(steps, (Strings{"GameDataSystem.LoadData", "GameDataSystem.SetSaveDataFlag(switch, 7)",
                             "GameDataSystem.UpdateGameSaveDataFlagDic", "GameHistorySystem.ResetData",
@@ -267,7 +269,7 @@ TEST_F(TransferSceneTest, ALoadDuringTheStoryTearsTheStoryDownFirst) {
                             "AVGSpeedModeSystem.ResumeAndStopSpeedMode",
                             "AVGModule.Dispose"}));
   EXPECT_EQ(Queued().front(), "Preload");
-  EXPECT_EQ(Queued().size(), 10u);
+  EXPECT_EQ(Queued().size(), 11u);
 }
 
 // Each entry from a process other than its own changes nothing: not the
@@ -479,7 +481,7 @@ TEST_F(TransferSceneTest, ABackLogJumpRestoresTheLinesFlagsAndKeepsTheBackLog) {
   EXPECT_EQ(Data()->SaveDataMgr()->GetFlagData("met"), 1) << "the line's flags";
   EXPECT_EQ(Data()->SaveDataMgr()->GetFlagData("switch"), 4);
   EXPECT_EQ(Globals()->HistoryIndex, 6) << "the back-log stays";
-  EXPECT_EQ(Queued().size(), 10u);
+  EXPECT_EQ(Queued().size(), 11u);
 }
 
 // A story function that cannot be found (a missing script looks the same)
