@@ -170,7 +170,12 @@ void BM_CollectOver10000IdleLoaders(benchmark::State& state) {
     state.ResumeTiming();
     avg::KResourceModule::Collect();
     state.PauseTiming();
+    const int left = avg::AbstractResourceLoader::GetCount<IdleLoader>();
     session.rt->RunFrames(1);  // frees the disposed loaders
+    if (left != 0) {
+      benchsupport::Fail(state, std::to_string(left) + " idle loaders were not collected");
+      break;
+    }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
