@@ -1,9 +1,11 @@
 // One frame of 200 animators, each sampling 4 curves onto a child image
 // (alpha, colour, anchored position, scale) on a looping clip, plus one clip
 // event per pass. The "allocs/frame" counter should read close to 0 (the
-// runtime's own frame work aside).
+// runtime's own frame work aside). A run fails when the curves do not move
+// the images (or, with events, no event arrives).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
@@ -51,9 +53,15 @@ void Frame(benchmark::State& state, bool events) {
   PulseSink::pulses = 0;
   std::string json = std::string(kCurves) + (events ? kEvents : "") + kEnd;
   auto controller = engine::AnimatorControllerData::FromJson("pulse", nlohmann::json::parse(json), "bench");
+  if (!controller) {
+    benchsupport::Fail(state, "the controller did not load");
+    return;
+  }
+  engine::GameObject* firstBody = nullptr;
   for (int i = 0; i < kAnimators; ++i) {
     engine::GameObject* root = engine::GameObject::Create("Fx" + std::to_string(i));
     engine::GameObject* body = engine::GameObject::Create("Body", root);
+    if (!firstBody) firstBody = body;
     body->MakeRect();
     body->AddComponent<engine::Image>();
     root->AddComponent<PulseSink>();
@@ -68,6 +76,13 @@ void Frame(benchmark::State& state, bool events) {
     runtime.Step(kFrame);
     ++frames;
   }
+  // The clip moves the body on every frame (a linear slide across 1.5 s).
+  const float x = firstBody->AnchoredPosition().x;
+  runtime.Step(kFrame);
+  if (!benchsupport::Check(state, firstBody->AnchoredPosition().x != x, "the animators do not move their images"))
+    return;
+  // Every animator passes its event once in each 1.5 s pass.
+  if (events && frames >= 45 && !benchsupport::Check(state, PulseSink::pulses > 0, "no clip event arrived")) return;
   state.SetItemsProcessed(frames * kAnimators);
   if (events) state.counters["events/frame"] = benchmark::Counter(static_cast<double>(PulseSink::pulses) / static_cast<double>(frames ? frames : 1));
   state.counters["allocs/frame"] =
@@ -83,4 +98,4 @@ BENCHMARK(BM_AnimatorFrameWithEvents);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

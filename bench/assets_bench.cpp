@@ -1,14 +1,24 @@
 // Bundle loading: opening a bundle of 200 small pictures and loading all of
-// them, and the open alone.
+// them, and the open alone; and every picture of the packed sample's
+// bundles, opened from their bytes and decoded, reported as megabytes of
+// bundle bytes and of decoded pixels (RGBA8) per second ("bundle_MB" counts
+// the whole bundles, "picture_MB" the pictures' entries in them). Each
+// benchmark fails when a bundle does not open or a picture does not load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/Log.h"
+#include "engine/platform/File.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -30,20 +40,53 @@ const std::vector<std::uint8_t>& PictureBundle() {
   return bytes;
 }
 
+// Opens `bytes` as a bundle and loads the pictures named; the bytes of
+// pixels decoded, or -1 when the bundle or a picture failed.
+std::int64_t LoadPictures(const std::vector<std::uint8_t>& bytes, const std::vector<std::string>& names,
+                          std::string& error) {
+  // The copy of the bytes stands for the file read that hands a bundle its bytes.
+  engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(bytes, "bench");
+  if (!b) {
+    error = "a bundle did not open";
+    return -1;
+  }
+  std::int64_t pixels = 0;
+  for (const std::string& name : names) {
+    engine::Asset* a = b->LoadAsset<engine::Texture>(name);
+    std::shared_ptr<engine::Texture> t = a ? a->Get<engine::Texture>() : nullptr;
+    if (!t || t->Width() <= 0 || t->Height() <= 0) {
+      error = "picture " + name + " did not load";
+      pixels = -1;
+      break;
+    }
+    pixels += static_cast<std::int64_t>(t->Width()) * t->Height() * 4;
+  }
+  b->Unload(true);
+  return pixels;
+}
+
+std::vector<std::string> PictureNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < kPictures; ++i) names.push_back("pic" + std::to_string(i) + ".png");
+  return names;
+}
+
 void BM_OpenBundleAndLoadAllPictures(benchmark::State& state) {
   const auto& bytes = PictureBundle();
-  std::int64_t pixels = 0;
+  const std::vector<std::string> names = PictureNames();
+  std::int64_t pixelBytes = 0;
   for (auto _ : state) {
-    // The copy of the bytes stands for the file read that hands a bundle its bytes.
-    engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(bytes, "bench");
-    for (const std::string& name : b->AllAssetNames()) {
-      engine::Asset* a = b->LoadAsset(name);
-      pixels += a->Get<engine::Texture>()->Width();
+    std::string error;
+    const std::int64_t pixels = LoadPictures(bytes, names, error);
+    if (pixels < 0) {
+      benchsupport::Fail(state, error);
+      break;
     }
-    b->Unload(true);
+    pixelBytes += pixels;
   }
-  benchmark::DoNotOptimize(pixels);
   state.SetItemsProcessed(state.iterations() * kPictures);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  state.counters["pixel_MB/s"] = benchmark::Counter(static_cast<double>(pixelBytes) / 1e6, benchmark::Counter::kIsRate);
   state.counters["bundle_kB"] = static_cast<double>(bytes.size()) / 1024.0;
 }
 BENCHMARK(BM_OpenBundleAndLoadAllPictures)->Unit(benchmark::kMillisecond);
@@ -52,6 +95,11 @@ void BM_OpenBundleOnly(benchmark::State& state) {
   const auto& bytes = PictureBundle();
   for (auto _ : state) {
     engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(bytes, "bench");
+    if (!b || b->AssetCount() != static_cast<std::size_t>(kPictures)) {
+      benchsupport::Fail(state, "the bundle did not open with its 200 pictures");
+      if (b) b->Unload(true);
+      break;
+    }
     benchmark::DoNotOptimize(b);
     b->Unload(true);
   }
@@ -59,6 +107,92 @@ void BM_OpenBundleOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBundleOnly)->Unit(benchmark::kMicrosecond);
 
+// The packed sample's bundles that hold pictures, read once from the disk.
+struct SampleBundle {
+  std::string path;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::string> pictures;  // entry names
+  std::uint64_t pictureBytes = 0;     // their bytes as stored in the archive
+};
+
+bool IsPicture(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name.ends_with(".png") || name.ends_with(".jpg") || name.ends_with(".jpeg");
+}
+
+const std::vector<SampleBundle>& SampleBundles() {
+  static const std::vector<SampleBundle> bundles = [] {
+    std::vector<SampleBundle> out;
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::path(AVG_PACKED_DIR) / "Bundles";
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file()) continue;
+      auto bytes = engine::File::ReadBytes(it->path().string());
+      if (!bytes) continue;
+      std::string error;
+      auto zip = engine::ZipArchive::Open(*bytes, &error);
+      if (!zip) continue;
+      SampleBundle b;
+      b.path = it->path().string();
+      for (const auto& e : zip->Entries())
+        if (!e.directory && IsPicture(e.name)) {
+          b.pictures.push_back(e.name);
+          b.pictureBytes += e.compressedSize;
+        }
+      zip.reset();
+      if (b.pictures.empty()) continue;
+      b.bytes = std::move(*bytes);
+      out.push_back(std::move(b));
+    }
+    std::sort(out.begin(), out.end(), [](const SampleBundle& a, const SampleBundle& b) { return a.path < b.path; });
+    return out;
+  }();
+  return bundles;
+}
+
+void BM_SamplePicturesFromBundles(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const std::vector<SampleBundle>& bundles = SampleBundles();
+  if (bundles.empty()) {
+    benchsupport::Fail(state, std::string("no bundle with pictures under ") + AVG_PACKED_DIR);
+    return;
+  }
+  std::int64_t bundleBytes = 0, pictureBytes = 0, pictures = 0;
+  for (const SampleBundle& b : bundles) {
+    bundleBytes += static_cast<std::int64_t>(b.bytes.size());
+    pictureBytes += static_cast<std::int64_t>(b.pictureBytes);
+    pictures += static_cast<std::int64_t>(b.pictures.size());
+  }
+  std::int64_t pixelBytes = 0, perPass = 0;
+  for (auto _ : state) {
+    perPass = 0;
+    std::string error;
+    for (const SampleBundle& b : bundles) {
+      const std::int64_t pixels = LoadPictures(b.bytes, b.pictures, error);
+      if (pixels < 0) {
+        error = b.path + ": " + error;
+        break;
+      }
+      perPass += pixels;
+    }
+    if (!error.empty()) {
+      benchsupport::Fail(state, error);
+      break;
+    }
+    pixelBytes += perPass;
+  }
+  state.SetItemsProcessed(state.iterations() * pictures);
+  state.SetBytesProcessed(state.iterations() * bundleBytes);
+  state.counters["pixel_MB/s"] = benchmark::Counter(static_cast<double>(pixelBytes) / 1e6, benchmark::Counter::kIsRate);
+  state.counters["bundles"] = static_cast<double>(bundles.size());
+  state.counters["pictures"] = static_cast<double>(pictures);
+  state.counters["bundle_MB"] = static_cast<double>(bundleBytes) / 1e6;
+  state.counters["picture_MB"] = static_cast<double>(pictureBytes) / 1e6;  // the pictures' share of the bundles
+  state.counters["pixel_MB"] = static_cast<double>(perPass) / 1e6;
+}
+BENCHMARK(BM_SamplePicturesFromBundles)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

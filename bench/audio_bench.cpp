@@ -1,6 +1,7 @@
 // Mixing cost: 16 cue players looping at once, 10 seconds of audio pulled
 // one 30 fps frame at a time, as headless runs do. "x_realtime" is seconds of
-// audio mixed per second of machine time.
+// audio mixed per second of machine time. A run fails unless all 16 cues
+// sound through it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/audio/AudioBank.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CuePlayer.h"
@@ -57,6 +59,10 @@ void BM_Mix16CuesFor10Seconds(benchmark::State& state) {
   for (int i = 0; i < 16; ++i)
     cues.push_back({"cue" + std::to_string(i), ToneWav(48000, 1500 + 100 * i, 220.0 + 55 * i), true, categories[i % 4]});
   auto bank = engine::AudioBank::Load("bench", engine::AudioBank::Write(cues));
+  if (!bank) {
+    benchsupport::Fail(state, "the bank did not load");
+    return;
+  }
   std::vector<std::unique_ptr<engine::CuePlayer>> players;
   for (int i = 0; i < 16; ++i) {
     auto p = std::make_unique<engine::CuePlayer>(&audio);
@@ -67,7 +73,7 @@ void BM_Mix16CuesFor10Seconds(benchmark::State& state) {
     p->Start();
     players.push_back(std::move(p));
   }
-  constexpr std::size_t kFrame = 48000 / 30;
+  constexpr std::size_t kFrame = engine::kAudioSampleRate / 30;
   constexpr int kFrames = 10 * 30;
   std::vector<float> out(kFrame * engine::kAudioChannels);
   for (auto _ : state) {
@@ -78,9 +84,11 @@ void BM_Mix16CuesFor10Seconds(benchmark::State& state) {
   }
   state.counters["x_realtime"] = benchmark::Counter(10.0, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["voices"] = audio.Mixer().ActiveVoices();
+  benchsupport::Check(state, audio.Mixer().ActiveVoices() == 16,
+                      std::to_string(audio.Mixer().ActiveVoices()) + " of the 16 cues sound");
 }
 BENCHMARK(BM_Mix16CuesFor10Seconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

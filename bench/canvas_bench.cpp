@@ -1,10 +1,12 @@
 // Canvas hot paths: raycasts, a frame of pointer events, text layout,
-// template load and copy. Prints figures; never fails.
+// template load and copy. A run fails when the raycast hits nothing, the
+// layout is empty or the template does not load.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
@@ -55,16 +57,23 @@ void BM_RaycastAll220Graphics(benchmark::State& state) {
     EventSystem::RaycastAll(Canvas::OverlayToScreen({0, 0}), hits);
     benchmark::DoNotOptimize(hits.data());
   }
+  benchsupport::Check(state, !hits.empty(), "the raycast hit nothing");
   state.counters["hits"] = static_cast<double>(hits.size());
 }
 BENCHMARK(BM_RaycastAll220Graphics);
 
 void BM_FrameWithATap(benchmark::State& state) {
   Screenful s;
+  long clicks = 0;
+  for (Button* b : s.canvas->GetComponentsInChildren<Button>()) b->OnClick().AddListener([&clicks] { ++clicks; });
   for (auto _ : state) {
     Input::InjectTap(Canvas::OverlayToScreen({0, 0}));
     s.rt->RunFrames(1);
   }
+  // The front-most graphic at the centre is a panel's text, so the taps go
+  // through the event system's press and release without reaching a
+  // button: "clicks/frame" reads 0.
+  state.counters["clicks/frame"] = benchmark::Counter(static_cast<double>(clicks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameWithATap);
 
@@ -83,6 +92,10 @@ void BM_LayoutParagraph(benchmark::State& state) {
   for (auto _ : state) {
     TextLayout l = LayoutText(text, box, s);
     benchmark::DoNotOptimize(l.lines.data());
+    if (l.lines.empty()) {
+      benchsupport::Fail(state, "the paragraph laid out no line");
+      break;
+    }
   }
 }
 BENCHMARK(BM_LayoutParagraph);
@@ -101,7 +114,11 @@ void BM_TemplateLoadAndInstantiate(benchmark::State& state) {
   GameObject* parent = GameObject::Create("Parent");
   for (auto _ : state) {
     auto proto = LoadTemplate(json);
-    GameObject* copy = GameObject::Instantiate(*proto, parent);
+    GameObject* copy = proto ? GameObject::Instantiate(*proto, parent) : nullptr;
+    if (!copy || copy->ChildCount() != 30) {
+      benchsupport::Fail(state, "the template did not load with its 30 buttons");
+      break;
+    }
     GameObject::DestroyImmediate(copy);
   }
 }
@@ -109,4 +126,4 @@ BENCHMARK(BM_TemplateLoadAndInstantiate);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -1,10 +1,12 @@
-// Frame cost over a large scene, handle checks and path lookups.
+// Frame cost over a large scene, handle checks and path lookups. A run fails
+// when the scene, the handles or the lookups do not hold what they should.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -37,6 +39,10 @@ void BM_FrameOverTenThousandObjects(benchmark::State& state) {
   engine::Runtime rt;
   BuildScene(nullptr);
   rt.RunFrames(2);  // starts, and drops components without Update from the list
+  // 900 spinning leaves and 100 spinning roots update; the rest do not.
+  if (!benchsupport::Check(state, rt.UpdateListSize() == 1000,
+                           std::to_string(rt.UpdateListSize()) + " components update, not the 1000 spinners"))
+    return;
   for (auto _ : state) rt.Step(1.0 / 30);
   state.counters["updating"] = static_cast<double>(rt.UpdateListSize());
 }
@@ -48,10 +54,15 @@ void BM_RefCheck(benchmark::State& state) {
   BuildScene(&leaves);
   std::vector<engine::Ref<engine::GameObject>> refs(leaves.begin(), leaves.end());
   for (size_t i = 0; i < refs.size(); i += 3) engine::GameObject::DestroyImmediate(leaves[i]);
+  const int expected = static_cast<int>(refs.size() - (refs.size() + 2) / 3);
   for (auto _ : state) {
     int alive = 0;
     for (auto& r : refs) alive += r ? 1 : 0;
     benchmark::DoNotOptimize(alive);
+    if (alive != expected) {
+      benchsupport::Fail(state, std::to_string(alive) + " handles alive, not " + std::to_string(expected));
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(refs.size()));
 }
@@ -60,6 +71,7 @@ BENCHMARK(BM_RefCheck);
 void BM_FindByPath(benchmark::State& state) {
   engine::Runtime rt;
   BuildScene(nullptr);
+  if (!benchsupport::Check(state, engine::GameObject::FindByPath("Root77/Group8/Leaf9"), "the path finds nothing")) return;
   for (auto _ : state) benchmark::DoNotOptimize(engine::GameObject::FindByPath("Root77/Group8/Leaf9"));
 }
 BENCHMARK(BM_FindByPath);
@@ -68,10 +80,11 @@ void BM_FindAnywhereByName(benchmark::State& state) {
   engine::Runtime rt;
   BuildScene(nullptr);
   engine::GameObject::Create("Needle", engine::GameObject::FindByPath("Root99/Group8/Leaf9"));
+  if (!benchsupport::Check(state, engine::GameObject::FindAnywhere("Needle"), "the name finds nothing")) return;
   for (auto _ : state) benchmark::DoNotOptimize(engine::GameObject::FindAnywhere("Needle"));
 }
 BENCHMARK(BM_FindAnywhereByName);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -5,18 +5,24 @@
 // game is started to the title on a copy of the packed sample data (the
 // generated story written beside its scripts) and the story is entered
 // through "new game"; the clock runs from the first shown line to the last
-// completed one. Reported: lines per second (wall time), frames stepped,
-// lines per frame, microseconds per line and per frame, at the player's
-// forced-skip speed setting and at the fastest one.
+// completed one. A line is completed when the list has passed the batch
+// that holds it (each line is two list entries: the line and its batch
+// close). Every one of the 10,000 lines must complete: a run that stalls (no
+// line completed in a minute of game time) or whose list is replaced fails.
+// Reported: lines per second (wall time), frames stepped, lines per frame,
+// microseconds per line and per frame, at the player's forced-skip speed
+// setting and at the fastest one.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "bench/BenchSupport.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -38,6 +44,8 @@
 #include "src/story/runner/AVGActionManager.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/story/runner/BatchAction.h"
+#include "src/story/talk/TalkAction.h"
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UISpeedMode.h"
 #include "src/story/talk/UITalk.h"
@@ -51,6 +59,7 @@ namespace fs = std::filesystem;
 constexpr int kLines = 10000;
 constexpr int kMaxStartFrames = 30 * 120;  // two minutes of game time to reach the title
 constexpr int kMaxStoryFrames = 30 * 60;   // a minute to open the story
+constexpr long kMaxStallFrames = 30 * 60;  // a minute of game time without a completed line ends the run
 
 // The story: the talk window opens, then every line is a batch of its own,
 // as a writer's script queues them. Lines differ and are of a usual length.
@@ -84,11 +93,39 @@ struct Figures {
   float forceSpeed = 0;  // the player's setting found
   bool badgeShown = false;  // the badge form was open with "Force" during the run
   bool windowShown = false;  // and the talk window form
+  long composed = 0;  // frames composed during the run
 };
 
-// The story list's lines ended so far: every command before the closing
-// EndFunction is one opening command or one line.
-int LinesDone(const avg::AVGActionManager& list) { return list.Position() - 1; }
+// Counts the lines completed as the list plays. A batch close is placed
+// right behind its members, so the lines since the previous close are the
+// batch's; they are completed once the list has passed their close. Entries
+// before the position never move (commands are only inserted behind the
+// current one), so each is looked at once.
+class CompletedLines {
+ public:
+  explicit CompletedLines(const avg::AVGActionManager& list) : list_(list) {}
+  int Update() {
+    const auto& entries = list_.WaitingTalkList();
+    const std::size_t passed = std::min(static_cast<std::size_t>(std::max(list_.Position(), 0)), entries.size());
+    for (; next_ < passed; ++next_) {
+      const avg::ActionBase* entry = entries[next_].get();
+      if (dynamic_cast<const avg::TalkAction*>(entry)) {
+        ++inBatch_;
+      } else if (dynamic_cast<const avg::BatchAction*>(entry)) {
+        lines_ += inBatch_;
+        inBatch_ = 0;
+      }
+    }
+    return lines_;
+  }
+  int Lines() const { return lines_; }
+
+ private:
+  const avg::AVGActionManager& list_;
+  std::size_t next_ = 0;
+  int inBatch_ = 0;  // lines passed whose close has not been passed yet
+  int lines_ = 0;
+};
 
 // `forceSpeed` < 0 keeps the player's forced-skip speed setting.
 // Whether the forms a player sees are open: the badge naming the skip, and
@@ -142,7 +179,8 @@ Figures Run(float forceSpeed, bool drawEveryFrame) {
       engine::RenderSystem render(display.Frame());
       render.Install(runtime);
       // As avgplayer runs headless, frames are drawn only when read; a
-      // window draws every one.
+      // window records every one and composes it when its drawing changed
+      // (as the window's present does, after each frame below).
       render.SetRecordOnDemand(!drawEveryFrame);
       avg::RegisterGameScenes(runtime);
       const int title = static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
@@ -175,19 +213,48 @@ Figures Run(float forceSpeed, bool drawEveryFrame) {
             if (forceSpeed >= 0) settings->ForceModeSpeed = forceSpeed;
             modes->ChangeSpeedMode();
             const int size = static_cast<int>(list->WaitingTalkList().size());
+            CompletedLines done(*list);
             const long startFrame = static_cast<long>(runtime.FrameCount());
+            long lastProgress = startFrame;
+            int lastLines = 0;
+            bool replaced = false;
+            const std::uint64_t composedBefore = display.Frame().ComposeCount();
             const auto begin = std::chrono::steady_clock::now();
-            // Each line takes at least a frame, so this bounds a run that hangs.
-            for (long i = 0; i < 4L * kLines && module->CurAM() == list && list->Position() < size - 1; ++i) {
+            // Until the list stands at its closing EndFunction: every line's
+            // batch has been passed then.
+            while (list->Position() < size - 1) {
               runtime.RunFrames(1);
-              if (i == 30) NoteForms(out);
+              if (drawEveryFrame) display.Frame().Compose();
+              if (module->CurAM() != list) {
+                replaced = true;
+                break;
+              }
+              const long frame = static_cast<long>(runtime.FrameCount());
+              if (frame - startFrame == 30) NoteForms(out);
+              if (done.Update() != lastLines) {
+                lastLines = done.Lines();
+                lastProgress = frame;
+              } else if (frame - lastProgress > kMaxStallFrames) {
+                break;
+              }
             }
             const auto end = std::chrono::steady_clock::now();
             out.seconds = std::chrono::duration<double>(end - begin).count();
             out.frames = static_cast<long>(runtime.FrameCount()) - startFrame;
-            out.lines = module->CurAM() == list ? LinesDone(*list) : kLines;
-            out.ok = out.lines >= kLines;
-            if (!out.ok) out.error = "the skip stopped at line " + std::to_string(out.lines);
+            out.composed = static_cast<long>(display.Frame().ComposeCount() - composedBefore);
+            out.lines = replaced ? done.Lines() : done.Update();
+            out.ok = !replaced && out.lines == kLines && out.windowShown && out.badgeShown &&
+                     (!drawEveryFrame || out.composed >= kLines);
+            if (replaced)
+              out.error = "the story's list was replaced after line " + std::to_string(out.lines);
+            else if (out.lines != kLines)
+              out.error = "the skip completed " + std::to_string(out.lines) + " of " + std::to_string(kLines) +
+                          " lines (stalled at frame " + std::to_string(out.frames) + ")";
+            else if (drawEveryFrame && out.composed < kLines)
+              out.error = "only " + std::to_string(out.composed) + " frames were composed for " +
+                          std::to_string(kLines) + " lines";
+            else if (!out.windowShown || !out.badgeShown)
+              out.error = std::string("the skip ran without the ") + (out.windowShown ? "\"Force\" badge" : "talk window");
           }
         }
       }
@@ -207,13 +274,15 @@ void SkipAll(benchmark::State& state, float forceSpeed, bool drawEveryFrame = fa
     last = Run(forceSpeed, drawEveryFrame);
     state.SetIterationTime(last.seconds);
     if (!last.ok) {
-      state.SkipWithError(last.error.c_str());
+      benchsupport::Fail(state, last.error);
       break;
     }
   }
   if (!last.ok) return;
+  state.counters["lines"] = last.lines;
   state.counters["lines/s"] = last.seconds > 0 ? last.lines / last.seconds : 0;
   state.counters["frames"] = static_cast<double>(last.frames);
+  state.counters["composed"] = static_cast<double>(last.composed);
   state.counters["lines/frame"] = last.frames ? static_cast<double>(last.lines) / static_cast<double>(last.frames) : 0;
   state.counters["us/line"] = last.lines ? last.seconds * 1e6 / last.lines : 0;
   state.counters["us/frame"] = last.frames ? last.seconds * 1e6 / static_cast<double>(last.frames) : 0;
@@ -224,7 +293,8 @@ void SkipAll(benchmark::State& state, float forceSpeed, bool drawEveryFrame = fa
 // At the player's skip speed setting, and at the fastest one (no wait after a line).
 void BM_SkipAll10000Lines(benchmark::State& state) { SkipAll(state, -1); }
 void BM_SkipAll10000LinesFastestSkip(benchmark::State& state) { SkipAll(state, 21); }
-// The fastest skip again with every frame drawn, as in a window.
+// The fastest skip again with every frame drawn, as in a window: recorded,
+// and composed when its drawing changed.
 void BM_SkipAll10000LinesFastestSkipDrawnEveryFrame(benchmark::State& state) { SkipAll(state, 21, true); }
 BENCHMARK(BM_SkipAll10000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_SkipAll10000LinesFastestSkip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -232,4 +302,4 @@ BENCHMARK(BM_SkipAll10000LinesFastestSkipDrawnEveryFrame)->Unit(benchmark::kMill
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

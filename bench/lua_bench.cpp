@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "bench/BenchSupport.h"
 #include "engine/lua/LuaState.h"
 
 namespace {
@@ -33,8 +34,11 @@ void LuaCallsBoundFunction(benchmark::State& state) {
   )", "bench");
   for (auto _ : state) {
     auto s = lua.Call<std::int64_t>("loop", kCalls);
-    if (!s || *s != kCalls) state.SkipWithError("the loop failed");
     benchmark::DoNotOptimize(s);
+    if (!s || *s != kCalls) {
+      benchsupport::Fail(state, "the loop failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kCalls);
   state.SetLabel("1,000,000 calls per iteration");
@@ -56,6 +60,8 @@ void LuaCallsBoundMethod(benchmark::State& state) {
     lua.Call("loop", kCalls);
   }
   benchmark::DoNotOptimize(acc.Total());
+  benchsupport::Check(state, acc.Total() == static_cast<std::int64_t>(state.iterations()) * kCalls,
+                      "the method was called " + std::to_string(acc.Total()) + " times");
   state.SetItemsProcessed(state.iterations() * kCalls);
   state.SetLabel("1,000,000 calls per iteration");
 }
@@ -67,8 +73,13 @@ void NativeCallsKeptLuaFunction(benchmark::State& state) {
   auto fn = *lua.Get<engine::LuaFunction>("twice");
   int i = 0;
   for (auto _ : state) {
-    auto r = fn.Call<int>(++i & 1023);
+    const int x = ++i & 1023;
+    auto r = fn.Call<int>(x);
     benchmark::DoNotOptimize(r);
+    if (!r || *r != 2 * x) {
+      benchsupport::Fail(state, "the call gave no answer or a wrong one");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -79,8 +90,13 @@ void NativeCallsFunctionByPath(benchmark::State& state) {
   lua.Run("branch = { step = function(x) return x + 1 end }", "bench");
   int i = 0;
   for (auto _ : state) {
-    auto r = lua.Call<int>("branch.step", ++i & 1023);
+    const int x = ++i & 1023;
+    auto r = lua.Call<int>("branch.step", x);
     benchmark::DoNotOptimize(r);
+    if (!r || *r != x + 1) {
+      benchsupport::Fail(state, "the call gave no answer or a wrong one");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -88,4 +104,4 @@ BENCHMARK(NativeCallsFunctionByPath);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

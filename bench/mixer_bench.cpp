@@ -4,7 +4,8 @@
 // an idle mixer (nothing sounds, analyser on), the story's sound, and the
 // story's sound during a music cross-fade (one more voice), side by side, so
 // the figures read as ratios: "vs_idle" and "pct_of_frame" (of 33.3 ms at
-// 30 fps; "pct_of_60fps" of 16.7 ms).
+// 30 fps; "pct_of_60fps" of 16.7 ms). A run fails unless the story's five
+// cues sound, and the cross-fade adds the sixth.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/audio/AudioBank.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CuePlayer.h"
@@ -129,6 +131,11 @@ void BM_MixerPerHeadlessFrame(benchmark::State& state) {
     crossFadeVoices = scene.audio.Mixer().ActiveVoices();  // half-way: both pieces sound
     seconds += scene.Pull(kCrossFrames - kCrossFrames / 2);
     crossFade += seconds / kCrossFrames * kFrames;
+    if (!scene.bank || storyVoices != 5 || crossFadeVoices != 6) {
+      benchsupport::Fail(state, std::to_string(storyVoices) + " voices in the story's sound (5) and " +
+                                    std::to_string(crossFadeVoices) + " in the cross-fade (6)");
+      break;
+    }
   }
   const double n = static_cast<double>(state.iterations()) * kFrames;
   const double idleFrame = idle / n, storyFrame = story / n, crossFrame = crossFade / n;
@@ -146,4 +153,4 @@ BENCHMARK(BM_MixerPerHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(5
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -1,4 +1,5 @@
-// A 1280 x 720 frame of 200 images and 20 texts drawn off-screen: time per frame.
+// A 1280 x 720 frame of 200 images and 20 texts drawn off-screen: time per
+// composed frame. Each benchmark fails when a timed frame was not composed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -84,10 +86,12 @@ void CanvasFrame(benchmark::State& state, int textureSize) {
     t->SetText(Format("{0} {1}", kTexts[i % 5], i));
   }
   system.ComposeFrame();  // first frame: preparations and text pictures
+  const benchsupport::ComposeWatch composed(frame);
   for (auto _ : state) {
     system.ComposeFrame();
     benchmark::ClobberMemory();
   }
+  composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
   state.counters["graphics"] = 221;
 }
 void BM_CanvasFrame(benchmark::State& state) { CanvasFrame(state, 96); }
@@ -96,11 +100,15 @@ BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasFrameScaledImages)->Unit(benchmark::kMillisecond);
 #endif
 
-// 200 untransformed quads straight through the painter, for comparison.
-void BM_PainterQuads(benchmark::State& state) {
+// 200 untransformed quads straight through the painter, for comparison:
+// recorded and composed (the composition is forced, since the queue equals
+// the last one), and recorded only (the next frame's clear drops the queue
+// unread), which tells the two costs apart.
+void PainterQuads(benchmark::State& state, bool compose) {
   Painter frame(1280, 720);
   auto pics = Pictures(96);
   const float whole[4] = {0, 0, 1, 1};
+  const benchsupport::ComposeWatch composed(frame);
   for (auto _ : state) {
     frame.BeginFrame();
     frame.Clear(Color::Black());
@@ -109,10 +117,23 @@ void BM_PainterQuads(benchmark::State& state) {
       Vec2 q[4] = {{x, y}, {x + 96, y}, {x + 96, y + 96}, {x, y + 96}};
       frame.DrawQuad(pics[static_cast<std::size_t>(i % 4)].get(), q, whole, {1, 1, 1, i % 3 == 0 ? 0.7f : 1.0f});
     }
+    if (compose) frame.Compose(true);
     benchmark::ClobberMemory();
   }
+  if (compose) {
+    if (!composed.Expect(state, static_cast<std::uint64_t>(state.iterations()))) return;
+    // The last quad's opaque centre (row 9, column 19: picture 3).
+    const Color c = frame.ReadPixel(40 + 19 * 62 + 48, 40 + 9 * 68 + 48);
+    benchsupport::Check(state, c.a > 0.99f && c.b > 0.9f, "the quads are not in the frame");
+  } else {
+    benchsupport::Check(state, composed.Composed() == 0, "the recording-only run composed frames");
+  }
+  state.SetItemsProcessed(state.iterations() * 200);
 }
+void BM_PainterQuads(benchmark::State& state) { PainterQuads(state, true); }
+void BM_PainterQuadsRecordOnly(benchmark::State& state) { PainterQuads(state, false); }
 BENCHMARK(BM_PainterQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterQuadsRecordOnly)->Unit(benchmark::kMicrosecond);
 
 // The gray screen mode over a whole frame.
 void BM_ColorMixPass(benchmark::State& state) {
@@ -123,9 +144,12 @@ void BM_ColorMixPass(benchmark::State& state) {
   for (auto _ : state) {
     frame.ProcessPixels([&](std::uint8_t* px, int w, int h) { PostEffects::Apply(gray, px, w, h); });
   }
+  const Color c = frame.ReadPixel(640, 360);
+  benchsupport::Check(state, std::abs(c.r - c.g) < 0.02f && std::abs(c.g - c.b) < 0.02f, "the frame did not turn gray");
+  state.SetBytesProcessed(state.iterations() * 1280 * 720 * 4);
 }
 BENCHMARK(BM_ColorMixPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -1,9 +1,12 @@
 // The game's resource layer: loading and releasing 1,000 small assets
 // through the bundle facade (out of one shared bundle, and each out of a
 // bundle of its own), a request for a pooled loader, and one collection
-// over 10,000 idle loaders.
+// over 10,000 idle loaders. A run fails when a load is refused or does not
+// answer ok within a few seconds of frames.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include "bench/BenchSupport.h"
 
 #include <filesystem>
 #include <memory>
@@ -56,7 +59,8 @@ struct BenchData {
     WriteZip(bundles / "Android", {{"AssetBundleManifest.manifest", manifest}});
     fs::create_directories(fs::path(root) / "persistent");
     fs::create_directories(fs::path(root) / "resources");
-    engine::File::WriteText((fs::path(root) / "resources/AppConfigs.ini").string(), "[Corvex]\nAssetBundleExt = .bytes\n");
+    engine::File::WriteText((fs::path(root) / "resources/AppConfigs.ini").string(), "[Corvex]\nAssetBundleExt = .bytes\n"
+                             "[GameDefineConfig]\nScreenWidth = 1280\nScreenHeight = 720\n");
   }
   ~BenchData() {
     std::error_code ec;
@@ -89,19 +93,28 @@ void LoadAndRelease(benchmark::State& state, bool sharedBundle) {
   Session session;
   std::vector<avg::AssetFileLoader*> loaders(kAssets);
   std::int64_t frames = 0;
+  constexpr int kMaxFrames = 300;  // ten seconds of frames for the whole set
   for (auto _ : state) {
-    int answered = 0;
+    int answered = 0, failed = 0;
     for (int i = 0; i < kAssets; ++i) {
-      auto handle = [&answered](bool ok, const avg::ResourceObject&) { answered += ok ? 1 : 0; };
+      auto handle = [&answered, &failed](bool ok, const avg::ResourceObject&) { ++(ok ? answered : failed); };
       loaders[i] = sharedBundle ? avg::BundleResourceFunc::LoadImage("image/bench", AssetName(i), handle)
                                 : avg::BundleResourceFunc::LoadByteFile(AssetName(i), handle);
     }
-    while (answered < kAssets) {
+    int stepped = 0;
+    while (answered + failed < kAssets && stepped < kMaxFrames) {
       session.rt->RunFrames(1);
-      ++frames;
+      ++stepped;
     }
-    for (avg::AssetFileLoader* loader : loaders) loader->Release();
+    frames += stepped;
+    for (avg::AssetFileLoader* loader : loaders)
+      if (loader) loader->Release();
     avg::KResourceModule::Collect();
+    if (answered != kAssets) {
+      benchsupport::Fail(state, std::to_string(answered) + " of " + std::to_string(kAssets) + " assets loaded (" +
+                                    std::to_string(failed) + " failed)");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kAssets);
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
@@ -130,6 +143,11 @@ void BM_RequestPooledLoader(benchmark::State& state) {
   loader->Finish();
   for (auto _ : state) {
     IdleLoader* again = IdleLoader::Load("ui/uimain/uimain");
+    if (again != loader) {
+      benchsupport::Fail(state, "the request made a new loader instead of the pooled one");
+      if (again) again->Release();
+      break;
+    }
     again->Release();
     benchmark::DoNotOptimize(again);
   }
@@ -152,7 +170,12 @@ void BM_CollectOver10000IdleLoaders(benchmark::State& state) {
     state.ResumeTiming();
     avg::KResourceModule::Collect();
     state.PauseTiming();
+    const int left = avg::AbstractResourceLoader::GetCount<IdleLoader>();
     session.rt->RunFrames(1);  // frees the disposed loaders
+    if (left != 0) {
+      benchsupport::Fail(state, std::to_string(left) + " idle loaders were not collected");
+      break;
+    }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -161,4 +184,4 @@ BENCHMARK(BM_CollectOver10000IdleLoaders)->Arg(10000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

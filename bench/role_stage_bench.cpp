@@ -9,7 +9,8 @@
 //
 // Figures to read side by side from one run: the full frame against the
 // same frame without characters, and the animators' step alone against the
-// frame. The frame budget is a tenth of the 33 ms frame: 3.3 ms.
+// frame. The frame budget is a tenth of the 33 ms frame: 3.3 ms. A run fails
+// when a timed frame was not composed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/Text.h"
@@ -179,6 +181,7 @@ struct Stage {
     rt.Step(1.0 / 30);
     system.ComposeFrame();  // the first frame prepares the pictures
     const long before = benchsupport::g_allocations.load();
+    const benchsupport::ComposeWatch composed(frame);
     long frames = 0;
     for (auto _ : state) {
       ++frames;
@@ -186,6 +189,7 @@ struct Stage {
       system.ComposeFrame();
       benchmark::DoNotOptimize(frame.ReadPixel(640, 360));
     }
+    composed.Expect(state, static_cast<std::uint64_t>(frames));
     state.counters["animators"] = static_cast<double>(animators.size());
     state.counters["allocs/frame"] =
         static_cast<double>(benchsupport::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L));
@@ -240,4 +244,4 @@ void BM_CharacterAnimatorsStep(benchmark::State& state) {
 BENCHMARK(BM_CharacterAnimatorsStep)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -5,7 +5,8 @@
 // spoken. Reported once the stage is up: the process's peak resident size
 // (target: under 150 MB), its resident size then, and the time of one
 // stepped and composed frame of that stage (blinking included), measured
-// over the iterations.
+// over the iterations. A run fails when the sample does not reach the jetty
+// or a timed frame was not composed.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -86,7 +88,7 @@ void BM_SampleStageFrameAndPeakMemory(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   std::string dir = (std::filesystem::temp_directory_path() / "avg-stagemem-XXXXXX").string();
   if (!mkdtemp(dir.data())) {
-    state.SkipWithError("no temporary folder");
+    benchsupport::Fail(state, "no temporary folder");
     return;
   }
   {
@@ -107,6 +109,8 @@ void BM_SampleStageFrameAndPeakMemory(benchmark::State& state) {
     display.Install(runtime);
     engine::RenderSystem render(display.Frame());
     render.Install(runtime);
+    // As avgplayer runs headless: a frame is drawn when it is read.
+    render.SetRecordOnDemand(true);
     avg::RegisterGameScenes(runtime);
     bool ready = runtime.LoadScene(avg::kMainSceneName) != nullptr;
     if (ready) {
@@ -139,12 +143,14 @@ void BM_SampleStageFrameAndPeakMemory(benchmark::State& state) {
       runtime.RunFrames(90);  // the hand faded in, the voice spoken
     }
     if (!ready) {
-      state.SkipWithError("the sample could not be played to the jetty");
+      benchsupport::Fail(state, "the sample could not be played to the jetty");
     } else {
+      const benchsupport::ComposeWatch composed(render.Frame());
       for (auto _ : state) {
         runtime.RunFrames(1);
         render.ComposeFrame();
       }
+      composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
       state.counters["peak_MB"] = PeakMegabytes();
       state.counters["resident_MB"] = ResidentMegabytes();
     }
@@ -159,4 +165,4 @@ BENCHMARK(BM_SampleStageFrameAndPeakMemory)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/platform/Paths.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameMainDataManager.h"
@@ -75,12 +76,15 @@ struct Bench {
 void BM_SaveOneSlot(benchmark::State& state) {
   Bench b;
   if (!b.Open()) {
-    state.SkipWithError("no temporary folder");
+    benchsupport::Fail(state, "no temporary folder");
     return;
   }
   int n = 0;
   for (auto _ : state)
-    if (!b.SaveOnce(n++ % 100)) state.SkipWithError("the save was refused");
+    if (!b.SaveOnce(n++ % 100)) {
+      benchsupport::Fail(state, "the save was refused");
+      break;
+    }
   b.Close();
 }
 BENCHMARK(BM_SaveOneSlot)->Unit(benchmark::kMicrosecond);
@@ -88,13 +92,19 @@ BENCHMARK(BM_SaveOneSlot)->Unit(benchmark::kMicrosecond);
 void BM_SaveOneSlotToTheDisk(benchmark::State& state) {
   Bench b;
   if (!b.Open()) {
-    state.SkipWithError("no temporary folder");
+    benchsupport::Fail(state, "no temporary folder");
     return;
   }
   int n = 0;
   for (auto _ : state) {
-    if (!b.SaveOnce(n++ % 100)) state.SkipWithError("the save was refused");
-    if (!avg::GameDataLoadAndCreate::FlushAll()) state.SkipWithError("a file was not written");
+    if (!b.SaveOnce(n++ % 100)) {
+      benchsupport::Fail(state, "the save was refused");
+      break;
+    }
+    if (!avg::GameDataLoadAndCreate::FlushAll()) {
+      benchsupport::Fail(state, "a file was not written");
+      break;
+    }
   }
   b.Close();
 }
@@ -103,13 +113,16 @@ BENCHMARK(BM_SaveOneSlotToTheDisk)->Unit(benchmark::kMillisecond);
 void BM_ReadOneSlot(benchmark::State& state) {
   Bench b;
   if (!b.Open() || !b.SaveOnce(7) || !avg::GameDataLoadAndCreate::FlushAll()) {
-    state.SkipWithError("no slot to read");
+    benchsupport::Fail(state, "no slot to read");
     return;
   }
   for (auto _ : state) {
     std::optional<avg::GameSaveData> slot = b.saves.ReadSlot("7");
-    if (!slot) state.SkipWithError("the slot did not read");
     benchmark::DoNotOptimize(slot);
+    if (!slot) {
+      benchsupport::Fail(state, "the slot did not read");
+      break;
+    }
   }
   b.Close();
 }
@@ -117,4 +130,4 @@ BENCHMARK(BM_ReadOneSlot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -5,7 +5,8 @@
 // function queued, the recorded stage replayed) and steps frames until the
 // first frame that shows the resumed line, which is composed. Reported:
 // wall time per load and the frames it took. Going back to the title
-// between iterations is not timed.
+// between iterations is not timed. A run fails when the title or the
+// saved line is not reached.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/draw/RenderSystem.h"
@@ -66,7 +68,7 @@ void BM_LoadSlotToFirstReplayedFrame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   std::string dir = (std::filesystem::temp_directory_path() / "avg-saveload-XXXXXX").string();
   if (!mkdtemp(dir.data())) {
-    state.SkipWithError("no temporary folder");
+    benchsupport::Fail(state, "no temporary folder");
     return;
   }
   {
@@ -86,6 +88,8 @@ void BM_LoadSlotToFirstReplayedFrame(benchmark::State& state) {
     display.Install(runtime);
     engine::RenderSystem render(display.Frame());
     render.Install(runtime);
+    // As avgplayer runs headless: a frame is drawn when it is read.
+    render.SetRecordOnDemand(true);
     avg::RegisterGameScenes(runtime);
     bool ready = runtime.LoadScene(avg::kMainSceneName) != nullptr;
     if (ready) {
@@ -118,20 +122,23 @@ void BM_LoadSlotToFirstReplayedFrame(benchmark::State& state) {
       ready = ready && typedOut(kLine2) && avg::GameEntry::GameSystem()->UISaveLoadSystem()->SaveSlot(7);
     }
     if (!ready) {
-      state.SkipWithError("the sample could not be played to its second line and saved");
+      benchsupport::Fail(state, "the sample could not be played to its second line and saved");
     } else {
       long frames = 0;
       for (auto _ : state) {
         state.PauseTiming();
         avg::IProcessTransfer::Current()->DungeonTransferToHome();
-        StepUntil(runtime, [] { return Is(avg::ENUM_PROCESSTYPE::HomeWorld); }, 300);
+        if (StepUntil(runtime, [] { return Is(avg::ENUM_PROCESSTYPE::HomeWorld); }, 300) < 0) {
+          benchsupport::Fail(state, "the title was not reached again");
+          break;
+        }
         runtime.RunFrames(30);
         state.ResumeTiming();
         avg::IProcessTransfer::Current()->HomeTransferToDungeonByLoad(7);
         const int stepped = StepUntil(runtime, [] { return Showing(kLine2); }, 900);
         render.ComposeFrame();
         if (stepped < 0) {
-          state.SkipWithError("the load never showed the saved line");
+          benchsupport::Fail(state, "the load never showed the saved line");
           break;
         }
         frames += stepped;
@@ -149,4 +156,4 @@ BENCHMARK(BM_LoadSlotToFirstReplayedFrame)->Unit(benchmark::kMillisecond)->Itera
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -3,12 +3,14 @@
 // save/load list's recycling view over 100 slot cells from the display-object
 // pool. Each iteration scrolls 20 pixels (down the list and back up) and runs
 // one frame, the CPU a frame of scrolling costs (without drawing, and for
-// the grid also with the frame composed). Prints figures; never fails.
+// the grid also with the frame composed). A run fails when the list does not
+// move (or, drawn, a frame was not composed).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/ContentSizeFitter.h"
 #include "engine/canvas/GridLayoutGroup.h"
@@ -138,6 +140,8 @@ void BM_GridScrollList100EntriesOneFrame(benchmark::State& state) {
     scroller.Step(*g.view, *g.content);
     g.rt->RunFrames(1);
   }
+  // Twenty pixels a frame bring a new row of cells every seven or eight frames.
+  if (state.iterations() >= 10 && !benchsupport::Check(state, g.fills > 0, "the scrolled list filled no cell")) return;
   state.counters["fills/frame"] = benchmark::Counter(g.fills, benchmark::Counter::kAvgIterations);
   state.counters["items"] = static_cast<double>(g.content->ChildCount());
 }
@@ -153,12 +157,15 @@ void BM_GridScrollList100EntriesOneDrawnFrame(benchmark::State& state) {
   g.Build();
   system.ComposeFrame();
   Scroller scroller;
+  const benchsupport::ComposeWatch composed(frame);
   for (auto _ : state) {
     scroller.Step(*g.view, *g.content);
     g.rt->RunFrames(1);
     system.ComposeFrame();
     benchmark::ClobberMemory();
   }
+  if (!composed.Expect(state, static_cast<std::uint64_t>(state.iterations()))) return;
+  if (state.iterations() >= 10 && !benchsupport::Check(state, g.fills > 0, "the scrolled list filled no cell")) return;
   state.counters["fills/frame"] = benchmark::Counter(g.fills, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GridScrollList100EntriesOneDrawnFrame)->Unit(benchmark::kMillisecond);
@@ -198,6 +205,7 @@ void BM_SaveLoadCells100SlotsOneFrame(benchmark::State& state) {
   view->RefillCells(0);
   rt->RunFrames(1);
   Scroller scroller;
+  if (!benchsupport::Check(state, !view->ShownIndices().empty(), "the list shows no cell")) return;
   for (auto _ : state) {
     scroller.Step(*view, *content);
     rt->RunFrames(1);
@@ -209,4 +217,4 @@ BENCHMARK(BM_SaveLoadCells100SlotsOneFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

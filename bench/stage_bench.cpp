@@ -6,7 +6,8 @@
 // characters sliding; and a stage layer under the stage's own fade mask (the
 // pooled mask shape: three screens wide and high, its "Image" picture at half
 // alpha), still and while a fade-out runs. Each iteration composes one whole frame through the
-// drawing pass, as a screenshot or a window does.
+// drawing pass, as a screenshot or a window does. A run fails when a timed
+// frame was not composed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
@@ -98,10 +100,12 @@ struct Scene {
   void Run(benchmark::State& state) {
     system.ComposeFrame();  // first frame: preparations and text pictures
     const std::uint64_t before = frame.UploadCount();
+    const benchsupport::ComposeWatch composed(frame);
     for (auto _ : state) {
       system.ComposeFrame();
       benchmark::DoNotOptimize(frame.ReadPixel(640, 360));
     }
+    composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
     state.counters["prepared_per_frame"] =
         static_cast<double>(frame.UploadCount() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   }
@@ -132,11 +136,13 @@ void BM_MovieFrame(benchmark::State& state) {
   auto movie = Backdrop(1280, 720, 0.8f);
   o->AddComponent<RawImage>()->SetTexture(movie);
   s.system.ComposeFrame();
+  const benchsupport::ComposeWatch composed(s.frame);
   for (auto _ : state) {
     movie->Touch();  // a new picture every frame, as a playing movie gives
     s.system.ComposeFrame();
     benchmark::DoNotOptimize(s.frame.ReadPixel(640, 360));
   }
+  composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
 }
 BENCHMARK(BM_MovieFrame)->Unit(benchmark::kMillisecond);
 
@@ -168,6 +174,7 @@ void FullStage(benchmark::State& state, bool moving) {
     // The characters slide a quarter pixel a frame, as a tweened entrance does:
     // every frame samples them anew.
     float dx = 0;
+    const benchsupport::ComposeWatch composed(s.frame);
     for (auto _ : state) {
       dx += 0.25f;
       for (std::size_t k = 0; k < roles.size(); ++k)
@@ -175,6 +182,7 @@ void FullStage(benchmark::State& state, bool moving) {
       s.system.ComposeFrame();
       benchmark::DoNotOptimize(s.frame.ReadPixel(640, 360));
     }
+    composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
   }
   state.counters["graphics"] = 11;
 }
@@ -209,11 +217,13 @@ void FadeMaskOverLayer(benchmark::State& state, bool fading) {
     // between 0.2 and 0.8, there and back every two seconds.
     image->SetColor({0, 0, 0, 0.2f});
     WidgetTweens::Color(image, {0, 0, 0, 0.8f}, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    const benchsupport::ComposeWatch composed(s.frame);
     for (auto _ : state) {
       TweenManager::Step(1.0f / 30, 1.0f / 30);
       s.system.ComposeFrame();
       benchmark::DoNotOptimize(s.frame.ReadPixel(640, 360));
     }
+    composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
     TweenManager::KillAll();
   }
 }
@@ -224,4 +234,4 @@ BENCHMARK(BM_FadeMaskFading)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

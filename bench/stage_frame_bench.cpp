@@ -6,6 +6,7 @@
 // alpha over a layer (three screens wide and high, as the mask pool lays it
 // out); still, and during a cross-fade (the old background opaque under the
 // new one at half alpha). The budget is a tenth of the 33 ms frame: 3.3 ms.
+// A run fails when a timed frame was not composed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
@@ -130,10 +132,12 @@ struct Stage {
   }
   void Run(benchmark::State& state) {
     system.ComposeFrame();  // the first frame prepares the pictures
+    const benchsupport::ComposeWatch composed(frame);
     for (auto _ : state) {
       system.ComposeFrame();
       benchmark::DoNotOptimize(frame.ReadPixel(640, 360));
     }
+    composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
   }
 };
 
@@ -155,4 +159,4 @@ void BM_StageFrameCrossFade(benchmark::State& state) {
 BENCHMARK(BM_StageFrameCrossFade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -6,8 +6,9 @@
 // system, of the child that ran it), frames stepped, and the peak resident
 // memory of a start (ru_maxrss of that child). BM_TitleFrame then stays at
 // the title and measures one composed title frame, and BM_TitleStep one
-// whole headless frame step there (logic, tweens, mixing and drawing as the
-// run does it).
+// whole headless frame step there (logic, tweens and mixing; headless, a
+// frame nobody reads is not drawn). A start fails when its child does not
+// reach the title or exits with an error.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -77,6 +79,8 @@ int StartToTitle(OnTitle&& atTitle) {
       display.Install(runtime);
       engine::RenderSystem render(display.Frame());
       render.Install(runtime);
+      // As avgplayer runs headless: frames are drawn only when read.
+      render.SetRecordOnDemand(true);
       avg::RegisterGameScenes(runtime);
       if (runtime.LoadScene("Main")) {
         g_entered.clear();
@@ -115,7 +119,7 @@ void BM_StartToTitle(benchmark::State& state) {
   for (auto _ : state) {
     int fds[2];
     if (pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
+      benchsupport::Fail(state, "no pipe");
       break;
     }
     const auto begin = std::chrono::steady_clock::now();
@@ -140,8 +144,8 @@ void BM_StartToTitle(benchmark::State& state) {
     if (child > 0) wait4(child, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-    if (!got || r.frames < 0) {
-      state.SkipWithError("the title was not reached");
+    if (!got || r.frames < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      benchsupport::Fail(state, "the title was not reached");
       break;
     }
     last = r;
@@ -166,12 +170,14 @@ void AtTheTitle(benchmark::State& state, bool step) {
   StartToTitle([&](engine::Runtime& runtime, engine::RenderSystem& render) {
     reached = true;
     runtime.RunFrames(30);  // let the title's entrance settle
+    const benchsupport::ComposeWatch composed(render.Frame());
     for (auto _ : state) {
       if (step) runtime.RunFrames(1);
       else render.ComposeFrame();
     }
+    if (!step) composed.Expect(state, static_cast<std::uint64_t>(state.iterations()));
   });
-  if (!reached) state.SkipWithError("the title was not reached");
+  if (!reached) benchsupport::Fail(state, "the title was not reached");
 }
 void BM_TitleFrame(benchmark::State& state) { AtTheTitle(state, false); }
 void BM_TitleStep(benchmark::State& state) { AtTheTitle(state, true); }
@@ -180,4 +186,4 @@ BENCHMARK(BM_TitleStep)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

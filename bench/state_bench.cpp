@@ -2,7 +2,8 @@
 // summaries) serialised and read back, and the cost the frame pays for one
 // shown line with a sample-sized record (serialise, then hand the bytes to
 // the writer thread). Reports bytes per second; the disk write itself runs
-// off the frame and is measured by platform_bench.
+// off the frame and is measured by platform_bench. A run fails when the
+// record does not read back whole.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/platform/Paths.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/state/GameDataLoadAndCreate.h"
@@ -67,6 +69,10 @@ void BM_WriteLargeMainData(benchmark::State& state) {
     d.Write(w);
     bytes = w.Bytes().size();
     benchmark::DoNotOptimize(w.Bytes().data());
+    if (bytes == 0) {
+      benchsupport::Fail(state, "the record wrote nothing");
+      break;
+    }
   }
   state.counters["file_bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -82,6 +88,11 @@ void BM_ReadLargeMainData(benchmark::State& state) {
     avg::GameDataReader r(file);
     d->Read(r);
     benchmark::DoNotOptimize(d->TextStateDic.size());
+    if (d->TextStateDic.size() != 300000 || d->FlagDic.size() != 500) {
+      benchsupport::Fail(state, "the record read back with " + std::to_string(d->TextStateDic.size()) +
+                                    " read-state keys of 300000");
+      break;
+    }
     // Freeing the record is not part of a read (the game keeps it for the run).
     state.PauseTiming();
     d.reset();
@@ -96,7 +107,7 @@ BENCHMARK(BM_ReadLargeMainData)->Unit(benchmark::kMillisecond);
 void BM_PerLineSaveSampleSized(benchmark::State& state) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "avg-state-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) {
-    state.SkipWithError("no temporary folder");
+    benchsupport::Fail(state, "no temporary folder");
     return;
   }
   avg::GameDataLoadAndCreate::CloseAll();
@@ -116,4 +127,4 @@ BENCHMARK(BM_PerLineSaveSampleSized)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

@@ -9,7 +9,8 @@
 // The script command interface: a Lua story function that calls
 // Helper.ExecAction 10,000 times (a pass-through command by class name into
 // the pending batch) and Helper.Batch after every 10th, timed as Helper
-// calls per second from Lua, queueing only (the list is not played).
+// calls per second from Lua, queueing only (the list is not played). A run
+// fails when the list does not hold what was queued or stops playing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/BenchSupport.h"
 #include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -107,13 +109,24 @@ void Dispatch(benchmark::State& state, bool batched) {
     session.module->StartAction();
     avg::AVGActionManager* list = session.module->CurAM();
     const int size = static_cast<int>(list->WaitingTalkList().size());
+    const int expected = batched ? kCommands + kCommands / kBatchSize : kCommands;
+    if (size != expected) {
+      state.ResumeTiming();
+      benchsupport::Fail(state, "the list holds " + std::to_string(size) + " commands, not " + std::to_string(expected));
+      break;
+    }
     const long before = g_allocations.load();
     state.ResumeTiming();
-    while (list->Position() < size) {
+    // A command takes a few frames; ten a command means the list stopped.
+    for (long stepped = 0; list->Position() < size && stepped <= 10L * size; ++stepped) {
       session.rt.RunFrames(1);
       ++frames;
     }
     allocations += g_allocations.load() - before;
+    if (list->Position() < size) {
+      benchsupport::Fail(state, "the list stopped at command " + std::to_string(list->Position()));
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kCommands);
   const double iterations = static_cast<double>(state.iterations());
@@ -146,8 +159,14 @@ void BM_HelperCallsFromLua(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     session.module->CallLuaFunc("none", false);  // a fresh task list to queue into
+    const std::size_t before = session.module->CurAM()->WaitingTalkList().size();
     state.ResumeTiming();
-    lua->LuaEnv().Call("play", kCommands);
+    const bool ran = lua->LuaEnv().Call("play", kCommands);
+    const std::size_t queued = session.module->CurAM()->WaitingTalkList().size() - before;
+    if (!ran || queued != static_cast<std::size_t>(kCommands + kCommands / kBatchSize)) {
+      benchsupport::Fail(state, "the story function queued " + std::to_string(queued) + " commands");
+      break;
+    }
   }
   const long calls = kCommands + kCommands / kBatchSize;
   state.SetItemsProcessed(state.iterations() * calls);
@@ -160,4 +179,4 @@ BENCHMARK(BM_HelperCallsFromLua)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

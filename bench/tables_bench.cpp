@@ -1,11 +1,17 @@
 // Reading the data tables: the sample's 24 tables scaled up to 100,000 rows
 // in all (each source row repeated with fresh ids), written by the table
-// writer once, then decoded into a fresh table store per iteration. Reports
-// the bytes decoded per second.
+// writer once, then decoded into a fresh table store per iteration. Only the
+// decoding is timed: the empty store is made, and the filled one freed,
+// with the clock stopped. Reports the bytes decoded per second and fails
+// unless every row was stored. The store's teardown (freeing 100,000 rows)
+// is timed on its own, beside it.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "bench/BenchSupport.h"
 
 #include "engine/platform/File.h"
 #include "engine/platform/Json.h"
@@ -50,17 +56,39 @@ const ScaledSample& Sample() {
   return sample;
 }
 
+// Decodes every table file into `db`; the rows stored.
+int DecodeAll(avg::DB_Manager& db, const ScaledSample& sample) {
+  std::size_t i = 0;
+  int rows = 0;
+  avg::ForEachTableFile([&]<typename Row>() {
+    auto& table = db.Table<Row>();
+    avg::DB_Manager::ConvertData(table, sample.files[i++]);
+    rows += table.Count();
+  });
+  return rows;
+}
+
+bool SampleReady(benchmark::State& state, const ScaledSample& sample) {
+  return benchsupport::Check(state, sample.files.size() == 24 && sample.rows > 0,
+                             "the sample tables could not be written (" + std::to_string(sample.files.size()) +
+                                 " of 24)");
+}
+
 void BM_ReadAllTables(benchmark::State& state) {
   const ScaledSample& sample = Sample();
-  if (sample.files.size() != 24) {
-    state.SkipWithError("the sample tables could not be written");
-    return;
-  }
+  if (!SampleReady(state, sample)) return;
   for (auto _ : state) {
-    avg::DB_Manager db;
-    std::size_t i = 0;
-    avg::ForEachTableFile([&]<typename Row>() { avg::DB_Manager::ConvertData(db.Table<Row>(), sample.files[i++]); });
-    benchmark::DoNotOptimize(db.CommonTextDB.Count());
+    state.PauseTiming();
+    auto db = std::make_unique<avg::DB_Manager>();
+    state.ResumeTiming();
+    const int rows = DecodeAll(*db, sample);
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
+    if (rows != sample.rows) {
+      benchsupport::Fail(state, std::to_string(rows) + " rows stored of " + std::to_string(sample.rows));
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.bytes));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * sample.rows);
@@ -68,6 +96,27 @@ void BM_ReadAllTables(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(sample.bytes) / 1e6;
 }
 BENCHMARK(BM_ReadAllTables)->Unit(benchmark::kMillisecond);
+
+// Freeing a filled store (what leaving the game costs); the decoding before
+// it is not timed.
+void BM_FreeAllTables(benchmark::State& state) {
+  const ScaledSample& sample = Sample();
+  if (!SampleReady(state, sample)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = std::make_unique<avg::DB_Manager>();
+    const int rows = DecodeAll(*db, sample);
+    if (rows != sample.rows) {
+      benchsupport::Fail(state, std::to_string(rows) + " rows stored of " + std::to_string(sample.rows));
+      break;
+    }
+    state.ResumeTiming();
+    db.reset();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * sample.rows);
+  state.counters["rows"] = sample.rows;
+}
+BENCHMARK(BM_FreeAllTables)->Unit(benchmark::kMillisecond);
 
 // The byte reader alone over the largest table, without building rows.
 void BM_ReadStrings(benchmark::State& state) {
@@ -77,7 +126,15 @@ void BM_ReadStrings(benchmark::State& state) {
   std::string text;
   for (auto _ : state) {
     avg::BinaryBuffer in(bytes);
-    while (in.Remaining() > 0 && in.ReadString(text)) benchmark::DoNotOptimize(text.data());
+    int read = 0;
+    while (in.Remaining() > 0 && in.ReadString(text)) {
+      benchmark::DoNotOptimize(text.data());
+      ++read;
+    }
+    if (read != 100000) {
+      benchsupport::Fail(state, std::to_string(read) + " strings read of 100000");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -85,4 +142,4 @@ BENCHMARK(BM_ReadStrings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();

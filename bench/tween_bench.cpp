@@ -1,7 +1,9 @@
 // 10,000 tweens stepped for one frame: float tweens through a setter, and
-// moves of scene objects. The "allocs/frame" counter should read 0.
+// moves of scene objects. The "allocs/frame" counter should read 0. A run
+// fails unless every tween started and stays alive through it.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
@@ -22,12 +24,18 @@ constexpr int kTweens = 10000;
 constexpr float kFrame = 1.0f / 30;
 
 void StepFrames(benchmark::State& state) {
+  const std::size_t active = engine::TweenManager::ActiveCount();
+  if (!benchsupport::Check(state, active >= static_cast<std::size_t>(kTweens) / 4, "the tweens did not start")) return;
   long before = g_allocations.load();
   long frames = 0;
   for (auto _ : state) {
     engine::TweenManager::Step(kFrame, kFrame);
     ++frames;
   }
+  if (!benchsupport::Check(state, engine::TweenManager::ActiveCount() == active,
+                           std::to_string(engine::TweenManager::ActiveCount()) + " tweens still active of " +
+                               std::to_string(active)))
+    return;
   state.SetItemsProcessed(frames * kTweens);
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
@@ -83,4 +91,4 @@ BENCHMARK(BM_StepSequences);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+AVG_BENCH_MAIN();
