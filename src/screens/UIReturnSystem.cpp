@@ -25,6 +25,7 @@
 #include "src/story/talk/UITalk.h"
 #include "src/ui/UICommon.h"
 #include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
 
 namespace avg {
 namespace {
@@ -81,6 +82,10 @@ void UIReturnSystem::Return() {
   if (!globals || globals->IsFreezeUI) return;
   UIComponent* ui = GameRegistry::Get<UIComponent>();
   if (!ui) return;
+  // A form asked for is still loading (a question, a screen): the key would
+  // act on the form under it, and the new one would then open over whatever
+  // the key left behind, so it waits until the form is there.
+  if (UIFSMManager* fsm = ui->FsmManager(); fsm && fsm->IsOpeningAForm()) return;
   const std::string key = ui->GetCurUIFormNamesBySta();
   if (key.empty()) return;
   AVGSpeedModeSystem* modes = GameRegistry::Get<AVGSpeedModeSystem>();

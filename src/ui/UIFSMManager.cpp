@@ -92,6 +92,15 @@ std::vector<std::string> UIFSMManager::RegisteredKeys() const {
   return keys;
 }
 
+bool UIFSMManager::IsOpeningAForm() const {
+  for (const LoadEntry& e : _preLoadUIQueue) {
+    if (e.failed || !HeadIsCurrent(e)) continue;
+    FormPtr form = e.form.lock();
+    if (!form->transform() && !KeptOutOfOpenedNames().contains(e.info->UIName)) return true;
+  }
+  return false;
+}
+
 bool UIFSMManager::IsShown(std::string_view key) const { return Find(_DicCurrentShowUIForms, key) != nullptr; }
 bool UIFSMManager::IsFrozen(std::string_view key) const {
   return _freezeUIDic && Find(*_freezeUIDic, key) != nullptr;

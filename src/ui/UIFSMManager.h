@@ -107,6 +107,10 @@ class UIFSMManager : public GameModule {
   std::vector<BaseUIForm*> StackedForms() const;
   const std::vector<std::string>& UIFormNames() const { return _StaUIFormNames; }
   std::size_t QueueCount() const { return _preLoadUIQueue.size(); }
+  // True while a form that enters the opened names is asked for and has no
+  // object yet: the player sees the form under it, though the new one is
+  // about to open over it.
+  bool IsOpeningAForm() const;
   ENUM_UILOAD_STATE FsmState() const { return _fsmState; }
   bool IsPause() const { return m_pause; }
 

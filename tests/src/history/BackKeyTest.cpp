@@ -177,5 +177,21 @@ TEST_F(HistoryTest, TheBackKeyActsOnTheTopFormAsItsTableSays) {
   Globals()->IsFreezeUI = false;
 }
 
+TEST_F(HistoryTest, TheBackKeyWaitsForAQuestionStillLoadingOverTheSettings) {
+  // A player who presses back right after asking for a reset must not close
+  // the settings under a question that then opens over the title.
+  ASSERT_TRUE(ToTitle());
+  Systems()->GameSettingSystem()->Open();
+  ASSERT_TRUE(RunUntil([&] { return fsm->GetUIForm("uisetting") && fsm->GetUIForm("uisetting")->isActive() && fsm->IsPause(); }, 300));
+  Systems()->GameSettingSystem()->ResetUISetting();
+  ASSERT_TRUE(fsm->IsOpeningAForm()) << "the question's form is still to load";
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  ASSERT_TRUE(RunUntil([&] { return DialogShown(); }, 120));
+  EXPECT_TRUE(fsm->GetUIForm("uisetting")->isActive()) << "the settings stay under their question";
+  Answer(false);
+  rt->RunFrames(3);
+  EXPECT_TRUE(fsm->GetUIForm("uisetting")->isActive());
+}
+
 }  // namespace
 }  // namespace historytest
