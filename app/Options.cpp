@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -20,6 +21,18 @@ bool ParseFrameCount(std::string_view text, int& out) {
   return true;
 }
 
+constexpr std::uint64_t kMaxLuaBudget = 1000000000000ULL;
+
+// Digits only, within 1..kMaxLuaBudget.
+bool ParseLuaBudget(std::string_view text, std::uint64_t& out) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  std::uint64_t v = 0;
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (err != std::errc() || end != text.data() + text.size() || v < 1 || v > kMaxLuaBudget) return false;
+  out = v;
+  return true;
+}
+
 enum class Kind { Switch, Value };
 
 struct OptionDef {
@@ -35,7 +48,7 @@ constexpr OptionDef kOptions[] = {
     {"--screenshot-at", "", Kind::Value},  {"--input", "", Kind::Value},
     {"--data-dir", "", Kind::Value},       {"--packed-dir", "", Kind::Value},
     {"--resources-dir", "", Kind::Value},  {"--seed", "", Kind::Value},
-    {"--sdk-answer", "", Kind::Value},
+    {"--sdk-answer", "", Kind::Value},     {"--lua-budget", "", Kind::Value},
 };
 
 bool Apply(std::string_view name, std::string_view value, Options& out, std::string& error) {
@@ -54,6 +67,12 @@ bool Apply(std::string_view name, std::string_view value, Options& out, std::str
   if (name == "--input") {
     out.input = value;
     return true;
+  }
+  if (name == "--lua-budget") {
+    if (ParseLuaBudget(value, out.luaBudget)) return true;
+    error = "--lua-budget: \"" + std::string(value) + "\" is not a whole number from 1 to " +
+            std::to_string(kMaxLuaBudget);
+    return false;
   }
   std::string reason;
   if (engine::Platform::ApplyOption(name, value, out.platform, reason)) return true;
@@ -120,7 +139,7 @@ const char* Usage() {
   return "usage: avgplayer [--headless] [--frames N] [--data-dir DIR] [--packed-dir DIR]\n"
          "                 [--resources-dir DIR] [--seed N] [--sdk-answer success|failure|retry]\n"
          "                 [--screenshot PATH] [--screenshot-at FRAME] [--demo-canvas] [--verbose]\n"
-         "                 [--input SCRIPT]\n"
+         "                 [--input SCRIPT] [--lua-budget INSTRUCTIONS]\n"
          "       an option's value may also be written --opt=VALUE\n";
 }
 

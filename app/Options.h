@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct Options {
   std::string screenshot;
   int screenshotAt = -1;
   std::string input;  // --input FILE: the input script to run (app/InputScript.h)
+  // --lua-budget N: the Lua instructions one call into the scripts may run
+  // before it is stopped as an endless loop; 0: the engine's default.
+  std::uint64_t luaBudget = 0;
   engine::PlatformOptions platform;  // --data-dir, --packed-dir, --resources-dir, --seed, --sdk-answer
 };
 

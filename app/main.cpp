@@ -26,6 +26,7 @@
 #include "engine/render/Display.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/AppEngine.h"
+#include "src/core/LuaModule.h"
 #include "src/frame/MainScene.h"
 
 namespace {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
       engine::Platform::Shutdown();
       return runtime.ExitCode();
     }
+    if (options.luaBudget > 0) avg::LuaModule::SetInstructionBudget(options.luaBudget);
     runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
     engine::Input::Install(runtime);
     engine::SceneLibrary::Install(runtime);  // scenes with no builder come from scene bundles

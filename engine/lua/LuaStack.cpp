@@ -496,6 +496,17 @@ int MessageHandler(lua_State* L) {
     else
       msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
   }
+  // Where it was raised: the innermost Lua function running (an error raised
+  // in C, such as error() or a bound function's, is placed at the Lua line
+  // that called it).
+  lua_Debug ar;
+  for (int level = 1; lua_getstack(L, level, &ar); ++level) {
+    if (!lua_getinfo(L, "Sl", &ar) || ar.currentline <= 0 || !ar.source) continue;
+    std::string_view source(ar.source);
+    if (!source.empty() && (source.front() == '@' || source.front() == '=')) source.remove_prefix(1);
+    NotePlace(L, source, ar.currentline);
+    break;
+  }
   luaL_traceback(L, L, msg, 1);
   return 1;
 }
@@ -528,7 +539,9 @@ int BeginRefCall(lua_State* L, const LuaRef& fn, int extraSlots) {
 }
 
 int FinishCall(lua_State* L, int base, int nargs, int nresults, std::string_view what) {
+  EnterCall(L);
   const int status = lua_pcall(L, nargs, nresults < 0 ? LUA_MULTRET : nresults, base);
+  LeaveCall(L);
   if (status != LUA_OK) {
     const char* msg = lua_tostring(L, -1);
     Log::Error(Format("Lua error in '{0}': {1}", what, msg ? msg : "(error object is not a string)"));

@@ -550,6 +550,13 @@ int BeginPathSet(lua_State* L, const LuaRef* root, std::string_view path);
 int FinishCall(lua_State* L, int base, int nargs, int nresults, std::string_view what);
 // Keeps a failed call's message as its state's LastError().
 void NoteError(lua_State* L, std::string_view message);
+// Around the protected call of FinishCall: the outermost call into a state
+// starts its instruction count afresh (LuaState::SetInstructionBudget).
+void EnterCall(lua_State* L);
+void LeaveCall(lua_State* L);
+// Where the error being handled was raised (the message handler finds it);
+// kept as the state's LastErrorPlace() by the NoteError that follows.
+void NotePlace(lua_State* L, std::string_view source, int line);
 // Logs a value read from Lua that did not convert.
 void LogConvertError(std::string_view what, const ConvertError& e);
 std::optional<std::vector<LuaValue>> TakeAllResults(lua_State* L, int base, int nres);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,21 @@ int NormalisedRequire(lua_State* L) {
   return 2;
 }
 
+// The hook runs every kHookStride instructions, which costs nothing
+// measurable, and once a call is past its budget on every one.
+constexpr int kHookStride = 1000;
+
+// "<source>:<line>: ..." -> the line, for a message of a chunk that did not load.
+int LineOf(std::string_view message, std::string_view source) {
+  if (source.empty() || !message.starts_with(source) || message.size() <= source.size() ||
+      message[source.size()] != ':')
+    return 0;
+  int line = 0;
+  for (std::size_t i = source.size() + 1; i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i)
+    line = line * 10 + (message[i] - '0');
+  return line;
+}
+
 std::string ChunkNameOf(std::string_view name) {
   if (!name.empty() && (name[0] == '@' || name[0] == '=')) return std::string(name);
   std::string chunk;
@@ -64,6 +80,9 @@ LuaState::LuaState() : core_(std::make_shared<Core>()) {
   *static_cast<LuaState**>(lua_getextraspace(L_)) = this;
   lua_atpanic(L_, Panic);
   luaL_openlibs(L_);
+  // Set on the main thread before any script runs, so every coroutine a
+  // script makes starts with it too.
+  lua_sethook(L_, CountInstructions, LUA_MASKCOUNT, kHookStride);
 
   lua_createtable(L_, 0, 1);
   lua_pushcfunction(L_, CallableGc);
@@ -105,7 +124,56 @@ LuaState::~LuaState() {
 
 namespace lua_detail {
 void NoteError(lua_State* L, std::string_view message) {
-  if (LuaState* state = LuaState::From(L)) state->lastError_.assign(message);
+  LuaState* state = LuaState::From(L);
+  if (!state) return;
+  state->lastError_.assign(message);
+  state->lastErrorPlace_ = std::exchange(state->pendingPlace_, LuaErrorPlace{});
+}
+
+void NotePlace(lua_State* L, std::string_view source, int line) {
+  if (LuaState* state = LuaState::From(L)) state->pendingPlace_ = LuaErrorPlace{std::string(source), line};
+}
+
+void EnterCall(lua_State* L) {
+  LuaState* state = LuaState::From(L);
+  if (!state || state->callDepth_++ > 0) return;
+  state->executed_ = 0;
+  state->pendingPlace_ = {};
+}
+
+void LeaveCall(lua_State* L) {
+  LuaState* state = LuaState::From(L);
+  if (!state || --state->callDepth_ > 0) return;
+  state->callDepth_ = 0;
+  state->executed_ = 0;
+  if (state->stopping_) {
+    state->stopping_ = false;
+    lua_sethook(state->L_, CountInstructions, LUA_MASKCOUNT, kHookStride);
+  }
+}
+
+void CountInstructions(lua_State* L, lua_Debug* ar) {
+  LuaState* state = LuaState::From(L);
+  // A finalizer run by a collection outside every call is not stopped: no
+  // protected call would catch the error.
+  if (!state || state->callDepth_ == 0) return;
+  const int stride = lua_gethookcount(L);
+  if (!state->stopping_) {
+    state->executed_ += static_cast<std::uint64_t>(stride);
+    if (state->executed_ <= state->budget_) {
+      // A coroutine left over from a stopped call counts at the usual pace again.
+      if (stride != kHookStride) lua_sethook(L, CountInstructions, LUA_MASKCOUNT, kHookStride);
+      return;
+    }
+    state->stopping_ = true;
+  }
+  // Every instruction from here raises, so a pcall in the script that
+  // catches the error cannot keep the loop around it going.
+  if (stride != 1) lua_sethook(L, CountInstructions, LUA_MASKCOUNT, 1);
+  lua_getinfo(L, "Sl", ar);
+  lua_pushfstring(L, "%s:%d: stopped after %I Lua instructions, the budget of one call (an endless loop?)",
+                  ar->short_src, ar->currentline, static_cast<lua_Integer>(state->budget_));
+  lua_error(L);
 }
 }  // namespace lua_detail
 
@@ -132,6 +200,9 @@ std::optional<std::vector<LuaValue>> LuaState::Run(std::string_view code, std::s
   if (LoadText(L_, code, ChunkNameOf(chunkName).c_str()) != LUA_OK) {
     const char* msg = lua_tostring(L_, -1);
     Log::Error(Format("Lua: cannot load '{0}': {1}", chunkName, msg ? msg : "(no message)"));
+    const std::string chunk = ChunkNameOf(chunkName);
+    const std::string_view source = std::string_view(chunk).substr(1);
+    pendingPlace_ = LuaErrorPlace{std::string(source), msg ? LineOf(msg, source) : 0};
     NoteError(L_, msg ? msg : "(no message)");
     lua_settop(L_, base - 1);
     return std::nullopt;

@@ -6,7 +6,10 @@
 // are shared by every state, each of which keeps its own metatables.
 //
 // Every call into Lua is protected: a Lua error is logged with its traceback
-// and the call yields an empty result; the state stays usable.
+// and the call yields an empty result; the state stays usable. Every call
+// also runs under an instruction budget, so a script caught in an endless
+// loop is stopped with a Lua error instead of hanging the program.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +22,21 @@
 #include "engine/lua/LuaStack.h"
 #include "engine/lua/LuaValue.h"
 
+struct lua_Debug;
+
 namespace engine {
+
+namespace lua_detail {
+void CountInstructions(lua_State* L, lua_Debug* ar);
+}  // namespace lua_detail
+
+// Where a Lua error was raised: the chunk of the innermost Lua function
+// running then ("AVG/Story/a.lua.bytes", as messages write it) and its line;
+// an empty source and line 0 when no Lua function ran.
+struct LuaErrorPlace {
+  std::string source;
+  int line = 0;
+};
 
 class LuaState {
  public:
@@ -81,7 +98,24 @@ class LuaState {
   // failed call or script); empty until one fails. Callers that must say
   // where a script failed (file and line) read it after an empty result.
   const std::string& LastError() const { return lastError_; }
+  // Where that error was raised (a syntax error: the line it names).
+  const LuaErrorPlace& LastErrorPlace() const { return lastErrorPlace_; }
   LuaTable NewTable() const;
+
+  // ---- the instruction budget
+
+  // One call into Lua from C++ (a script run, a call by path or through a
+  // handle, with whatever it calls back into Lua through C++) may run this
+  // many Lua instructions. A call that goes past it is stopped with the Lua
+  // error "<chunk>:<line>: stopped after N Lua instructions ...", which the
+  // script's own pcall cannot hold back: from then on every instruction
+  // raises it until the call has returned to C++. A hundred million
+  // instructions take a desktop about half a second; a story function
+  // queues a whole scene in well under a million.
+  static constexpr std::uint64_t kDefaultInstructionBudget = 100'000'000;
+  // At least 1 (0 counts as 1); applies from the next call on.
+  void SetInstructionBudget(std::uint64_t instructions) { budget_ = instructions ? instructions : 1; }
+  std::uint64_t InstructionBudget() const { return budget_; }
 
   // ---- binding
 
@@ -109,9 +143,19 @@ class LuaState {
   std::shared_ptr<lua_detail::Core> core_;
   Resolver resolver_;
   std::string lastError_;
+  LuaErrorPlace lastErrorPlace_;
+  LuaErrorPlace pendingPlace_;  // found by the message handler, kept by NoteError
+  std::uint64_t budget_ = kDefaultInstructionBudget;
+  std::uint64_t executed_ = 0;  // by the running outermost call, counted by the hook
+  int callDepth_ = 0;           // protected calls from C++ now running
+  bool stopping_ = false;       // the running call went past its budget
 
   friend class LuaRef;
   friend void lua_detail::NoteError(lua_State* L, std::string_view message);
+  friend void lua_detail::NotePlace(lua_State* L, std::string_view source, int line);
+  friend void lua_detail::EnterCall(lua_State* L);
+  friend void lua_detail::LeaveCall(lua_State* L);
+  friend void lua_detail::CountInstructions(lua_State* L, lua_Debug* ar);
 };
 
 }  // namespace engine

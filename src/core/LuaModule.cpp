@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Format.h"
+#include "engine/core/Runtime.h"
 #include "engine/lua/LuaMapView.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
@@ -17,6 +18,7 @@ namespace {
 struct HostState {
   std::unique_ptr<LuaModule> host;
   bool cacheMode = true;
+  std::uint64_t instructionBudget = engine::LuaState::kDefaultInstructionBudget;
 };
 
 HostState& State() {
@@ -89,6 +91,7 @@ LuaModule* LuaModule::Open() {
   State().cacheMode = true;
   State().host.reset(new LuaModule());
   LuaModule* host = State().host.get();
+  host->_luaEnv.SetInstructionBudget(State().instructionBudget);
   host->BindSelf();
   for (const auto& [name, binding] : Bindings()) host->ApplyBinding(name, binding);
   return host;
@@ -129,6 +132,13 @@ void LuaModule::ApplyBinding(const std::string& name, const Binding& binding) {
 
 bool LuaModule::CacheMode() { return State().cacheMode; }
 void LuaModule::SetCacheMode(bool on) { State().cacheMode = on; }
+
+std::uint64_t LuaModule::InstructionBudget() { return State().instructionBudget; }
+
+void LuaModule::SetInstructionBudget(std::uint64_t instructions) {
+  State().instructionBudget = instructions ? instructions : 1;
+  if (LuaModule* host = Instance()) host->_luaEnv.SetInstructionBudget(State().instructionBudget);
+}
 
 std::string LuaModule::FormatLuaModuleName(std::string_view path) {
   std::string name(path);
@@ -242,7 +252,24 @@ void LuaModule::BindSelf() {
 
 engine::Routine LuaModule::Init() {
   co_await engine::NextFrame{};
-  CallScript("Init");
+  const std::string path = GetScriptPath("Init");
+  auto fail = [](const std::string& line) {
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->Fail(line);
+    else Log::Error("{0}", line);
+  };
+  // Checked first, so that a missing file is this one line and not also the
+  // assertion's.
+  if (!HasScript("Init")) {
+    fail(engine::Format("Cannot start: the start-up script {0} is missing from the packed data folder", path));
+    co_return;
+  }
+  try {
+    CallScript("Init");
+  } catch (const std::exception&) {
+    const std::string& error = _luaEnv.LastError();
+    fail(engine::Format("Cannot start: the start-up script {0} failed: {1}", path, error.substr(0, error.find('\n'))));
+    co_return;
+  }
   m_isInited = true;
 }
 

@@ -15,6 +15,7 @@
 //
 // The layers above add their bindings (the story command interface, the
 // resource queries) with AddBinding; every host that opens gets them.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -79,6 +80,13 @@ class LuaModule : public IModuleInitable {
   static bool CacheMode();
   static void SetCacheMode(bool on);
 
+  // The Lua instructions one call into the scripts may run before it is
+  // stopped as an endless loop (engine::LuaState::SetInstructionBudget); the
+  // engine's default until set. A program setting: it holds for the open
+  // host and every host opened later.
+  static std::uint64_t InstructionBudget();
+  static void SetInstructionBudget(std::uint64_t instructions);
+
   // Loads and runs a script from the packed data folder. A missing script
   // or a refused name fails an assertion (logged, throws AssertFailed); a
   // Lua error is logged with its traceback and throws LuaScriptError.
@@ -108,6 +116,9 @@ class LuaModule : public IModuleInitable {
   // or it failed (logged).
   bool CallWithFlagMap(std::string_view func, FlagMap& flags);
 
+  // Runs the start-up script "Init". No story can run without it, so a
+  // missing or failing one ends the run (engine::Runtime::Fail) with one
+  // line that names the file.
   engine::Routine Init() override;
   double InitProgress() const override { return _initProgress; }
   bool IsInited() const { return m_isInited; }

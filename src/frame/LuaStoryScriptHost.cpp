@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/lua/LuaState.h"
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
 #include "src/story/runner/AVGModule.h"
-#include "src/story/runner/BatchSystem.h"
-#include "src/story/commands/EndFunctionAction.h"
-#include "src/story/runner/Helper.h"
 
 namespace avg {
 
@@ -19,21 +17,24 @@ namespace {
 // without the traceback.
 std::string FirstLine(const std::string& message) { return message.substr(0, message.find('\n')); }
 
-bool QueuedItsEnd(const AVGActionManager& list) {
-  for (const auto& action : list.WaitingTalkList())
-    if (dynamic_cast<const EndFunctionAction*>(action.get())) return true;
-  return false;
+// "AVG/Story/prologue.lua.bytes" -> "prologue"; "AVG/Story/prologue" -> "prologue".
+std::string ScriptNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  return std::string(path.substr(0, path.find('.')));
 }
 
-// The function stopped half-way: what it queued stays, the batch it left
-// open is closed, and the end marker completes the queue.
-void FinishQueue(std::string_view path) {
-  AVGModule* module = AVGModule::Current();
-  if (!module || !module->CurAM() || QueuedItsEnd(*module->CurAM())) return;
-  BatchSystem* batches = module->Batches();
-  if (batches && !batches->PendingActions().empty()) Helper::Batch();
-  Helper::EndFunction();
-  Log::Warning("Story function {0} ends at its error, with the commands it queued before it", path);
+// Where the last Lua error of the host's state was raised. The file is the
+// one the line belongs to (a module the story required, say), so the two
+// always go together; without a place the script asked for stands in.
+StoryScriptFailure FailureOf(engine::LuaState& lua, std::string_view function, std::string_view script) {
+  const engine::LuaErrorPlace& place = lua.LastErrorPlace();
+  StoryScriptFailure failure;
+  failure.script = place.source.empty() ? ScriptNameOf(script) : ScriptNameOf(place.source);
+  failure.function = std::string(function);
+  failure.line = place.line;
+  failure.message = FirstLine(lua.LastError());
+  return failure;
 }
 
 }  // namespace
@@ -47,8 +48,13 @@ bool LuaStoryScriptHost::RunScript(const std::string& moduleName) {
   try {
     lua->CallScript(moduleName);
     return true;
+  } catch (const LuaScriptError&) {
+    // Logged already, with its traceback.
+    StoryScriptFailure failure = FailureOf(lua->LuaEnv(), {}, moduleName);
+    Log::Error("Story script {0} stopped at a Lua error: {1}", moduleName, failure.message);
+    throw StoryScriptError(std::move(failure));
   } catch (const std::exception& e) {
-    // Logged already (the missing file, or the Lua error with its traceback).
+    // The missing file, or a refused name (logged by the assertion).
     Log::Error("Story script {0} did not run: {1}", moduleName, e.what());
     return false;
   }
@@ -74,10 +80,10 @@ bool LuaStoryScriptHost::CallFunction(std::string_view table, std::string_view f
   const std::vector<engine::LuaValue> argv(args.begin(), args.end());
   if (lua->LuaEnv().CallArgs(path, argv)) return true;
   AVGModule* module = AVGModule::Current();
-  Log::Error("Story function {0} of script {1} stopped at a Lua error: {2}", path,
-             module ? module->CurrentScript() : std::string(), FirstLine(lua->LuaEnv().LastError()));
-  FinishQueue(path);
-  return true;
+  const std::string script = module ? module->CurrentScript() : std::string();
+  StoryScriptFailure failure = FailureOf(lua->LuaEnv(), path, script);
+  Log::Error("Story function {0} of script {1} stopped at a Lua error: {2}", path, script, failure.message);
+  throw StoryScriptError(std::move(failure));
 }
 
 }  // namespace avg

@@ -2,14 +2,14 @@
 // The story module's Lua host: runs the story scripts through the scene's
 // LuaModule and calls their functions protected.
 //
-// Nothing raised in Lua crosses into the caller: a script that is missing
-// or fails is logged and the story goes on without it; a story function
-// that raises a Lua error is logged with the script, the line and the
-// message, and its queue is then finished for it (the batch it left open
-// is closed and, unless it got that far, its end-of-function marker is
-// queued), so whoever waits for the queue is not left waiting. A function
-// that is not there is no call: the story module reports that itself.
-// Holds no state of its own.
+// Nothing raised in Lua crosses into the caller as a Lua error: a script
+// that is missing is logged and reported as not run; a script or story
+// function that stops at a Lua error (a raised error, a call of nil, bad
+// arguments to Helper, or a call past the Lua instruction budget) is logged
+// with the script, the line and the message, and comes back to the story
+// module as a StoryScriptError naming where it stopped. A function that is
+// not there is no call: the story module reports that itself. Holds no
+// state of its own.
 #include <span>
 #include <string>
 #include <string_view>

@@ -32,6 +32,8 @@ enum class ENUM_COMMON_TEXTTYPE {
   LoginFailed = 27,
   // A save slot that cannot be loaded (damaged, or no line to resume at).
   LoadFailed = 28,
+  // A story stopped at an error in its script; filled with where it stopped.
+  ScriptStopped = 29,
 };
 
 }  // namespace avg

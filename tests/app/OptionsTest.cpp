@@ -2,7 +2,9 @@
 // platform's included, in both spellings, and every kind of bad value.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
@@ -17,7 +19,7 @@ TEST(Options, GoodCommandLinesSetEveryField) {
   ASSERT_TRUE(app::ParseOptions(Args{"--headless", "--frames", "900", "--screenshot=/t/a.png", "--screenshot-at", "0",
                                      "--input=/t/s.txt", "-v", "--demo-canvas", "--data-dir", "/d",
                                      "--packed-dir=/p", "--resources-dir", "/r", "--seed=18446744073709551615",
-                                     "--sdk-answer", "retry"},
+                                     "--sdk-answer", "retry", "--lua-budget=5000"},
                                 o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -33,6 +35,7 @@ TEST(Options, GoodCommandLinesSetEveryField) {
   EXPECT_EQ(o.platform.resourcesDir, "/r");
   EXPECT_EQ(o.platform.seed, 18446744073709551615ull);
   EXPECT_EQ(o.platform.sdkAnswer, engine::SdkAnswer::Retry);
+  EXPECT_EQ(o.luaBudget, 5000u);
 }
 
 TEST(Options, BothSpellingsAndRepeatsReadTheSame) {
@@ -63,6 +66,13 @@ TEST(Options, BothSpellingsAndRepeatsReadTheSame) {
   std::string error;
   ASSERT_TRUE(app::ParseOptions(Args{"-h"}, help, error));
   EXPECT_TRUE(help.help);
+  EXPECT_EQ(help.luaBudget, 0u) << "unset: the engine's default";
+  for (const auto& [args, budget] : std::vector<std::pair<Args, std::uint64_t>>{
+           {{"--lua-budget", "1"}, 1}, {{"--lua-budget=1000000000000"}, 1000000000000ull}}) {
+    app::Options o;
+    ASSERT_TRUE(app::ParseOptions(args, o, error)) << error;
+    EXPECT_EQ(o.luaBudget, budget);
+  }
 }
 
 TEST(Options, EveryBadValueIsRefusedWithAReasonNamingTheOption) {
@@ -100,6 +110,11 @@ TEST(Options, EveryBadValueIsRefusedWithAReasonNamingTheOption) {
       {{"--sdk-answer", "maybe"}, "--sdk-answer: \"maybe\" is not success, failure or retry"},
       {{"--sdk-answer=Retry"}, "--sdk-answer: \"Retry\""},
       {{"--sdk-answer"}, "--sdk-answer needs a value"},
+      {{"--lua-budget"}, "--lua-budget needs a value"},
+      {{"--lua-budget", "0"}, "--lua-budget: \"0\" is not a whole number from 1 to 1000000000000"},
+      {{"--lua-budget", "+5"}, "--lua-budget: \"+5\""},
+      {{"--lua-budget=1e6"}, "--lua-budget: \"1e6\""},
+      {{"--lua-budget", "1000000000001"}, "--lua-budget: \"1000000000001\""},
       {{"--headless=1"}, "--headless takes no value"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--data-dirs", "/x"}, "unknown option --data-dirs"},
@@ -123,7 +138,8 @@ TEST(Options, EveryBadValueIsRefusedWithAReasonNamingTheOption) {
 TEST(Options, TheUsageNamesEveryOption) {
   const std::string usage = app::Usage();
   for (const char* name : {"--headless", "--frames", "--data-dir", "--packed-dir", "--resources-dir", "--seed",
-                           "--sdk-answer", "--screenshot", "--screenshot-at", "--demo-canvas", "--verbose", "--input"})
+                           "--sdk-answer", "--screenshot", "--screenshot-at", "--demo-canvas", "--verbose", "--input",
+                           "--lua-budget"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

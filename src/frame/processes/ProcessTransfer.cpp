@@ -21,6 +21,10 @@
 #include "src/story/runner/BatchAction.h"
 #include "src/story/runner/BatchSystem.h"
 #include "src/story/commands/PreLoadAssetBundleAction.h"
+#include "src/ui/ENUM_COMMON_TEXTTYPE.h"
+#include "src/ui/GameCommonTextSystem.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UISample.h"
 
 namespace avg {
 
@@ -29,6 +33,9 @@ namespace {
 using TaskList = AVGActionManager::TaskList;
 
 constexpr std::string_view kMainCameraClass = "MainCameraRecordAction";
+// The notice at the title when a story stopped at a script error; the
+// shipped wording stands in while the table has no such row.
+constexpr auto kScriptStoppedText = ENUM_COMMON_TEXTTYPE::ScriptStopped;
 
 bool IsBatch(const ActionBase* action) { return dynamic_cast<const BatchAction*>(action) != nullptr; }
 
@@ -97,6 +104,11 @@ void ProcessTransfer::OnActionLoadSuccess(AVGActionManager& mgr) {
 void ProcessTransfer::OnActionLoadFailed(AVGModule::LoadFailure why) {
   if (!m_waiting) return;
   const std::string where = m_script.empty() ? std::string("the current script") : m_script;
+  if (why == AVGModule::LoadFailure::ScriptError) {
+    m_waiting = false;
+    ReturnAtScriptError();
+    return;
+  }
   if (why == AVGModule::LoadFailure::NotFound) {
     m_waiting = false;
     Log::Error("[ProcessTransfer] The story function {0} of {1} cannot be found; back to the title", m_func, where);
@@ -120,6 +132,38 @@ void ProcessTransfer::OnActionLoadFailed(AVGModule::LoadFailure why) {
   // class the report is made directly.
   if (m_waiting) story->ChangeLoadState();
   if (marker) story->AddActionByTrim(std::move(marker));
+}
+
+std::string ProcessTransfer::DescribeStop(const StoryScriptFailure& failure) {
+  std::string text = failure.script.empty() ? std::string("Script ?") : "Script " + failure.script;
+  if (!failure.function.empty()) text += ", function " + failure.function;
+  if (failure.line > 0) text += engine::Format(", line {0}", failure.line);
+  return text;
+}
+
+void ProcessTransfer::ReturnAtScriptError() {
+  AVGModule* story = GameEntry::AVGModule();
+  const StoryScriptFailure failure = story ? story->LastScriptFailure() : StoryScriptFailure{};
+  const std::string place = DescribeStop(failure);
+  Log::Error("[ProcessTransfer] The story stopped at a script error ({0}: {1}); back to the title", place,
+             failure.message);
+  // What the function queued before it stopped leads nowhere (its jump,
+  // choice or return never came), so none of it plays: the teardown drops
+  // the open batch and the queue with the rest of the play.
+  GameSystemManager* systems = GameEntry::GameSystem();
+  ProcessTransferSystem* transfers = systems ? systems->ProcessTransfer() : nullptr;
+  if (!transfers) return;
+  transfers->DungeonTransferToHome();
+  // Over the title, so the player knows why the story ended; the one-tap
+  // notice closes on the next tap.
+  UIComponent* ui = GameEntry::UI();
+  if (!ui) return;
+  ::avg::GameCommonTextSystem* texts = systems->GameCommonTextSystem();
+  std::string message = texts ? texts->GetCommonText(kScriptStoppedText) : std::string();
+  if (message.empty()) message = "The story stopped at an error in its script.\n{0}";
+  UISampleViewModel notice;
+  notice.Content = engine::Format(message, place);
+  ui->ShowUIForms<UISample>(std::move(notice));
 }
 
 AVGActionManager::TaskList ProcessTransfer::RebuildPreActions(const std::vector<std::string>& args,

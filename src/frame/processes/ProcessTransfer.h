@@ -7,9 +7,11 @@
 //
 // When the story function cannot be run the transfer does not stay current:
 // a function that cannot be found (a missing script looks the same) ends
-// at the title with a logged error; a function that ran but raised an error
-// or never queued its end gets its end marker, and the story plays what it
-// queued.
+// at the title with a logged error; a function (or its script) that stopped
+// at a Lua error before queueing its end ends at the title too, where a
+// notice names the script, the function and the line; a function that
+// returned without queueing its end gets its end marker, and the story
+// plays what it queued.
 #include <any>
 #include <string>
 #include <vector>
@@ -54,8 +56,14 @@ class ProcessTransfer : public ProcessBase {
   // The rebuilt commands waiting for the splice.
   const AVGActionManager::TaskList& PreActionList() const { return _PreActionList; }
 
+  // How the notice at the title names where a story stopped: "Script
+  // prologue, function branch.cross, line 12", without the parts it lacks.
+  static std::string DescribeStop(const StoryScriptFailure& failure);
+
  private:
   void OnActionLoadFailed(AVGModule::LoadFailure why);
+  // Back to the title, with the notice of where the story stopped.
+  void ReturnAtScriptError();
 
   int m_startIndex = 0;
   AVGActionManager::TaskList _PreActionList;

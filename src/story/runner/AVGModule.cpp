@@ -108,10 +108,34 @@ void AVGModule::CallAndReport(std::string_view func) {
   LoadFailure why = LoadFailure::Failed;
   try {
     if (!CallLuaFuncByName(func)) why = LoadFailure::NotFound;
+  } catch (const StoryScriptError& e) {
+    // Logged by the host with its script and line.
+    if (m_loadsCompleted != completedBefore) {
+      // Its end was queued before it stopped, so what it queued is a whole
+      // function's queue: the story plays on with it.
+      Log::Warning("The story function {0} stopped after queueing its end; it plays as queued", func);
+      return;
+    }
+    m_lastScriptFailure = e.Failure();
+    why = LoadFailure::ScriptError;
   } catch (const std::exception& e) {
     Log::Error("The story function {0} failed: {1}", func, e.what());
   }
   if (m_loadsCompleted == completedBefore) ReportLoadFailure(why);
+}
+
+bool AVGModule::SwitchScriptFor(std::string_view luaFile, std::string_view func) {
+  try {
+    if (OnSwitchScript(FileStem(luaFile))) return true;
+  } catch (const StoryScriptError& e) {
+    Log::Error("CallLuaFuncInFile: the script {0} stopped at a Lua error, so {1} is not called", luaFile, func);
+    m_lastScriptFailure = e.Failure();
+    ReportLoadFailure(LoadFailure::ScriptError);
+    return false;
+  }
+  Log::Error("CallLuaFuncInFile: the script {0} did not run, so {1} is not called", luaFile, func);
+  ReportLoadFailure(LoadFailure::NotFound);
+  return false;
 }
 
 void AVGModule::ReportLoadFailure(LoadFailure why) {
@@ -127,11 +151,7 @@ void AVGModule::CallLuaFuncInFile(std::string_view luaFile, std::string_view fun
   m_callHandle = nullptr;
   // A script that did not run must not fall back on a function of the same
   // name left by another script: that plays the wrong story, or loops.
-  if (!OnSwitchScript(FileStem(luaFile))) {
-    Log::Error("CallLuaFuncInFile: the script {0} did not run, so {1} is not called", luaFile, func);
-    ReportLoadFailure(LoadFailure::NotFound);
-    return;
-  }
+  if (!SwitchScriptFor(luaFile, func)) return;
   NewTaskList();
   CallAndReport(func);
 }
@@ -143,11 +163,7 @@ void AVGModule::CallLuaFuncInFileWithHandle(std::string_view luaFile, std::strin
     return;
   }
   NewTaskList();
-  if (!OnSwitchScript(FileStem(luaFile))) {
-    Log::Error("CallLuaFuncInFile: the script {0} did not run, so {1} is not called", luaFile, func);
-    ReportLoadFailure(LoadFailure::NotFound);
-    return;
-  }
+  if (!SwitchScriptFor(luaFile, func)) return;
   m_callHandle = std::move(handle);
   CallAndReport(func);
 }

@@ -22,11 +22,11 @@
 #include "src/core/GameModule.h"
 #include "src/story/runner/AVGActionManager.h"
 #include "src/story/runner/ActionFactory.h"
+#include "src/story/runner/IStoryScriptHost.h"
 
 namespace avg {
 
 class BatchSystem;
-class IStoryScriptHost;
 
 class AVGModule : public GameModule {
  public:
@@ -58,20 +58,27 @@ class AVGModule : public GameModule {
   // their handle forms) did not finish queueing.
   enum class LoadFailure {
     NotFound,  // nothing was called: an empty name, no Lua host, no such table or function
-    Failed,    // the function ran, but raised an error or returned without queueing its end
+    Failed,    // the function ran to its return without queueing its end
+    // The function, or its script as it was switched to, stopped at a Lua
+    // error (or ran past its instruction budget) before its end was queued:
+    // what it queued leads nowhere. LastScriptFailure() says where.
+    ScriptError,
   };
   // Set by the process transfer beside LoadActionCompleteHandle, so a
   // transfer waiting for the queue is not left waiting: invoked once for
   // such a call when the function's end was not queued. The task list made
   // for the call, if any, stays current.
   std::function<void(LoadFailure)> LoadActionFailedHandle;
+  // Where the last call reported as ScriptError stopped.
+  const StoryScriptFailure& LastScriptFailure() const { return m_lastScriptFailure; }
 
   // Runs the story script module "AVG/Story/<name>" (name without extension).
-  // False when the script could not run (logged by the host).
+  // False when the script could not be read (logged by the host); a script
+  // that stops at a Lua error throws StoryScriptError.
   bool OnSwitchScript(std::string_view script, bool clearTrace = false);
   // Calls "func" or "table.func" with `param` (see the .cpp for the logs);
-  // whether a function was found and called. An error the function raises
-  // comes back to the caller.
+  // whether a function was found and called. A function that stops at a Lua
+  // error throws StoryScriptError.
   bool CallLuaFuncByName(std::string_view func, std::span<const engine::LuaValue> param = {});
   // Switches to the script, makes a fresh paused task list current, calls `func`.
   void CallLuaFuncInFile(std::string_view luaFile, std::string_view func, bool isReset);
@@ -129,6 +136,9 @@ class AVGModule : public GameModule {
   // function raises is logged here, and a call that ends without its queue
   // complete is reported.
   void CallAndReport(std::string_view func);
+  // OnSwitchScript for a call of `func`: a script that did not run is
+  // reported (NotFound, or ScriptError when it stopped at a Lua error).
+  bool SwitchScriptFor(std::string_view luaFile, std::string_view func);
   void ReportLoadFailure(LoadFailure why);
 
   std::unique_ptr<AVGActionManager> m_curAM;
@@ -139,6 +149,7 @@ class AVGModule : public GameModule {
   std::string m_curFunctionName;
   bool m_isLoadSuccess = false;
   std::uint64_t m_loadsCompleted = 0;
+  StoryScriptFailure m_lastScriptFailure;
   LoadHandle m_callHandle;
   std::int32_t m_ActionSeed = -1;
   BatchSystem* m_batches = nullptr;

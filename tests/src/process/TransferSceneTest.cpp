@@ -6,6 +6,7 @@
 // registered by class name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,11 @@
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/BatchAction.h"
 #include "src/story/runner/BatchSystem.h"
+#include "src/story/runner/IStoryScriptHost.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
+#include "src/ui/UISample.h"
+#include "engine/canvas/Text.h"
 #include "tests/src/frame/FrameFixture.h"
 #include "tests/src/process/ShippedForms.h"
 #include "tests/src/process/TransferDoubles.h"
@@ -522,6 +528,66 @@ TEST_F(TransferSceneTest, AStoryFunctionThatCannotRunDoesNotLeaveTheTransferCurr
   ASSERT_EQ(Current(), T(P::DramaWorld));
   EXPECT_EQ(log.Count("The story function raises failed: bad call"), 1);
   EXPECT_EQ(Queued(), (Strings{"L0", "Batch[L0]"}));
+}
+
+// A story function that stops at a Lua error before its end leaves a queue
+// that leads nowhere: the play is torn down to the title, where a notice
+// names the script, the function and the line.
+TEST_F(TransferSceneTest, AStoryFunctionThatStopsAtAScriptErrorReturnsToTheTitleWithANotice) {
+  IntoStory();
+  if (HasFatalFailure()) return;
+  host.tables = {"branch"};
+  host.functions["branch.cross"] = [this] {
+    Say("L0");
+    Batch();
+    Say("L1");  // left in the open batch
+    throw avg::StoryScriptError({"c", "branch.cross", 12, "AVG/Story/c.lua.bytes:12: no oil"});
+  };
+  testsupport::LogCapture log;
+  Transfers()->DungeonTransferToDungeonByFunc("branch.cross");
+  EXPECT_EQ(Current(), T(P::HomeWorld));
+  EXPECT_EQ(log.Count("[ProcessTransfer] The story stopped at a script error (Script c, function branch.cross, "
+                      "line 12: AVG/Story/c.lua.bytes:12: no oil); back to the title"),
+            1);
+  EXPECT_EQ(Story()->CurAM(), nullptr) << "nothing it queued plays";
+  EXPECT_TRUE(avg::GameEntry::GameSystem()->BatchSystem()->PendingActions().empty()) << "its open batch is gone";
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "BatchSystem.ResetBatch"), steps.end());
+
+  avg::UIFSMManager* fsm = avg::GameEntry::UI()->FsmManager();
+  auto shown = [fsm] {
+    avg::BaseUIForm* popup = fsm->GetUIForm("uisample");
+    return popup && popup->transform() && popup->isActive();
+  };
+  for (int i = 0; i < 300 && !shown(); ++i) rt->RunFrames(1);
+  ASSERT_TRUE(shown()) << "the notice over the title";
+  auto* popup = static_cast<avg::UISample*>(fsm->GetUIForm("uisample"));
+  ASSERT_TRUE(popup->TextContent);
+  EXPECT_EQ(popup->TextContent->GetText(),
+            "The story stopped at an error in its script.\nScript c, function branch.cross, line 12");
+  EXPECT_EQ(Current(), T(P::HomeWorld));
+
+  // A new game from there plays again.
+  host.functions["start"] = [this] {
+    Say("again");
+    Batch();
+    EndFunction();
+  };
+  Transfers()->HomeTransferToDungeonByNew("", "");
+  EXPECT_EQ(Current(), T(P::DramaWorld));
+}
+
+TEST(TransferStopNotice, NamesTheScriptTheFunctionAndTheLineItHas) {
+  struct Case {
+    avg::StoryScriptFailure failure;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"prologue", "branch.cross", 12, "m"}, "Script prologue, function branch.cross, line 12"},
+      {{"prologue", "", 3, "m"}, "Script prologue, line 3"},
+      {{"prologue", "start", 0, "m"}, "Script prologue, function start"},
+      {{"", "", 0, "m"}, "Script ?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(avg::ProcessTransfer::DescribeStop(c.failure), c.text);
 }
 
 TEST_F(TransferSceneTest, TheTransfersAreReachedBelowTheWiringAndTheLaterStoryEndsAreNoTransfer) {

@@ -281,24 +281,78 @@ TEST_F(HelperSceneTest, ABindingCallWithBadArgumentsIsALuaErrorTheScriptCanCatch
   EXPECT_TRUE(Pending().empty());
 }
 
-TEST_F(HelperSceneTest, AStoryFunctionThatRaisesIsLoggedWithItsScriptAndLineAndItsQueueIsFinished) {
-  Call("Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()\nHelper.ExecAction('WaitAction', 't:2')\n"
-       "local lantern = nil\nlantern.lit = true\nHelper.Batch()\nHelper.EndFunction()");
-  EXPECT_EQ(log->Count("Story function branch.f of script t stopped at a Lua error: AVG/Story/t.lua.bytes:7: "
-                       "attempt to index a nil value (local 'lantern')"),
-            1);
-  EXPECT_EQ(Listed(), (Texts{"WaitAction(t:1)", "BatchAction[1]", "WaitAction(t:2)", "BatchAction[1]",
-                             "EndFunctionAction()"}));
-  EXPECT_EQ(completeCalls, 1);
-  EXPECT_EQ(failedCalls, 0);
-  EXPECT_TRUE(PlayToTheEnd());
+TEST_F(HelperSceneTest, AStoryFunctionThatStopsAtALuaErrorIsReportedWithItsScriptFunctionAndLine) {
+  // The body starts on line 3 of the script (Call wraps it in branch.f).
+  struct Case {
+    const char* what;
+    const char* body;
+    int line;
+    const char* message;  // after "AVG/Story/t.lua.bytes:<line>: "
+  };
+  const Case cases[] = {
+      {"error()", "Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()\nerror('no lantern')", 5, "no lantern"},
+      {"indexing nil", "Helper.ExecAction('WaitAction', 't:1')\nlocal lantern = nil\nlantern.lit = true", 5,
+       "attempt to index a nil value (local 'lantern')"},
+      {"a call of nil", "Helper.Batch()\nHelper.ShowTxet('', 'A line.')", 4, "attempt to call a nil value (field 'ShowTxet')"},
+      {"bad arguments to Helper", "Helper.Batch()\n\nHelper.ShowText('Zub', {})", 5, "bad argument #2 to 'ShowText'"},
+      {"an endless loop", "Helper.ExecAction('WaitAction', 't:1')\nwhile true do end", 4,
+       "stopped after 200000 Lua instructions"},
+  };
+  avg::LuaModule::SetInstructionBudget(200000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log->lines.clear();
+    completeCalls = failedCalls = 0;
+    Call(std::string(c.body) + "\nHelper.Batch()\nHelper.EndFunction()");
+    const std::string at = "AVG/Story/t.lua.bytes:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(log->Count("Story function branch.f of script t stopped at a Lua error: " + at + c.message), 1);
+    EXPECT_EQ(completeCalls, 0);
+    EXPECT_EQ(failedCalls, 1);
+    EXPECT_EQ(lastFailure, avg::AVGModule::LoadFailure::ScriptError);
+    const avg::StoryScriptFailure& failure = module->LastScriptFailure();
+    EXPECT_EQ(failure.script, "t");
+    EXPECT_EQ(failure.function, "branch.f");
+    EXPECT_EQ(failure.line, c.line);
+    EXPECT_EQ(failure.message.rfind(at + c.message, 0), 0u) << failure.message;
+    // Its end never comes: nothing is added to lead the queue on.
+    for (const std::string& queued : Listed()) EXPECT_NE(queued, "EndFunctionAction()");
+  }
+  avg::LuaModule::SetInstructionBudget(engine::LuaState::kDefaultInstructionBudget);
 }
 
-TEST_F(HelperSceneTest, AnErrorAfterTheEndMarkerAddsNoSecondOne) {
-  Call("Helper.Batch()\nHelper.EndFunction()\nerror('after the end')");
-  EXPECT_EQ(log->Count("AVG/Story/t.lua.bytes:5: after the end"), 2) << "the Lua error and the host's line";
-  EXPECT_EQ(Listed(), (Texts{"BatchAction[0]", "EndFunctionAction()"}));
+TEST_F(HelperSceneTest, AStoryScriptWhoseChunkStopsIsReportedWithItsLineAndNoFunction) {
+  struct Case {
+    const char* what;
+    const char* code;
+    int line;
+  };
+  const Case cases[] = {
+      {"an error as it runs", "branch = branch or {}\n\nlocal tides = nil\nprint(tides.high)\n", 4},
+      {"a syntax error", "branch = branch or {}\nfunction branch.f()\n  Helper.Batch(\nend\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    completeCalls = failedCalls = 0;
+    StoryScript("marsh", c.code);
+    module->CallLuaFuncInFile("marsh.lua", "branch.f", false);
+    EXPECT_GE(log->Count("the script marsh.lua stopped at a Lua error, so branch.f is not called"), 1);
+    EXPECT_EQ(failedCalls, 1);
+    EXPECT_EQ(completeCalls, 0);
+    EXPECT_EQ(lastFailure, avg::AVGModule::LoadFailure::ScriptError);
+    EXPECT_EQ(module->LastScriptFailure().script, "marsh");
+    EXPECT_EQ(module->LastScriptFailure().function, "");
+    EXPECT_EQ(module->LastScriptFailure().line, c.line) << module->LastScriptFailure().message;
+  }
+}
+
+TEST_F(HelperSceneTest, AnErrorAfterTheEndMarkerLeavesAWholeQueueThatPlaysOn) {
+  Call("Helper.ExecAction('WaitAction', 't:1')\nHelper.Batch()\nHelper.EndFunction()\nerror('after the end')");
+  EXPECT_EQ(log->Count("AVG/Story/t.lua.bytes:6: after the end"), 2) << "the Lua error and the host's line";
+  EXPECT_EQ(Listed(), (Texts{"WaitAction(t:1)", "BatchAction[1]", "EndFunctionAction()"}));
   EXPECT_EQ(completeCalls, 1);
+  EXPECT_EQ(failedCalls, 0);
+  EXPECT_EQ(log->Count("stopped after queueing its end; it plays as queued"), 1);
+  EXPECT_TRUE(PlayToTheEnd());
 }
 
 TEST_F(HelperSceneTest, AMissingFunctionOrScriptIsLoggedAndReportedToTheWaitingCaller) {

@@ -53,7 +53,7 @@ TEST(SampleTablesTest, AllTwentyFourTablesAreWrittenAndDecodeWhole) {
   EXPECT_EQ(db.AppreciateCGDB.GetData(1)->CGIDList, (std::vector<std::uint32_t>{4, 5}));
   EXPECT_TRUE(db.AppreciateCGDB.GetData(3)->CGIDList.empty());
   EXPECT_EQ(db.DictionaryResourceDB.GetData(2)->ScriptName, "-1");
-  EXPECT_EQ(db.CommonTextDB.Count(), 27);
+  EXPECT_EQ(db.CommonTextDB.Count(), 28);
   EXPECT_EQ(db.CommonTextDB.GetData(24), nullptr);
   EXPECT_EQ(db.CommonTextDB.GetData(11)->Text, "Mira");
   EXPECT_EQ(db.RoleStateDB.GetData(101)->MouthArgs.Edge, 2.0f);
