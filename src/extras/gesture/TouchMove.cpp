@@ -50,6 +50,14 @@ void TouchMove::Start() {
   if (screenHeight <= 0) screenHeight = ConfigNumber("ScreenHeight");
 }
 
+void TouchMove::StartTouch() {
+  isTouch = true;
+  startFrame = engine::Time::FrameCount();
+  mouseDown = false;
+  isLongClick = false;
+  pressOnPicture = false;
+}
+
 void TouchMove::ResetImg() {
   engine::GameObject& o = Owner();
   o.SetLocalPosition({0, 0, 0});
@@ -146,26 +154,29 @@ void TouchMove::TwoFingers() {
 }
 
 void TouchMove::Mouse() {
-  // The wheel is a pinch step of the same size as a finger's.
+  // Each wheel notch is one pinch step (a fifth of the natural size).
   const float wheel = engine::Input::MouseScrollDelta().y;
   if (wheel > 0) PinchStep(1, 2);
   else if (wheel < 0) PinchStep(2, 1);
   const engine::Vec2 now = engine::Input::MousePosition();
+  // A quick tap presses and releases within one frame: both are taken.
   if (engine::Input::GetMouseButtonDown(0)) {
     mouseDown = true;
     mouseLast = now;
     OneFinger(Began, {}, now);
-  } else if (mouseDown && engine::Input::GetMouseButtonUp(0)) {
+  }
+  if (!mouseDown) return;
+  if (engine::Input::GetMouseButtonUp(0)) {
     mouseDown = false;
     OneFinger(Ended, now - mouseLast, now);
-  } else if (mouseDown && Length(now - mouseLast) > 0) {
+  } else if (Length(now - mouseLast) > 0) {
     OneFinger(Moved, now - mouseLast, now);
     mouseLast = now;
   }
 }
 
 void TouchMove::Update() {
-  if (!isTouch) return;
+  if (!isTouch || engine::Time::FrameCount() == startFrame) return;
   const auto& touches = engine::Input::Touches();
   if (touches.size() == 1) {
     if (Owner().LocalScale().x < 1) return;

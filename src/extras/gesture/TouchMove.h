@@ -8,6 +8,7 @@
 //
 // It works on its object's local position and scale, each frame, only while
 // touch handling is on (StartTouch / EndTouch).
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -20,7 +21,9 @@ class TouchMove : public engine::Component {
   void Start() override;
   void Update() override;
 
-  void StartTouch() { isTouch = true; }
+  // Switches touch handling on from the next frame: the tap that opened the
+  // picture is not a press on it.
+  void StartTouch();
   void EndTouch() { isTouch = false; }
   bool IsTouch() const { return isTouch; }
   // Position zero, scale one (and the pan limits of scale one).
@@ -64,6 +67,7 @@ class TouchMove : public engine::Component {
   std::function<void()> m_PressAction;
   bool isLongClick = false;
   bool mouseDown = false;
+  std::uint64_t startFrame = 0;
   // The current one-finger press began on the picture.
   bool pressOnPicture = false;
   engine::Vec2 mouseLast;
