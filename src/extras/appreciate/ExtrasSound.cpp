@@ -5,6 +5,8 @@
 #include "src/core/GameFrameEntry.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/IProcess.h"
+#include "engine/core/Format.h"
+#include "src/core/Log.h"
 #include "src/core/ProcessManager.h"
 #include "src/sound/SoundManager.h"
 
@@ -17,10 +19,12 @@ bool AtTitle() {
 }
 
 void StopMusic() {
+  Log::Plain::Debug("[Extras] The music channel stops");
   if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->StopSound(ENUM_SOUNDTYPE::bgm, 0);
 }
 
 void PlayMusic(std::uint32_t id) {
+  Log::Plain::Debug(engine::Format("[Extras] Sound {0} plays on the music channel", id));
   if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlaySound(ENUM_SOUNDTYPE::bgm, id);
 }
 
