@@ -51,18 +51,24 @@ class BinaryBuffer {
 
   // Reads into `out` (reusing its storage); false when the read failed.
   bool ReadString(std::string& out) {
+    std::string_view text;
+    const bool ok = ReadStringView(text);
+    out.assign(text);
+    return ok;
+  }
+
+  // The string's bytes where they lie in the borrowed range (empty when the
+  // read failed); false when the read failed.
+  bool ReadStringView(std::string_view& out) {
+    out = {};
     std::size_t at = pos_;
     std::uint32_t length = 0;
-    if (!ReadLength(at, length)) {
-      out.clear();
-      return false;
-    }
+    if (!ReadLength(at, length)) return false;
     if (size_ - at < length) {
       Fail(Fault::EndOfData);
-      out.clear();
       return false;
     }
-    out.assign(reinterpret_cast<const char*>(data_ + at), length);
+    out = std::string_view(reinterpret_cast<const char*>(data_ + at), length);
     pos_ = at + length;
     return true;
   }
