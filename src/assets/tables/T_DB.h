@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,49 @@ class T_DB : public I_DBDict {
     T* row;
   };
   using Index = std::vector<Entry>;
+
+  // Room for a fixed number of rows, made in place and never moved.
+  class RowBlock {
+   public:
+    explicit RowBlock(std::size_t capacity) : rows_(std::allocator<T>().allocate(capacity)), capacity_(capacity) {}
+    RowBlock(RowBlock&& other) noexcept
+        : rows_(std::exchange(other.rows_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    RowBlock(const RowBlock&) = delete;
+    RowBlock& operator=(const RowBlock&) = delete;
+    RowBlock& operator=(RowBlock&&) = delete;
+    ~RowBlock() {
+      if (!rows_) return;
+      std::destroy_n(rows_, size_);
+      std::allocator<T>().deallocate(rows_, capacity_);
+    }
+
+    std::size_t Size() const { return size_; }
+    std::size_t Room() const { return capacity_ - size_; }
+    // A default row (its members' own initial values, nothing zeroed first).
+    T* Make() {
+      T* row = ::new (static_cast<void*>(rows_ + size_)) T;
+      ++size_;
+      return row;
+    }
+    T* Make(T&& from) {
+      T* row = ::new (static_cast<void*>(rows_ + size_)) T(std::move(from));
+      ++size_;
+      return row;
+    }
+    // Only the row made last can be taken back.
+    void Unmake(T* row) {
+      if (size_ == 0 || row != rows_ + size_ - 1) return;
+      --size_;
+      std::destroy_at(row);
+    }
+
+   private:
+    T* rows_;
+    std::size_t size_ = 0;
+    std::size_t capacity_;
+  };
 
  public:
   // The rows in ascending id order; each element reads as (id, row), as in
@@ -235,28 +279,27 @@ class T_DB : public I_DBDict {
   // Room for `count` more rows in the last array without moving any row.
   void Reserve(std::size_t count) {
     if (count == 0) return;
-    if (!blocks_.empty() && blocks_.back().capacity() - blocks_.back().size() >= count) return;
-    blocks_.emplace_back();
-    blocks_.back().reserve(count);
+    if (!blocks_.empty() && blocks_.back().Room() >= count) return;
+    blocks_.emplace_back(count);
   }
   void MakeRoom() {
-    if (!blocks_.empty() && blocks_.back().size() < blocks_.back().capacity()) return;
+    if (!blocks_.empty() && blocks_.back().Room() > 0) [[likely]]
+      return;
     // Grows by about the rows held so far, so single adds stay cheap.
     std::size_t held = 0;
-    for (const auto& b : blocks_) held += b.size();
+    for (const RowBlock& b : blocks_) held += b.Size();
     Reserve(std::max<std::size_t>(8, held));
   }
   T* Place(T&& row) {
     MakeRoom();
-    return &blocks_.back().emplace_back(std::move(row));
+    return blocks_.back().Make(std::move(row));
   }
   T* PlaceNew() {
     MakeRoom();
-    return &blocks_.back().emplace_back();
+    return blocks_.back().Make();
   }
-  // Only the row placed last can be taken back.
   void Unplace(T* row) {
-    if (!blocks_.empty() && !blocks_.back().empty() && &blocks_.back().back() == row) blocks_.back().pop_back();
+    if (!blocks_.empty()) blocks_.back().Unmake(row);
   }
 
   // Indexes the batch rows index_[first, end) (in arrival order) among the
@@ -306,8 +349,8 @@ class T_DB : public I_DBDict {
     Log::Plain::Error(engine::Format("{0} found the same key:{1}", T::ClassName, id));
   }
 
-  std::vector<std::vector<T>> blocks_;  // each filled up to its capacity, never beyond
-  Index index_;                         // ascending id
+  std::vector<RowBlock> blocks_;
+  Index index_;  // ascending id
   TableTextStore texts_;
   std::size_t walk_ = 0;  // the next row of the walk, as a place in the index
   bool m_walking = false;

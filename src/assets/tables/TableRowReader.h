@@ -35,31 +35,31 @@ class TableRowReader {
   // in the store and the row borrows them (the table's decoding path).
   explicit TableRowReader(BinaryBuffer& buffer, TableTextStore* store = nullptr) : b_(buffer), store_(store) {}
 
-  void U32(std::string_view, std::uint32_t& field) { field = b_.ReadUInt(); }
-  void I32(std::string_view, std::int32_t& field) { field = b_.ReadInt(); }
-  void F32(std::string_view, float& field) { field = b_.ReadFloat(); }
-  void Str(std::string_view, TableText& field) {
+  AVG_TABLE_READ void U32(std::string_view, std::uint32_t& field) { field = b_.ReadUInt(); }
+  AVG_TABLE_READ void I32(std::string_view, std::int32_t& field) { field = b_.ReadInt(); }
+  AVG_TABLE_READ void F32(std::string_view, float& field) { field = b_.ReadFloat(); }
+  AVG_TABLE_READ void Str(std::string_view, TableText& field) {
     std::string_view text;
     b_.ReadStringView(text);
     Keep(field, text);
   }
   template <typename E>
-  void Enum(std::string_view, E& field) {
+  AVG_TABLE_READ void Enum(std::string_view, E& field) {
     field = static_cast<E>(b_.ReadInt());
   }
-  void Bool(std::string_view, bool& field) { field = b_.ReadInt() != 0; }
-  void Scaled(std::string_view, float& field, float divisor, ScaledZero zero = ScaledZero::Keep) {
+  AVG_TABLE_READ void Bool(std::string_view, bool& field) { field = b_.ReadInt() != 0; }
+  AVG_TABLE_READ void Scaled(std::string_view, float& field, float divisor, ScaledZero zero = ScaledZero::Keep) {
     field = static_cast<float>(b_.ReadInt()) / divisor;
     if (zero == ScaledZero::IsOne && field == 0.0f) field = 1.0f;
   }
-  void Tenths(std::string_view, std::int32_t& field) { field = b_.ReadInt() / 10; }
-  void IntText(std::string_view, TableText& field) {
+  AVG_TABLE_READ void Tenths(std::string_view, std::int32_t& field) { field = b_.ReadInt() / 10; }
+  AVG_TABLE_READ void IntText(std::string_view, TableText& field) {
     char text[12];
     auto [end, ec] = std::to_chars(text, text + sizeof text, b_.ReadInt());
     (void)ec;  // twelve characters hold every 32-bit value
     Keep(field, std::string_view(text, static_cast<std::size_t>(end - text)));
   }
-  void F32Both(std::string_view, float& first, float& second) { first = second = b_.ReadFloat(); }
+  AVG_TABLE_READ void F32Both(std::string_view, float& first, float& second) { first = second = b_.ReadFloat(); }
   void CountedU32(std::string_view, std::int32_t& count, std::string_view, std::vector<std::uint32_t>& list) {
     count = b_.ReadInt();
     list.clear();
@@ -71,8 +71,8 @@ class TableRowReader {
   }
 
  private:
-  void Keep(TableText& field, std::string_view text) {
-    if (store_) field = store_->Keep(text);
+  AVG_TABLE_READ void Keep(TableText& field, std::string_view text) {
+    if (store_) store_->KeepInto(field, text);
     else field = text;
   }
 

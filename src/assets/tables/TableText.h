@@ -14,9 +14,19 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__GNUC__) || defined(__clang__)
+#define AVG_TABLE_TEXT_INLINE [[gnu::always_inline]] inline
+#else
+#define AVG_TABLE_TEXT_INLINE inline
+#endif
+
 namespace avg {
 
+class TableTextStore;
+
 class TableText {
+  friend class TableTextStore;
+
  public:
   TableText() noexcept = default;
   explicit TableText(std::string_view text) { Own(text); }
@@ -144,15 +154,28 @@ class TableTextStore {
   }
   // `text` copied in, NUL-terminated.
   TableText Keep(std::string_view text) {
-    if (text.empty()) return TableText();
+    TableText out;
+    KeepInto(out, text);
+    return out;
+  }
+  // The same into `field`, which borrows the copy.
+  AVG_TABLE_TEXT_INLINE void KeepInto(TableText& field, std::string_view text) {
+    field.Release();
+    field.owned_ = false;
+    field.size_ = static_cast<std::uint32_t>(text.size());
+    if (text.empty()) {
+      field.data_ = "";
+      return;
+    }
     const std::size_t need = text.size() + 1;
-    if (left_ < need) NewBlock(need < kBlock ? kBlock : need);
+    if (left_ < need) [[unlikely]]
+      NewBlock(need < kBlock ? kBlock : need);
     char* at = next_;
     std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\0';
     next_ += need;
     left_ -= need;
-    return TableText::Borrowed(at, text.size());
+    field.data_ = at;
   }
   void Clear() noexcept {
     blocks_.clear();
