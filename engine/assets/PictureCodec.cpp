@@ -93,6 +93,25 @@ std::vector<std::uint8_t> Encode(const Texture& texture, const char* what, Save 
   return out;
 }
 
+// Whether every chunk of a PNG lies within the bytes, up to its end chunk.
+// The image library's reader ignores a read that comes up short, so libpng
+// would go on reading the last bytes it was given: a chunk whose length runs
+// past the end, or a file cut off before its end chunk, could make it read
+// the same chunk for ever.
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type, CRC
+  if (bytes.size() < kSignature) return false;
+  std::size_t at = kSignature;
+  while (bytes.size() - at >= kFrame) {
+    const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                 (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    if (length > bytes.size() - at - kFrame) return false;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+    at += kFrame + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::string name,
@@ -111,6 +130,11 @@ std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> byte
   if (!type) {
     SDL_RWclose(rw);
     Log::Error(Format("Picture {0}: neither PNG nor JPEG data", what));
+    return nullptr;
+  }
+  if (type[0] == 'P' && !PngChunksFit(bytes)) {
+    SDL_RWclose(rw);
+    Log::Error(Format("Picture {0}: PNG data cut short (a chunk runs past the end, or no end chunk)", what));
     return nullptr;
   }
   SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);

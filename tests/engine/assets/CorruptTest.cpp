@@ -131,5 +131,33 @@ TEST_F(CorruptTest, BadEntryContentIsAFailedLoadWithALog) {
   }
 }
 
+TEST_F(CorruptTest, APngWhoseChunksRunPastItsEndIsRefusedBeforeDecoding) {
+  // A chunk of text inserted after the header (8 signature bytes, 25 of
+  // header chunk): its stated length runs far past the file, and its check
+  // sum is wrong, which libpng only warns about for such a chunk.
+  const Bytes good = Png(4, 4);
+  Bytes longText(good.begin(), good.begin() + 33);
+  const std::uint8_t chunk[] = {0x00, 0x00, 0x07, 0x03, 't', 'E', 'X', 't', 'C', 'u', 't', 0};
+  longText.insert(longText.end(), std::begin(chunk), std::end(chunk));
+  longText.insert(longText.end(), good.begin() + 33, good.end());
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"a chunk longer than the bytes left", longText},
+      {"no end chunk", Bytes(good.begin(), good.end() - 12)},
+      {"cut inside the last chunk", Bytes(good.begin(), good.end() - 5)},
+      {"the signature alone", Bytes(good.begin(), good.begin() + 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Errors();
+    EXPECT_EQ(engine::PictureCodec::Decode(c.bytes, "p", "p.png"), nullptr);
+    EXPECT_EQ(Errors(), before + 1);
+  }
+  EXPECT_NE(engine::PictureCodec::Decode(good, "p", "p.png"), nullptr) << "the whole file still decodes";
+}
+
 }  // namespace
 }  // namespace assettest
