@@ -74,6 +74,7 @@ struct MovieDecoder::State {
   bool nextReady = false;
   double nextTime = 0;
   double shownTime = -1;
+  bool shownAny = false;  // a picture has reached the target
   bool flushed = false;
   bool ended = false;
   ScalerPtr scaler;
@@ -527,7 +528,14 @@ bool MovieDecoder::ShowAt(double seconds, Texture& target, std::string& error) {
     av_frame_unref(s.next.get());
     s.shownTime = s.nextTime;
     s.nextReady = false;
+    s.shownAny = true;
     changed = true;
+  }
+  // Pictures the decoder drops without a word (no reference to decode them
+  // from) would leave the movie playing blank to its end.
+  if (s.ended && !s.shownAny) {
+    error = "no picture of the video decodes";
+    return false;
   }
   return !changed || s.Convert(s.shown.get(), target, error);
 }

@@ -167,6 +167,30 @@ TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
   }
 }
 
+TEST_F(MovieErrorTest, PicturesTheDecoderDropsGiveErrorAtPlay) {
+  // Every picture marked as one predicted from pictures on both sides: with
+  // nothing before it to predict from, the decoder drops each one without an
+  // error, and the movie would play blank to its end.
+  auto bad = Good();
+  const auto packets = VideoPackets(bad);
+  ASSERT_EQ(packets.size(), 20u);
+  int marked = 0;
+  for (const Span& p : packets) {
+    static constexpr std::uint8_t kPictureStart[] = {0x00, 0x00, 0x01, 0xB6};
+    auto begin = bad.begin() + static_cast<std::ptrdiff_t>(p.pos);
+    auto at = std::search(begin, begin + static_cast<std::ptrdiff_t>(p.size), std::begin(kPictureStart),
+                          std::end(kPictureStart));
+    ASSERT_NE(at, begin + static_cast<std::ptrdiff_t>(p.size));
+    std::uint8_t& type = *(at + 4);  // its top two bits: 0 key, 1 forward, 2 both ways
+    type = static_cast<std::uint8_t>((type & 0x3F) | 0x80);
+    ++marked;
+  }
+  ASSERT_EQ(marked, 20);
+  ExpectError(std::move(bad), true);
+  EXPECT_NE(Log::LastLine(LogLevel::Error).find("no picture of the video decodes"), std::string::npos)
+      << Log::LastLine(LogLevel::Error);
+}
+
 TEST_F(MovieErrorTest, ScatteredDamageEndsInErrorOrPlaysThrough) {
   // A few changed bytes anywhere: the player either notices (Error, logged)
   // or the damage missed everything that matters and the movie plays to its
