@@ -28,6 +28,7 @@
 #include "src/screens/UIReturnSystem.h"
 #include "src/sound/SoundManager.h"
 #include "src/stage/pictures/BGPoolSystem.h"
+#include "src/stage/camera/CameraBatchHooks.h"
 #include "src/stage/camera/CameraTimeSystem.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
 #include "src/stage/effects/EffectSystem.h"
@@ -165,6 +166,7 @@ void GameSystemManager::InitData() {
   Create(m_ShakeSystem);
   m_AVGSpeedModeSystem->StopShakeHandle = [shake = m_ShakeSystem.get()] { shake->StopShake(); };
   Create(m_batchSystem);
+  InstallCameraBatchHooks(*m_batchSystem);
   m_gameCommonTextSystem->Init();
   // The game data sits below the common texts, so it is handed the default
   // protagonist name from here.
