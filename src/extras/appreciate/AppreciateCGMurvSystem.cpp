@@ -61,7 +61,7 @@ void AppreciateCGMurvSystem::InitCGDBDic() {
       continue;
     }
     auto& page = m_CGDBDic[row.CGTypeID];
-    AppreciateCGDBData cell{row.id, row.CGNumber, row.IconName, row.Index, row.CGJumpFuncName};
+    AppreciateCGDBData cell{row.id, row.CGNumber, row.IconName.str(), row.Index, row.CGJumpFuncName.str()};
     if (!page.emplace(row.Index, std::move(cell)).second) {
       Log::Error("[AppreciateCGMurvSystem] Picture cell {0} takes position {1} of page {2}, which an earlier cell "
                  "holds; it is left out",
@@ -78,7 +78,7 @@ void AppreciateCGMurvSystem::InitCGTypeDic() {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   for (const auto& [id, row] : db->AppreciateCGTypeDB.DataDictionary()) {
-    m_CGTypeDataDic[row.RoleID] = AppreciateCGTypeData{row.id, row.CGTypePicName, row.CGCount, row.CGJumpScriptName};
+    m_CGTypeDataDic[row.RoleID] = AppreciateCGTypeData{row.id, row.CGTypePicName.str(), row.CGCount, row.CGJumpScriptName.str()};
     m_RoleIDList.push_back(row.RoleID);
   }
 }
@@ -242,7 +242,7 @@ void AppreciateCGMurvSystem::JumpScript(std::int32_t id) {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   const S_AppreciateCG_DB* row =
       db && id >= 0 ? db->AppreciateCGDB.GetData(static_cast<std::uint32_t>(id)) : nullptr;
-  const std::string func = row ? row->CGJumpFuncName : std::string();
+  const std::string func = row ? row->CGJumpFuncName.str() : std::string();
   if (script.empty() || func.empty()) return;
   if (IProcessTransfer* transfers = IProcessTransfer::Current())
     transfers->HomeTransferToDungeonByAppreciateCG(script, func);

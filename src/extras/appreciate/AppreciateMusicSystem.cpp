@@ -30,7 +30,7 @@ void AppreciateMusicSystem::InitMusicDataList() {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   for (const auto& [id, row] : db->AppreciateMusicDB.DataDictionary())
-    m_MusicDataList.push_back(AppreciateMusicSingleData{row.id, row.MusicName});
+    m_MusicDataList.push_back(AppreciateMusicSingleData{row.id, row.MusicName.str()});
 }
 
 std::vector<AppreciateMusicSingleData> AppreciateMusicSystem::SubDataList(std::int32_t startIndex) const {

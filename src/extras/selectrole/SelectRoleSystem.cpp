@@ -13,7 +13,7 @@ std::vector<SingleSelectRoleData> SelectRoleSystem::GetSelectRoleList() const {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return list;
   for (const auto& [id, row] : db->SelectRoleDB.DataDictionary())
-    list.push_back(SingleSelectRoleData{row.RolePicName, row.roleid, {}});
+    list.push_back(SingleSelectRoleData{row.RolePicName.str(), row.roleid, {}});
   return list;
 }
 
