@@ -1,5 +1,7 @@
 #include "src/stage/effects/RenderBlend.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostEffect.h"
@@ -55,8 +57,19 @@ void RenderBlend::MatrixOf(const engine::Material& material, float m[3][3]) {
   float v[7];
   for (std::size_t i = 0; i < 7; ++i) v[i] = material.GetFloat(keys[i], normal[i]);
   const float amount = v[6];
+  const float mean = (v[0] + v[1] + v[2]) / 3;
+  const float weights = v[0] + v[1] + v[2];
+  float tone[3];
+  float brightest = 0;
+  for (int r = 0; r < 3; ++r) {
+    tone[r] = v[3 + r] * (v[r] > 0 ? mean / v[r] : 1.0f);
+    brightest = std::max(brightest, tone[r] * weights);
+  }
+  // White keeps its brightest channel at white rather than clipping the highlights.
+  const float scale = brightest > 1 ? 1 / brightest : 1.0f;
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m[r][c] = (1 - amount) * (r == c ? 1.0f : 0.0f) + amount * v[3 + r] * v[c];
+    for (int c = 0; c < 3; ++c)
+      m[r][c] = (1 - amount) * (r == c ? 1.0f : 0.0f) + amount * tone[r] * scale * v[c];
 }
 
 void RenderBlend::Pass(std::uint8_t* rgba, int width, int height, const engine::Material& material) {

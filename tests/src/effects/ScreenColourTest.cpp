@@ -2,6 +2,7 @@
 // the colour command keeps, and what the frame shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -122,9 +123,17 @@ TEST_F(ScreenColourTest, PixelsOfTheThreeModesFollowTheirValues) {
     for (int i = 0; i < 3; ++i) {
       const engine::Color c = normal[i];
       const float lum = v[0] * c.r + v[1] * c.g + v[2] * c.b;
-      const float want[3] = {c.r + v[6] * (std::min(1.0f, lum * v[3]) - c.r),
-                             c.g + v[6] * (std::min(1.0f, lum * v[4]) - c.g),
-                             c.b + v[6] * (std::min(1.0f, lum * v[5]) - c.b)};
+      const float mean = (v[0] + v[1] + v[2]) / 3;
+      float lean[3], brightest = 0;
+      for (int k = 0; k < 3; ++k) {
+        lean[k] = v[3 + k] * mean / v[k];
+        brightest = std::max(brightest, lean[k] * 3 * mean);
+      }
+      const float scale = brightest > 1 ? 1 / brightest : 1.0f;
+      float want[3];
+      const float have[3] = {c.r, c.g, c.b};
+      for (int k = 0; k < 3; ++k)
+        want[k] = std::clamp(have[k] + v[6] * (lum * lean[k] * scale - have[k]), 0.0f, 1.0f);
       const engine::Color got = frame.ReadPixel(xs[i], y);
       EXPECT_NEAR(got.r, want[0], 2.5f / 255);
       EXPECT_NEAR(got.g, want[1], 2.5f / 255);
@@ -132,6 +141,11 @@ TEST_F(ScreenColourTest, PixelsOfTheThreeModesFollowTheirValues) {
       if (mode == 1) {
         EXPECT_NEAR(got.r, got.g, 1.5f / 255);
         EXPECT_NEAR(got.g, got.b, 1.5f / 255);
+      }
+      if (mode == 2) {
+        // Brown: red over green over blue.
+        EXPECT_GT(got.r, got.g);
+        EXPECT_GT(got.g, got.b + 0.1f);
       }
     }
   }
