@@ -91,9 +91,16 @@ void BGCameraTween::Do() {
   if (!text.empty() && record.StrToParam(text)) {
     record.PosX += m_dx;
     record.PosY += m_dy;
+    // A replay sizes the picture as its width and height times one rate:
+    // a zoom that differs across the axes goes into the sizes themselves.
     record.Width = size.x;
     record.Height = size.y;
     record.Size = m_fx;
+    if (m_fx != m_fy) {
+      record.Width = size.x * m_fx;
+      record.Height = size.y * m_fy;
+      record.Size = 1;
+    }
     record.RotateX = flipX;
     record.RotateY = flipY;
     StageRecord::AddBG(_bgShowArgs.BGSeed, record.ToString());

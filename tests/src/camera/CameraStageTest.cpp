@@ -201,6 +201,28 @@ TEST_F(CameraStageTest, AZoomOfMinusOneMirrorsTheBackgroundAndIsSavedAsRotateXMi
   EXPECT_EQ(saved.Size, 1);
 }
 
+// A replay sizes the picture as the record's width and height times its
+// size rate: both must come out as the picture stands when the zoom ended,
+// also when the zoom differs across the axes.
+TEST_F(CameraStageTest, TheBackgroundZoomsRecordThePicturesEndSizeOnBothAxes) {
+  struct Case {
+    const char* zoomx;
+    const char* zoomy;
+  };
+  for (const Case& c : {Case{"70", "70"}, Case{"70", "80"}, Case{"120", "90"}}) {
+    SCOPED_TRACE(std::string(c.zoomx) + " by " + c.zoomy);
+    ShowBackground();
+    const int seed = Backgrounds()->CurBGSeed;
+    FramesToPlay(Cam(7, 1, 0, 0, std::string("zoomx:") + c.zoomx) + Cam(8, 1, 0, 0, std::string("zoomy:") + c.zoomy) +
+                 Cam(14, 1, 0, 0, "msec:20") + "Helper.Batch()");
+    const engine::Vec2 size = Picture()->SizeDelta();
+    avg::BGActionArgs saved;
+    ASSERT_TRUE(saved.StrToParam(BGRecord(seed)));
+    EXPECT_NEAR(saved.Width * saved.Size, size.x, 0.01);
+    EXPECT_NEAR(saved.Height * saved.Size, size.y, 0.01);
+  }
+}
+
 TEST_F(CameraStageTest, ABackgroundShakeMovesThePictureAndEndsWhereItStarted) {
   ShowBackground();
   const engine::Vec3 home = Picture()->LocalPosition();
