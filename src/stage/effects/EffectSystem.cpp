@@ -58,8 +58,8 @@ void EffectSystem::InitData() {
   T_DB<S_EffectResource_DB>& table = db->EffectResourceDB;
   table.ResetByOrder();
   while (const S_EffectResource_DB* row = table.GetDataByOrder())
-    AddRow({row->EffectID, row->EffectFlag, row->EffectFileName, row->EffectType, row->EffectABName,
-            row->EffectScriptName, row->isLoop});
+    AddRow({row->EffectID, row->EffectFlag.str(), row->EffectFileName.str(), row->EffectType, row->EffectABName.str(),
+            row->EffectScriptName.str(), row->isLoop});
 }
 
 void EffectSystem::AddRow(const Row& row) {
