@@ -52,31 +52,71 @@ DurableWriter::DurableWriter(std::string path) : DurableWriter(std::move(path), 
 
 DurableWriter::DurableWriter(std::string path, Options options) : path_(std::move(path)), options_(options) {
   ClearStaleTemporaries(path_);
+  if (File::DirectoryExists(path_)) {
+    // Said once, here: the failed attempts that follow stay quiet.
+    Log::Error(Format("{0} is a folder; it is kept, and this file is not saved while the folder is there", path_));
+    failing_ = true;
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
 DurableWriter::~DurableWriter() {
-  if (!Flush()) Log::Error(Format("Closing {0} with its latest state unsaved", path_));
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+  }
+  if (!Close()) Log::Error(Format("Closing {0} with its latest state unsaved", path_));
+}
+
+bool DurableWriter::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return written_ >= submitted_;
+  }
+  const bool written = Flush();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
   thread_.join();
+  std::lock_guard lock(mutex_);
+  closed_ = true;
+  return written;
 }
 
-void DurableWriter::Submit(std::vector<std::uint8_t> bytes) {
+std::uint64_t DurableWriter::Submit(std::vector<std::uint8_t> bytes) {
+  std::uint64_t ticket = 0;
   {
     std::lock_guard lock(mutex_);
     pending_ = std::move(bytes);
-    ++submitted_;
+    ticket = ++submitted_;
   }
   wake_.notify_all();
+  return ticket;
+}
+
+DurableWriter::Outcome DurableWriter::OutcomeOf(std::uint64_t ticket) const {
+  std::lock_guard lock(mutex_);
+  if (written_ >= ticket) return Outcome::Written;
+  if (attempted_ >= ticket) return Outcome::Failed;
+  return Outcome::Pending;
+}
+
+bool DurableWriter::AllWritten() const {
+  std::lock_guard lock(mutex_);
+  return written_ >= submitted_;
+}
+
+std::string DurableWriter::ErrorText(int error) {
+  if (error == EISDIR) return "is a folder";
+  return std::strerror(error);
 }
 
 bool DurableWriter::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = submitted_;
+  if (closed_) return written_ >= target;  // no thread left to wait for
   if (attempted_ >= target) return written_ >= target;
   flushWanted_ = true;
   wake_.notify_all();
@@ -123,16 +163,18 @@ void DurableWriter::Run() {
     } else {
       if (!failing_)
         Log::Error(Format("Saving {0} failed: {1}; the data stays in memory and the write is retried", path_,
-                          std::strerror(err)));
+                          ErrorText(err)));
       failing_ = true;
       // Keep this snapshot unless a newer one arrived meanwhile.
       if (!pending_) pending_ = std::move(bytes);
     }
     done_.notify_all();
     if (!ok) {
-      // Wait out the interval; a Flush or the end cuts it short.
+      // Wait out the interval; a Flush, a newer snapshot or the end cuts it
+      // short (a changed state is worth an attempt at once).
       if (options_.retryScheduled) options_.retryScheduled(retry);
-      wake_.wait_for(lock, retry, [&] { return stopping_ || flushWanted_; });
+      const std::uint64_t failedAt = submitted_;
+      wake_.wait_for(lock, retry, [&] { return stopping_ || flushWanted_ || submitted_ > failedAt; });
       retry = std::min(retry * 2, options_.maxRetry);
       if (stopping_) return;
     }
@@ -148,6 +190,12 @@ bool DurableWriter::WriteNow(const std::string& path, std::span<const std::uint8
       error = ec ? ec.value() : ENOTDIR;
       return false;
     }
+  }
+  // A folder in the file's place would refuse the rename; it is kept, and
+  // nothing is written beside it meanwhile.
+  if (File::DirectoryExists(path)) {
+    error = EISDIR;
+    return false;
   }
   const std::string temp = TempPathOf(path);
   if (!File::WriteSynced(temp, bytes.data(), bytes.size(), error)) return false;
