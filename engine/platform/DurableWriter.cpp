@@ -26,10 +26,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Links the current target as the backup so the target never goes missing;
 // where links are refused (some file systems) the backup is a copy. A failed
 // backup does not stop the write: the new file is whole either way.
@@ -209,20 +205,44 @@ bool DurableWriter::WriteNow(const std::string& path, std::span<const std::uint8
 
 void DurableWriter::ClearStaleTemporaries(const std::string& path) {
   const std::string name = NameOf(path);
-  const std::string exact = name + ".tmp";
-  const std::string atomic = name + ".tmp-";
-  const std::string backupExact = name + ".bak.tmp";
-  const std::string backupAtomic = name + ".bak.tmp-";
+  ClearStaleTemporariesIn(FolderOf(path), [&name](std::string_view target) { return target == name; });
+}
+
+namespace {
+
+// The target a temporary file name stands for: "<target>.tmp",
+// "<target>.tmp-XXXXXX", or either of them for "<target>.bak"; empty for any
+// other name.
+std::string_view TargetOfTemporary(std::string_view entry) {
+  constexpr std::string_view kTmp = ".tmp";
+  constexpr std::string_view kBak = ".bak";
+  std::string_view rest = entry;
+  if (rest.ends_with(kTmp)) {
+    rest.remove_suffix(kTmp.size());
+  } else if (const std::size_t at = rest.rfind(".tmp-"); at != std::string_view::npos && at + 5 < rest.size() &&
+                                                          rest.size() - at - 5 == 6) {
+    rest = rest.substr(0, at);
+  } else {
+    return {};
+  }
+  if (rest.ends_with(kBak)) rest.remove_suffix(kBak.size());
+  return rest;
+}
+
+}  // namespace
+
+void DurableWriter::ClearStaleTemporariesIn(const std::string& folder,
+                                            const std::function<bool(std::string_view)>& owned) {
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(FolderOf(path), ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry == exact || entry == backupExact || StartsWith(entry, atomic) || StartsWith(entry, backupAtomic)) {
-      if (it->is_regular_file(ec)) {
-        Log::Info(Format("Removing a stale temporary file {0}", it->path().string()));
-        ::unlink(it->path().c_str());
-      }
-    }
+    const std::string_view target = TargetOfTemporary(entry);
+    if (target.empty() || !owned(target)) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    Log::Info(Format("Removing a stale temporary file {0}", it->path().string()));
+    ::unlink(it->path().c_str());
   }
 }
 

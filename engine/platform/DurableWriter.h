@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,9 +78,12 @@ class DurableWriter {
   // the errno of the failing step lands in `error` (EISDIR, with nothing
   // written, when a folder stands at `path`).
   static bool WriteNow(const std::string& path, std::span<const std::uint8_t> bytes, int& error);
-  // Removes "<path>.tmp", "<path>.bak.tmp" and the temporary files of the
-  // atomic helpers for `path` and its ".bak".
+  // Removes "<path>.tmp", "<path>.bak.tmp" and the uniquely named
+  // temporary files older runs left for `path` and its ".bak"
+  // ("<path>.tmp-XXXXXX").
   static void ClearStaleTemporaries(const std::string& path);
+  // The same in one look at `folder`, for every target name `owned` accepts.
+  static void ClearStaleTemporariesIn(const std::string& folder, const std::function<bool(std::string_view)>& owned);
 
   enum class ReadSource { Main, Backup, Defaults };
   // Reads `path`; when it is missing or `parse` rejects it, reads "<path>.bak".

@@ -145,6 +145,25 @@ GameDataLoadAndCreate::LoadResult GameDataLoadAndCreate::LoadInto(
   return folder ? LoadResult::Folder : LoadResult::Defaults;
 }
 
+void GameDataLoadAndCreate::ClearStaleTemporaries(int slots) {
+  const std::string folder = DataPath();
+  if (!engine::File::DirectoryExists(folder)) return;
+  engine::DurableWriter::ClearStaleTemporariesIn(folder, [slots](std::string_view target) {
+    constexpr std::string_view kBytes = ".bytes";
+    if (!target.ends_with(kBytes)) return false;
+    const std::string_view base = target.substr(0, target.size() - kBytes.size());
+    if (base == "maindata") return true;
+    // A slot: its index in decimal, without leading zeros.
+    if (base.empty() || base.size() > 3 || (base.size() > 1 && base[0] == '0')) return false;
+    int index = 0;
+    for (char c : base) {
+      if (c < '0' || c > '9') return false;
+      index = index * 10 + (c - '0');
+    }
+    return index < slots;
+  });
+}
+
 bool GameDataLoadAndCreate::HasFile(const IDataSaveAndLoad* data) {
   if (!data) return false;
   return engine::File::DirectoryExists(DataPath()) && engine::File::Exists(FilePathOf(*data));

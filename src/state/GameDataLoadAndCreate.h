@@ -76,6 +76,10 @@ class GameDataLoadAndCreate {
   static LoadResult LoadInto(const std::string& path, const std::function<void(std::span<const std::uint8_t>)>& read,
                              const std::function<void()>& commit);
 
+  // Removes what killed runs left beside the player's files: the temporary
+  // files of the main data and of the slot files "0" to "<slots - 1>".
+  static void ClearStaleTemporaries(int slots);
+
   // True when the folder and the record's file exist; false for none.
   static bool HasFile(const IDataSaveAndLoad* data);
 

@@ -104,6 +104,9 @@ void GameDataSystem::InitMainData() {
     m_mainDataMgr.Data() = GameMainData{};
   }
   m_mainDataPath = GameDataLoadAndCreate::FilePathOf(m_mainDataMgr.Data());
+  // What a killed run left beside the slot files goes now, not when each
+  // slot is next written.
+  GameDataLoadAndCreate::ClearStaleTemporaries(GameSystemDefine::SAVEDATA_COUNT);
   if (read != GameDataLoadAndCreate::LoadResult::Main && read != GameDataLoadAndCreate::LoadResult::Backup) {
     try {
       RebuildSaveInfos();
@@ -133,7 +136,7 @@ void GameDataSystem::RebuildSaveInfos() {
     std::string why;
     std::optional<GameSaveData> record = m_SaveDataMgr.ReadSlot(name, &why);
     if (!record) {
-      Log::Warning("Save slot {0} is not listed again: {1}", index, why);
+      Log::Warning("Save slot {0} is left off the list: {1}", index, why);
       continue;
     }
     GameSaveShowData summary;
