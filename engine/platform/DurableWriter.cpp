@@ -26,10 +26,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Links the current target as the backup so the target never goes missing;
 // where links are refused (some file systems) the backup is a copy. A failed
 // backup does not stop the write: the new file is whole either way.
@@ -52,31 +48,71 @@ DurableWriter::DurableWriter(std::string path) : DurableWriter(std::move(path), 
 
 DurableWriter::DurableWriter(std::string path, Options options) : path_(std::move(path)), options_(options) {
   ClearStaleTemporaries(path_);
+  if (File::DirectoryExists(path_)) {
+    // Said once, here: the failed attempts that follow stay quiet.
+    Log::Error(Format("{0} is a folder; it is kept, and this file is not saved while the folder is there", path_));
+    failing_ = true;
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
 DurableWriter::~DurableWriter() {
-  if (!Flush()) Log::Error(Format("Closing {0} with its latest state unsaved", path_));
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+  }
+  if (!Close()) Log::Error(Format("Closing {0} with its latest state unsaved", path_));
+}
+
+bool DurableWriter::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return written_ >= submitted_;
+  }
+  const bool written = Flush();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
   thread_.join();
+  std::lock_guard lock(mutex_);
+  closed_ = true;
+  return written;
 }
 
-void DurableWriter::Submit(std::vector<std::uint8_t> bytes) {
+std::uint64_t DurableWriter::Submit(std::vector<std::uint8_t> bytes) {
+  std::uint64_t ticket = 0;
   {
     std::lock_guard lock(mutex_);
     pending_ = std::move(bytes);
-    ++submitted_;
+    ticket = ++submitted_;
   }
   wake_.notify_all();
+  return ticket;
+}
+
+DurableWriter::Outcome DurableWriter::OutcomeOf(std::uint64_t ticket) const {
+  std::lock_guard lock(mutex_);
+  if (written_ >= ticket) return Outcome::Written;
+  if (attempted_ >= ticket) return Outcome::Failed;
+  return Outcome::Pending;
+}
+
+bool DurableWriter::AllWritten() const {
+  std::lock_guard lock(mutex_);
+  return written_ >= submitted_;
+}
+
+std::string DurableWriter::ErrorText(int error) {
+  if (error == EISDIR) return "is a folder";
+  return std::strerror(error);
 }
 
 bool DurableWriter::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = submitted_;
+  if (closed_) return written_ >= target;  // no thread left to wait for
   if (attempted_ >= target) return written_ >= target;
   flushWanted_ = true;
   wake_.notify_all();
@@ -123,16 +159,18 @@ void DurableWriter::Run() {
     } else {
       if (!failing_)
         Log::Error(Format("Saving {0} failed: {1}; the data stays in memory and the write is retried", path_,
-                          std::strerror(err)));
+                          ErrorText(err)));
       failing_ = true;
       // Keep this snapshot unless a newer one arrived meanwhile.
       if (!pending_) pending_ = std::move(bytes);
     }
     done_.notify_all();
     if (!ok) {
-      // Wait out the interval; a Flush or the end cuts it short.
+      // Wait out the interval; a Flush, a newer snapshot or the end cuts it
+      // short (a changed state is worth an attempt at once).
       if (options_.retryScheduled) options_.retryScheduled(retry);
-      wake_.wait_for(lock, retry, [&] { return stopping_ || flushWanted_; });
+      const std::uint64_t failedAt = submitted_;
+      wake_.wait_for(lock, retry, [&] { return stopping_ || flushWanted_ || submitted_ > failedAt; });
       retry = std::min(retry * 2, options_.maxRetry);
       if (stopping_) return;
     }
@@ -149,6 +187,12 @@ bool DurableWriter::WriteNow(const std::string& path, std::span<const std::uint8
       return false;
     }
   }
+  // A folder in the file's place would refuse the rename; it is kept, and
+  // nothing is written beside it meanwhile.
+  if (File::DirectoryExists(path)) {
+    error = EISDIR;
+    return false;
+  }
   const std::string temp = TempPathOf(path);
   if (!File::WriteSynced(temp, bytes.data(), bytes.size(), error)) return false;
   KeepBackup(path);
@@ -161,20 +205,44 @@ bool DurableWriter::WriteNow(const std::string& path, std::span<const std::uint8
 
 void DurableWriter::ClearStaleTemporaries(const std::string& path) {
   const std::string name = NameOf(path);
-  const std::string exact = name + ".tmp";
-  const std::string atomic = name + ".tmp-";
-  const std::string backupExact = name + ".bak.tmp";
-  const std::string backupAtomic = name + ".bak.tmp-";
+  ClearStaleTemporariesIn(FolderOf(path), [&name](std::string_view target) { return target == name; });
+}
+
+namespace {
+
+// The target a temporary file name stands for: "<target>.tmp",
+// "<target>.tmp-XXXXXX", or either of them for "<target>.bak"; empty for any
+// other name.
+std::string_view TargetOfTemporary(std::string_view entry) {
+  constexpr std::string_view kTmp = ".tmp";
+  constexpr std::string_view kBak = ".bak";
+  std::string_view rest = entry;
+  if (rest.ends_with(kTmp)) {
+    rest.remove_suffix(kTmp.size());
+  } else if (const std::size_t at = rest.rfind(".tmp-"); at != std::string_view::npos && at + 5 < rest.size() &&
+                                                          rest.size() - at - 5 == 6) {
+    rest = rest.substr(0, at);
+  } else {
+    return {};
+  }
+  if (rest.ends_with(kBak)) rest.remove_suffix(kBak.size());
+  return rest;
+}
+
+}  // namespace
+
+void DurableWriter::ClearStaleTemporariesIn(const std::string& folder,
+                                            const std::function<bool(std::string_view)>& owned) {
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(FolderOf(path), ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry == exact || entry == backupExact || StartsWith(entry, atomic) || StartsWith(entry, backupAtomic)) {
-      if (it->is_regular_file(ec)) {
-        Log::Info(Format("Removing a stale temporary file {0}", it->path().string()));
-        ::unlink(it->path().c_str());
-      }
-    }
+    const std::string_view target = TargetOfTemporary(entry);
+    if (target.empty() || !owned(target)) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    Log::Info(Format("Removing a stale temporary file {0}", it->path().string()));
+    ::unlink(it->path().c_str());
   }
 }
 

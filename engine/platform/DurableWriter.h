@@ -9,10 +9,13 @@
 // over the target and the folder fsynced. A crash at any instant leaves the
 // target whole (old or new), and the ".bak" one step behind.
 //
-// A failed write (folder missing and not creatable, read-only folder, a folder
-// where the file should be, a refused rename) is logged once, retried with a
-// growing interval while the state stays in memory, and logged once more when
-// a write succeeds again. Its temporary file is removed on every failure path.
+// A failed write (folder missing and not creatable, read-only folder, a full
+// disk, a refused rename) is logged once, retried with a growing interval
+// (and at once when a newer snapshot arrives) while the state stays in
+// memory, and logged once more when a write succeeds again. Its temporary
+// file is removed on every failure path. A folder standing where the file
+// should be is named once ("is a folder"), kept, and costs each retry only a
+// look at the path: nothing is written while it is there.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,7 +42,8 @@ class DurableWriter {
   };
 
   // `path` is the target file; its folder is created when missing. Stale
-  // temporary files of this target, left by a crash, are removed here.
+  // temporary files of this target, left by a crash, are removed here, and a
+  // folder found at `path` is named here, once.
   explicit DurableWriter(std::string path);
   DurableWriter(std::string path, Options options);
   ~DurableWriter();  // Flush (an unsaved last state is logged), then the thread ends
@@ -46,10 +51,23 @@ class DurableWriter {
   DurableWriter& operator=(const DurableWriter&) = delete;
 
   // Never waits on the disk: stores the snapshot as the next one to write.
-  void Submit(std::vector<std::uint8_t> bytes);
+  // Gives the snapshot's ticket, for Outcome.
+  std::uint64_t Submit(std::vector<std::uint8_t> bytes);
   // Waits until the latest snapshot is written, or one more attempt at it has
   // failed (no waiting out the retry interval); true when it is on the disk.
   bool Flush();
+  // Flush, then the thread ends; true when the latest snapshot is on the disk.
+  // Unlike the destructor it logs nothing: the caller tells what was lost.
+  bool Close();
+
+  // Where the snapshot of `ticket` stands: Written once it (or a newer one
+  // that replaced it) is on the disk; Failed when the attempt that carried
+  // it failed and no later one has succeeded yet (the writer goes on
+  // retrying, so Failed may still turn into Written); Pending before that.
+  enum class Outcome { Pending, Written, Failed };
+  Outcome OutcomeOf(std::uint64_t ticket) const;
+  // Whether every snapshot submitted so far is on the disk.
+  bool AllWritten() const;
 
   const std::string& Path() const { return path_; }
   bool Failing() const;
@@ -57,11 +75,15 @@ class DurableWriter {
   std::uint64_t WritesDone() const;
 
   // One synchronous durable write of `bytes` to `path` (no thread, no retry);
-  // the errno of the failing step lands in `error`.
+  // the errno of the failing step lands in `error` (EISDIR, with nothing
+  // written, when a folder stands at `path`).
   static bool WriteNow(const std::string& path, std::span<const std::uint8_t> bytes, int& error);
-  // Removes "<path>.tmp", "<path>.bak.tmp" and the temporary files of the
-  // atomic helpers for `path` and its ".bak".
+  // Removes "<path>.tmp", "<path>.bak.tmp" and the uniquely named
+  // temporary files older runs left for `path` and its ".bak"
+  // ("<path>.tmp-XXXXXX").
   static void ClearStaleTemporaries(const std::string& path);
+  // The same in one look at `folder`, for every target name `owned` accepts.
+  static void ClearStaleTemporariesIn(const std::string& folder, const std::function<bool(std::string_view)>& owned);
 
   enum class ReadSource { Main, Backup, Defaults };
   // Reads `path`; when it is missing or `parse` rejects it, reads "<path>.bak".
@@ -74,6 +96,9 @@ class DurableWriter {
   static std::string TempPathOf(const std::string& path) { return path + ".tmp"; }
   static std::string BackupPathOf(const std::string& path) { return path + ".bak"; }
   static std::string CorruptPathOf(const std::string& path) { return path + ".corrupt"; }
+  // The reason of a failed write in words; a folder in the file's place is
+  // "is a folder".
+  static std::string ErrorText(int error);
 
  private:
   void Run();
@@ -91,6 +116,7 @@ class DurableWriter {
   bool flushWanted_ = false;
   bool stopping_ = false;
   bool failing_ = false;
+  bool closed_ = false;
   std::thread thread_;
 };
 

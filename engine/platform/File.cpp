@@ -111,6 +111,12 @@ bool File::DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<std::int64_t> File::ModifiedTime(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtime);
+}
+
 bool File::CreateDirectories(const std::string& path) {
   if (path.empty()) return false;
   if (DirectoryExists(path)) return true;
@@ -180,16 +186,13 @@ std::optional<std::string> File::WriteTemporary(const std::string& target, const
     Log::Error(Format("File write: not a file path: \"{0}\"", target));
     return std::nullopt;
   }
-  // Same folder as the target, so the rename never crosses file systems.
-  std::string temp = target + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Log::Error(Format("File write {0}: {1}", target, ErrnoText(errno)));
-    return std::nullopt;
-  }
+  // Same folder as the target, so the rename never crosses file systems; one
+  // fixed name per target, so a killed write leaves at most that one file,
+  // which the next write of the target replaces and its owner clears at
+  // start (DurableWriter::ClearStaleTemporaries).
+  std::string temp = target + ".tmp";
   int err = 0;
-  if (!WriteSyncClose(fd, data, size, err)) {
-    ::unlink(temp.c_str());
+  if (!WriteSynced(temp, data, size, err)) {
     Log::Error(Format("File write {0}: {1}", target, ErrnoText(err)));
     return std::nullopt;
   }
@@ -270,8 +273,10 @@ bool File::Truncate(const std::string& path, std::uint64_t size) {
 }
 
 bool File::TestWriteAccess(const std::string& folder) {
-  std::string probe = Join(folder, ".write-test-XXXXXX");
-  int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  // One fixed name: a probe a killed run left is taken over and removed by
+  // the next one.
+  const std::string probe = Join(folder, ".write-test");
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     Log::Warning(Format("No write access to {0}: {1}", folder, ErrnoText(errno)));
     return false;

@@ -3,9 +3,9 @@
 // return value; nothing throws.
 //
 // Every write goes through an atomic replace: the data goes to a temporary
-// file in the target's folder, is flushed to the disk, and is then renamed
-// over the target, so a crash at any point leaves either the old file or the
-// new one, never a torn mix.
+// file in the target's folder ("<target>.tmp", one fixed name per target),
+// is flushed to the disk, and is then renamed over the target, so a crash at
+// any point leaves either the old file or the new one, never a torn mix.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +21,9 @@ class File {
  public:
   static bool Exists(const std::string& path);  // a regular file (or a link to one)
   static bool DirectoryExists(const std::string& path);
+  // When the file was last written, in seconds since 1970 (UTC); none when
+  // there is no such file.
+  static std::optional<std::int64_t> ModifiedTime(const std::string& path);
   // Creates the folder and its missing parents; true when it exists afterwards.
   static bool CreateDirectories(const std::string& path);
 
@@ -59,7 +62,7 @@ class File {
   static bool Move(const std::string& from, const std::string& to);
   // Cuts the file to `size` bytes.
   static bool Truncate(const std::string& path, std::uint64_t size);
-  // Writes "1" to a randomly named file in the folder and removes it again.
+  // Writes "1" to the file ".write-test" in the folder and removes it again.
   static bool TestWriteAccess(const std::string& folder);
 
   // "a/b" + "c" -> "a/b/c" (no separator doubled; an empty side gives the other).

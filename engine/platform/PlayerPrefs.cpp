@@ -34,7 +34,7 @@ PreferenceStore& PlayerPrefs::Store() {
 }
 
 void PlayerPrefs::SaveIfDirty() {
-  if (Shared() && Shared()->Dirty()) Shared()->Save();
+  if (Shared() && Shared()->Dirty()) Shared()->SaveIfDue();
 }
 
 }  // namespace engine

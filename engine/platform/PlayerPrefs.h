@@ -33,7 +33,8 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
   static bool Save() { return Store().Save(); }
-  // Saves when open and dirty; never opens the store.
+  // Saves when open, dirty and due (see PreferenceStore::SaveIfDue); never
+  // opens the store.
   static void SaveIfDirty();
 };
 

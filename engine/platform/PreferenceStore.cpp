@@ -1,16 +1,25 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DurableWriter.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Json.h"
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) { Load(); }
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+  // A run killed mid-save left its temporary file; nothing reads it.
+  DurableWriter::ClearStaleTemporaries(path_);
+  Load();
+}
 
 PreferenceStore::~PreferenceStore() {
   if (dirty_) Save();
@@ -19,6 +28,13 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::Load() {
   values_.clear();
   dirty_ = corrupt_ = false;
+  if (File::DirectoryExists(path_)) {
+    // Said once: the saves that follow stay quiet while it is there.
+    Log::Error(Format("Preferences {0} is a folder; it is kept, and the preferences are not saved while it is there",
+                      path_));
+    failing_ = true;
+    return;
+  }
   if (!File::Exists(path_)) return;
   auto text = File::ReadText(path_);
   std::optional<Json> json;
@@ -66,7 +82,16 @@ void PreferenceStore::Put(std::string_view key, Value value) {
   } else {
     return;  // unchanged: nothing to save
   }
+  Changed();
+}
+
+void PreferenceStore::Changed() {
   dirty_ = true;
+  changedSinceFailure_ = true;
+}
+
+std::chrono::steady_clock::time_point PreferenceStore::Now() const {
+  return clock_ ? clock_() : std::chrono::steady_clock::now();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -105,20 +130,59 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  dirty_ = true;
+  Changed();
 }
 
 void PreferenceStore::DeleteAll() {
   // Also a real change for a store that loaded a corrupt file: the reset is saved.
   if (values_.empty() && !corrupt_) return;
   values_.clear();
-  dirty_ = true;
+  Changed();
+}
+
+bool PreferenceStore::SaveIfDue() {
+  if (!dirty_) return true;
+  if (failing_ && !changedSinceFailure_ && Now() < nextAttempt_) return false;
+  return Save();
 }
 
 bool PreferenceStore::Save() {
   if (!dirty_) return true;
+  std::string why;
+  if (!Write(why)) {
+    Failed(why);
+    return false;
+  }
+  if (failing_) Log::Info(Format("Preferences: saved {0} again", path_));
+  failing_ = changedSinceFailure_ = false;
+  retry_ = kFirstRetry;
+  dirty_ = false;
+  return true;
+}
+
+void PreferenceStore::Failed(const std::string& why) {
+  if (!failing_)
+    Log::Error(Format("Preferences: saving {0} failed: {1}; the changes stay in memory and the save is retried",
+                      path_, why));
+  failing_ = true;
+  changedSinceFailure_ = false;
+  nextAttempt_ = Now() + retry_;
+  retry_ = std::min(retry_ * 2, kMaxRetry);
+}
+
+bool PreferenceStore::Write(std::string& why) {
+  // A folder in the file's place is kept, and nothing is written beside it.
+  if (File::DirectoryExists(path_)) {
+    why = DurableWriter::ErrorText(EISDIR);
+    return false;
+  }
+  int err = 0;
   if (corrupt_ && File::Exists(path_)) {
-    if (!File::Move(path_, path_ + ".corrupt")) return false;  // never lose the bad file uncopied
+    // Never lose the bad file uncopied.
+    if (!File::RenameSynced(path_, path_ + ".corrupt", err)) {
+      why = DurableWriter::ErrorText(err);
+      return false;
+    }
     Log::Warning(Format("Preferences: the unreadable file was kept as {0}.corrupt", path_));
   }
   corrupt_ = false;
@@ -126,13 +190,14 @@ bool PreferenceStore::Save() {
   for (auto& [key, v] : values_) {
     std::visit([&json, &key](const auto& x) { json[key] = x; }, v);
   }
-  if (!File::WriteText(path_, JsonText(json, 1))) {
-    if (!saveFailed_) Log::Error(Format("Preferences: saving {0} failed; the changes stay in memory", path_));
-    saveFailed_ = true;
+  const std::string text = JsonText(json, 1);
+  const std::string temp = DurableWriter::TempPathOf(path_);
+  ++attempts_;
+  if (!File::WriteSynced(temp, text.data(), text.size(), err) || !File::RenameSynced(temp, path_, err)) {
+    ::unlink(temp.c_str());
+    why = DurableWriter::ErrorText(err);
     return false;
   }
-  saveFailed_ = false;
-  dirty_ = false;
   return true;
 }
 

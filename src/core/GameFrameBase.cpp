@@ -18,6 +18,8 @@ void GameFrameBase::Update() {
   GameFrameEntry::Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
 }
 
+void GameFrameBase::OnApplicationQuit() { GameFrameEntry::OnApplicationQuit(); }
+
 void GameFrameBase::OnDestroy() {
   m_isRunning = false;
   DoDestory();

@@ -18,6 +18,8 @@ class GameFrameBase : public engine::Component {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  // Hands the quit on to the modules.
+  void OnApplicationQuit() override;
 
  private:
   bool m_isRunning = false;

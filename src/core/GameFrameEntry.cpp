@@ -112,4 +112,8 @@ void GameFrameEntry::OverMemory() {
   for (auto& module : s_modules()) module->OverMemory();
 }
 
+void GameFrameEntry::OnApplicationQuit() {
+  for (auto& module : s_modules()) module->OnApplicationQuit();
+}
+
 }  // namespace avg

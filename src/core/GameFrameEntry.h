@@ -43,6 +43,8 @@ class GameFrameEntry {
   // OnDispose on every module in list order, then the list is emptied.
   static void OnDispose();
   static void OverMemory();
+  // OnApplicationQuit on every module in list order.
+  static void OnApplicationQuit();
 
   // Whether `module` is still in the list as a module of exactly `type`.
   static bool Has(const GameModule* module, const std::type_info& type);

@@ -14,6 +14,8 @@ class GameModule {
   virtual int Priority() const { return 0; }
   // Memory-pressure hook.
   virtual void OverMemory() {}
+  // The application quits (the frame loop has ended; the modules still live).
+  virtual void OnApplicationQuit() {}
 };
 
 }  // namespace avg

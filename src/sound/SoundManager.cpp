@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/DurableWriter.h"
 #include "engine/platform/File.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Paths.h"
@@ -61,6 +62,8 @@ void CopyAndRegisterConfig(const std::string& acf) {
     return;
   }
   const std::string target = PersistentFile(acf);
+  // A run killed while copying left its temporary file beside the copy.
+  engine::DurableWriter::ClearStaleTemporaries(target);
   if (!engine::File::WriteBytes(target, std::span<const std::uint8_t>(*bytes))) {
     Log::Plain::Error(engine::Format("SoundManager: could not write {0}", target));
     return;

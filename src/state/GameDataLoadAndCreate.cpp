@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
@@ -20,6 +21,8 @@ struct Writers {
   // The data folder the run read its files from (fixed by each Load): a
   // write at the end of the run goes there, whatever the folders say by then.
   std::string dataPath;
+  // Unsaved files the quit has named already.
+  std::set<std::string> named;
 };
 
 Writers& TheWriters() {
@@ -86,8 +89,22 @@ void GameDataLoadAndCreate::Save(const IDataSaveAndLoad* data) {
   SaveBytes(FilePathOf(*data), std::move(bytes));
 }
 
-void GameDataLoadAndCreate::SaveBytes(const std::string& path, std::vector<std::uint8_t> bytes) {
-  WriterFor(path).Submit(std::move(bytes));
+std::uint64_t GameDataLoadAndCreate::SaveBytes(const std::string& path, std::vector<std::uint8_t> bytes) {
+  return WriterFor(path).Submit(std::move(bytes));
+}
+
+engine::DurableWriter::Outcome GameDataLoadAndCreate::OutcomeOf(const std::string& path, std::uint64_t ticket) {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  auto it = w.byPath.find(path);
+  return it == w.byPath.end() ? engine::DurableWriter::Outcome::Pending : it->second->OutcomeOf(ticket);
+}
+
+bool GameDataLoadAndCreate::Failing(const std::string& path) {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  auto it = w.byPath.find(path);
+  return it != w.byPath.end() && it->second->Failing();
 }
 
 GameDataLoadAndCreate::LoadResult GameDataLoadAndCreate::LoadInto(
@@ -103,8 +120,12 @@ GameDataLoadAndCreate::LoadResult GameDataLoadAndCreate::LoadInto(
   // What a run killed mid-write left behind goes at the start, not at the
   // first write.
   if (engine::File::DirectoryExists(DataPath())) engine::DurableWriter::ClearStaleTemporaries(path);
+  // A folder in the file's place is neither read nor replaced: its writer
+  // names it now, once, and writes nothing while it is there.
+  const bool folder = engine::File::DirectoryExists(path);
+  if (folder) WriterFor(path);
   if (!engine::File::Exists(path) && !engine::File::Exists(engine::DurableWriter::BackupPathOf(path)))
-    return LoadResult::NoFile;
+    return folder ? LoadResult::Folder : LoadResult::NoFile;
   std::string current = path;
   const auto source = engine::DurableWriter::Read(path, [&](std::span<const std::uint8_t> bytes) {
     try {
@@ -121,7 +142,26 @@ GameDataLoadAndCreate::LoadResult GameDataLoadAndCreate::LoadInto(
     case engine::DurableWriter::ReadSource::Backup: commit(); return LoadResult::Backup;
     case engine::DurableWriter::ReadSource::Defaults: break;
   }
-  return LoadResult::Defaults;
+  return folder ? LoadResult::Folder : LoadResult::Defaults;
+}
+
+void GameDataLoadAndCreate::ClearStaleTemporaries(int slots) {
+  const std::string folder = DataPath();
+  if (!engine::File::DirectoryExists(folder)) return;
+  engine::DurableWriter::ClearStaleTemporariesIn(folder, [slots](std::string_view target) {
+    constexpr std::string_view kBytes = ".bytes";
+    if (!target.ends_with(kBytes)) return false;
+    const std::string_view base = target.substr(0, target.size() - kBytes.size());
+    if (base == "maindata") return true;
+    // A slot: its index in decimal, without leading zeros.
+    if (base.empty() || base.size() > 3 || (base.size() > 1 && base[0] == '0')) return false;
+    int index = 0;
+    for (char c : base) {
+      if (c < '0' || c > '9') return false;
+      index = index * 10 + (c - '0');
+    }
+    return index < slots;
+  });
 }
 
 bool GameDataLoadAndCreate::HasFile(const IDataSaveAndLoad* data) {
@@ -137,15 +177,46 @@ bool GameDataLoadAndCreate::FlushAll() {
   return all;
 }
 
+std::vector<std::string> GameDataLoadAndCreate::Unsaved() {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  std::vector<std::string> paths;
+  for (auto& [path, writer] : w.byPath)
+    if (!writer->AllWritten()) paths.push_back(path);
+  return paths;
+}
+
+std::string GameDataLoadAndCreate::UnsavedLine(const std::vector<std::string>& paths) {
+  std::string list;
+  for (const std::string& path : paths) list += (list.empty() ? "" : ", ") + path;
+  return engine::Format("Not saved: {0} ({1}); the latest state {2} only in memory and is lost when the game stops",
+                        list, paths.size() == 1 ? "its write failed" : "their writes failed",
+                        paths.size() == 1 ? "of this file was" : "of these files was");
+}
+
+void GameDataLoadAndCreate::MarkNamed(const std::vector<std::string>& paths) {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.mutex);
+  w.named.insert(paths.begin(), paths.end());
+}
+
 void GameDataLoadAndCreate::CloseAll() {
   std::map<std::string, std::unique_ptr<engine::DurableWriter>> closing;
+  std::set<std::string> named;
   {
     Writers& w = TheWriters();
     std::lock_guard lock(w.mutex);
     closing.swap(w.byPath);
+    named.swap(w.named);
     w.dataPath.clear();
   }
-  closing.clear();  // each writer flushes before its thread ends
+  // Each writer flushes before its thread ends; what is still not on the
+  // disk is named in one line, unless the quit has named it already.
+  std::vector<std::string> unsaved;
+  for (auto& [path, writer] : closing)
+    if (!writer->Close() && !named.contains(path)) unsaved.push_back(path);
+  closing.clear();
+  if (!unsaved.empty()) Log::Error("{0}", UnsavedLine(unsaved));
 }
 
 }  // namespace avg

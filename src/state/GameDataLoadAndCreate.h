@@ -12,7 +12,8 @@
 //
 // The writers belong to one run: FlushAll waits for what is pending, and the
 // end of every run flushes and closes them, so a second main scene in the
-// same process starts clean.
+// same process starts clean. Files whose latest state never reached the disk
+// are named in one line then (unless the quit already named them).
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -31,6 +32,7 @@ class GameDataLoadAndCreate {
     Main,      // the file read whole
     Backup,    // the file was damaged or missing; its backup read whole
     Defaults,  // neither could be read: the record keeps what it was built with
+    Folder,    // a folder stands where the file should be (kept, named once) and no backup served
   };
 
   // The persistent data folder joined with "bytefiles/android": the one the
@@ -43,7 +45,15 @@ class GameDataLoadAndCreate {
   // Nothing for none. Never waits on the disk; a record that cannot be
   // serialised is logged and nothing is written.
   static void Save(const IDataSaveAndLoad* data);
-  static void SaveBytes(const std::string& path, std::vector<std::uint8_t> bytes);
+  // Hands the bytes to the file's writer; the ticket tells, through
+  // OutcomeOf, when they are on the disk or their write failed.
+  static std::uint64_t SaveBytes(const std::string& path, std::vector<std::uint8_t> bytes);
+  // Where the write of `ticket` to `path` stands (Pending when the file has
+  // no writer in this run).
+  static engine::DurableWriter::Outcome OutcomeOf(const std::string& path, std::uint64_t ticket);
+  // Whether the last attempt at `path` failed (or a folder stands there) and
+  // no write has succeeded since.
+  static bool Failing(const std::string& path);
   // Serialises `data`; false (logged) when the writer refuses a field.
   static bool Serialise(const IDataSaveAndLoad& data, std::vector<std::uint8_t>& out);
 
@@ -66,12 +76,23 @@ class GameDataLoadAndCreate {
   static LoadResult LoadInto(const std::string& path, const std::function<void(std::span<const std::uint8_t>)>& read,
                              const std::function<void()>& commit);
 
+  // Removes what killed runs left beside the player's files: the temporary
+  // files of the main data and of the slot files "0" to "<slots - 1>".
+  static void ClearStaleTemporaries(int slots);
+
   // True when the folder and the record's file exist; false for none.
   static bool HasFile(const IDataSaveAndLoad* data);
 
   // Waits until every pending write is on the disk (or has failed once
   // more); true when all are written.
   static bool FlushAll();
+  // After a FlushAll: the files whose latest state is not on the disk.
+  static std::vector<std::string> Unsaved();
+  // The one line that names `paths` as not saved.
+  static std::string UnsavedLine(const std::vector<std::string>& paths);
+  // `paths` have been named to the player and the log (at quit): the end of
+  // the run does not name them again.
+  static void MarkNamed(const std::vector<std::string>& paths);
   // Flushes and closes every writer and forgets the data folder (the end of a run).
   static void CloseAll();
 };

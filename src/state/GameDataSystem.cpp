@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Runtime.h"
 #include "engine/lua/LuaState.h"
+#include "engine/platform/DurableWriter.h"
+#include "engine/platform/File.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_SettingDefault_DB.h"
@@ -93,11 +96,23 @@ void GameDataSystem::InitMainData() {
     Log::Error("The default settings could not be built: {0}; they stay empty", e.what());
     m_DefaultSettingData = std::make_unique<GameMenuSetting>();
   }
+  GameDataLoadAndCreate::LoadResult read = GameDataLoadAndCreate::LoadResult::Defaults;
   try {
-    m_mainDataMgr.InitData();
+    read = m_mainDataMgr.InitData();
   } catch (const std::exception& e) {
     Log::Error("The main data could not be set up: {0}; the game goes on with empty main data", e.what());
     m_mainDataMgr.Data() = GameMainData{};
+  }
+  m_mainDataPath = GameDataLoadAndCreate::FilePathOf(m_mainDataMgr.Data());
+  // What a killed run left beside the slot files goes now, not when each
+  // slot is next written.
+  GameDataLoadAndCreate::ClearStaleTemporaries(GameSystemDefine::SAVEDATA_COUNT);
+  if (read != GameDataLoadAndCreate::LoadResult::Main && read != GameDataLoadAndCreate::LoadResult::Backup) {
+    try {
+      RebuildSaveInfos();
+    } catch (const std::exception& e) {
+      Log::Error("The save slots could not be listed again: {0}", e.what());
+    }
   }
   if (!m_mainDataMgr.GetGameMenuSetting()) m_mainDataMgr.SetGameMenuSetting(*m_DefaultSettingData);
   try {
@@ -110,11 +125,109 @@ void GameDataSystem::InitMainData() {
   m_mainDataReady = true;
 }
 
-void GameDataSystem::OnDispose() {
+void GameDataSystem::RebuildSaveInfos() {
+  std::string listed;
+  int count = 0;
+  for (int index = 0; index < GameSystemDefine::SAVEDATA_COUNT; ++index) {
+    const std::string name = std::to_string(index);
+    const std::string path = GameSaveDataManager::SlotPath(name);
+    const std::string backup = engine::DurableWriter::BackupPathOf(path);
+    if (!engine::File::Exists(path) && !engine::File::Exists(backup) && !engine::File::DirectoryExists(path)) continue;
+    std::string why;
+    std::optional<GameSaveData> record = m_SaveDataMgr.ReadSlot(name, &why);
+    if (!record) {
+      Log::Warning("Save slot {0} is left off the list: {1}", index, why);
+      continue;
+    }
+    GameSaveShowData summary;
+    summary.ConvertData(*record, record->RoleName);
+    summary.FileName = name;
+    summary.Index = index;
+    // The file's own time: the slot was saved when it was last written.
+    std::optional<std::int64_t> written = engine::File::ModifiedTime(path);
+    if (!written) written = engine::File::ModifiedTime(backup);
+    if (written) summary.Date = GameMainDataManager::LocalDate(*written);
+    m_mainDataMgr.Data().SaveDataNameList[static_cast<std::size_t>(index)] = std::move(summary);
+    listed += (listed.empty() ? "" : ", ") + std::to_string(index + 1);
+    ++count;
+  }
+  if (count == 0) return;
+  Log::Warning("The main data could not be read; the summaries of {0} save slot{1} ({2}) were rebuilt from their files",
+               count, count == 1 ? "" : "s", listed);
+  m_mainDataMgr.SaveMainData();
+}
+
+void GameDataSystem::Update(float, float) {
   if (!m_mainDataReady) return;
+  if (!m_pendingSaves.empty()) CheckSaves();
+  // A failing main data file is news once, until it is written again.
+  if (!GameDataLoadAndCreate::Failing(m_mainDataPath)) {
+    m_toldDataNotSaved = false;
+  } else if (!m_toldDataNotSaved && tellDataNotSaved) {
+    m_toldDataNotSaved = true;
+    Log::Warning("The player is told that progress and settings are not being saved ({0})", m_mainDataPath);
+    tellDataNotSaved();
+  }
+}
+
+bool GameDataSystem::SavePending(int index) const {
+  for (const PendingSave& save : m_pendingSaves)
+    if (save.index == index) return true;
+  return false;
+}
+
+void GameDataSystem::CheckSaves() {
+  // The callbacks run after the walk: one may save again.
+  std::vector<std::pair<SaveDone, bool>> told;
+  for (auto it = m_pendingSaves.begin(); it != m_pendingSaves.end();) {
+    const std::string path = GameSaveDataManager::SlotPath(std::to_string(it->index));
+    const engine::DurableWriter::Outcome outcome = GameDataLoadAndCreate::OutcomeOf(path, it->ticket);
+    if (outcome == engine::DurableWriter::Outcome::Written) {
+      if (it->toldFailed) Log::Info("Save slot {0} is on the disk after all; its summary is updated", it->index);
+      m_mainDataMgr.AddSaveInfo(it->index, std::move(it->summary));
+      SaveMainData();
+      told.emplace_back(std::move(it->done), true);
+      it = m_pendingSaves.erase(it);
+      continue;
+    }
+    if (outcome == engine::DurableWriter::Outcome::Failed && !it->toldFailed) {
+      it->toldFailed = true;
+      Log::Warning("Save slot {0} was not saved: its file {1} could not be written; the slot keeps its earlier save",
+                   it->index, path);
+      told.emplace_back(it->done, false);
+    }
+    ++it;
+  }
+  for (auto& [done, written] : told)
+    if (done) done(written);
+}
+
+void GameDataSystem::SettleSaves() {
+  if (m_pendingSaves.empty()) return;
+  GameDataLoadAndCreate::FlushAll();
+  CheckSaves();
+}
+
+void GameDataSystem::OnApplicationQuit() {
+  if (!m_mainDataReady || m_quitDone) return;
+  m_quitDone = true;
+  SettleSaves();
   SaveMainData();
-  if (!GameDataLoadAndCreate::FlushAll())
-    Log::Error("The player's data could not all be written as the game stopped");
+  GameDataLoadAndCreate::FlushAll();
+  const std::vector<std::string> unsaved = GameDataLoadAndCreate::Unsaved();
+  if (unsaved.empty()) return;
+  GameDataLoadAndCreate::MarkNamed(unsaved);
+  const std::string line = GameDataLoadAndCreate::UnsavedLine(unsaved);
+  if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->Fail(line);
+  else Log::Error("{0}", line);
+}
+
+void GameDataSystem::OnDispose() {
+  if (!m_mainDataReady || m_quitDone) return;
+  SettleSaves();
+  SaveMainData();
+  // What cannot be written is named once as the run's writers close.
+  GameDataLoadAndCreate::FlushAll();
 }
 
 void GameDataSystem::SaveMainData() {
@@ -170,7 +283,7 @@ bool GameDataSystem::CanSaveGameData() const {
   return m_SaveDataMgr.GetSaveData() && nodes && nodes->HasTalkNode();
 }
 
-bool GameDataSystem::SaveGameData(int index) {
+bool GameDataSystem::SaveGameData(int index, SaveDone done) {
   if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) {
     Log::Error("Save slot {0} does not exist (0 to {1}); nothing saved", index, GameSystemDefine::SAVEDATA_COUNT - 1);
     return false;
@@ -187,10 +300,14 @@ bool GameDataSystem::SaveGameData(int index) {
   }
   const int switchValue =
       m_gameGlobalData ? m_gameGlobalData->GetFunctionSwitchFlag(node->ScriptName, node->FuncName) : 0;
-  std::optional<GameSaveShowData> summary = m_SaveDataMgr.SaveData(std::to_string(index), *node, switchValue);
+  std::uint64_t ticket = 0;
+  std::optional<GameSaveShowData> summary =
+      m_SaveDataMgr.SaveData(std::to_string(index), *node, switchValue, &ticket);
   if (!summary) return false;
-  m_mainDataMgr.AddSaveInfo(index, std::move(*summary));
-  SaveMainData();
+  // The summary waits for the file: the slot's cell must never show a save
+  // that is not on the disk.
+  std::erase_if(m_pendingSaves, [index](const PendingSave& save) { return save.index == index; });
+  m_pendingSaves.push_back(PendingSave{index, std::move(*summary), ticket, std::move(done), false});
   return true;
 }
 

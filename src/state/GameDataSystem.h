@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/core/GameModule.h"
 #include "src/state/GameGlobalData.h"
@@ -23,9 +24,16 @@ class GameScriptNode;
 class GameDataSystem : public GameModule {
  public:
   // The game stops: the main data is written and every pending write of
-  // the player's files waits until it is on the disk.
+  // the player's files waits until it is on the disk (unless the quit has
+  // done so already).
   void OnDispose() override;
-  void Update(float, float) override {}
+  // Applies the slot writes that reached the disk (or failed) since the last
+  // frame, and tells the player once when the main data's writes fail.
+  void Update(float, float) override;
+  // The last frame has run: pending slot saves settle, the main data is
+  // written and flushed, and files whose latest state could not be written
+  // are named in one line that ends the run as failed (non-zero exit).
+  void OnApplicationQuit() override;
 
   // Second start-up phase, once the data tables are loaded: the default
   // settings, the main data read from its file (a damaged file is logged and
@@ -99,12 +107,29 @@ class GameDataSystem : public GameModule {
     return m_SaveDataMgr.ReadSlot(fileName, why);
   }
   // Saves slot `index` (0 to 99): the latest shown line with a fresh
-  // snapshot of the stage and the save flags, its summary with the date into
-  // the main data, then the main data. False (logged, nothing written) when
-  // the index is outside the slots, no play is running or no line has been
-  // shown yet. Both files go to the durable writer; the call never waits on
-  // the disk.
-  bool SaveGameData(int index);
+  // snapshot of the stage and the save flags goes to the slot's durable
+  // writer; once that file is on the disk its summary with the date goes
+  // into the main data, the main data is written and `done(true)` is told
+  // (on a later frame: the call never waits on the disk). When the slot's
+  // write fails the summary stays as it was and `done(false)` is told once;
+  // the writer goes on retrying, and a later success still applies the
+  // summary and tells `done(true)`. A newer save of the same slot replaces a
+  // pending one (whose `done` then never hears). False (logged, nothing
+  // written) when the index is outside the slots, no play is running or no
+  // line has been shown yet.
+  using SaveDone = std::function<void(bool written)>;
+  bool SaveGameData(int index, SaveDone done = nullptr);
+  // Whether a save of slot `index` waits for its file to reach the disk.
+  bool SavePending(int index) const;
+  // Applies the outcome of every slot write that has one now (each frame).
+  void CheckSaves();
+  // Waits until every pending write has reached the disk or failed once
+  // more, then applies the slot saves (the quit; tests).
+  void SettleSaves();
+  // Told when the main data's writes start failing (read progress, read
+  // state, settings, summaries), once until a write succeeds again; the
+  // screens fill it in. Until it is set the news waits.
+  std::function<void()> tellDataNotSaved;
   // Whether SaveGameData would write a slot now (a play runs and has shown a line).
   bool CanSaveGameData() const;
   GameSaveData* GetSaveData() const { return m_SaveDataMgr.GetSaveData(); }
@@ -187,6 +212,22 @@ class GameDataSystem : public GameModule {
   GameSaveDataManager m_SaveDataMgr;
   GameMainDataManager m_mainDataMgr;
   bool m_mainDataReady = false;
+
+  // After an unreadable (or absent) main data file: the summaries of the
+  // slot files that read whole, so the saves stay listed.
+  void RebuildSaveInfos();
+
+  struct PendingSave {
+    int index = 0;
+    GameSaveShowData summary;
+    std::uint64_t ticket = 0;
+    SaveDone done;
+    bool toldFailed = false;
+  };
+  std::vector<PendingSave> m_pendingSaves;
+  std::string m_mainDataPath;     // fixed when the main data is read
+  bool m_toldDataNotSaved = false;
+  bool m_quitDone = false;
 };
 
 }  // namespace avg

@@ -8,10 +8,11 @@
 
 namespace avg {
 
-void GameMainDataManager::InitData() {
+GameDataLoadAndCreate::LoadResult GameMainDataManager::InitData() {
   m_mainData = GameMainData{};
-  LoadMainData();
+  const GameDataLoadAndCreate::LoadResult read = LoadMainData();
   UpdateAllPersistenceFlag();
+  return read;
 }
 
 GameDataLoadAndCreate::LoadResult GameMainDataManager::LoadMainData() {
@@ -58,15 +59,19 @@ std::string GameMainDataManager::FormatDate(int year, int month, int day, int ho
          std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
 }
 
+std::string GameMainDataManager::LocalDate(std::int64_t secondsSince1970) {
+  const std::time_t when = static_cast<std::time_t>(secondsSince1970);
+  std::tm local{};
+  localtime_r(&when, &local);
+  return FormatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+}
+
 void GameMainDataManager::AddSaveInfo(int index, GameSaveShowData showdata) {
   if (index < 0 || index >= GameSystemDefine::SAVEDATA_COUNT) {
     Log::Error("Save slot {0} does not exist (0 to {1}); its summary is not kept", index, GameSystemDefine::SAVEDATA_COUNT - 1);
     return;
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  showdata.Date = FormatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+  showdata.Date = LocalDate(static_cast<std::int64_t>(std::time(nullptr)));
   showdata.Index = index;
   m_mainData.SaveDataNameList[static_cast<std::size_t>(index)] = std::move(showdata);
 }

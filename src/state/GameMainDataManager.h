@@ -31,7 +31,8 @@ class GameMainDataManager {
 
   // Fresh containers, the main data file read (a damaged file leaves them
   // fresh or takes the backup), then the main flags handed to the scripts.
-  void InitData();
+  // What the read gave.
+  GameDataLoadAndCreate::LoadResult InitData();
   // Reads the file when there is one; what the read gave.
   GameDataLoadAndCreate::LoadResult LoadMainData();
   // Serialises the whole record and hands it to the writer; never waits.
@@ -59,6 +60,8 @@ class GameMainDataManager {
   void UpdateSaveShowDataList(int) {}
   // "{y}/{m}/{d} {h}:{mm}": no leading zeros but the minute's.
   static std::string FormatDate(int year, int month, int day, int hour, int minute);
+  // The local date of `secondsSince1970` in that form.
+  static std::string LocalDate(std::int64_t secondsSince1970);
 
   // ---- settings
   GameMenuSetting* GetGameMenuSetting() { return m_mainData.SettingData ? &*m_mainData.SettingData : nullptr; }

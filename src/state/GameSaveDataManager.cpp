@@ -21,7 +21,7 @@ std::string GameSaveDataManager::SlotPath(std::string_view fileName) {
 }
 
 std::optional<GameSaveShowData> GameSaveDataManager::SaveData(std::string_view fileName, const GameScriptNode& node,
-                                                              int switchValue) {
+                                                              int switchValue, std::uint64_t* ticket) {
   if (!m_saveData) {
     Log::Error("Save slot {0} is not written: no play is running", fileName);
     return std::nullopt;
@@ -39,7 +39,8 @@ std::optional<GameSaveShowData> GameSaveDataManager::SaveData(std::string_view f
   }
   std::vector<std::uint8_t> bytes;
   if (!GameDataLoadAndCreate::Serialise(GameSaveDataFile(record), bytes)) return std::nullopt;
-  GameDataLoadAndCreate::SaveBytes(SlotPath(fileName), std::move(bytes));
+  const std::uint64_t written = GameDataLoadAndCreate::SaveBytes(SlotPath(fileName), std::move(bytes));
+  if (ticket) *ticket = written;
   if (auto staged = m_slotFiles.find(fileName); staged != m_slotFiles.end()) m_slotFiles.erase(staged);
   m_saveData->FileName = std::string(fileName);
   GameSaveShowData summary;
@@ -80,6 +81,7 @@ std::optional<GameSaveData> GameSaveDataManager::ReadSlot(std::string_view fileN
     case GameDataLoadAndCreate::LoadResult::Backup: break;
     case GameDataLoadAndCreate::LoadResult::NoFile: return fail("its file is missing");
     case GameDataLoadAndCreate::LoadResult::Defaults: return fail("its file and its backup are damaged");
+    case GameDataLoadAndCreate::LoadResult::Folder: return fail(SlotPath(fileName) + " is a folder");
   }
   if (!adopted) return fail("its file could not be read");
   if (adopted->FileName != fileName) {

@@ -9,6 +9,7 @@
 // record and adopted only when the read completed and the record can start
 // a story; otherwise the failure is logged, the active record stays as it
 // was and the caller is told.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,8 +41,11 @@ class GameSaveDataManager {
   // to 0: the value travels as `switchValue`) and the switch value. The
   // active record only takes the file name. Gives the slot's summary
   // (without date and index), or none, logged, with nothing written, when
-  // no play is running or the node could not start a story again.
-  std::optional<GameSaveShowData> SaveData(std::string_view fileName, const GameScriptNode& node, int switchValue);
+  // no play is running or the node could not start a story again. The file
+  // is only handed to its writer: `ticket` (when given) gets the write's
+  // ticket, for GameDataLoadAndCreate::OutcomeOf with SlotPath(fileName).
+  std::optional<GameSaveShowData> SaveData(std::string_view fileName, const GameScriptNode& node, int switchValue,
+                                           std::uint64_t* ticket = nullptr);
   // Slot `fileName` read whole and checked (IsLoadable); none, with the
   // reason in `why`, when its file is missing, damaged or cannot start a
   // story. Nothing changes.

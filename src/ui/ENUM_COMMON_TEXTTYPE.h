@@ -34,6 +34,10 @@ enum class ENUM_COMMON_TEXTTYPE {
   LoadFailed = 28,
   // A story stopped at an error in its script; filled with where it stopped.
   ScriptStopped = 29,
+  // A save slot whose file could not be written; the slot keeps its earlier save.
+  SaveFailed = 30,
+  // The main data (progress, read state, settings) cannot be written.
+  DataNotSaved = 31,
 };
 
 }  // namespace avg

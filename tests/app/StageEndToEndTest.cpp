@@ -24,6 +24,7 @@
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
+#include "src/state/GameDataSystem.h"
 #include "src/state/IProcessTransfer.h"
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/UITalk.h"
@@ -168,6 +169,8 @@ TEST_F(StageEndToEnd, ALoadedSaveShowsItsStageWholeAndNeverTheRainOnBlack) {
   const StageView saved = Look(frame);
   ASSERT_TRUE(saved.sky && saved.ledger && saved.zub) << "the stage as saved";
   ASSERT_TRUE(avg::GameEntry::GameSystem()->UISaveLoadSystem()->SaveSlot(7));
+  // The slot is listed once its file is on the disk.
+  ASSERT_TRUE(game.Until([] { return avg::GameEntry::GameDataManager()->GetSaveInfo(7).has_value(); }, 300));
 
   // Loaded during the story: the stage is cleared, then rebuilt from the save.
   avg::IProcessTransfer::Current()->DungeonTransferToDungeonByLoad(7);

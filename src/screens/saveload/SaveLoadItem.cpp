@@ -103,6 +103,11 @@ void SaveLoadItem::OnBtnClick() {
   });
 }
 
-void SaveLoadItem::OnSaveItemClickCallback(const SaveLoadItemData& itemdata) { SetData(itemdata); }
+void SaveLoadItem::OnSaveItemClickCallback(const SaveLoadItemData& itemdata) {
+  // The save reaches the disk a frame or more after the click: by then the
+  // list may have scrolled and this pooled cell show another slot.
+  if (GetDataIndex() != itemdata.Index) return;
+  SetData(itemdata);
+}
 
 }  // namespace avg

@@ -17,6 +17,7 @@
 #include "src/state/IProcessTransfer.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "src/ui/UIComponent.h"
+#include "src/ui/UISample.h"
 
 namespace avg {
 
@@ -69,6 +70,23 @@ void SaveLoadSystem::InitData() {
   }
   if (!_saveloadInfoDataDic.contains(kEmptyChapter))
     Log::Warning("[SaveLoadSystem] The save-info table has no chapter 0; empty slots show no icon");
+  // The player hears when progress and settings stop reaching the disk.
+  if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>())
+    data->tellDataNotSaved = [] {
+      ShowNotice(ENUM_COMMON_TEXTTYPE::DataNotSaved, "Progress and settings cannot be saved.");
+    };
+}
+
+void SaveLoadSystem::ShowNotice(ENUM_COMMON_TEXTTYPE type, const char* fallback) {
+  UIComponent* ui = GameRegistry::Get<UIComponent>();
+  if (!ui) {
+    Log::Error("[SaveLoadSystem] No form facade to tell the player: {0}", fallback);
+    return;
+  }
+  UISampleViewModel notice;
+  notice.Content = CommonText(type);
+  if (notice.Content.empty()) notice.Content = fallback;
+  ui->ShowUIForms<UISample>(std::move(notice));
 }
 
 const SaveLoadShowData& SaveLoadSystem::ChapterEntry(const std::string& key) const {
@@ -193,18 +211,26 @@ bool SaveLoadSystem::SaveSlot(int index) {
     return false;
   }
   // The facade refuses a play without a line to stand on and writes
-  // nothing; the cell then keeps what it showed.
-  if (!data->SaveGameData(index)) {
+  // nothing; the cell then keeps what it showed. Otherwise the cell changes
+  // only once the slot's file is on the disk.
+  ItemCallback refresh = _saveitemCallback;
+  const bool handed = data->SaveGameData(index, [index, refresh](bool written) {
+    if (!written) {
+      ShowNotice(ENUM_COMMON_TEXTTYPE::SaveFailed, "This save could not be written.");
+      return;
+    }
+    SaveLoadSystem* self = Self();
+    std::optional<GameSaveShowData> info = SaveInfo(index);
+    if (!self || !info) {
+      Log::Error("[SaveLoadSystem] Slot {0} was saved but has no summary; its cell is not refreshed", index);
+      return;
+    }
+    if (refresh) refresh(self->FilledRecord(*info, 0));
+  });
+  if (!handed) {
     Log::Warning("[SaveLoadSystem] Slot {0} was not saved; its cell keeps its old contents", index);
     return false;
   }
-  std::optional<GameSaveShowData> info = SaveInfo(index);
-  if (!info) {
-    Log::Error("[SaveLoadSystem] Slot {0} was saved but has no summary; its cell is not refreshed", index);
-    return false;
-  }
-  SaveLoadItemData item = FilledRecord(*info, 0);
-  RefreshSaveView(item);
   return true;
 }
 

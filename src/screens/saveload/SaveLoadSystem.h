@@ -22,6 +22,7 @@
 #include "src/core/GameRegistry.h"
 #include "src/screens/saveload/SaveLoadItemData.h"
 #include "src/screens/saveload/SaveLoadShowData.h"
+#include "src/ui/ENUM_COMMON_TEXTTYPE.h"
 
 namespace engine {
 struct Sprite;
@@ -58,12 +59,17 @@ class SaveLoadSystem {
   void OnSaveConfirmSureClick(const SaveLoadItemData& data);
   void OnSaveConfirmCancelClick() {}
   void RefreshSaveView(const SaveLoadItemData& itemdata);
-  // Saves the play into slot `index` and, on success, refreshes the cell
-  // whose click started it. A play that has recorded no line yet (or whose
-  // last node is a choice) is refused: nothing is written, nothing
-  // refreshed, and the refusal is logged. Whether the slot was written.
-  // Also the quick-save path (no form needed).
+  // Saves the play into slot `index`: once its file is on the disk (a frame
+  // or so later) the slot's summary changes and the cell whose click started
+  // it is refreshed; when the write fails the player is told (SaveFailed)
+  // and the cell keeps what it showed. A play that has recorded no line yet
+  // (or whose last node is a choice) is refused: nothing is written, nothing
+  // refreshed, and the refusal is logged. Whether the save was handed to
+  // the writer. Also the quick-save path (no form needed).
   bool SaveSlot(int index);
+  // A notice of `type` on the pop-up layer (`fallback` when the table has no
+  // such text).
+  static void ShowNotice(ENUM_COMMON_TEXTTYPE type, const char* fallback);
   // Whether the running play has a line a save could stand on.
   bool CanSave() const;
 

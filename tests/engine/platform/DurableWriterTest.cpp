@@ -181,6 +181,60 @@ TEST_F(DurableWriterTest, TheRetryIntervalDoublesUpToItsCeilingAndRestartsAfterA
   EXPECT_EQ(seen[2], options.firstRetry * 4);
 }
 
+// A ticket tells the caller when its snapshot is on the disk: failed while
+// the way is blocked, written once a retry gets through. A newer snapshot is
+// tried at once, without waiting out a long interval.
+TEST_F(DurableWriterTest, ATicketGoesFromFailedToWrittenAndANewSnapshotIsTriedAtOnce) {
+  using Outcome = DurableWriter::Outcome;
+  const std::string blocker = PathOf("blocked");
+  const std::string path = PathOf("blocked/3.bytes");
+  ASSERT_TRUE(File::WriteText(blocker, "file"));  // the folder cannot be made
+  DurableWriter::Options slow;
+  slow.firstRetry = std::chrono::milliseconds(60000);  // no retry of its own in this test
+  slow.maxRetry = slow.firstRetry;
+  DurableWriter writer(path, slow);
+  auto waitFor = [&](std::uint64_t ticket, Outcome want) {
+    for (int i = 0; i < 400 && writer.OutcomeOf(ticket) != want; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return writer.OutcomeOf(ticket);
+  };
+  const std::uint64_t first = writer.Submit(Bytes("first"));
+  EXPECT_EQ(waitFor(first, Outcome::Failed), Outcome::Failed);
+  EXPECT_FALSE(writer.AllWritten());
+  ASSERT_TRUE(File::Delete(blocker));
+  const std::uint64_t second = writer.Submit(Bytes("second"));
+  EXPECT_GT(second, first);
+  EXPECT_EQ(waitFor(second, Outcome::Written), Outcome::Written) << "tried at once, not after a minute";
+  EXPECT_EQ(writer.OutcomeOf(first), Outcome::Written) << "replaced by a newer snapshot that is on the disk";
+  EXPECT_TRUE(writer.AllWritten());
+  EXPECT_EQ(Content(path), "second");
+  EXPECT_EQ(Errors(), 1);
+}
+
+// A folder where the file should be is named once when the writer starts,
+// kept, and nothing is ever written beside it; Close tells the loss without
+// a line of its own.
+TEST_F(DurableWriterTest, AFolderInTheFilesPlaceIsNamedOnceAndNothingIsWrittenBesideIt) {
+  const std::string path = PathOf("7.bytes");
+  std::filesystem::create_directories(path + "/inner");
+  {
+    DurableWriter writer(path, Fast());
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Error).find("is a folder"), std::string::npos);
+    EXPECT_TRUE(writer.Failing());
+    for (int i = 0; i < 50; ++i) {
+      writer.Submit(Bytes("state " + std::to_string(i)));
+      EXPECT_FALSE(writer.Flush());
+      EXPECT_EQ(Entries(), (std::vector<std::string>{"7.bytes"})) << "no temporary file beside it";
+    }
+    EXPECT_EQ(Errors(), 1) << "named once";
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(writer.Flush()) << "a closed writer answers at once";
+  }
+  EXPECT_EQ(Errors(), 1) << "the destructor of a closed writer says nothing more";
+  EXPECT_TRUE(std::filesystem::is_directory(path + "/inner")) << "kept";
+}
+
 TEST_F(DurableWriterTest, StaleTemporaryFilesOfItsOwnNamesAreClearedAtStart) {
   const std::string path = PathOf("main.bytes");
   const char* own[] = {"main.bytes.tmp", "main.bytes.tmp-AbC123", "main.bytes.bak.tmp", "main.bytes.bak.tmp-xYz789"};

@@ -103,14 +103,25 @@ TEST_F(FileTest, InterruptedWriteLeavesTheOldFileIntact) {
   ASSERT_TRUE(temp);
   EXPECT_EQ(File::ReadText(*temp).value_or("?"), fresh);
   EXPECT_EQ(File::ReadText(path).value_or("?"), "old data");
-  EXPECT_EQ(Entries().size(), 2u);
-  // The next complete write still lands, and the leftover does not disturb it.
-  ASSERT_TRUE(File::WriteText(path, "newer"));
-  EXPECT_EQ(File::ReadText(path).value_or("?"), "newer");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"save.bytes", "save.bytes.tmp"})) << "one fixed name per target";
   // Finishing the interrupted write puts its data in place.
   ASSERT_TRUE(File::CommitTemporary(*temp, path));
   EXPECT_EQ(File::ReadText(path).value_or("?"), fresh);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"save.bytes"}));
+}
+
+// However often writes of one target are cut short, at most one temporary
+// file stands beside it, and the next complete write takes it over.
+TEST_F(FileTest, InterruptedWritesLeaveAtMostOneTemporaryFileWhichTheNextWriteTakesOver) {
+  const std::string path = PathOf("prefs.json");
+  for (int i = 0; i < 5; ++i) {
+    const std::string text = "cut " + std::to_string(i);
+    ASSERT_TRUE(File::WriteTemporary(path, text.data(), text.size()));
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"prefs.json.tmp"}));
+  ASSERT_TRUE(File::WriteText(path, "whole"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"prefs.json"}));
+  EXPECT_EQ(File::ReadText(path).value_or("?"), "whole");
 }
 
 TEST_F(FileTest, WriteIntoAMissingFolderFailsAndLeavesNothing) {
@@ -155,6 +166,10 @@ TEST_F(FileTest, CopyDeleteMoveAndTruncate) {
 }
 
 TEST_F(FileTest, WriteAccessTestLeavesNoTrace) {
+  EXPECT_TRUE(File::TestWriteAccess(dir));
+  EXPECT_TRUE(Entries().empty());
+  // A probe a killed run left is taken over and removed.
+  ASSERT_TRUE(File::WriteText(PathOf(".write-test"), "1"));
   EXPECT_TRUE(File::TestWriteAccess(dir));
   EXPECT_TRUE(Entries().empty());
   EXPECT_FALSE(File::TestWriteAccess(PathOf("missing")));

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,6 +19,15 @@ namespace {
 class PreferenceStoreTest : public TempDirTest {
  protected:
   std::string PrefsPath() const { return PathOf("prefs.json"); }
+  static bool WriteRaw(const std::string& path, const std::string& text) {
+    int err = 0;
+    return File::WriteSynced(path, text.data(), text.size(), err);
+  }
+  // A clock the test moves by hand.
+  struct FakeClock {
+    std::chrono::steady_clock::time_point now{};
+    void Advance(std::chrono::milliseconds by) { now += by; }
+  };
 };
 
 TEST_F(PreferenceStoreTest, ValuesSurviveARestartOfTheStore) {
@@ -121,10 +132,13 @@ TEST_F(PreferenceStoreTest, AnInterruptedSaveLeavesTheOldFile) {
   // A crash mid-save: the new content reached its temporary file only.
   const std::string half = "{\"roleID\": \"99";
   ASSERT_TRUE(File::WriteTemporary(PrefsPath(), half.data(), half.size()));
+  // And an older run's uniquely named leftover.
+  ASSERT_TRUE(WriteRaw(PrefsPath() + ".tmp-AbC123", half));
   EXPECT_EQ(File::ReadText(PrefsPath()).value_or("?"), before);
   PreferenceStore prefs(PrefsPath());
   EXPECT_FALSE(prefs.LoadedCorrupt());
   EXPECT_EQ(prefs.GetString("roleID"), "100000");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"prefs.json"})) << "the leftovers go when the store opens";
 }
 
 TEST_F(PreferenceStoreTest, ACorruptFileIsKeptUntilTheNextRealSave) {
@@ -185,6 +199,79 @@ TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesInMemory) {
   ASSERT_TRUE(File::CreateDirectories(PathOf("gone")));
   EXPECT_TRUE(prefs.Save());
   EXPECT_EQ(PreferenceStore(PathOf("gone/prefs.json")).GetInt("a"), 1);
+}
+
+// The frame hook saves through SaveIfDue every frame with changes: a failing
+// save is attempted again only after a growing interval, or at once when the
+// values change, and is logged once, never once per frame.
+TEST_F(PreferenceStoreTest, AFailingSaveIsRetriedWithBackOffAndLoggedOnceThenRecovers) {
+  using std::chrono::milliseconds;
+  const std::string path = PathOf("gone/prefs.json");  // the folder is missing
+  FakeClock clock;
+  PreferenceStore prefs(path);
+  prefs.SetClock([&] { return clock.now; });
+  prefs.SetInt("a", 1);
+  for (int frame = 0; frame < 1500; ++frame) EXPECT_FALSE(prefs.SaveIfDue());
+  EXPECT_EQ(prefs.WriteAttempts(), 1u) << "no time passed, nothing changed: one attempt";
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(prefs.Failing());
+
+  // The interval doubles from 0.2 s up to 30 s.
+  milliseconds interval = PreferenceStore::kFirstRetry;
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    const std::uint64_t before = prefs.WriteAttempts();
+    clock.Advance(interval - milliseconds(1));
+    EXPECT_FALSE(prefs.SaveIfDue());
+    EXPECT_EQ(prefs.WriteAttempts(), before) << "not yet due";
+    clock.Advance(milliseconds(1));
+    EXPECT_FALSE(prefs.SaveIfDue());
+    EXPECT_EQ(prefs.WriteAttempts(), before + 1) << "due";
+    interval = std::min(interval * 2, PreferenceStore::kMaxRetry);
+  }
+  EXPECT_EQ(interval, PreferenceStore::kMaxRetry);
+
+  // A change is worth an attempt at once, then the wait goes on.
+  const std::uint64_t before = prefs.WriteAttempts();
+  prefs.SetInt("a", 2);
+  EXPECT_FALSE(prefs.SaveIfDue());
+  EXPECT_FALSE(prefs.SaveIfDue());
+  EXPECT_EQ(prefs.WriteAttempts(), before + 1);
+  EXPECT_EQ(Errors(), 1) << "still the one line";
+
+  // Mended: the next due attempt writes the kept values, said once.
+  ASSERT_TRUE(File::CreateDirectories(PathOf("gone")));
+  clock.Advance(PreferenceStore::kMaxRetry);
+  EXPECT_TRUE(prefs.SaveIfDue());
+  EXPECT_FALSE(prefs.Failing());
+  EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Info).find("again"), std::string::npos);
+  EXPECT_EQ(PreferenceStore(path).GetInt("a"), 2);
+  EXPECT_EQ(Errors(), 1);
+}
+
+// A folder where the file should be: named once at the start, kept, nothing
+// written beside it, however many frames change the values; once it is gone
+// the values are saved.
+TEST_F(PreferenceStoreTest, AFolderInTheFilesPlaceIsNamedOnceKeptAndNeverWrittenBeside) {
+  std::filesystem::create_directories(PrefsPath() + "/inner");
+  {
+    PreferenceStore prefs(PrefsPath());
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Error).find("is a folder"), std::string::npos);
+    for (int frame = 0; frame < 1500; ++frame) {
+      prefs.SetInt("frame", frame);
+      EXPECT_FALSE(prefs.SaveIfDue());
+    }
+    EXPECT_EQ(prefs.WriteAttempts(), 0u) << "no temporary file is ever written";
+    EXPECT_EQ(Errors(), 1) << "one line in 1,500 frames";
+    EXPECT_TRUE(std::filesystem::is_directory(PrefsPath() + "/inner")) << "the folder is kept";
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"prefs.json"}));
+    std::filesystem::remove_all(PrefsPath());
+    prefs.SetInt("frame", 1500);
+    EXPECT_TRUE(prefs.SaveIfDue());
+  }
+  EXPECT_EQ(PreferenceStore(PrefsPath()).GetInt("frame"), 1500);
+  EXPECT_EQ(Errors(), 1);
 }
 
 TEST_F(PreferenceStoreTest, PlayerPrefsForwardsToTheSharedStore) {

@@ -18,9 +18,9 @@ TEST_F(SaveLoadTest, ASavedLineIsResumedFromTheTitlesLoadScreen) {
   const int talkType = Systems()->TalkSystem()->m_TalkType;
 
   ASSERT_TRUE(Saves()->SaveSlot(7));
-  // The slot file is written off the frame loop.
-  ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(persistent + "/bytefiles/android/7.bytes"); }, 300));
-  ASSERT_TRUE(Data()->GetSaveInfo(7));
+  // The slot file is written off the frame loop; its summary follows it.
+  ASSERT_TRUE(RunUntil([&] { return Data()->GetSaveInfo(7).has_value(); }, 300));
+  EXPECT_TRUE(std::filesystem::exists(persistent + "/bytefiles/android/7.bytes"));
   EXPECT_EQ(Data()->GetSaveInfo(7)->ShowText, kLine2);
 
   avg::IProcessTransfer::Current()->DungeonTransferToHome();
@@ -48,8 +48,9 @@ TEST_F(SaveLoadTest, ASavedLineIsResumedFromTheTitlesLoadScreen) {
 namespace saveloadtest {
 namespace {
 
-// From a running story: an empty cell saves at once and shows the save; a
-// filled one asks, cancel keeps the old save, yes replaces it at once.
+// From a running story: an empty cell saves at once and shows the save as
+// soon as its file is on the disk; a filled one asks, cancel keeps the old
+// save, yes replaces it.
 TEST_F(SaveLoadTest, TheSaveScreenSavesAnEmptySlotAtOnceAndAsksBeforeOverwriting) {
   const std::string saved = std::string("Save2      ");
   ASSERT_TRUE(PlayToTheSecondLine());
@@ -59,10 +60,10 @@ TEST_F(SaveLoadTest, TheSaveScreenSavesAnEmptySlotAtOnceAndAsksBeforeOverwriting
   EXPECT_TRUE(Cell(1)->m_BtnClick->Interactable());
   Cell(1)->OnBtnClick();
   EXPECT_FALSE(DialogShown());
-  ASSERT_TRUE(Data()->GetSaveInfo(1));
+  ASSERT_TRUE(RunUntil([&] { return Data()->GetSaveInfo(1).has_value(); }, 300));
   EXPECT_EQ(Data()->GetSaveInfo(1)->ShowText, kLine2);
   EXPECT_TRUE(CellText(1).starts_with(saved)) << CellText(1);
-  EXPECT_TRUE(CellText(1).ends_with(std::string(kLine2) + "\n")) << "the clicked cell shows the save at once";
+  EXPECT_TRUE(CellText(1).ends_with(std::string(kLine2) + "\n")) << "the clicked cell shows the save";
 
   // On to the next line, then over the same slot.
   ui->CloseUIForm<avg::UISaveLoad>();
@@ -80,6 +81,7 @@ TEST_F(SaveLoadTest, TheSaveScreenSavesAnEmptySlotAtOnceAndAsksBeforeOverwriting
     Cell(1)->OnBtnClick();
     ASSERT_TRUE(RunUntil([&] { return DialogShown(); }));
     Answer(c.answer);
+    Data()->SettleSaves();
     rt->RunFrames(1);
     EXPECT_EQ(Data()->GetSaveInfo(1)->ShowText, c.line);
     EXPECT_TRUE(CellText(1).ends_with(std::string(c.line) + "\n")) << CellText(1);

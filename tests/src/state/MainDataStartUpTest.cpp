@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "src/extras/standins/MarchingSystem.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameDataSystem.h"
+#include "src/state/GameSaveData.h"
 #include "tests/src/state/MainDataGolden.h"
 #include "tests/src/story/BareMainScene.h"
 #include "tests/src/story/HelperSceneFixture.h"
@@ -66,6 +69,9 @@ class MainDataStartTest : public testsupport::GameSceneTest {
       ASSERT_TRUE(engine::File::WriteBytes(mainPath() + ".bak", *backup));
     }
     if (staleTemporary) testsupport::WriteFile(mainPath() + ".tmp", "half a write");
+    if (mainIsFolder) fs::create_directories(mainPath() + "/kept");
+    for (const auto& [slot, bytes] : slotFiles)
+      ASSERT_TRUE(engine::File::WriteBytes(dataDir() + "/" + std::to_string(slot) + ".bytes", bytes));
     testsupport::GameSceneOptions options;
     options.preloadManifest = false;
     options.afterSceneLoad = [this] { startLog = std::make_unique<LogCapture>(); };
@@ -81,7 +87,23 @@ class MainDataStartTest : public testsupport::GameSceneTest {
 
   std::unique_ptr<LogCapture> startLog;
   bool staleTemporary = false;  // a killed run's temporary file is there at the start
+  bool mainIsFolder = false;    // a folder stands where the main data file should be
+  std::map<int, Bytes> slotFiles;  // slot files in the data folder at the start
 };
+
+// A whole slot file standing on line `line` of script `script`.
+Bytes SlotFile(int slot, const std::string& script, int line) {
+  avg::GameSaveData record;
+  record.FileName = std::to_string(slot);
+  record.RoleName = "Mira";
+  avg::ScriptNodeSnapshot snap;
+  snap.ScriptName = script;
+  snap.FuncName = "f";
+  record.NodeData = avg::GameScriptTextNode(avg::TalkLineSaveData{"A", "a line", "", line}, std::move(snap));
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(avg::GameDataLoadAndCreate::Serialise(avg::GameSaveDataFile(record), bytes));
+  return bytes;
+}
 
 // A good earlier state, as the backup holds it.
 Bytes BackupState() {
@@ -194,6 +216,82 @@ TEST_F(MainDataStartTest, AFirstStartCreatesTheFileAndASecondStartReadsItBack) {
   EXPECT_EQ(Data()->GetMainDataFlag("chapter"), 2);
   EXPECT_EQ(Data()->GetMainDataPlayerName(), "Rin");
   EXPECT_EQ(Data()->GetgameMenuSetting()->DialogAlpha, 42) << "the stored settings, not the defaults";
+  StopGame();
+}
+
+// Without a readable main data file the slots would vanish from the load
+// screen though their files are whole: their summaries are rebuilt from the
+// files (script, slot, the file's time), a damaged slot is kept aside and
+// left out, and the rebuilt summaries are written.
+TEST_F(MainDataStartTest, WithoutReadableMainDataTheSlotSummariesAreRebuiltFromTheSlotFiles) {
+  struct Case {
+    const char* what;
+    std::optional<Bytes> main, backup;
+  };
+  const Case cases[] = {
+      {"main data deleted", std::nullopt, std::nullopt},
+      {"main data and its backup damaged", Bytes{1, 2, 3}, Bytes{4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    slotFiles = {{0, SlotFile(0, "prologue", 3)}, {3, SlotFile(3, "1", 8)}, {5, SlotFile(5, "2", 1)},
+                 {9, SlotFile(9, "2", 4)}, {6, Bytes{7, 0}}};
+    StartGame(c.main, c.backup);
+    slotFiles.clear();
+    if (HasFatalFailure()) return;
+    avg::GameDataSystem* data = Data();
+    ASSERT_NE(data, nullptr);
+    const std::map<int, std::string> listed = {{0, "prologue"}, {3, "1"}, {5, "2"}, {9, "2"}};
+    for (int slot = 0; slot < avg::GameSystemDefine::SAVEDATA_COUNT; ++slot) {
+      SCOPED_TRACE(slot);
+      const std::optional<avg::GameSaveShowData> info = data->GetSaveInfo(slot);
+      auto it = listed.find(slot);
+      ASSERT_EQ(info.has_value(), it != listed.end());
+      if (!info) continue;
+      EXPECT_EQ(info->ChapterName, it->second);
+      EXPECT_EQ(info->Index, slot);
+      EXPECT_EQ(info->FileName, std::to_string(slot));
+      EXPECT_TRUE(std::regex_match(info->Date, std::regex(R"(\d{4}/[1-9]\d?/[1-9]\d? \d{1,2}:\d\d)"))) << info->Date;
+    }
+    EXPECT_EQ(startLog->Count("the summaries of 4 save slots (1, 4, 6, 10) were rebuilt from their files"), 1);
+    EXPECT_TRUE(engine::File::Exists(dataDir() + "/6.bytes.corrupt")) << "the damaged slot is kept aside";
+    if (c.main) {
+      EXPECT_EQ(engine::File::ReadBytes(mainPath() + ".corrupt"), c.main) << "the damaged main data too";
+    }
+    ASSERT_TRUE(avg::GameDataLoadAndCreate::FlushAll());
+    const std::optional<avg::GameMainData> written = ReadFileWhole(mainPath());
+    ASSERT_TRUE(written) << "the rebuilt summaries are written";
+    EXPECT_TRUE(written->SaveDataNameList[9].has_value());
+    StopGame();
+  }
+}
+
+// A folder where the main data file should be is named once, kept, never
+// written into; the player is told once, and the quit names the file.
+TEST_F(MainDataStartTest, AFolderInTheMainDataPlaceIsNamedOnceKeptAndNeverReplaced) {
+  mainIsFolder = true;
+  StartGame(std::nullopt, std::nullopt);
+  mainIsFolder = false;
+  if (HasFatalFailure()) return;
+  avg::GameDataSystem* data = Data();
+  ASSERT_NE(data, nullptr);
+  int told = 0;
+  data->tellDataNotSaved = [&] { ++told; };
+  for (int i = 0; i < 30; ++i) {
+    data->AddMainDataFlag("n", i);
+    data->SaveMainData();
+    rt->RunFrames(1);
+  }
+  EXPECT_FALSE(avg::GameDataLoadAndCreate::FlushAll());
+  rt->RunFrames(2);
+  EXPECT_EQ(told, 1) << "the player hears of it once";
+  EXPECT_EQ(ErrorsNaming(*startLog, "is a folder"), 1) << "named once";
+  EXPECT_EQ(ErrorsNaming(*startLog, "maindata"), 1) << "and nothing else about it";
+  EXPECT_TRUE(fs::is_directory(mainPath() + "/kept")) << "kept as it is";
+  EXPECT_FALSE(engine::File::Exists(mainPath() + ".tmp")) << "nothing is written beside it";
+  data->OnApplicationQuit();
+  EXPECT_TRUE(rt->Failed()) << "the run ends as failed";
+  EXPECT_NE(rt->FailureLine().find("Not saved: " + mainPath()), std::string::npos) << rt->FailureLine();
   StopGame();
 }
 

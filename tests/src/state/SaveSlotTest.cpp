@@ -311,6 +311,8 @@ TEST_F(SaveGameTest, SlotSevenOfTheSecondLineIsTheFixtureByteForByte) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(data->CanSaveGameData());
   ASSERT_TRUE(data->SaveGameData(7));
+  EXPECT_FALSE(data->GetSaveInfo(7).has_value()) << "the summary waits for the file";
+  data->SettleSaves();  // the slot file on the disk, then its summary and the main data
   ASSERT_TRUE(GameDataLoadAndCreate::FlushAll());
   const std::optional<Bytes> written = engine::File::ReadBytes(SlotPath(7));
   ASSERT_TRUE(written.has_value());
@@ -385,6 +387,7 @@ TEST_F(SaveGameTest, AChoiceAfterTheLineSavesTheLineItFollowed) {
   nodes->AddSelNode({"left", "right"}, lineIndex + 1, 1);
   ASSERT_TRUE(data->CanSaveGameData());
   ASSERT_TRUE(data->SaveGameData(8));
+  data->SettleSaves();
   std::optional<GameSaveData> back = data->ReadSaveData("8");
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->NodeData->NodeType, ENUM_SCRIPTNODE_TYPE::Talk);

@@ -53,7 +53,7 @@ TEST(SampleTablesTest, AllTwentyFourTablesAreWrittenAndDecodeWhole) {
   EXPECT_EQ(db.AppreciateCGDB.GetData(1)->CGIDList, (std::vector<std::uint32_t>{20, 21}));
   EXPECT_EQ(db.AppreciateCGDB.GetData(3)->CGIDList, (std::vector<std::uint32_t>{23, 24, 25}));
   EXPECT_EQ(db.DictionaryResourceDB.GetData(2)->ScriptName, "-1");
-  EXPECT_EQ(db.CommonTextDB.Count(), 28);
+  EXPECT_EQ(db.CommonTextDB.Count(), 30);
   EXPECT_EQ(db.CommonTextDB.GetData(24), nullptr);
   EXPECT_EQ(db.CommonTextDB.GetData(11)->Text, "Mira");
   EXPECT_EQ(db.RoleStateDB.GetData(101)->MouthArgs.Edge, 2.0f);

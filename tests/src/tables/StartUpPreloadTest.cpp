@@ -68,7 +68,7 @@ TEST_F(StartUpPreloadTest, QueueRunsOneTransitionPerFrameClosesOnceAndFillsTheTa
 
   DB_Manager* db = GameEntry::DBManager();
   EXPECT_EQ(db->RoleDataDB.Count(), 3);
-  EXPECT_EQ(db->CommonTextDB.Count(), 28);
+  EXPECT_EQ(db->CommonTextDB.Count(), 30);
   EXPECT_EQ(db->SettingDefaultDB.Count(), 45);
   EXPECT_EQ(db->SaveInfoDB.GetData(99)->ChapterName, "Epilogue");
   EXPECT_EQ(db->GameFlagDB.Count(), 0);
