@@ -1,5 +1,5 @@
 #pragma once
-// One text entry of a zip archive on disk (engine::ZipArchive). An archive
+// One text entry of a zip archive on disk (engine::ZipFile). An archive
 // that does not exist is made with a marker entry ".Corvex" first. Entry
 // names and texts are UTF-8 both ways. Failures reach the caller as
 // std::runtime_error, after the archive is closed.
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/ZipArchive.h"
+#include "engine/platform/ZipFile.h"
 
 namespace avg {
 
@@ -26,7 +26,7 @@ class KZipTool {
   static std::optional<std::vector<std::uint8_t>> GetFileBytesFromZip(const std::string& zipPath,
                                                                        std::string_view fileName);
   // The archive open, made with its marker entry when missing.
-  static std::unique_ptr<engine::ZipArchive> CreateReadZipFile(const std::string& filePath);
+  static std::unique_ptr<engine::ZipFile> CreateReadZipFile(const std::string& filePath);
 };
 
 }  // namespace avg

@@ -8,7 +8,7 @@
 #include "TempFolder.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Lzma.h"
-#include "engine/platform/ZipArchive.h"
+#include "engine/platform/ZipFile.h"
 #include "src/core/KTool.h"
 #include "src/core/files/KFileCacheList.h"
 #include "src/core/files/KLzmaUtil.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/ZipArchive.h"
+#include "engine/platform/ZipFile.h"
 
 #include <zip.h>
 
@@ -25,9 +25,9 @@ std::string OpenError(int code) {
 
 }  // namespace
 
-ZipArchive::~ZipArchive() { Discard(); }
+ZipFile::~ZipFile() { Discard(); }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenOrCreate(const std::string& path, std::string_view markerName,
+std::unique_ptr<ZipFile> ZipFile::OpenOrCreate(const std::string& path, std::string_view markerName,
                                                      std::string_view markerText, std::string& error) {
   error.clear();
   if (!File::Exists(path)) {
@@ -37,7 +37,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenOrCreate(const std::string& path, st
       error = "cannot create " + path + ": " + OpenError(code);
       return nullptr;
     }
-    std::unique_ptr<ZipArchive> fresh(new ZipArchive(made, path));
+    std::unique_ptr<ZipFile> fresh(new ZipFile(made, path));
     const std::vector<std::uint8_t> marker(markerText.begin(), markerText.end());
     if (!fresh->Write(markerName, marker) || !fresh->Commit()) {
       error = "cannot create " + path + ": " + fresh->Error();
@@ -50,14 +50,14 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenOrCreate(const std::string& path, st
     error = "cannot open " + path + ": " + OpenError(code);
     return nullptr;
   }
-  return std::unique_ptr<ZipArchive>(new ZipArchive(opened, path));
+  return std::unique_ptr<ZipFile>(new ZipFile(opened, path));
 }
 
-bool ZipArchive::Contains(std::string_view name) const {
+bool ZipFile::Contains(std::string_view name) const {
   return archive_ && zip_name_locate(archive_, std::string(name).c_str(), ZIP_FL_ENC_UTF_8) >= 0;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipArchive::Read(std::string_view name) {
+std::optional<std::vector<std::uint8_t>> ZipFile::Read(std::string_view name) {
   error_.clear();
   if (!archive_) {
     error_ = "archive closed";
@@ -98,7 +98,7 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::Read(std::string_view name)
   return bytes;
 }
 
-bool ZipArchive::Write(std::string_view name, std::span<const std::uint8_t> bytes) {
+bool ZipFile::Write(std::string_view name, std::span<const std::uint8_t> bytes) {
   error_.clear();
   if (!archive_) {
     error_ = "archive closed";
@@ -130,7 +130,7 @@ bool ZipArchive::Write(std::string_view name, std::span<const std::uint8_t> byte
   return true;
 }
 
-bool ZipArchive::Commit() {
+bool ZipFile::Commit() {
   if (!archive_) {
     error_ = "archive closed";
     return false;
@@ -145,7 +145,7 @@ bool ZipArchive::Commit() {
   return true;
 }
 
-void ZipArchive::Discard() {
+void ZipFile::Discard() {
   if (archive_) zip_discard(archive_);
   archive_ = nullptr;
 }

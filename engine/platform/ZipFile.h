@@ -16,16 +16,16 @@ struct zip;
 
 namespace engine {
 
-class ZipArchive {
+class ZipFile {
  public:
-  ~ZipArchive();
-  ZipArchive(const ZipArchive&) = delete;
-  ZipArchive& operator=(const ZipArchive&) = delete;
+  ~ZipFile();
+  ZipFile(const ZipFile&) = delete;
+  ZipFile& operator=(const ZipFile&) = delete;
 
   // Opens the archive at `path`; when the file does not exist, creates it
   // with one entry `markerName` holding `markerText`, commits it and opens it.
   // Null (with `error`) when it cannot be opened or made.
-  static std::unique_ptr<ZipArchive> OpenOrCreate(const std::string& path, std::string_view markerName,
+  static std::unique_ptr<ZipFile> OpenOrCreate(const std::string& path, std::string_view markerName,
                                                   std::string_view markerText, std::string& error);
 
   bool Contains(std::string_view name) const;
@@ -43,7 +43,7 @@ class ZipArchive {
   const std::string& Path() const { return path_; }
 
  private:
-  ZipArchive(::zip* archive, std::string path) : archive_(archive), path_(std::move(path)) {}
+  ZipFile(::zip* archive, std::string path) : archive_(archive), path_(std::move(path)) {}
   ::zip* archive_;
   std::string path_;
   std::string error_;
