@@ -118,9 +118,8 @@ void PlayMovie(benchmark::State& state, bool draw) {
       benchsupport::Fail(state, "the movie did not play to its end");
       break;
     }
-    // The whole movie's time played, its pictures moving. (The player shows
-    // two of every three pictures: "pictures" reads 101 of the 150.)
-    if (stepped < kPictures - 1 || shown < kPictures / 2) {
+    // The whole movie's time played, every picture shown on its own frame.
+    if (stepped < kPictures - 1 || shown != kPictures) {
       benchsupport::Fail(state, "the movie ended after " + std::to_string(stepped) + " frames with " +
                                     std::to_string(shown) + " pictures shown");
       break;
@@ -158,10 +157,8 @@ void BM_DecodeSamplePictures(benchmark::State& state) {
     std::uint64_t version = target.Version();
     int shown = 0;
     for (int f = 0; f < kPictures && error.empty(); ++f) {
-      // Half-way through each picture's time: the file's times are rounded
-      // to milliseconds, so a picture asked for at its exact start may still
-      // be a millisecond ahead.
-      if (!decoder.ShowAt((f + 0.5) / kFps, target, error)) break;
+      // At each picture's own time, as the player asks at 30 fps.
+      if (!decoder.ShowAt(static_cast<double>(f) / kFps, target, error)) break;
       if (target.Version() != version) {
         version = target.Version();
         ++shown;

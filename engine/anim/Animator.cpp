@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
@@ -777,6 +778,9 @@ bool Animator::SendEvent(const AnimationEvent& e, const std::any& arg) {
   return received;
 }
 
-void RegisterAnimComponents() { ComponentRegistry::Register<Animator>("Animator"); }
+void RegisterAnimComponents() {
+  ComponentRegistry::Register<Animator>("Animator");
+  RegisterParticleComponents();
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetJson.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Format.h"
 
@@ -31,7 +32,8 @@ const Json& Object(const Json& v, std::string_view what) {
 float NumberValue(const Json& v, std::string_view what) {
   if (!v.is_number()) Fail(Format("{0} must be a number", what));
   double d = v.get<double>();
-  if (!std::isfinite(d)) Fail(Format("{0} must be finite", what));
+  // A number beyond a float's range would turn infinite in the float.
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(Format("{0} must be finite", what));
   return static_cast<float>(d);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AnimatorControllerData.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/ParticleSettings.h"
 #include "engine/canvas/SpriteAtlas.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Material.h"
@@ -169,6 +170,9 @@ TemplateAssets AssetResolver::ForTemplates() const {
   t.material = [this](const AssetRef& r) { return Get<Material>(r); };
   t.controller = [this](const AssetRef& r) -> std::shared_ptr<const AnimatorControllerData> {
     return Get<AnimatorControllerData>(r);
+  };
+  t.particles = [this](const AssetRef& r) -> std::shared_ptr<const ParticleSettings> {
+    return Get<ParticleSettings>(r);
   };
   return t;
 }

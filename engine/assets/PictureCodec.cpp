@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,11 @@ namespace {
 
 // Larger than any picture we ship; guards against absurd header sizes.
 constexpr int kMaxSide = 16384;
+// At most 64 MB of pixels. The image library makes the whole surface before
+// it decodes a row, so a header is checked against this first: a damaged
+// file of a few bytes could otherwise ask for gigabytes and the time to
+// fill them.
+constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 4096;
 
 void EnsureImageLibrary() {
   static bool done = [] {
@@ -93,6 +99,68 @@ std::vector<std::uint8_t> Encode(const Texture& texture, const char* what, Save 
   return out;
 }
 
+// Whether every chunk of a PNG lies within the bytes, up to its end chunk.
+// The image library's reader ignores a read that comes up short, so libpng
+// would go on reading the last bytes it was given: a chunk whose length runs
+// past the end, or a file cut off before its end chunk, could make it read
+// the same chunk for ever.
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type, CRC
+  if (bytes.size() < kSignature) return false;
+  std::size_t at = kSignature;
+  while (bytes.size() - at >= kFrame) {
+    const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                 (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    if (length > bytes.size() - at - kFrame) return false;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+    at += kFrame + length;
+  }
+  return false;
+}
+
+std::uint32_t BigEndian(const std::uint8_t* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+struct PictureSize {
+  std::int64_t width = 0, height = 0;
+};
+
+// The size a PNG's header chunk states (always the first chunk).
+std::optional<PictureSize> PngSize(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+  return PictureSize{BigEndian(bytes.data() + 16, 4), BigEndian(bytes.data() + 20, 4)};
+}
+
+// The size the first frame header of a JPEG states, found as the decoder
+// finds it: bytes before a marker are skipped, as are fill bytes; none when
+// the scan or the end of the image comes first.
+std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 2;  // past the start of image
+  while (at < bytes.size()) {
+    if (bytes[at] != 0xFF) {
+      ++at;
+      continue;
+    }
+    while (at < bytes.size() && bytes[at] == 0xFF) ++at;
+    if (at >= bytes.size()) break;
+    const std::uint8_t marker = bytes[at++];
+    if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9 || marker == 0xDA) break;  // end of image, start of scan
+    if (bytes.size() - at < 2) break;
+    const std::size_t length = BigEndian(bytes.data() + at, 2);
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || bytes.size() - at < 7) break;
+      return PictureSize{BigEndian(bytes.data() + at + 5, 2), BigEndian(bytes.data() + at + 3, 2)};
+    }
+    at += length;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::string name,
@@ -111,6 +179,21 @@ std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> byte
   if (!type) {
     SDL_RWclose(rw);
     Log::Error(Format("Picture {0}: neither PNG nor JPEG data", what));
+    return nullptr;
+  }
+  if (type[0] == 'P' && !PngChunksFit(bytes)) {
+    SDL_RWclose(rw);
+    Log::Error(Format("Picture {0}: PNG data cut short (a chunk runs past the end, or no end chunk)", what));
+    return nullptr;
+  }
+  const std::optional<PictureSize> stated = type[0] == 'P' ? PngSize(bytes) : JpegSize(bytes);
+  if (!stated || stated->width <= 0 || stated->height <= 0 || stated->width > kMaxSide || stated->height > kMaxSide ||
+      stated->width * stated->height > kMaxPixels) {
+    SDL_RWclose(rw);
+    if (stated)
+      Log::Error(Format("Picture {0}: unusable size {1}x{2}", what, stated->width, stated->height));
+    else
+      Log::Error(Format("Picture {0}: no picture size in its header", what));
     return nullptr;
   }
   SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);

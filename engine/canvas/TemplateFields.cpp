@@ -339,6 +339,13 @@ std::shared_ptr<const AnimatorControllerData> TemplateFields::GetController(std:
   return Resolve(build_.assets.controller, ref, build_, where_, "animator controller");
 }
 
+std::shared_ptr<const ParticleSettings> TemplateFields::GetParticles(std::string_view name) const {
+  const json* v = Find(name);
+  AssetRef ref;
+  if (!v || !ParseAsset(*v, name, ref)) return nullptr;
+  return Resolve(build_.assets.particles, ref, build_, where_, "particle settings");
+}
+
 std::shared_ptr<SpriteAtlas> TemplateFields::GetAtlas(std::string_view name) const {
   const json* v = Find(name);
   AssetRef ref;

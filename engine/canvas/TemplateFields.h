@@ -21,6 +21,7 @@
 namespace engine {
 
 class AnimatorControllerData;  // engine/assets/AnimatorControllerData.h
+struct ParticleSettings;       // engine/assets/ParticleSettings.h
 
 // An asset named in a template: {"bundle": "ui/common", "asset": "frame"};
 // a sprite of an atlas adds "sprite": "ok".
@@ -40,6 +41,8 @@ struct TemplateAssets {
   std::function<std::shared_ptr<Material>(const AssetRef&)> material;
   // Animator controllers ("<asset>.controller.json" entries).
   std::function<std::shared_ptr<const AnimatorControllerData>(const AssetRef&)> controller;
+  // Particle emitter settings ("<asset>.particles.json" entries).
+  std::function<std::shared_ptr<const ParticleSettings>(const AssetRef&)> particles;
 };
 
 class TemplateBuild;
@@ -90,6 +93,7 @@ class TemplateFields {
   std::shared_ptr<Material> GetMaterial(std::string_view name) const;
   std::vector<std::shared_ptr<Sprite>> GetSprites(std::string_view name) const;
   std::shared_ptr<const AnimatorControllerData> GetController(std::string_view name) const;
+  std::shared_ptr<const ParticleSettings> GetParticles(std::string_view name) const;
   // A sprite named by a reference the component read itself (an animator's
   // sprite keys): an atlas's sprite, a sprite, or a whole picture; null
   // (logged) when none answers. The asset callbacks live only while the

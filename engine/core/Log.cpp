@@ -82,7 +82,10 @@ void Rotate(LogState& s) {
 }
 
 void WriteToFile(LogState& s, LogLevel level, std::string_view text) {
-  s.line.assign(s.partLine ? "\n" : "");
+  // Built by push_back and append only: GCC 12 at -O3 reports a false
+  // overlap (-Wrestrict) for assign from a literal into a reused string.
+  s.line.clear();
+  if (s.partLine) s.line.push_back('\n');
   s.line.append(Prefix(level));
   s.line.append(text);
   s.line.push_back('\n');

@@ -16,6 +16,7 @@
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Format.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/PostEffect.h"
@@ -186,6 +187,8 @@ void CanvasRenderer::DrawNode(const GameObject& o, const Affine& parentWorld, fl
       if ((roles & CanvasComponent::kMask) && !masked) masked = true;
     } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
       DrawSprite(*sr, m);
+    } else if (auto* batch = dynamic_cast<const QuadBatch*>(comp)) {
+      DrawBatch(*batch, m, alpha);
     }
   }
   if (masked) PushMask(o, m);
@@ -420,6 +423,41 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const Mat2D& m) {
   if (const Material* mat = sr.GetMaterial().get()) tex = Filter(tex, mat);
   ++drawn_;
   DrawLocalRect(tex, m, r, uv, color);
+}
+
+void CanvasRenderer::DrawBatch(const QuadBatch& batch, const Mat2D& local, float alpha) {
+  const std::vector<BatchQuad>& quads = batch.Quads();
+  if (quads.empty() || alpha <= 0) return;
+  const Mat2D& m = batch.WorldSpace() ? view_ : local;
+  if (std::fabs(m.Determinant()) < 1e-12f) return;
+  const Sprite* sprite = batch.BatchSprite();
+  const Texture* tex = sprite && sprite->texture && sprite->texture->Width() > 0 && sprite->texture->Height() > 0
+                           ? sprite->texture.get()
+                           : nullptr;
+  float uv[4] = {0, 0, 1, 1};
+  if (tex) {
+    const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
+    uv[0] = sprite->x / tw;
+    uv[1] = sprite->y / th;
+    uv[2] = sprite->width / tw;
+    uv[3] = sprite->height / th;
+  }
+  for (const BatchQuad& q : quads) {
+    Color c = q.color;
+    c.a *= alpha;
+    if (c.a <= 0 || q.halfSize.x <= 0 || q.halfSize.y <= 0) continue;
+    const float rad = q.rotation * 3.14159265f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const Vec2 ax{cs * q.halfSize.x, sn * q.halfSize.x};   // local x axis, scaled
+    const Vec2 ay{-sn * q.halfSize.y, cs * q.halfSize.y};  // local y axis, scaled
+    // Top-left, top-right, bottom-right, bottom-left (y up), as DrawLocalRect.
+    Vec2 corners[4] = {m.Apply({q.center.x - ax.x + ay.x, q.center.y - ax.y + ay.y}),
+                       m.Apply({q.center.x + ax.x + ay.x, q.center.y + ax.y + ay.y}),
+                       m.Apply({q.center.x + ax.x - ay.x, q.center.y + ax.y - ay.y}),
+                       m.Apply({q.center.x - ax.x - ay.x, q.center.y - ax.y - ay.y})};
+    ++drawn_;
+    painter_.DrawQuad(tex, corners, uv, c);
+  }
 }
 
 }  // namespace engine

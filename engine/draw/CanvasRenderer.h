@@ -33,6 +33,7 @@ class Image;
 class RawImage;
 class Text;
 class SpriteRenderer;
+class QuadBatch;
 class Material;
 
 class CanvasRenderer {
@@ -63,6 +64,7 @@ class CanvasRenderer {
   void DrawRawImage(const RawImage& img, const GameObject& o, const Mat2D& m, float alpha);
   void DrawText(const Text& text, const GameObject& o, const Mat2D& m, float alpha);
   void DrawSprite(const SpriteRenderer& sr, const Mat2D& m);
+  void DrawBatch(const QuadBatch& batch, const Mat2D& local, float alpha);
   // A local-space convex polygon whose uv is an affine function of position:
   // uv = uvOrigin + x * uvX + y * uvY.
   void FillLocal(const Texture* tex, const Mat2D& m, const Vec2* pts, int n, Vec2 uvOrigin, Vec2 uvX, Vec2 uvY,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -13,9 +14,17 @@ namespace {
 
 using namespace movie;
 
-// Timestamps are compared with this much slack, so a picture due at 0.1 s is
-// shown at a clock that summed three float steps of 1/30 s.
+// Timestamps are compared with at least this much slack, so a picture due at
+// 0.1 s is shown at a clock that summed three float steps of 1/30 s.
 constexpr double kTimeSlack = 1e-6;
+// Decoding and colour conversion run on up to this many threads, fewer for
+// large pictures: each decoding thread holds a picture of its own in flight,
+// and together they hold at most about kThreadPixels pixels.
+constexpr int kMaxThreads = 8;
+constexpr long kThreadPixels = 8L * 1920 * 1080;
+// Smaller pictures decode and convert on one thread: it is done before work
+// could be handed out (and a playback starts no threads for them).
+constexpr long kThreadedPixels = 320L * 180;
 // How far the streams may fall short of the length the file states (the
 // file keeps its length in whole milliseconds).
 constexpr double kLengthSlack = 0.002;
@@ -56,6 +65,17 @@ struct Input {
 
 double Seconds(std::int64_t ts, AVRational tb) { return static_cast<double>(ts) * av_q2d(tb); }
 
+int WorkerThreads(int width, int height) {
+  const long pixels = static_cast<long>(width) * height;
+  if (pixels < kThreadedPixels) return 1;
+  const long byMemory = kThreadPixels / pixels;
+  return static_cast<int>(std::clamp<long>(std::min<long>(av_cpu_count(), byMemory), 1, kMaxThreads));
+}
+
+// The texture's own pixels as an FFmpeg buffer that frees nothing, so the
+// converter writes straight into them (its frame API takes counted buffers).
+void NoFree(void* /*opaque*/, std::uint8_t* /*data*/) {}
+
 }  // namespace
 
 struct MovieDecoder::State {
@@ -67,6 +87,12 @@ struct MovieDecoder::State {
   double origin = 0;     // time of the first picture, in stream seconds
   double length = 0;     // first picture to the end of the last
   double frameStep = 0;  // for pictures without a timestamp
+  // How much earlier than the clock a picture's stored time may be and still
+  // count as due: the file keeps times rounded to its time base (Matroska:
+  // whole milliseconds), so a picture due exactly at a frame may be stored
+  // up to half a unit after it.
+  double timeSlack = kTimeSlack;
+  int threads = 1;
   int width = 0, height = 0;
   PacketPtr packet;
   FramePtr shown;
@@ -74,9 +100,12 @@ struct MovieDecoder::State {
   bool nextReady = false;
   double nextTime = 0;
   double shownTime = -1;
+  bool shownAny = false;  // a picture has reached the target
   bool flushed = false;
   bool ended = false;
   ScalerPtr scaler;
+  int scalerWidth = 0, scalerHeight = 0, scalerFormat = -1;  // what `scaler` converts from
+  FramePtr canvas;  // the target's pixels as a frame, during one conversion
   std::shared_ptr<ScalerPtr> scaledScaler;  // to the size the picture is drawn at (shared with the copy's fill)
   std::shared_ptr<Texture> scaled;   // the picture at that size
   std::shared_ptr<PcmBuffer> audio;
@@ -237,6 +266,12 @@ struct MovieDecoder::State {
     videoBase = vs->time_base;
     AVRational rate = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
     frameStep = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
+    // Half the time base's unit, but never so much that a picture would show
+    // visibly early when the time base is as coarse as the pictures.
+    double rounding = videoBase.num > 0 && videoBase.den > 0 ? av_q2d(videoBase) / 2 : 0;
+    if (frameStep > 0) rounding = std::min(rounding, frameStep / 4);
+    timeSlack = std::max(kTimeSlack, rounding + kTimeSlack);
+    threads = WorkerThreads(width, height);
 
     Scan scan;
     if (decodeAudio) {
@@ -358,16 +393,23 @@ struct MovieDecoder::State {
     packet.reset(av_packet_alloc());
     shown.reset(av_frame_alloc());
     next.reset(av_frame_alloc());
-    if (!video || !packet || !shown || !next) {
+    canvas.reset(av_frame_alloc());
+    if (!video || !packet || !shown || !next || !canvas) {
       error = "out of memory";
       return false;
     }
     int r = avcodec_parameters_to_context(video.get(), st->codecpar);
     if (r >= 0) {
       video->pkt_timebase = st->time_base;
-      // A damaged picture is an error, not something to paper over.
-      video->err_recognition |= AV_EF_EXPLODE;
-      video->thread_count = 1;
+      // Frame threading (or slices, where the codec has only those) gives
+      // the same pictures in the same order as one thread: which picture is
+      // shown at a frame depends on the timestamps alone.
+      video->thread_count = threads;
+      video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+      // A damaged picture is an error, not something to paper over: the
+      // decoder marks every picture it had to conceal, and DecodeNext fails
+      // on those. (Not AV_EF_EXPLODE: with frame threads this FFmpeg aborts
+      // the process on a picture that fails after being handed out.)
       r = avcodec_open2(video.get(), codec, nullptr);
     }
     if (r < 0) {
@@ -428,19 +470,59 @@ struct MovieDecoder::State {
     return Seconds(frame->best_effort_timestamp, videoBase) - origin;
   }
 
-  bool Convert(const AVFrame* frame, Texture& target, std::string& error) {
-    if (target.Width() != width || target.Height() != height) target.Resize(width, height);
-    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
-                                      static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_RGBA,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaler) {
-      error = Format("no colour converter from {0} at {1}x{2}",
-                     av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)), frame->width, frame->height);
+  // A converter from the decoded pictures' format and size to RGBA at the
+  // movie's size, in slices on several threads for large pictures.
+  bool MakeScaler(const AVFrame* frame) {
+    if (scaler && scalerWidth == frame->width && scalerHeight == frame->height && scalerFormat == frame->format)
+      return true;
+    scaler.reset(sws_alloc_context());
+    if (!scaler) return false;
+    SwsContext* c = scaler.get();
+    const bool set = av_opt_set_int(c, "srcw", frame->width, 0) >= 0 &&
+                     av_opt_set_int(c, "srch", frame->height, 0) >= 0 &&
+                     av_opt_set_int(c, "src_format", frame->format, 0) >= 0 &&
+                     av_opt_set_int(c, "dstw", width, 0) >= 0 && av_opt_set_int(c, "dsth", height, 0) >= 0 &&
+                     av_opt_set_int(c, "dst_format", AV_PIX_FMT_RGBA, 0) >= 0 &&
+                     av_opt_set_int(c, "sws_flags", SWS_BILINEAR, 0) >= 0 &&
+                     av_opt_set_int(c, "threads", threads, 0) >= 0;
+    if (!set || sws_init_context(c, nullptr, nullptr) < 0) {
+      scaler.reset();
       return false;
     }
-    std::uint8_t* dst[4] = {target.MutablePixels().data(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {width * 4, 0, 0, 0};
-    sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    scalerWidth = frame->width;
+    scalerHeight = frame->height;
+    scalerFormat = frame->format;
+    return true;
+  }
+
+  // Converts the picture's colours straight into the target's pixels.
+  bool Convert(const AVFrame* frame, Texture& target, std::string& error) {
+    if (target.Width() != width || target.Height() != height) target.Resize(width, height);
+    const auto fault = [&](std::string_view what) {
+      error = Format("{0} from {1} at {2}x{3}", what, av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)),
+                     frame->width, frame->height);
+      return false;
+    };
+    if (!MakeScaler(frame)) return fault("no colour converter");
+    std::vector<std::uint8_t>& px = target.MutablePixels();
+    if (px.size() < static_cast<std::size_t>(width) * height * 4) return fault("no room for the picture");
+    AVFrame* dst = canvas.get();
+    dst->buf[0] = av_buffer_create(px.data(), px.size(), &NoFree, nullptr, 0);
+    if (!dst->buf[0]) {
+      error = "out of memory";
+      return false;
+    }
+    dst->data[0] = px.data();
+    dst->linesize[0] = width * 4;
+    dst->width = width;
+    dst->height = height;
+    dst->format = AV_PIX_FMT_RGBA;
+    const int r = sws_scale_frame(scaler.get(), dst, frame);
+    av_frame_unref(dst);  // drops the wrapper only: the pixels stay the texture's
+    if (r < 0) {
+      error = WithErrorText("the picture's colours do not convert", r);
+      return false;
+    }
     target.MarkOpaque();  // YUV has no alpha: swscale writes 255
     return ScaleToShownSize(target, error);
   }
@@ -522,12 +604,19 @@ bool MovieDecoder::ShowAt(double seconds, Texture& target, std::string& error) {
       s.nextReady = true;
       s.nextTime = s.PictureTime(s.next.get());
     }
-    if (s.nextTime > seconds + kTimeSlack) break;
+    if (s.nextTime > seconds + s.timeSlack) break;
     std::swap(s.shown, s.next);
     av_frame_unref(s.next.get());
     s.shownTime = s.nextTime;
     s.nextReady = false;
+    s.shownAny = true;
     changed = true;
+  }
+  // Pictures the decoder drops without a word (no reference to decode them
+  // from) would leave the movie playing blank to its end.
+  if (s.ended && !s.shownAny) {
+    error = "no picture of the video decodes";
+    return false;
   }
   return !changed || s.Convert(s.shown.get(), target, error);
 }

@@ -2,7 +2,9 @@
 // Decodes one movie file held in memory: checks it whole when opened, gives
 // its audio as one PCM buffer in the mixer's format, and its pictures one
 // time at a time onto a Texture. The MoviePlayer drives it; it keeps FFmpeg
-// out of this header so code outside engine/movie never sees it.
+// out of this header so code outside engine/movie never sees it. Large
+// pictures decode and convert on several threads; the pictures shown, and
+// the frames they are shown at, are the same as on one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +44,9 @@ class MovieDecoder {
 
   // Shows on `target` (Width x Height) the last picture due at `seconds`
   // from the first one, decoding forward as needed; the target is written
-  // only when that picture changed. Time only moves forward. False with
+  // only when that picture changed. A picture counts as due when its stored
+  // time is within the file's rounding of times (half its time base's unit)
+  // of `seconds`, so a picture due exactly at a frame is shown at that frame. Time only moves forward. False with
   // `error` set when the video does not decode. Once the target has been
   // drawn at another size (Texture::ShownWidth/Height), each new picture is
   // also scaled to that size into the target's scaled copy, which the

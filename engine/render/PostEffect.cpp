@@ -1,6 +1,7 @@
 #include "engine/render/PostEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,6 +70,18 @@ void ColorMixPass(std::uint8_t* rgba, int width, int height, const Material& mat
       m[r][c] = id + amount * (b - id);
     }
   }
+  ApplyColorMatrix(rgba, width, height, m);
+}
+
+bool IsIdentityColorMatrix(const float m[3][3]) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(m[r][c] - (r == c ? 1.0f : 0.0f)) > 0.5f / 1024.0f) return false;
+  return true;
+}
+
+void ApplyColorMatrix(std::uint8_t* rgba, int width, int height, const float m[3][3]) {
+  if (!rgba || width <= 0 || height <= 0 || IsIdentityColorMatrix(m)) return;
   int fixed[3][3];
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) fixed[r][c] = static_cast<int>(m[r][c] * 1024.0f + (m[r][c] >= 0 ? 0.5f : -0.5f));

@@ -38,4 +38,11 @@ class PostEffects {
 // The built-in colour mix.
 void ColorMixPass(std::uint8_t* rgba, int width, int height, const Material& material);
 
+// Every pixel's (r, g, b) becomes m times (r, g, b), each channel clamped to
+// 0..255; alpha is kept. A matrix within rounding of the identity leaves the
+// picture alone without touching a pixel, so a pass that is "off" costs
+// nothing. Other passes build on this one (the stage's screen colour modes).
+void ApplyColorMatrix(std::uint8_t* rgba, int width, int height, const float m[3][3]);
+bool IsIdentityColorMatrix(const float m[3][3]);
+
 }  // namespace engine

@@ -5,15 +5,15 @@
 #include "src/assets/preload/GamePreloadSystem.h"
 #include "src/assets/preload/ScriptAssetBundleLoadingSystem.h"
 #include "src/core/GameRegistry.h"
-#include "src/extras/standins/AppreciateCGMurvSystem.h"
-#include "src/extras/standins/AppreciateCGSelectRoleSystem.h"
-#include "src/extras/standins/AppreciateMovieSystem.h"
-#include "src/extras/standins/AppreciateMusicSystem.h"
+#include "src/extras/appreciate/AppreciateCGMurvSystem.h"
+#include "src/extras/appreciate/AppreciateCGSelectRoleSystem.h"
+#include "src/extras/appreciate/AppreciateMovieSystem.h"
+#include "src/extras/appreciate/AppreciateMusicSystem.h"
 #include "src/extras/standins/DictionarySystem.h"
 #include "src/extras/standins/FeelingSelkSelectRoleSystem.h"
 #include "src/extras/standins/FeelingSystem.h"
 #include "src/extras/standins/MarchingSystem.h"
-#include "src/extras/standins/SelectRoleSystem.h"
+#include "src/extras/selectrole/SelectRoleSystem.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
 #include "src/screens/logo/GameLogoSystem.h"
@@ -28,6 +28,7 @@
 #include "src/screens/UIReturnSystem.h"
 #include "src/sound/SoundManager.h"
 #include "src/stage/pictures/BGPoolSystem.h"
+#include "src/stage/camera/CameraBatchHooks.h"
 #include "src/stage/camera/CameraTimeSystem.h"
 #include "src/stage/cutins/CutInPoolSystem.h"
 #include "src/stage/effects/EffectSystem.h"
@@ -165,6 +166,7 @@ void GameSystemManager::InitData() {
   Create(m_ShakeSystem);
   m_AVGSpeedModeSystem->StopShakeHandle = [shake = m_ShakeSystem.get()] { shake->StopShake(); };
   Create(m_batchSystem);
+  InstallCameraBatchHooks(*m_batchSystem);
   m_gameCommonTextSystem->Init();
   // The game data sits below the common texts, so it is handed the default
   // protagonist name from here.

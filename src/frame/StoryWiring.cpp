@@ -14,6 +14,7 @@
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/StageActions.h"
 #include "src/stage/StageScriptCalls.h"
+#include "src/stage/effects/RenderBlend.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/Helper.h"
 #include "src/story/commands/PreLoadAssetBundleAction.h"
@@ -41,6 +42,8 @@ void WireStoryEngine(AVGModule& module) {
   RegisterStorySaveReplays();
   RegisterStageSaveReplays();
   Helper::SetStage(&stage);
+  // The stage reset shows the normal picture again.
+  module.onResetStage = [] { RenderBlend::SetMode(RenderBlend::ModeNormal); };
   // Voices find the speaking characters' mouths among the character model's animators.
   MouthAnimRegistry() = [](std::string_view key) -> IMouthAnim* {
     RoleManager* roles = GameEntry::RoleManager();

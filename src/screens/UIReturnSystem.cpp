@@ -6,6 +6,9 @@
 
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
+#include "src/extras/appreciate/AppreciateCGMurvSystem.h"
+#include "src/extras/appreciate/AppreciateMusicSystem.h"
+#include "src/extras/selectrole/SelectRoleSystem.h"
 #include "src/screens/loading/UIPreloadForms.h"
 #include "src/screens/loading/uiloading.h"
 #include "src/screens/logo/uilogo.h"
@@ -38,14 +41,14 @@ using Action = UIReturnSystem::Action;
 const std::map<std::string, Action, std::less<>>& Table() {
   static const std::map<std::string, Action, std::less<>> table = [] {
     std::map<std::string, Action, std::less<>> t = {
-        {"uiselectrole", Action::NotBuilt},
+        {"uiselectrole", Action::RoleSelectionBack},
         {"uinameinput", Action::NotBuilt},
         {BaseUIForm::KeyOf(typeid(UIMain)), Action::AskQuit},
         {BaseUIForm::KeyOf(typeid(uilogo)), Action::Nothing},
         {BaseUIForm::KeyOf(typeid(uiloading)), Action::Nothing},
         {BaseUIForm::KeyOf(typeid(UISetting)), Action::SaveSettings},
-        {"uiappreciatemusic", Action::NotBuilt},
-        {"uiappreciatecg", Action::NotBuilt},
+        {"uiappreciatemusic", Action::CloseMusicGallery},
+        {"uiappreciatecg", Action::ClosePictureGallery},
         {BaseUIForm::KeyOf(typeid(UISpeedMode)), Action::NormalModeThenReturnQuestion},
         {BaseUIForm::KeyOf(typeid(UITalk)), Action::LeaveModeThenReturnQuestion},
         // Unloading the choice form would leave the story waiting for an
@@ -94,6 +97,15 @@ void UIReturnSystem::Return() {
       return;
     case Action::NotBuilt:
       Log::Info("[UIReturnSystem] The back key on \"{0}\" is left to its screen, which is not available yet", key);
+      return;
+    case Action::RoleSelectionBack:
+      if (SelectRoleSystem* roles = GameRegistry::Get<SelectRoleSystem>()) roles->CloseUI();
+      return;
+    case Action::ClosePictureGallery:
+      if (AppreciateCGMurvSystem* gallery = GameRegistry::Get<AppreciateCGMurvSystem>()) gallery->CloseUI();
+      return;
+    case Action::CloseMusicGallery:
+      if (AppreciateMusicSystem* music = GameRegistry::Get<AppreciateMusicSystem>()) music->CloseUI();
       return;
     case Action::AskQuit:
       if (MainViewSystem* title = GameRegistry::Get<MainViewSystem>()) title->ReturnUIMain();

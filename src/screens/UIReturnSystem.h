@@ -23,8 +23,14 @@ class UIReturnSystem {
     LeaveModeThenReturnQuestion,
     // "uicommon": the dialog closes and its waiting handler gets no.
     AnswerNo,
-    // A screen that goes back its own way but is not built yet (role
-    // selection, name input, the galleries, the chapter screen): left alone
+    // "uiselectrole": the role selection's back handler runs once.
+    RoleSelectionBack,
+    // "uiappreciatecg": the picture gallery releases its pictures and closes.
+    ClosePictureGallery,
+    // "uiappreciatemusic": the music stops and the music gallery closes.
+    CloseMusicGallery,
+    // A screen that goes back its own way but is not built yet (name input,
+    // the chapter screen): left alone
     // rather than unloaded behind its owner's back.
     NotBuilt,
     // Any other key: the form is force-unloaded.

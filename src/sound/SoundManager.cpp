@@ -159,8 +159,8 @@ void SoundManager::InitResource() {
     table.ResetByOrder();
     // Ascending ids: of two rows with the same script name the higher id wins.
     while (const S_SoundResource_DB* row = table.GetDataByOrder()) {
-      m_soundDataDic[row->ScriptName] = row->FileName;
-      m_soundDataIdDic[row->ScriptName] = row->id;
+      m_soundDataDic[row->ScriptName.str()] = row->FileName.str();
+      m_soundDataIdDic[row->ScriptName.str()] = row->id;
     }
   }
   InitVoice();
@@ -187,7 +187,7 @@ void SoundManager::PlaySound(ENUM_SOUNDTYPE type, std::uint32_t soundid) {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   const S_SoundResource_DB* row = db ? db->SoundResourceDB.GetData(soundid) : nullptr;
   if (!channel || !row) return;
-  channel->PlaySound(row->FileName, -1);
+  channel->PlaySound(row->FileName.str(), -1);
 }
 
 void SoundManager::PlayBGM(const std::string& path, float ease) {

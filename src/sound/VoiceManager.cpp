@@ -78,7 +78,7 @@ void VoiceManager::Init() {
   T_DB<S_VoiceResource_DB>& table = db->VoiceResourceDB;
   table.ResetByOrder();
   while (const S_VoiceResource_DB* row = table.GetDataByOrder()) {
-    auto [it, fresh] = m_VoiceDataDic.try_emplace(row->ScriptName);
+    auto [it, fresh] = m_VoiceDataDic.try_emplace(row->ScriptName.str());
     VoiceFileArgs& voice = it->second;
     if (fresh) {
       voice.id = row->id;

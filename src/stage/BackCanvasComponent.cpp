@@ -97,7 +97,7 @@ void BackCanvasComponent::InitData() {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   for (const auto& [id, row] : db->ImageResourceDB.DataDictionary()) {
-    const auto unfit = [](const std::string& s) { return s.find_first_of("+ :") != std::string::npos; };
+    const auto unfit = [](std::string_view s) { return s.find_first_of("+ :") != std::string_view::npos; };
     if (unfit(row.Name) || unfit(row.Path)) {
       Log::Plain::Error(engine::Format(
           "[BackCanvasComponent] picture {0} (\"{1}\") refused: its asset \"{2}\" or bundle \"{3}\" holds a '+', a "
@@ -105,7 +105,7 @@ void BackCanvasComponent::InitData() {
           id, row.ScriptName, row.Name, row.Path));
       continue;
     }
-    m_ImageConvertDic[row.ImageType][row.ScriptName] = row.Id;
+    m_ImageConvertDic[row.ImageType][row.ScriptName.str()] = row.Id;
   }
 }
 

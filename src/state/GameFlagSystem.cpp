@@ -22,9 +22,9 @@ void GameFlagSystem::InitFlagList(const T_DB<S_GameFlag_DB>& table) {
   // The table keeps its rows in id order, which is its order.
   for (const auto& [id, row] : table.DataDictionary()) {
     if (row.FlagType == ENUM_FLAG_TYPE::Global)
-      m_GameMainDataFlagList.push_back(row.FlagName);
+      m_GameMainDataFlagList.push_back(row.FlagName.str());
     else if (row.FlagType == ENUM_FLAG_TYPE::SaveData)
-      m_GameSaveDataFlagList.push_back(row.FlagName);
+      m_GameSaveDataFlagList.push_back(row.FlagName.str());
   }
 }
 

@@ -28,7 +28,7 @@ void GameCommonTextSystem::Init() {
     T_DB<S_CommonText_DB>& table = db->CommonTextDB;
     table.ResetByOrder();
     while (const S_CommonText_DB* row = table.GetDataByOrder())
-      texts[static_cast<ENUM_COMMON_TEXTTYPE>(row->Id)] = WithLineBreaks(row->Text);
+      texts[static_cast<ENUM_COMMON_TEXTTYPE>(row->Id)] = WithLineBreaks(row->Text.str());
   } else {
     Log::Plain::Error("GameCommonTextSystem: no data tables; every common text stays empty");
   }

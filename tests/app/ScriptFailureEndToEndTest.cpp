@@ -111,20 +111,20 @@ TEST_F(ScriptFailureEndToEnd, AnErrorInTheSecondFunctionReturnsToTheTitleWithANo
   // The notice over the title, for a look when the test fails.
   script.insert(script.find("click UISample/Mask"), "wait 90\nscreenshot " + shot.string() + "\n");
   const fs::path packed =
-      PackedWith("AVG/Story/prologue.lua.bytes", TwoFunctionStory("if oil == 0 then error('the lantern has no oil') end"));
+      PackedWith("AVG/Story/1.lua.bytes", TwoFunctionStory("if oil == 0 then error('the lantern has no oil') end"));
   const PlayerResult run = RunOver(packed, 3000, script);
-  ExpectBackAtTheTitle(run, "Script prologue, function branch.crossing, line 17",
-                       "AVG/Story/prologue.lua.bytes:17: the lantern has no oil");
+  ExpectBackAtTheTitle(run, "Script 1, function branch.crossing, line 17",
+                       "AVG/Story/1.lua.bytes:17: the lantern has no oil");
   EXPECT_TRUE(run.Has("Halfway across")) << "the second function ran\n" << run.Describe();
   EXPECT_TRUE(fs::exists(shot)) << run.Describe();
 }
 
 TEST_F(ScriptFailureEndToEnd, AnEndlessLoopInAStoryFunctionIsStoppedWithinTheBudgetAndReturnsToTheTitle) {
   // The default budget: stopped well inside the test's time limit.
-  const fs::path packed = PackedWith("AVG/Story/prologue.lua.bytes", TwoFunctionStory("while oil == 0 do end"));
+  const fs::path packed = PackedWith("AVG/Story/1.lua.bytes", TwoFunctionStory("while oil == 0 do end"));
   const PlayerResult run = RunOver(packed, 3000, PlayIntoTheStop());
-  ExpectBackAtTheTitle(run, "Script prologue, function branch.crossing, line 17",
-                       "AVG/Story/prologue.lua.bytes:17: stopped after 100000000 Lua instructions");
+  ExpectBackAtTheTitle(run, "Script 1, function branch.crossing, line 17",
+                       "AVG/Story/1.lua.bytes:17: stopped after 100000000 Lua instructions");
 }
 
 TEST_F(ScriptFailureEndToEnd, ACallOfNilOrABadHelperArgumentReturnsToTheTitleTooUnderASmallerBudget) {
@@ -142,9 +142,9 @@ TEST_F(ScriptFailureEndToEnd, ACallOfNilOrABadHelperArgumentReturnsToTheTitleToo
     SCOPED_TRACE(c.what);
     fs::remove_all(dir / "packed");
     fs::remove_all(DataDir());
-    const fs::path packed = PackedWith("AVG/Story/prologue.lua.bytes", TwoFunctionStory(c.stop));
+    const fs::path packed = PackedWith("AVG/Story/1.lua.bytes", TwoFunctionStory(c.stop));
     const PlayerResult run = RunOver(packed, 3000, PlayIntoTheStop(), {"--lua-budget", "5000000"});
-    ExpectBackAtTheTitle(run, "Script prologue, function branch.crossing, line 17", c.why);
+    ExpectBackAtTheTitle(run, "Script 1, function branch.crossing, line 17", c.why);
   }
 }
 

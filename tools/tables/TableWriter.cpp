@@ -26,7 +26,7 @@ class RowWriter {
   void U32(std::string_view name, std::uint32_t&) { out_.WriteUInt(UInt(Value(name), name)); }
   void I32(std::string_view name, std::int32_t&) { out_.WriteInt(Int(Value(name), name)); }
   void F32(std::string_view name, float&) { out_.WriteFloat(Float(Value(name), name)); }
-  void Str(std::string_view name, std::string&) {
+  void Str(std::string_view name, avg::TableText&) {
     const json& v = Value(name);
     if (!v.is_string()) throw RowError("column " + Quoted(name) + " takes a text");
     out_.WriteString(v.get_ref<const std::string&>());
@@ -43,7 +43,7 @@ class RowWriter {
     out_.WriteInt(Int(Value(name), name));
   }
   void Tenths(std::string_view name, std::int32_t&) { out_.WriteInt(Int(Value(name), name)); }
-  void IntText(std::string_view name, std::string&) { out_.WriteInt(Int(Value(name), name)); }
+  void IntText(std::string_view name, avg::TableText&) { out_.WriteInt(Int(Value(name), name)); }
   void F32Both(std::string_view name, float&, float&) { out_.WriteFloat(Float(Value(name), name)); }
   void CountedU32(std::string_view countName, std::int32_t&, std::string_view listName, std::vector<std::uint32_t>&) {
     const std::int32_t count = Int(Value(countName), countName);

@@ -12,6 +12,8 @@
 // reader asks Failed() after each record.
 //
 // The reads are inline: decoding a table is a hot path of the start-up.
+// AVG_TABLE_READ asks the compiler to inline them even into the long column
+// lists of the row classes, where it would otherwise stop.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define AVG_TABLE_READ [[gnu::always_inline]] inline
+#else
+#define AVG_TABLE_READ inline
+#endif
 
 namespace avg {
 
@@ -31,9 +39,9 @@ class BinaryBuffer {
   // Reading mode over bytes the caller keeps alive while the buffer reads.
   explicit BinaryBuffer(std::span<const std::uint8_t> bytes) : data_(bytes.data()), size_(bytes.size()) {}
 
-  std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
+  AVG_TABLE_READ std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadUInt()); }
 
-  std::uint32_t ReadUInt() {
+  AVG_TABLE_READ std::uint32_t ReadUInt() {
     if (!Has(4)) return 0;
     const std::uint8_t* p = data_ + pos_;
     pos_ += 4;
@@ -41,7 +49,7 @@ class BinaryBuffer {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
   }
 
-  float ReadFloat() { return std::bit_cast<float>(ReadUInt()); }
+  AVG_TABLE_READ float ReadFloat() { return std::bit_cast<float>(ReadUInt()); }
 
   std::string ReadString() {
     std::string out;
@@ -51,24 +59,32 @@ class BinaryBuffer {
 
   // Reads into `out` (reusing its storage); false when the read failed.
   bool ReadString(std::string& out) {
+    std::string_view text;
+    const bool ok = ReadStringView(text);
+    out.assign(text);
+    return ok;
+  }
+
+  // The string's bytes where they lie in the borrowed range (empty when the
+  // read failed); false when the read failed.
+  AVG_TABLE_READ bool ReadStringView(std::string_view& out) {
+    out = {};
     std::size_t at = pos_;
     std::uint32_t length = 0;
-    if (!ReadLength(at, length)) {
-      out.clear();
-      return false;
-    }
+    // Most texts are shorter than 128 bytes: a one-byte length.
+    if (fault_ == Fault::None && at < size_ && data_[at] < 0x80) length = data_[at++];
+    else if (!ReadLength(at, length)) return false;
     if (size_ - at < length) {
       Fail(Fault::EndOfData);
-      out.clear();
       return false;
     }
-    out.assign(reinterpret_cast<const char*>(data_ + at), length);
+    out = std::string_view(reinterpret_cast<const char*>(data_ + at), length);
     pos_ = at + length;
     return true;
   }
 
   // True when `count` more bytes can be read; marks the buffer failed otherwise.
-  bool Has(std::size_t count) {
+  AVG_TABLE_READ bool Has(std::size_t count) {
     if (fault_ != Fault::None) return false;
     if (size_ - pos_ < count) {
       Fail(Fault::EndOfData);

@@ -3,6 +3,7 @@
 // from the table files (one preload step per file, in load order) and
 // read-only afterwards. The registry creates the single instance. The
 // loaded tables come from the one list in DBTableFiles.h.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -49,9 +50,10 @@ class DB_Manager {
   T_DB<Row>& Table();
 
   // Decodes one table file into `table` (which is not cleared first): the
-  // record count, then that many records. A record that does not fit ends
-  // the decoding with an error; the rows before it stay. Empty bytes or a
-  // count below 1 give no rows and no message.
+  // record count, then that many records, into one array of rows whose texts
+  // sit in the table's text store. A record that does not fit ends the
+  // decoding with an error; the rows before it stay. Empty bytes or a count
+  // below 1 give no rows and no message.
   template <typename Row>
   static void ConvertData(T_DB<Row>& table, std::span<const std::uint8_t> bytes);
 
@@ -82,16 +84,33 @@ void DB_Manager::ConvertData(T_DB<Row>& table, std::span<const std::uint8_t> byt
                                      bytes.size()));
     return;
   }
-  for (std::int32_t i = 0; i < count; ++i) {
-    Row row;
-    row.Read(buffer);
+  if (count <= 0) {
+    buffer.Close();
+    return;
+  }
+  // Every record takes some bytes, so the bytes left cap the rows a count
+  // can ask room for (one more holds the record that fails to read).
+  TableRowMinBytes least;
+  Row().Columns(least);
+  const std::size_t fit = buffer.Remaining() / std::max<std::size_t>(1, least.bytes) + 1;
+  typename T_DB<Row>::Batch batch(table, std::min(static_cast<std::size_t>(count), fit));
+  batch.Texts().Reserve(buffer.Remaining());
+  TableRowReader reader(buffer, &batch.Texts());
+  std::int32_t read = 0;
+  for (; read < count; ++read) {
+    Row& row = batch.Add();
+    row.Columns(reader);
     if (buffer.Failed()) {
-      Log::Plain::Error(engine::Format("{0}: record {1} of {2} is damaged ({3}); {1} records read, the rest dropped",
-                                       Row::ClassName, i, count, BinaryBuffer::FaultText(buffer.GetFault())));
+      batch.DropLast();
       break;
     }
-    table.Insert(std::move(row));
+    if constexpr (requires { row.OnParseFinished(); }) row.OnParseFinished();
   }
+  // Duplicates are logged as the rows are indexed, before the damage.
+  batch.Finish();
+  if (read < count)
+    Log::Plain::Error(engine::Format("{0}: record {1} of {2} is damaged ({3}); {1} records read, the rest dropped",
+                                     Row::ClassName, read, count, BinaryBuffer::FaultText(buffer.GetFault())));
   buffer.Close();
 }
 

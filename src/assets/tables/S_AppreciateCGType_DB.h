@@ -1,11 +1,11 @@
 #pragma once
 // A group of the picture gallery, one per character.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -16,8 +16,8 @@ class S_AppreciateCGType_DB : public IBaseDB {
   std::uint32_t id = 0;
   std::uint32_t RoleID = 0;
   std::int32_t CGCount = 0;
-  std::string CGTypePicName;
-  std::string CGJumpScriptName;
+  TableText CGTypePicName;
+  TableText CGJumpScriptName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

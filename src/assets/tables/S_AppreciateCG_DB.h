@@ -2,12 +2,12 @@
 // A picture of the picture gallery with the ids it unlocks. The one record
 // whose length depends on its content: CGNumber ids follow the count.
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -17,11 +17,11 @@ class S_AppreciateCG_DB : public IBaseDB {
 
   std::uint32_t id = 0;
   std::int32_t Index = 0;
-  std::string IconName;
+  TableText IconName;
   std::int32_t CGNumber = 0;
   std::vector<std::uint32_t> CGIDList;
   std::uint32_t CGTypeID = 0;
-  std::string CGJumpFuncName;
+  TableText CGJumpFuncName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // A movie of the movie gallery (its movie is a row of the movie table).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,8 +14,8 @@ class S_AppreciateMovie_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_AppreciateMovie_DB";
 
   std::uint32_t id = 0;
-  std::string PicOnName;
-  std::string PicOffName;
+  TableText PicOnName;
+  TableText PicOffName;
   std::uint32_t MovieID = 0;
 
   std::uint32_t GetGUID() const override { return id; }

@@ -1,11 +1,11 @@
 #pragma once
 // A track of the music gallery (its sound is a row of the sound table).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,8 +14,8 @@ class S_AppreciateMusic_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_AppreciateMusic_DB";
 
   std::uint32_t id = 0;
-  std::string MusicName;
-  std::string MusicIcon;
+  TableText MusicName;
+  TableText MusicIcon;
   std::uint32_t MusicResourcesName = 0;
 
   std::uint32_t GetGUID() const override { return id; }

@@ -1,11 +1,11 @@
 #pragma once
 // A common interface text ("|" marks a line break).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,7 +14,7 @@ class S_CommonText_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_CommonText_DB";
 
   std::uint32_t Id = 0;
-  std::string Text;
+  TableText Text;
 
   std::uint32_t GetGUID() const override { return Id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // A cut-in: its picture, bundle and group.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,11 +14,11 @@ class S_CutInResource_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_CutInResource_DB";
 
   std::uint32_t id = 0;
-  std::string ScriptName;
-  std::string Path;
-  std::string CutInName;
-  std::string ABName;
-  std::string CutInGroupName;
+  TableText ScriptName;
+  TableText Path;
+  TableText CutInName;
+  TableText ABName;
+  TableText CutInGroupName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

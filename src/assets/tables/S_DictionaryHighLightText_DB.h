@@ -1,11 +1,11 @@
 #pragma once
 // A glossary word highlighted in the story's lines.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,9 +14,9 @@ class S_DictionaryHighLightText_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_DictionaryHighLightText_DB";
 
   std::uint32_t id = 0;
-  std::string HighLightText;
+  TableText HighLightText;
   std::uint32_t DicDataId = 0;
-  std::string ScriptHighLightKey;
+  TableText ScriptHighLightKey;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // A glossary entry. Its script number is kept as decimal text.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,12 +14,12 @@ class S_DictionaryResource_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_DictionaryResource_DB";
 
   std::uint32_t id = 0;
-  std::string Name;
-  std::string PicName;
-  std::string Content;
+  TableText Name;
+  TableText PicName;
+  TableText Content;
   std::uint32_t ListNum = 0;
-  std::string ScriptName;
-  std::string Title;
+  TableText ScriptName;
+  TableText Title;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

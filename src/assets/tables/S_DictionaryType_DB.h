@@ -1,11 +1,11 @@
 #pragma once
 // A group of the glossary.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,7 +14,7 @@ class S_DictionaryType_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_DictionaryType_DB";
 
   std::uint32_t id = 0;
-  std::string TypeName;
+  TableText TypeName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -2,11 +2,11 @@
 // A stage effect: its file, bundle and script. Positions and scale are stored
 // in hundredths; a scale of 0 means 1.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -16,14 +16,14 @@ class S_EffectResource_DB : public IBaseDB {
 
   std::uint32_t ID = 0;
   std::int32_t EffectID = 0;
-  std::string EffectFlag;
-  std::string EffectFileName;
+  TableText EffectFlag;
+  TableText EffectFileName;
   std::int32_t EffectType = 0;
   float EffectPosX = 0;
   float EffectPosY = 0;
   float EffectScale = 0;
-  std::string EffectABName;
-  std::string EffectScriptName;
+  TableText EffectABName;
+  TableText EffectScriptName;
   bool isLoop = false;
 
   std::uint32_t GetGUID() const override { return ID; }

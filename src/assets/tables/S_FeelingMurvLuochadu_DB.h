@@ -3,11 +3,11 @@
 // FlagValue is worked out from Flag: -1 when it is empty, the number after
 // its one "_" when it has exactly one (0 when that is no number), else 0.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -19,9 +19,9 @@ class S_FeelingMurvLuochadu_DB : public IBaseDB {
   std::uint32_t RoleID = 0;
   std::int32_t LuochaduMinNum = 0;
   std::int32_t LuochaduMaxNum = 0;
-  std::string Flag;
-  std::string RoleIconID;
-  std::string LuochaduStateIcon;
+  TableText Flag;
+  TableText RoleIconID;
+  TableText LuochaduStateIcon;
   std::int32_t RoleIconPosX = 0;
   std::int32_t RoleIconPosY = 0;
   std::int32_t RoleIconWidth = 0;
@@ -31,8 +31,10 @@ class S_FeelingMurvLuochadu_DB : public IBaseDB {
   std::uint32_t GetGUID() const override { return Id; }
   void Read(BinaryBuffer& buffer) override {
     ReadColumns(*this, buffer);
-    FlagValue = ParseFlagValue(Flag);
+    OnParseFinished();
   }
+  // After the columns are read (the table's decoder calls it too).
+  void OnParseFinished() { FlagValue = ParseFlagValue(Flag); }
   static std::int32_t ParseFlagValue(std::string_view flag);
 
   // The columns in file order (read by TableRowReader, written by the table writer).

@@ -1,11 +1,11 @@
 #pragma once
 // A character's icon on the affection screens and its unlock flag.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -15,13 +15,13 @@ class S_FeelingSelkRole_DB : public IBaseDB {
 
   std::uint32_t id = 0;
   std::uint32_t RoleID = 0;
-  std::string RoleIconName;
-  std::string RoleNameImg;
+  TableText RoleIconName;
+  TableText RoleNameImg;
   std::int32_t RoleIconPosX = 0;
   std::int32_t RoleIconPosY = 0;
   std::int32_t RoleIconWidth = 0;
   std::int32_t RoleIconHeight = 0;
-  std::string FlagName;
+  TableText FlagName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // An affection level of a character and its icons.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -17,8 +17,8 @@ class S_FeelingSelk_DB : public IBaseDB {
   std::uint32_t RoleID = 0;
   std::int32_t MinFeelingValue = 0;
   std::int32_t MaxFeelingValue = 0;
-  std::string FlowerIconName;
-  std::string TreeIconName;
+  TableText FlowerIconName;
+  TableText TreeIconName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,12 +1,12 @@
 #pragma once
 // A flag of the flag table (no file is loaded into it).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/ENUM_FLAG_TYPE.h"
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -15,7 +15,7 @@ class S_GameFlag_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_GameFlag_DB";
 
   std::uint32_t id = 0;
-  std::string FlagName;
+  TableText FlagName;
   ENUM_FLAG_TYPE FlagType{};
 
   std::uint32_t GetGUID() const override { return id; }

@@ -2,12 +2,12 @@
 // A background, foreground, cut-in or item picture. Position, rotation, scale
 // and real size are stored in tenths.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/ENUM_IMAGE_TYPE.h"
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -16,16 +16,16 @@ class S_ImageResource_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_ImageResource_DB";
 
   std::uint32_t Id = 0;
-  std::string ScriptName;
-  std::string Name;
-  std::string Path;
+  TableText ScriptName;
+  TableText Name;
+  TableText Path;
   float PosX = 0;
   float PosY = 0;
   float Rotate = 0;
   float ScaleX = 0;
   float ScaleY = 0;
   ENUM_IMAGE_TYPE ImageType{};
-  std::string ImageABName;
+  TableText ImageABName;
   float RealSizeWidth = 0;
   float RealSizeHeght = 0;
 

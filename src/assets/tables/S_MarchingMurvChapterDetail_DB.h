@@ -1,11 +1,11 @@
 #pragma once
 // A chapter detail of the other variant (no table holds these rows).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,18 +14,18 @@ class S_MarchingMurvChapterDetail_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_MarchingMurvChapterDetail_DB";
 
   std::uint32_t id = 0;
-  std::string ChapterTitleName;
-  std::string ChapterTitlePath;
-  std::string ChapterIconPath;
-  std::string Content;
+  TableText ChapterTitleName;
+  TableText ChapterTitlePath;
+  TableText ChapterIconPath;
+  TableText Content;
   bool LuochaduIsOpen = false;
   bool FeelingIsOpen = false;
   std::int32_t FeelingMin = 0;
   std::int32_t FeelingMax = 0;
   std::int32_t LuochaduMin = 0;
   std::int32_t LuochaduMax = 0;
-  std::string JumpScriptName;
-  std::string JumpFunctionName;
+  TableText JumpScriptName;
+  TableText JumpFunctionName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -2,11 +2,11 @@
 // What a chapter shows and the story function it starts. The file holds the
 // maximum affection before the minimum.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -15,15 +15,15 @@ class S_MarchingSelkChapterDetail_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_MarchingSelkChapterDetail_DB";
 
   std::uint32_t id = 0;
-  std::string ChapterShowName;
-  std::string ChapterTitleName;
-  std::string ChapterTitleIconName;
-  std::string ChapterTitleIconPath;
+  TableText ChapterShowName;
+  TableText ChapterTitleName;
+  TableText ChapterTitleIconName;
+  TableText ChapterTitleIconPath;
   std::int32_t MinFeelingValue = 0;
   std::int32_t MaxFeelingValue = 0;
-  std::string JumpScriptName;
-  std::string JumpFunctionName;
-  std::string Content;
+  TableText JumpScriptName;
+  TableText JumpFunctionName;
+  TableText Content;
   std::uint32_t RoleID = 0;
   std::int32_t TitlePosX = 0;
 

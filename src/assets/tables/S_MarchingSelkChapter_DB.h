@@ -1,11 +1,11 @@
 #pragma once
 // A chapter of the chapter screens.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,12 +14,12 @@ class S_MarchingSelkChapter_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_MarchingSelkChapter_DB";
 
   std::uint32_t id = 0;
-  std::string ChapterName;
-  std::string YearName;
+  TableText ChapterName;
+  TableText YearName;
   std::int32_t DataType = 0;
   std::uint32_t DetailID = 0;
   std::int32_t TitlePosY = 0;
-  std::string FlagName;
+  TableText FlagName;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // A movie file.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,8 +14,8 @@ class S_MovieResource_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_MovieResource_DB";
 
   std::uint32_t id = 0;
-  std::string MovieName;
-  std::string MoviePath;
+  TableText MovieName;
+  TableText MoviePath;
 
   std::uint32_t GetGUID() const override { return id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // A character: its script name, voice arguments and shown name.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,9 +14,9 @@ class S_RoleData_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_RoleData_DB";
 
   std::uint32_t ID = 0;
-  std::string RoleName;
-  std::string VoiceArgs;
-  std::string RoleShowName;
+  TableText RoleName;
+  TableText VoiceArgs;
+  TableText RoleShowName;
 
   std::uint32_t GetGUID() const override { return ID; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

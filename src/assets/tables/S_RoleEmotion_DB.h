@@ -1,11 +1,11 @@
 #pragma once
 // An emotion picture of a character state.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,8 +14,8 @@ class S_RoleEmotion_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_RoleEmotion_DB";
 
   std::uint32_t Id = 0;
-  std::string EmotionName;
-  std::string EmotionFileName;
+  TableText EmotionName;
+  TableText EmotionFileName;
   std::int32_t StateID = 0;
 
   std::uint32_t GetGUID() const override { return Id; }

@@ -3,7 +3,6 @@
 // frames sit, and its place on the stage. The file holds Edge and MarginX
 // once; both the eye and the mouth record take them.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/ENUM_ROLE_ID.h"
@@ -11,6 +10,7 @@
 #include "src/assets/tables/RoleEyeArgs.h"
 #include "src/assets/tables/RoleMouthArgs.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -20,16 +20,16 @@ class S_RoleState_DB : public IBaseDB {
 
   std::uint32_t ID = 0;
   ENUM_ROLE_ID RoleID{};
-  std::string RoleStateName;
+  TableText RoleStateName;
   RoleEyeArgs EyeArgs;
   RoleMouthArgs MouthArgs;
-  std::string BodyName;
-  std::string FaceNamePre;
+  TableText BodyName;
+  TableText FaceNamePre;
   float StatePosX = 0;
   float StatePosY = 0;
-  std::string BodyPackageName;
-  std::string FacePackageName;
-  std::string RoleGroupName;
+  TableText BodyPackageName;
+  TableText FacePackageName;
+  TableText RoleGroupName;
 
   std::uint32_t GetGUID() const override { return ID; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

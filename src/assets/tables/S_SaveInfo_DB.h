@@ -1,11 +1,11 @@
 #pragma once
 // A chapter name of the save and load screens.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -15,8 +15,8 @@ class S_SaveInfo_DB : public IBaseDB {
 
   std::uint32_t Id = 0;
   std::int32_t ChapterID = 0;
-  std::string ChapterName;
-  std::string ChapterIconID;
+  TableText ChapterName;
+  TableText ChapterIconID;
 
   std::uint32_t GetGUID() const override { return Id; }
   void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }

@@ -1,11 +1,11 @@
 #pragma once
 // A role card of the role-selection screens.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,7 +14,7 @@ class S_SelectRole_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_SelectRole_DB";
 
   std::uint32_t id = 0;
-  std::string RolePicName;
+  TableText RolePicName;
   std::uint32_t roleid = 0;
 
   std::uint32_t GetGUID() const override { return id; }

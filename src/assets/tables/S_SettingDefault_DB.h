@@ -2,11 +2,11 @@
 // A setting's default and range. The three values are stored in tenths and
 // kept as whole numbers (the remainder dropped toward zero).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -16,7 +16,7 @@ class S_SettingDefault_DB : public IBaseDB {
 
   std::uint32_t id = 0;
   std::int32_t FirstName = 0;
-  std::string SecName;
+  TableText SecName;
   std::int32_t DefaultValue = 0;
   std::int32_t MinValue = 0;
   std::int32_t MaxValue = 0;

@@ -1,12 +1,12 @@
 #pragma once
 // A piece of music, sound effect or voice and the cue bank that holds it.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/ENUM_SOUNDTYPE.h"
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -15,9 +15,9 @@ class S_SoundResource_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_SoundResource_DB";
 
   std::uint32_t id = 0;
-  std::string ScriptName;
-  std::string FileName;
-  std::string ACBName;
+  TableText ScriptName;
+  TableText FileName;
+  TableText ACBName;
   ENUM_SOUNDTYPE SoundType{};
 
   std::uint32_t GetGUID() const override { return id; }

@@ -1,11 +1,11 @@
 #pragma once
 // A voice line: its cue, its bank and the speaking character.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "src/assets/tables/IBaseDB.h"
 #include "src/assets/tables/TableRowReader.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -14,9 +14,9 @@ class S_VoiceResource_DB : public IBaseDB {
   static constexpr std::string_view ClassName = "S_VoiceResource_DB";
 
   std::uint32_t id = 0;
-  std::string ScriptName;
-  std::string FileName;
-  std::string AcbName;
+  TableText ScriptName;
+  TableText FileName;
+  TableText AcbName;
   std::uint32_t RoleID = 0;
 
   std::uint32_t GetGUID() const override { return id; }

@@ -5,14 +5,14 @@
 // writes, so the two cannot disagree about a table's layout.
 //
 // Column kinds a row may list, with what the reader stores:
-//   U32, I32, F32, Str      the value as it is
+//   U32, I32, F32, Str      the value as it is (Str into a TableText)
 //   Enum                    an i32 as the enumeration
 //   Bool                    an i32, true when not 0
 //   Scaled                  an i32 divided by a float divisor; with
 //                           ZeroIsOne a result of 0 is stored as 1
 //   Tenths                  an i32 divided by 10, dropping the remainder
 //                           toward zero (-15 gives -1)
-//   IntText                 an i32 kept as its decimal text ("-12")
+//   IntText                 an i32 kept as its decimal text ("-12", a TableText)
 //   F32Both                 one f32 stored into two fields
 //   CountedU32              an i32 count, then that many u32 (none when the
 //                           count is 0 or negative)
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "src/assets/loaders/BinaryBuffer.h"
+#include "src/assets/tables/TableText.h"
 
 namespace avg {
 
@@ -30,44 +31,86 @@ enum class ScaledZero { Keep, IsOne };
 
 class TableRowReader {
  public:
-  explicit TableRowReader(BinaryBuffer& buffer) : b_(buffer) {}
+  // Texts are owned by the row unless a store is given; then they are kept
+  // in the store and the row borrows them (the table's decoding path).
+  explicit TableRowReader(BinaryBuffer& buffer, TableTextStore* store = nullptr) : b_(buffer), store_(store) {}
 
-  void U32(std::string_view, std::uint32_t& field) { field = b_.ReadUInt(); }
-  void I32(std::string_view, std::int32_t& field) { field = b_.ReadInt(); }
-  void F32(std::string_view, float& field) { field = b_.ReadFloat(); }
-  void Str(std::string_view, std::string& field) { b_.ReadString(field); }
+  AVG_TABLE_READ void U32(std::string_view, std::uint32_t& field) { field = b_.ReadUInt(); }
+  AVG_TABLE_READ void I32(std::string_view, std::int32_t& field) { field = b_.ReadInt(); }
+  AVG_TABLE_READ void F32(std::string_view, float& field) { field = b_.ReadFloat(); }
+  AVG_TABLE_READ void Str(std::string_view, TableText& field) {
+    std::string_view text;
+    b_.ReadStringView(text);
+    Keep(field, text);
+  }
   template <typename E>
-  void Enum(std::string_view, E& field) {
+  AVG_TABLE_READ void Enum(std::string_view, E& field) {
     field = static_cast<E>(b_.ReadInt());
   }
-  void Bool(std::string_view, bool& field) { field = b_.ReadInt() != 0; }
-  void Scaled(std::string_view, float& field, float divisor, ScaledZero zero = ScaledZero::Keep) {
+  AVG_TABLE_READ void Bool(std::string_view, bool& field) { field = b_.ReadInt() != 0; }
+  AVG_TABLE_READ void Scaled(std::string_view, float& field, float divisor, ScaledZero zero = ScaledZero::Keep) {
     field = static_cast<float>(b_.ReadInt()) / divisor;
     if (zero == ScaledZero::IsOne && field == 0.0f) field = 1.0f;
   }
-  void Tenths(std::string_view, std::int32_t& field) { field = b_.ReadInt() / 10; }
-  void IntText(std::string_view, std::string& field) {
+  AVG_TABLE_READ void Tenths(std::string_view, std::int32_t& field) { field = b_.ReadInt() / 10; }
+  AVG_TABLE_READ void IntText(std::string_view, TableText& field) {
     char text[12];
     auto [end, ec] = std::to_chars(text, text + sizeof text, b_.ReadInt());
     (void)ec;  // twelve characters hold every 32-bit value
-    field.assign(text, end);
+    Keep(field, std::string_view(text, static_cast<std::size_t>(end - text)));
   }
-  void F32Both(std::string_view, float& first, float& second) { first = second = b_.ReadFloat(); }
+  AVG_TABLE_READ void F32Both(std::string_view, float& first, float& second) { first = second = b_.ReadFloat(); }
   void CountedU32(std::string_view, std::int32_t& count, std::string_view, std::vector<std::uint32_t>& list) {
     count = b_.ReadInt();
     list.clear();
     if (b_.Failed() || count <= 0) return;
     // A count the remaining bytes cannot hold fails before anything is reserved.
     if (!b_.Has(static_cast<std::size_t>(count) * 4)) return;
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) list.push_back(b_.ReadUInt());
+    list.resize(static_cast<std::size_t>(count));
+    for (std::uint32_t& id : list) id = b_.ReadUInt();
   }
 
  private:
+  AVG_TABLE_READ void Keep(TableText& field, std::string_view text) {
+    if (store_) store_->KeepInto(field, text);
+    else field = text;
+  }
+
   BinaryBuffer& b_;
+  TableTextStore* store_;
 };
 
-// Row::Read for any row class with a Columns template.
+// The fewest file bytes one record of a row class takes: four for every
+// number column, one for every text (its length alone). A record count
+// beyond the bytes left is capped by it before anything is reserved.
+class TableRowMinBytes {
+ public:
+  std::size_t bytes = 0;
+  template <typename... A>
+  void U32(A&&...) { bytes += 4; }
+  template <typename... A>
+  void I32(A&&...) { bytes += 4; }
+  template <typename... A>
+  void F32(A&&...) { bytes += 4; }
+  template <typename... A>
+  void Str(A&&...) { bytes += 1; }
+  template <typename... A>
+  void Enum(A&&...) { bytes += 4; }
+  template <typename... A>
+  void Bool(A&&...) { bytes += 4; }
+  template <typename... A>
+  void Scaled(A&&...) { bytes += 4; }
+  template <typename... A>
+  void Tenths(A&&...) { bytes += 4; }
+  template <typename... A>
+  void IntText(A&&...) { bytes += 4; }
+  template <typename... A>
+  void F32Both(A&&...) { bytes += 4; }
+  template <typename... A>
+  void CountedU32(A&&...) { bytes += 4; }
+};
+
+// Row::Read for any row class with a Columns template: the row owns its texts.
 template <typename Row>
 void ReadColumns(Row& row, BinaryBuffer& buffer) {
   TableRowReader reader(buffer);

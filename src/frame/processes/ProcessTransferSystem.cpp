@@ -10,7 +10,7 @@
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/core/IProcess.h"
 #include "src/core/Log.h"
-#include "src/extras/standins/AppreciateCGMurvSystem.h"
+#include "src/extras/appreciate/AppreciateCGMurvSystem.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessBase.h"

@@ -65,7 +65,7 @@ void SaveLoadSystem::InitData() {
   table.ResetByOrder();
   while (const S_SaveInfo_DB* row = table.GetDataByOrder()) {
     const std::string key = row->ChapterID == 99 ? std::string("099") : std::to_string(row->ChapterID);
-    _saveloadInfoDataDic[key] = SaveLoadShowData{row->ChapterName, row->ChapterIconID};
+    _saveloadInfoDataDic[key] = SaveLoadShowData{row->ChapterName.str(), row->ChapterIconID.str()};
   }
   if (!_saveloadInfoDataDic.contains(kEmptyChapter))
     Log::Warning("[SaveLoadSystem] The save-info table has no chapter 0; empty slots show no icon");

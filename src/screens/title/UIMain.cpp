@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
+#include "src/extras/appreciate/UIAppreciate.h"
 #include "src/screens/settings/GameSettingSystem.h"
 #include "src/screens/title/MainViewSystem.h"
 #include "src/screens/title/UIMainAnimatorController.h"
@@ -19,6 +20,7 @@
 #include "src/state/IProcessTransfer.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
+#include "src/ui/UIComponent.h"
 
 namespace avg {
 
@@ -114,7 +116,10 @@ void UIMain::OnXingJunLuClick() {
 }
 
 void UIMain::OnDictionaryClick() { NotAvailable("The glossary"); }
-void UIMain::OnAppreciationClick() { NotAvailable("The extras hub"); }
+void UIMain::OnAppreciationClick() {
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UIAppreciate>();
+  else Log::Error("[UIMain] No form facade to open the extras hub");
+}
 void UIMain::OnGameQuit() {
   if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
 }

@@ -24,8 +24,9 @@ class UIMain : public BaseUIForm {
   void Display() override;
   void Redisplay() override;
 
-  // Button targets. The start button begins a new game and continue opens
-  // the load screen; the others log that their screen is not available yet.
+  // Button targets. The start button begins a new game, continue opens
+  // the load screen and the extras button the extras hub; the others log
+  // that their screen is not available yet.
   void OnStartClick();
   void OnLoadClick();
   void OnSettingClick();

@@ -1,7 +1,6 @@
 #pragma once
-// Sets up a screen shake.
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// A third shake command name that sets nothing up. So that a batch holding
+// it can end, it passes through: it completes and reports as it runs.
 #include <string_view>
 
 #include "src/story/commands/PassThroughAction.h"
@@ -10,7 +9,7 @@ namespace avg {
 
 class SetUpShakeAction : public PassThroughAction {
  public:
-  explicit SetUpShakeAction(std::string_view text = {}) : PassThroughAction(text) {}
+  explicit SetUpShakeAction(std::string_view = {}) {}
 };
 
 }  // namespace avg

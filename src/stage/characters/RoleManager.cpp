@@ -62,8 +62,8 @@ void RoleManager::InitEmotionData() {
                                        row.EmotionName, id, row.StateID));
       continue;
     }
-    m_RoleEmotionDIc.insert_or_assign(row.EmotionName,
-                                      EmotionData{static_cast<std::uint32_t>(row.StateID), row.EmotionFileName});
+    m_RoleEmotionDIc.insert_or_assign(row.EmotionName.str(),
+                                      EmotionData{static_cast<std::uint32_t>(row.StateID), row.EmotionFileName.str()});
   }
 }
 
@@ -72,8 +72,8 @@ void RoleManager::InitData() {
   m_RoleDataDic.clear();
   DB_Manager* db = Tables();
   if (!db) return;
-  for (const auto& [id, row] : db->RoleStateDB.DataDictionary()) m_RoleStateDic[row.RoleID].try_emplace(row.RoleStateName, row);
-  for (const auto& [id, row] : db->RoleDataDB.DataDictionary()) m_RoleDataDic.insert_or_assign(row.RoleName, row.ID);
+  for (const auto& [id, row] : db->RoleStateDB.DataDictionary()) m_RoleStateDic[row.RoleID].try_emplace(row.RoleStateName.str(), row);
+  for (const auto& [id, row] : db->RoleDataDB.DataDictionary()) m_RoleDataDic.insert_or_assign(row.RoleName.str(), row.ID);
 }
 
 bool RoleManager::BuildRecord(std::string_view rolestatename, RoleEmoArgs& r, std::string* voiceName) const {

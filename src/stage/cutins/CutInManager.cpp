@@ -38,7 +38,7 @@ void CutInManager::InitData() {
   DB_Manager* db = GameRegistry::Get<DB_Manager>();
   if (!db) return;
   for (const auto& [id, row] : db->CutInResourceDB.DataDictionary()) {
-    const auto unfit = [](const std::string& s) { return s.empty() || s.find('=') != std::string::npos; };
+    const auto unfit = [](std::string_view s) { return s.empty() || s.find('=') != std::string_view::npos; };
     if (row.ScriptName.empty() || unfit(row.CutInName) || unfit(row.Path) || unfit(row.CutInGroupName)) {
       Log::Plain::Error(engine::Format(
           "CutInManager: cut-in row {0} (\"{1}\") needs a script name, picture, bundle and group without \"=\"; "
@@ -46,7 +46,7 @@ void CutInManager::InitData() {
           id, row.ScriptName));
       continue;
     }
-    m_CutInDic.insert_or_assign(row.ScriptName, row);
+    m_CutInDic.insert_or_assign(row.ScriptName.str(), row);
   }
 }
 

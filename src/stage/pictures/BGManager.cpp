@@ -9,6 +9,8 @@
 #include "src/assets/tables/S_ImageResource_DB.h"
 #include "src/core/Log.h"
 #include "src/core/GameRegistry.h"
+#include "src/stage/camera/CameraManager.h"
+#include "src/stage/camera/CameraSystem.h"
 #include "src/stage/pictures/BGPoolSystem.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/StageActions.h"
@@ -92,6 +94,8 @@ void BGManager::Execute(int seed, std::shared_ptr<engine::Texture> tex, float al
     }
     CurBGShowArgs.BGSeed = CurBGSeed;
     PreBGShowArgs.BGSeed = PreBGSeed;
+    if (CameraManager* cameras = GameRegistry::Get<CameraManager>())
+      if (BGCameraSystem* camera = cameras->BGCameraSystem()) camera->UpdateBGShowArgs(PreBGShowArgs, CurBGShowArgs);
   }
   img->SetRaycastTarget(false);
 }

@@ -1,17 +1,14 @@
 #include "src/stage/pictures/ForwardBGArgsAction.h"
 
 #include "src/core/GameRegistry.h"
-#include "src/stage/BackCanvasComponent.h"
+#include "src/stage/camera/CameraManager.h"
+#include "src/stage/camera/CameraSystem.h"
 
 namespace avg {
 
 void ForwardBGArgsAction::Do() {
-  if (BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>()) {
-    if (BGManager* bg = canvas->BgMgr()) {
-      bg->PreBGShowArgs = bg->CurBGShowArgs;
-      bg->CurBGShowArgs = BGCameraShowArgs{};
-    }
-  }
+  CameraManager* cameras = GameRegistry::Get<CameraManager>();
+  if (BGCameraSystem* bg = cameras ? cameras->BGCameraSystem() : nullptr) bg->ForwardBGShowArgs();
   ReportEnd();
   state = ActionState::Complete;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Moves the background show arguments on (the current ones become the
+// Moves the background camera's show arguments on (the current ones become the
 // previous ones, the current ones are cleared), as a batch holding a
 // background command does when it starts. Nothing in the stage makes it;
 // scripts may. It completes at once and, as a batch member must, reports.

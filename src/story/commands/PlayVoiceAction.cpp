@@ -39,7 +39,7 @@ PlayVoiceAction::PlayVoiceAction(std::string_view param) {
     if (std::optional<std::uint32_t> id = ParseNumber<std::uint32_t>(part)) {
       roleidlist.push_back(*id);
       if (const S_RoleData_DB* row = db ? db->RoleDataDB.GetData(*id) : nullptr)
-        rolenamelist.push_back(row->RoleName);
+        rolenamelist.push_back(row->RoleName.str());
       else
         Log::Plain::Warning(engine::Format("PlayVoiceAction: the role table has no role {0}; no mouth follows it", *id));
     } else if (!part.empty()) {

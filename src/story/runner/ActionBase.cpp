@@ -10,12 +10,15 @@ namespace avg {
 
 std::optional<ActionBase::ArgDict> ActionBase::SetArgs(std::string_view str, SaveCond type, std::string_view defTarget) {
   dirtyType = type;
+  // The text may be a view of `args` itself (a command re-reading its own
+  // text when it runs): it is read from the new copy, never from the
+  // buffer the assignment frees.
   args = std::string(str);
   if (!defTarget.empty()) {
     target = std::string(defTarget);
     return std::nullopt;
   }
-  ArgDict dict = AVGUtils::str2dict(str);
+  ArgDict dict = AVGUtils::str2dict(args);
   auto name = dict.find("name");
   target = name != dict.end() ? name->second : ClassName();
   return dict;

@@ -131,5 +131,81 @@ TEST_F(CorruptTest, BadEntryContentIsAFailedLoadWithALog) {
   }
 }
 
+TEST_F(CorruptTest, APngWhoseChunksRunPastItsEndIsRefusedBeforeDecoding) {
+  // A chunk of text inserted after the header (8 signature bytes, 25 of
+  // header chunk): its stated length runs far past the file, and its check
+  // sum is wrong, which libpng only warns about for such a chunk.
+  const Bytes good = Png(4, 4);
+  Bytes longText(good.begin(), good.begin() + 33);
+  const std::uint8_t chunk[] = {0x00, 0x00, 0x07, 0x03, 't', 'E', 'X', 't', 'C', 'u', 't', 0};
+  longText.insert(longText.end(), std::begin(chunk), std::end(chunk));
+  longText.insert(longText.end(), good.begin() + 33, good.end());
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"a chunk longer than the bytes left", longText},
+      {"no end chunk", Bytes(good.begin(), good.end() - 12)},
+      {"cut inside the last chunk", Bytes(good.begin(), good.end() - 5)},
+      {"the signature alone", Bytes(good.begin(), good.begin() + 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Errors();
+    EXPECT_EQ(engine::PictureCodec::Decode(c.bytes, "p", "p.png"), nullptr);
+    EXPECT_EQ(Errors(), before + 1);
+  }
+  EXPECT_NE(engine::PictureCodec::Decode(good, "p", "p.png"), nullptr) << "the whole file still decodes";
+}
+
+// The bytes with the size their header states replaced; the rest, check
+// sums included, left as they were.
+Bytes WithStatedSize(Bytes bytes, std::uint32_t width, std::uint32_t height) {
+  auto put = [&](std::size_t at, std::uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; --i, v >>= 8) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+  };
+  if (bytes[0] == 0x89) {  // PNG: the header chunk comes first
+    put(16, width, 4);
+    put(20, height, 4);
+    return bytes;
+  }
+  for (std::size_t i = 2; i + 9 < bytes.size(); ++i)  // JPEG: the first frame header
+    if (bytes[i] == 0xFF && bytes[i + 1] >= 0xC0 && bytes[i + 1] <= 0xC2) {
+      put(i + 5, height, 2);
+      put(i + 7, width, 2);
+      return bytes;
+    }
+  ADD_FAILURE() << "no frame header";
+  return bytes;
+}
+
+TEST_F(CorruptTest, APictureWhoseHeaderAsksForTooManyPixelsIsRefusedBeforeDecoding) {
+  // A few hundred bytes that state a picture of gigabytes: the library
+  // would make the whole surface and fill it before the size was looked at.
+  const Bytes png = Png(4, 4);
+  const Bytes jpeg = engine::PictureCodec::EncodeJpeg(TwoTone(16, 16, {1, 0, 0, 1}, {0, 0, 1, 1}));
+  ASSERT_FALSE(jpeg.empty());
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"a PNG of 20000 x 20000", WithStatedSize(png, 20000, 20000)},
+      {"a PNG of 5000 x 5000", WithStatedSize(png, 5000, 5000)},
+      {"a PNG of 0 x 4", WithStatedSize(png, 0, 4)},
+      {"a JPEG of 20036 x 18757", WithStatedSize(jpeg, 20036, 18757)},
+      {"a JPEG of 16384 x 2048", WithStatedSize(jpeg, 16384, 2048)},
+      {"a JPEG without a frame header", Bytes(jpeg.begin(), jpeg.begin() + 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Errors();
+    EXPECT_EQ(engine::PictureCodec::Decode(c.bytes, "p", "p"), nullptr);
+    EXPECT_EQ(Errors(), before + 1);
+  }
+  EXPECT_NE(engine::PictureCodec::Decode(jpeg, "p", "p.jpg"), nullptr) << "the JPEG itself decodes";
+}
+
 }  // namespace
 }  // namespace assettest

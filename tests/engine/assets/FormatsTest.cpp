@@ -109,6 +109,32 @@ TEST_F(FormatsTest, MaterialReadsShaderAndEveryPropertyKind) {
   EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(FormatsTest, MaterialNumbersBeyondAFloatAreRefused) {
+  struct Case {
+    const char* what;
+    const char* json;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a float", R"({"shader": "S", "floats": {"_Power": 1e78}})", false},
+      {"a colour part", R"({"shader": "S", "colors": {"_C": [1, 1, -1e39]}})", false},
+      {"a vector part", R"({"shader": "S", "vectors": {"_V": [1e300]}})", false},
+      {"a texture scale", R"({"shader": "S", "textures": {"_T": {"texture": "t", "scale": [1, 5e38]}}})", false},
+      {"the largest float", R"({"shader": "S", "floats": {"_Power": 3.4e38, "_Low": -3.4e38}})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetBundle* b = AssetBundle::LoadFromMemory(Zip({{"m.mat.json", Text(c.json)}}));
+    ASSERT_NE(b, nullptr);
+    Asset* a = b->LoadAsset("m");
+    EXPECT_EQ(a != nullptr, c.loads);
+    if (a) {
+      EXPECT_FLOAT_EQ(a->Get<engine::Material>()->GetFloat("_Power"), 3.4e38f);
+    }
+    b->Unload(true);
+  }
+}
+
 TEST_F(FormatsTest, MaterialWithMissingTextureLoadsWithAWarning) {
   AssetBundle* b =
       AssetBundle::LoadFromMemory(Zip({{"m.mat.json", Text(R"({"shader": "S", "textures": {"_MainTex": "gone"}})")}}));
@@ -196,6 +222,9 @@ TEST_F(FormatsTest, MalformedControllersAreRefused) {
       R"({"states": [{"name": "a", "clip": {"curves": [{"property": "x", "keys": [[1, 0], [0, 1]]}]}}]})",
       R"({"states": [{"name": "a"}], "defaultState": "b"})",
       R"({"states": [{"name": "a", "clip": {"curves": [{"property": "x", "interpolation": "cubic"}]}}]})",
+      // Numbers beyond a float's range, which would turn infinite.
+      R"({"states": [{"name": "a", "speed": 1e39}]})",
+      R"({"states": [{"name": "a", "clip": {"length": 1, "curves": [{"property": "alpha", "keys": [[0, -4e38]]}]}}]})",
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
@@ -251,6 +280,8 @@ TEST_F(FormatsTest, MalformedParticleSettingsAreRefused) {
       R"({"duration": -1})",
       R"({"shape": {"box": [1, 2]}})",
       R"({"sprite": 12})",
+      R"({"duration": 1e78})",
+      R"({"startSpeed": [-1e39, 0]})",
   };
   engine::AssetResolver none;
   for (const char* c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MovieFixture.h"
@@ -65,6 +66,108 @@ TEST(MovieDecoderTest, ShowsEachPictureAtItsTimeAndNeverGoesBack) {
     SCOPED_TRACE(std::to_string(s.seconds) + " s");
     ASSERT_TRUE(decoder.ShowAt(s.seconds, target, error)) << error;
     EXPECT_EQ(PaletteIndex(PixelAt(target, 10, 10)), s.picture);
+  }
+}
+
+// Pictures that change everywhere (gradients, a moving bar, a shifting
+// blue), so a seam between converted slices or a picture taken out of order
+// shows in the pixels.
+std::vector<std::uint8_t> GradientMovie(int width, int height, int fps, int pictures) {
+  MovieEncoderSettings s;
+  s.width = width;
+  s.height = height;
+  s.framesPerSecond = fps;
+  s.audioRate = 0;
+  MovieEncoder enc;
+  EXPECT_TRUE(enc.Open(s));
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
+  for (int k = 0; k < pictures; ++k) {
+    const int bar = (k * 8) % width;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * width + x) * 4];
+        p[0] = static_cast<std::uint8_t>(x >= bar && x < bar + 12 ? 255 : x * 255 / width);
+        p[1] = static_cast<std::uint8_t>(y * 255 / height);
+        p[2] = static_cast<std::uint8_t>((k * 20 + x + y) & 255);
+        p[3] = 255;
+      }
+    EXPECT_TRUE(enc.AddFrame(px));
+  }
+  return enc.Finish().value_or(std::vector<std::uint8_t>{});
+}
+
+// The pictures as one decoder on one thread and one plain conversion call
+// give them, in decoding order.
+std::vector<std::vector<std::uint8_t>> ReferencePictures(const std::vector<std::uint8_t>& file) {
+  std::vector<std::vector<std::uint8_t>> out;
+  movie::MemoryReader reader(file.data(), file.size());
+  movie::IoPtr io = reader.MakeContext();
+  AVFormatContext* fc = avformat_alloc_context();
+  fc->pb = io.get();
+  if (avformat_open_input(&fc, nullptr, nullptr, nullptr) < 0) return out;
+  movie::FormatInputPtr format(fc);
+  if (avformat_find_stream_info(fc, nullptr) < 0) return out;
+  const int index = av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (index < 0) return out;
+  const AVCodecParameters* par = fc->streams[index]->codecpar;
+  movie::CodecPtr codec(avcodec_alloc_context3(avcodec_find_decoder(par->codec_id)));
+  avcodec_parameters_to_context(codec.get(), par);
+  codec->thread_count = 1;
+  if (avcodec_open2(codec.get(), nullptr, nullptr) < 0) return out;
+  movie::PacketPtr pkt(av_packet_alloc());
+  movie::FramePtr frame(av_frame_alloc());
+  const int w = par->width, h = par->height;
+  auto drain = [&] {
+    while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+      movie::ScalerPtr sws(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w,
+                                          h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+      std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+      const int stride[4] = {w * 4, 0, 0, 0};
+      sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, stride);
+      out.push_back(std::move(rgba));
+      av_frame_unref(frame.get());
+    }
+  };
+  while (av_read_frame(fc, pkt.get()) >= 0) {
+    if (pkt->stream_index == index) avcodec_send_packet(codec.get(), pkt.get());
+    av_packet_unref(pkt.get());
+    drain();
+  }
+  avcodec_send_packet(codec.get(), nullptr);
+  drain();
+  return out;
+}
+
+TEST(MovieDecoderTest, PicturesAreThoseOfOneThreadAndOneConversion) {
+  // Large pictures decode on several threads and convert in slices; the
+  // pixels must be exactly those of the plain one-thread path, each picture
+  // at its own time.
+  struct Case {
+    int width, height, pictures;
+  };
+  const Case cases[] = {{64, 48, 12}, {320, 180, 12}, {1280, 720, 8}};
+  constexpr int kFps = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const auto file = GradientMovie(c.width, c.height, kFps, c.pictures);
+    const auto reference = ReferencePictures(file);
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(c.pictures));
+    MovieDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(Shared(file), false, error)) << error;
+    Texture target;
+    for (int k = 0; k < c.pictures; ++k) {
+      SCOPED_TRACE("picture " + std::to_string(k));
+      const std::uint64_t before = target.Version();
+      ASSERT_TRUE(decoder.ShowAt(static_cast<double>(k) / kFps, target, error)) << error;
+      EXPECT_NE(target.Version(), before) << "a new picture at its own time";
+      ASSERT_EQ(target.Pixels().size(), reference[static_cast<std::size_t>(k)].size());
+      const auto& want = reference[static_cast<std::size_t>(k)];
+      const auto [got, expected] = std::mismatch(target.Pixels().begin(), target.Pixels().end(), want.begin());
+      EXPECT_TRUE(got == target.Pixels().end()) << "first difference at byte " << (got - target.Pixels().begin())
+                                                << ": " << int(*got) << " instead of " << int(*expected);
+    }
   }
 }
 

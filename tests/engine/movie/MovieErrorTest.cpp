@@ -60,8 +60,11 @@ class MovieErrorTest : public MovieTest {
     EXPECT_EQ(player->Status(), MovieStatus::Error);
   }
 
-  std::vector<std::uint8_t> Good() {
+  // 20 pictures at 10 fps; at 320 x 180 they decode on several threads.
+  std::vector<std::uint8_t> Good(int width = 64, int height = 48) {
     MovieSpec shape;
+    shape.width = width;
+    shape.height = height;
     shape.pictures = 20;
     return MakeMovie(shape);
   }
@@ -140,22 +143,26 @@ TEST_F(MovieErrorTest, DamagedContainerGivesErrorAtPlay) {
 }
 
 TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
-  const auto good = Good();
-  const auto packets = VideoPackets(good);
-  ASSERT_EQ(packets.size(), 20u);
+  const auto small = Good();
+  const auto large = Good(320, 180);
   struct Case {
     const char* what;
+    const std::vector<std::uint8_t>* good;
     std::size_t first;  // pictures from this one on get noise in their data
     unsigned seed;
   };
   const Case cases[] = {
-      {"from picture 8", 8, 9},
-      {"from picture 12", 12, 10},
-      {"from picture 16", 16, 11},
+      {"from picture 8", &small, 8, 9},
+      {"from picture 12", &small, 12, 10},
+      {"from picture 16", &small, 16, 11},
+      {"threaded, from picture 4", &large, 4, 12},
+      {"threaded, from picture 15", &large, 15, 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto bad = good;
+    const auto packets = VideoPackets(*c.good);
+    ASSERT_EQ(packets.size(), 20u);
+    auto bad = *c.good;
     std::mt19937 rng(c.seed);
     for (std::size_t k = c.first; k < packets.size(); ++k)
       for (std::size_t i = kBlockHeader; i < packets[k].size; ++i)
@@ -167,14 +174,41 @@ TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
   }
 }
 
+TEST_F(MovieErrorTest, PicturesTheDecoderDropsGiveErrorAtPlay) {
+  // Every picture marked as one predicted from pictures on both sides: with
+  // nothing before it to predict from, the decoder drops each one without an
+  // error, and the movie would play blank to its end.
+  auto bad = Good();
+  const auto packets = VideoPackets(bad);
+  ASSERT_EQ(packets.size(), 20u);
+  int marked = 0;
+  for (const Span& p : packets) {
+    static constexpr std::uint8_t kPictureStart[] = {0x00, 0x00, 0x01, 0xB6};
+    auto begin = bad.begin() + static_cast<std::ptrdiff_t>(p.pos);
+    auto at = std::search(begin, begin + static_cast<std::ptrdiff_t>(p.size), std::begin(kPictureStart),
+                          std::end(kPictureStart));
+    ASSERT_NE(at, begin + static_cast<std::ptrdiff_t>(p.size));
+    std::uint8_t& type = *(at + 4);  // its top two bits: 0 key, 1 forward, 2 both ways
+    type = static_cast<std::uint8_t>((type & 0x3F) | 0x80);
+    ++marked;
+  }
+  ASSERT_EQ(marked, 20);
+  ExpectError(std::move(bad), true);
+  EXPECT_NE(Log::LastLine(LogLevel::Error).find("no picture of the video decodes"), std::string::npos)
+      << Log::LastLine(LogLevel::Error);
+}
+
 TEST_F(MovieErrorTest, ScatteredDamageEndsInErrorOrPlaysThrough) {
   // A few changed bytes anywhere: the player either notices (Error, logged)
   // or the damage missed everything that matters and the movie plays to its
   // end. Under the sanitizers this also shows nothing reads out of bounds.
-  const auto good = Good();
+  // The larger movie decodes on several threads.
+  const auto small = Good();
+  const auto large = Good(320, 180);
   int errors = 0;
-  for (unsigned seed = 100; seed < 140; ++seed) {
+  for (unsigned seed = 100; seed < 160; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    const auto& good = seed < 140 ? small : large;
     std::mt19937 rng(seed);
     auto bad = good;
     const int changes = 1 + static_cast<int>(rng() % 8);

@@ -81,6 +81,58 @@ TEST_F(MoviePlayerTest, ShowsThePictureDueAtTheClock) {
   }
 }
 
+TEST_F(MoviePlayerTest, EveryPictureDueAtAFrameIsShownThere) {
+  // The file keeps picture times rounded to milliseconds, so a picture due
+  // exactly at a frame may be stored a fraction of a millisecond after it:
+  // it is still that frame's picture, not the next frame's (which would skip
+  // it). Frame f shows picture f * fps / clock rounded down; the texture
+  // changes exactly when that picture does.
+  struct Case {
+    int fps, pictures, clock;
+  };
+  const Case cases[] = {
+      {30, 150, 30},  // 5 s: each of the 150 pictures on its own frame
+      {30, 150, 60},  // each picture on two frames, written once
+      {24, 48, 60},
+      {25, 50, 30},
+      {60, 60, 30},   // every other picture is due between frames and skipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fps) + " fps movie on a " + std::to_string(c.clock) + " fps clock");
+    MovieSpec shape;
+    shape.width = 32;
+    shape.height = 16;
+    shape.fps = c.fps;
+    shape.pictures = c.pictures;
+    shape.audio = false;
+    rt->SetTargetFrameRate(c.clock);
+    player->SetData(MakeMovie(shape));
+    player->Play();
+    ASSERT_EQ(player->Status(), MovieStatus::Playing);
+    const int frames = c.pictures * c.clock / c.fps;
+    int written = 1, expected = 1, last = 0, wrong = 0;
+    std::uint64_t version = player->Target()->Version();
+    for (int f = 1; f < frames; ++f) {
+      Frame();
+      ASSERT_EQ(player->Status(), MovieStatus::Playing) << "frame " << f;
+      const int due = f * c.fps / c.clock;
+      const bool changed = player->Target()->Version() != version;
+      version = player->Target()->Version();
+      written += changed ? 1 : 0;
+      expected += due != last ? 1 : 0;
+      if (ShownPicture() != due % static_cast<int>(kPalette.size()) || changed != (due != last)) {
+        ADD_FAILURE() << "frame " << f << " shows " << ShownPicture() << (changed ? " (new)" : " (held)")
+                      << ", picture " << due << " is due";
+        if (++wrong == 5) break;
+      }
+      last = due;
+    }
+    EXPECT_EQ(written, expected) << "pictures written to the texture";
+    Frame();
+    EXPECT_EQ(player->Status(), MovieStatus::PlayEnd) << "after " << frames << " frames";
+  }
+}
+
 TEST_F(MoviePlayerTest, TextureIsWrittenOnlyWhenThePictureChanges) {
   MovieSpec shape;
   player->SetData(MakeMovie(shape));

@@ -26,7 +26,7 @@ using Action = avg::UIReturnSystem::Action;
 TEST_F(HistoryTest, TheBackKeyActsOnTheTopFormAsItsTableSays) {
   // Every key of the table, and a few that are not in it.
   const std::vector<std::pair<std::string, Action>> keys = {
-      {"uiselectrole", Action::NotBuilt},      {"uinameinput", Action::NotBuilt},
+      {"uiselectrole", Action::RoleSelectionBack}, {"uinameinput", Action::NotBuilt},
       {"uimain", Action::AskQuit},             {"uilogo", Action::Nothing},
       {"uiloading", Action::Nothing},          {"uipreload_fenk", Action::Nothing},
       {"uipreload_garv", Action::Nothing},     {"uipreload_wov", Action::Nothing},
@@ -35,7 +35,7 @@ TEST_F(HistoryTest, TheBackKeyActsOnTheTopFormAsItsTableSays) {
       {"uipreload_wesp", Action::Nothing},     {"uipreload_jom", Action::Nothing},
       {"uipreload_qox", Action::Nothing},      {"uipreload_lusk", Action::Nothing},
       {"uipreload_tolv", Action::Nothing},     {"uisetting", Action::SaveSettings},
-      {"uiappreciatemusic", Action::NotBuilt}, {"uiappreciatecg", Action::NotBuilt},
+      {"uiappreciatemusic", Action::CloseMusicGallery}, {"uiappreciatecg", Action::ClosePictureGallery},
       {"uispeedmode", Action::NormalModeThenReturnQuestion},
       {"uitalk", Action::LeaveModeThenReturnQuestion},
       {"uimenuset", Action::LeaveModeThenReturnQuestion},

@@ -195,6 +195,21 @@ TEST(ArgumentTextTest, ANewCommandIsUnnumberedNotStartedAndReady) {
   EXPECT_EQ(action.args, "name:hero");
 }
 
+TEST(ArgumentTextTest, ACommandReReadsItsOwnTextWhateverItsLength) {
+  // Short texts live inside the string; longer ones on the heap, where
+  // replacing the text frees the buffer a view of it points into.
+  for (const std::string text : {"ax:1 bx:2", "name:hero ax:10000 bx:20000 pos:3"}) {
+    SCOPED_TRACE(text);
+    PlainAction action;
+    action.SetArgs(text);
+    const auto dict = action.SetArgs(action.args);
+    ASSERT_TRUE(dict.has_value());
+    EXPECT_EQ(action.args, text);
+    EXPECT_EQ(dict->at("ax"), text.size() > 15 ? "10000" : "1");
+    EXPECT_EQ(action.target, text.size() > 15 ? "hero" : "PlainAction");
+  }
+}
+
 TEST(ArgumentTextTest, ALineWithMissingKeysIsLoggedAndMadeWithEmptyValues) {
   struct Case {
     std::string text;

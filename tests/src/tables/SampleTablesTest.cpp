@@ -50,8 +50,8 @@ TEST(SampleTablesTest, AllTwentyFourTablesAreWrittenAndDecodeWhole) {
   EXPECT_FLOAT_EQ(db.ImageResourceDB.GetData(1)->RealSizeWidth, 1280.0f);
   EXPECT_FLOAT_EQ(db.EffectResourceDB.GetData(1)->EffectScale, 1.0f);
   EXPECT_TRUE(db.EffectResourceDB.GetData(2)->isLoop);
-  EXPECT_EQ(db.AppreciateCGDB.GetData(1)->CGIDList, (std::vector<std::uint32_t>{4, 5}));
-  EXPECT_TRUE(db.AppreciateCGDB.GetData(3)->CGIDList.empty());
+  EXPECT_EQ(db.AppreciateCGDB.GetData(1)->CGIDList, (std::vector<std::uint32_t>{20, 21}));
+  EXPECT_EQ(db.AppreciateCGDB.GetData(3)->CGIDList, (std::vector<std::uint32_t>{23, 24, 25}));
   EXPECT_EQ(db.DictionaryResourceDB.GetData(2)->ScriptName, "-1");
   EXPECT_EQ(db.CommonTextDB.Count(), 28);
   EXPECT_EQ(db.CommonTextDB.GetData(24), nullptr);

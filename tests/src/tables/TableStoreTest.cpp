@@ -147,6 +147,148 @@ TEST(TableStoreTest, DeleteKeepsTheWalkOnTrack) {
   EXPECT_EQ(never.GetDataByOrder(), nullptr) << "a walk that was never started gives nothing";
 }
 
+// Files out of id order, duplicates, damage and rows already held, in one
+// table of cases: the rows kept (id and text, in walk order) and the error
+// lines in the order they are logged.
+TEST(TableStoreTest, DuplicatesAndDamageKeepTheFirstRowsAndLogInFileOrder) {
+  struct Case {
+    const char* what;
+    std::vector<Bytes> files;  // converted one after the other into one table
+    std::vector<std::pair<std::uint32_t, std::string>> rows;
+    std::vector<std::string> errors;  // a part of each line, in order
+  };
+  const Bytes cutRecord = [] {
+    Bytes b = Table({TextRow(1, "one"), TextRow(2, "two"), TextRow(1, "again"), TextRow(3, "three"), TextRow(4, "four")});
+    b.resize(b.size() - 3);  // the last record loses the end of its text
+    return b;
+  }();
+  const std::vector<Case> cases = {
+      {"descending ids", {Table({TextRow(9, "nine"), TextRow(5, "five"), TextRow(2, "two")})},
+       {{2, "two"}, {5, "five"}, {9, "nine"}}, {}},
+      {"duplicates out of order",
+       {Table({TextRow(5, "a"), TextRow(3, "b"), TextRow(5, "c"), TextRow(1, "d"), TextRow(3, "e"), TextRow(3, "f")})},
+       {{1, "d"}, {3, "b"}, {5, "a"}},
+       {"found the same key:5", "found the same key:3", "found the same key:3"}},
+      {"a duplicate, then a record cut short",
+       {cutRecord},
+       {{1, "one"}, {2, "two"}, {3, "three"}},
+       {"found the same key:1", "record 4 of 5 is damaged (the data ends inside it); 4 records read"}},
+      {"the second file repeats ids of the first",
+       {Table({TextRow(2, "old two"), TextRow(4, "old four")}),
+        Table({TextRow(4, "new four"), TextRow(1, "new one"), TextRow(2, "new two"), TextRow(6, "new six")})},
+       {{1, "new one"}, {2, "old two"}, {4, "old four"}, {6, "new six"}},
+       {"found the same key:4", "found the same key:2"}},
+      {"the second file only adds higher ids",
+       {Table({TextRow(1, "a")}), Table({TextRow(2, "b"), TextRow(3, "c")})},
+       {{1, "a"}, {2, "b"}, {3, "c"}}, {}},
+      {"a count far beyond the bytes", {Table(0x7FFFFFFF, {TextRow(1, "only")})}, {{1, "only"}},
+       {"record 1 of 2147483647 is damaged"}},
+  };
+  for (const Case& c : cases) {
+    T_DB<S_CommonText_DB> table;
+    ErrorCapture log;
+    for (const Bytes& file : c.files) DB_Manager::ConvertData(table, file);
+    std::vector<std::pair<std::uint32_t, std::string>> rows;
+    table.ResetByOrder();
+    while (const S_CommonText_DB* row = table.GetDataByOrder()) {
+      rows.emplace_back(row->Id, row->Text.str());
+      EXPECT_EQ(table.GetData(row->Id), row) << c.what;
+    }
+    EXPECT_EQ(rows, c.rows) << c.what;
+    EXPECT_EQ(table.Count(), static_cast<int>(c.rows.size())) << c.what;
+    std::vector<std::pair<std::uint32_t, std::string>> listed;
+    for (const auto& [id, row] : table.DataDictionary()) listed.emplace_back(id, row.Text.str());
+    EXPECT_EQ(listed, c.rows) << c.what;
+    ASSERT_EQ(log.errors.size(), c.errors.size()) << c.what;
+    for (std::size_t i = 0; i < c.errors.size(); ++i)
+      EXPECT_NE(log.errors[i].find(c.errors[i]), std::string::npos) << c.what << ": " << log.errors[i];
+  }
+}
+
+TEST(TableStoreTest, ALargeFileInAnyOrderReadsEveryRow) {
+  constexpr std::uint32_t kRows = 3000;
+  for (bool descending : {false, true}) {
+    BinaryBuffer out;
+    out.WriteInt(static_cast<std::int32_t>(kRows));
+    for (std::uint32_t i = 0; i < kRows; ++i) {
+      const std::uint32_t id = descending ? kRows - i : i + 1;
+      out.WriteUInt(id * 2);  // gaps between the ids
+      out.WriteString("a common text long enough to leave the small-string buffer " + std::to_string(id));
+    }
+    const Bytes bytes = out.TakeBytes();
+    T_DB<S_CommonText_DB> table;
+    ErrorCapture log;
+    DB_Manager::ConvertData(table, bytes);
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_EQ(table.Count(), static_cast<int>(kRows)) << descending;
+    for (std::uint32_t id = 1; id <= kRows; ++id) {
+      const S_CommonText_DB* row = table.GetData(id * 2);
+      ASSERT_NE(row, nullptr) << id;
+      EXPECT_EQ(row->Text, "a common text long enough to leave the small-string buffer " + std::to_string(id));
+      EXPECT_EQ(table.GetData(id * 2 + 1), nullptr) << id;
+    }
+    std::uint32_t last = 0;
+    for (const auto& [id, row] : table.DataDictionary()) {
+      EXPECT_GT(id, last);
+      EXPECT_EQ(row.Id, id);
+      last = id;
+    }
+  }
+}
+
+TEST(TableStoreTest, AddsDuringAWalkKeepItOnTheRowItStandsOn) {
+  T_DB<S_CommonText_DB> table;
+  DB_Manager::ConvertData(table, Table({TextRow(10, "a"), TextRow(30, "b"), TextRow(50, "c")}));
+  table.ResetByOrder();
+  EXPECT_EQ(table.GetDataByOrder()->Id, 10u);
+  S_CommonText_DB row;
+  row.Id = 20;  // behind the walk: not walked
+  ASSERT_TRUE(table.Insert(S_CommonText_DB(row)));
+  row.Id = 40;  // ahead of the walk: walked
+  ASSERT_TRUE(table.Insert(S_CommonText_DB(row)));
+  EXPECT_EQ(table.GetDataByOrder()->Id, 30u);
+  row.Id = 35;  // a list: 35 lands behind the walk (now on 40), 45 ahead
+  S_CommonText_DB ahead = row;
+  ahead.Id = 45;
+  table.AddDataFromList({row, ahead});
+  EXPECT_EQ(table.GetDataByOrder()->Id, 40u);
+  EXPECT_EQ(table.GetDataByOrder()->Id, 45u);
+  EXPECT_EQ(table.GetDataByOrder()->Id, 50u);
+  // At the end the walk stays ended, whatever comes after.
+  row.Id = 60;
+  ASSERT_TRUE(table.Insert(S_CommonText_DB(row)));
+  EXPECT_EQ(table.GetDataByOrder(), nullptr);
+  EXPECT_EQ(table.Count(), 8);
+}
+
+TEST(TableStoreTest, StoredRowsStayPutAndCopiesOwnTheirTexts) {
+  T_DB<S_CommonText_DB> table;
+  DB_Manager::ConvertData(table, Table({TextRow(1, "the first row's text, longer than a small string"), TextRow(2, "b")}));
+  const S_CommonText_DB* first = table.GetData(1);
+  ASSERT_NE(first, nullptr);
+  S_CommonText_DB copy = *first;
+  // Many single adds and a second file grow the table in further arrays.
+  for (std::uint32_t id = 100; id < 400; ++id) {
+    S_CommonText_DB row;
+    row.Id = id;
+    row.Text = std::string("added ") + std::to_string(id);
+    table.AddData(row);
+  }
+  DB_Manager::ConvertData(table, Table({TextRow(3, "c"), TextRow(500, "d")}));
+  EXPECT_EQ(table.GetData(1), first) << "a stored row does not move";
+  EXPECT_EQ(first->Text, "the first row's text, longer than a small string");
+  EXPECT_EQ(table.GetData(250)->Text, "added 250");
+  EXPECT_EQ(table.GetData(500)->Text, "d");
+  EXPECT_TRUE(table.DeleteData(2));
+  EXPECT_EQ(table.GetData(1), first) << "nor does deleting another row move it";
+  table.Clear();
+  EXPECT_EQ(copy.Text, "the first row's text, longer than a small string") << "a copy outlives the table's rows";
+  EXPECT_EQ(table.GetData(1), nullptr);
+  // A cleared table takes new files.
+  DB_Manager::ConvertData(table, Table({TextRow(1, "again")}));
+  EXPECT_EQ(table.GetData(1)->Text, "again");
+}
+
 TEST(TableStoreTest, ManagerHoldsTwentyFourLoadedTablesAndAnEmptyFlagTable) {
   DB_Manager db;
   EXPECT_EQ(db.DBCount(), 24);

@@ -119,6 +119,15 @@ TEST_F(TalkCommandTest, PositionCommandsNeedBothIntegersAndAlwaysComplete) {
   EXPECT_EQ(Counted(), 3);
   EXPECT_EQ(pos.state, avg::ActionState::Complete);
   EXPECT_EQ(half.state, avg::ActionState::Complete);
+
+  // A text too long to live inside the string is read just the same.
+  avg::TalkPosAction far("ax:480 bx:200 name:window");
+  far.Do();
+  EXPECT_FLOAT_EQ(talk->TalkPosX(), 480 * w / 960);
+  EXPECT_EQ(Recorded(avg::ENUM_SAVE_COMMAND::TextPos), "ax:480 bx:200 name:window");
+  avg::TextCenterAction wide("ax:10000 bx:20000");
+  wide.Do();
+  EXPECT_EQ(Recorded(avg::ENUM_SAVE_COMMAND::TalkCenter), "ax:10000 bx:20000");
 }
 
 TEST_F(TalkCommandTest, OpeningAndClosingTheWindowSetTheTextTypeAndTheRecord) {

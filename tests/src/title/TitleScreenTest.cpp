@@ -87,7 +87,6 @@ TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySo) {
   };
   const Case cases[] = {
       {"BtnList/BtnDictionary", "[UIMain] The glossary is not available yet"},
-      {"BtnList/BtnShow", "[UIMain] The extras hub is not available yet"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -107,12 +106,13 @@ TEST_F(TitleTest, QuitAsksTheBackKeysQuestion) {
   EXPECT_FALSE(rt->QuitRequested());
 }
 
-// Continue and settings ask for their screens.
+// Continue, settings and extras ask for their screens.
 TEST_F(TitleTest, ContinueAndSettingsAskForTheirScreens) {
   ASSERT_TRUE(ShowTitle());
   rt->RunFrames(1);
   for (const auto& [path, form] :
-       {std::pair{"BtnList/BtnContinue", "uisaveload"}, std::pair{"BtnList/BtnSetting", "uisetting"}}) {
+       {std::pair{"BtnList/BtnContinue", "uisaveload"}, std::pair{"BtnList/BtnSetting", "uisetting"},
+        std::pair{"BtnList/BtnShow", "uiappreciate"}}) {
     SCOPED_TRACE(path);
     ButtonAt(path)->Press();
     rt->RunFrames(2);

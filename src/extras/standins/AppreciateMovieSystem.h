@@ -1,9 +1,0 @@
-#pragma once
-// The movie gallery.
-namespace avg {
-
-class AppreciateMovieSystem {
- public:
-};
-
-}  // namespace avg

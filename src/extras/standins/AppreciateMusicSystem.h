@@ -1,9 +1,0 @@
-#pragma once
-// The music gallery.
-namespace avg {
-
-class AppreciateMusicSystem {
- public:
-};
-
-}  // namespace avg
