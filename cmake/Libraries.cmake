@@ -11,6 +11,8 @@ pkg_check_modules(FFMPEG IMPORTED_TARGET libavformat libavcodec libswscale libsw
 # pixman composes the frame: SIMD scaling, transforms and Porter-Duff blending.
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(NETTLE IMPORTED_TARGET nettle)
+# LZMA-alone packing of files (engine/platform/Lzma).
+pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
