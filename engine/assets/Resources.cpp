@@ -138,6 +138,9 @@ Asset* Resources::Load(std::string_view path) { return LoadPath(path, nullptr, f
 Asset* Resources::Load(std::string_view path, std::type_index type) { return LoadPath(path, &type, false); }
 
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+  // Assets are freed when destroyed; what is left to free is the lookup
+  // entries of the ones that are gone.
+  std::erase_if(Cache(), [](const auto& entry) { return !entry.second.Get(); });
   auto op = std::make_shared<AsyncOperation>();
   op->Complete(true);
   return op;

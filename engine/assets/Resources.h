@@ -32,8 +32,9 @@ class Resources {
   }
   // Frees an asset (as Asset::Destroy).
   static void UnloadAsset(Asset* asset) { Asset::Destroy(asset); }
-  // Assets are freed when destroyed, so there is nothing left to collect:
-  // the operation is done at once.
+  // Assets are freed when destroyed, so what is left to collect is the
+  // lookup entries of destroyed ones: they go, and the operation is done at
+  // once.
   static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 };
 

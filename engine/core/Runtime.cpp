@@ -112,8 +112,9 @@ void Runtime::Step(double unscaledDelta) {
   RunTimers();
   RunHooks(FramePhase::AfterUpdate);
   RunList(kLate);
-  RunHooks(FramePhase::Render);
+  // OnGUI first: what it asks to draw is drawn over this frame's picture.
   RunList(kGui);
+  RunHooks(FramePhase::Render);
   StepRoutines(true);
   RunHooks(FramePhase::EndOfFrame);
   RunDestroyQueue();

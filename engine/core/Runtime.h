@@ -3,8 +3,8 @@
 //
 // One frame, in order: main-thread queue and next-frame calls, Input hooks,
 // BeforeUpdate hooks (async work), Start of new components, FixedUpdate,
-// Update, routine steps, AfterUpdate hooks (tweens), LateUpdate, Render hooks
-// and OnGUI, end-of-frame routines, EndOfFrame hooks, then deferred
+// Update, routine steps, AfterUpdate hooks (tweens), LateUpdate, OnGUI, Render
+// hooks, end-of-frame routines, EndOfFrame hooks, then deferred
 // destruction. Main thread only, except Post().
 //
 // Process-wide state of a run. One runtime lives at a time, and what the

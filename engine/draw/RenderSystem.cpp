@@ -1,5 +1,7 @@
 #include "engine/draw/RenderSystem.h"
 
+#include "engine/draw/ImmediateGui.h"
+
 #include "engine/draw/RenderRegistration.h"
 
 #include <algorithm>
@@ -215,6 +217,7 @@ void RenderSystem::RecordFrame() {
   frame_.SetTarget(nullptr);
   const Mat2D overlay = FitView(frame_.Width(), frame_.Height());
   for (const Layer& l : overlay_) canvas_.DrawTree(*l.root, overlay);
+  Gui::Draw(frame_, text_);
   canvas_.SetSkip(nullptr);
   canvas_.EndFrame();
   text_.EndFrame();

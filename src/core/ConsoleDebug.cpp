@@ -3,7 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw/ImmediateGui.h"
+#include "engine/input/Screen.h"
+
 namespace avg {
+
+void ConsoleDebug::OnGUI() {
+#ifdef NDEBUG
+  // A development aid: a release build never draws it.
+  return;
+#endif
+  if (!isShow()) return;
+  const Layout layout = LayoutFor(engine::Screen::Width(), engine::Screen::Height());
+  if (engine::Gui::Button({layout.buttonX, layout.buttonY, layout.buttonWidth, layout.buttonHeight}, "clear"))
+    ClearEntries();
+  engine::GuiStyle style;
+  style.fixedWidth = layout.labelWidth;
+  style.wordWrap = true;
+  style.fontSize = layout.fontSize;
+  // The labels' heights first: the view scrolls over exactly what they take.
+  std::vector<float> heights;
+  heights.reserve(names().size());
+  float total = 0;
+  for (std::size_t i = 0; i < names().size(); ++i) {
+    heights.push_back(engine::Gui::CalcHeight(style, LabelText(i), layout.labelWidth));
+    total += heights.back();
+  }
+  ScrollPos = engine::Gui::BeginScrollView({layout.viewX, layout.viewY, layout.viewWidth, layout.viewHeight}, ScrollPos,
+                                           {0, 0, layout.viewWidth, total});
+  float y = 0;
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    engine::Gui::Label({0, y, layout.labelWidth, heights[i]}, LabelText(i), style);
+    y += heights[i];
+  }
+  engine::Gui::EndScrollView();
+}
 
 std::vector<std::string>& ConsoleDebug::names() {
   static std::vector<std::string> v;

@@ -7,10 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
 namespace avg {
 
-class ConsoleDebug {
+// As a scene component it draws the console through the immediate-mode
+// overlay while it is shown, in debug builds only.
+class ConsoleDebug : public engine::Component {
  public:
+  engine::Vec2 ScrollPos{0, 0};
+  void OnGUI() override;
+
   static constexpr std::size_t kMaxEntries = 200;
 
   // Records or replaces the entry `name` and shows the console.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "src/assets/loaders/KResourceModule.h"
 #include "src/assets/preload/AssetBundlePreLoadInfo.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/preload/GamePreloadSystem.h"
@@ -136,7 +137,9 @@ void GameEntry::Release(bool bAll) {
 }
 
 engine::Routine GameEntry::UnloadAssets() {
-  // Assets are freed by their last holder; only the pause state waits.
+  // What nothing holds any more goes now: the loaders nobody asks for (and
+  // the bundles and assets they release), then the engine's leftovers.
+  KResourceModule::Collect();
   co_await engine::Seconds{0.5f};
   tempTime = 0;
   isPause = false;

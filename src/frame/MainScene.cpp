@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/movie/MoviePlayer.h"
 #include "src/core/AppEngine.h"
+#include "src/core/ConsoleDebug.h"
+#include "src/core/debug/MemoryProfilerTools.h"
+#include "src/core/waits/CFiber_Demo.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/opening/BootScene.h"
 #include "src/frame/Game.h"
@@ -82,6 +85,11 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<GameFrame>("GameFrame");
   engine::ComponentRegistry::Register<GameMovie>("GameMovie");
   engine::ComponentRegistry::Register<AppEngine>("AppEngine");
+  // Development aids: nothing in the game adds them; a scene may hold them.
+  engine::ComponentRegistry::Register<ConsoleDebug>("ConsoleDebug");
+  engine::ComponentRegistry::Register<MemoryProfilerTools>("MemoryProfilerTools");
+  engine::ComponentRegistry::Register<DebugConsole>("DebugConsole");
+  engine::ComponentRegistry::Register<CFiber_Demo>("CFiber_Demo");
   engine::ComponentRegistry::Register<SDKCenter>("SDKCenter");
   engine::ComponentRegistry::Register<SDKCallbackListener>("SDKCallbackListener");
   engine::ComponentRegistry::Register<UIComponent>("UIComponent");

@@ -119,6 +119,8 @@ void SDKCallbackListener::LoginCallback(int result, const std::string& jsonstr) 
     case kLoginFailed:
       manager->OnLoginError(errormsg);
       return;
+    case kLoginAcknowledged:
+      return;
     default:
       // Unanswered, the game would wait in the login for good.
       manager->OnLoginError(errormsg.empty() ? engine::Format("unknown login result {0}", result) : errormsg);

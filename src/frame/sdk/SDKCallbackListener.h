@@ -14,6 +14,9 @@ class SDKCallbackListener : public engine::Component {
   static constexpr int kLoginSucceeded = 10010;
   static constexpr int kLoginAgain = 500;
   static constexpr int kLoginFailed = 300;
+  // An answer that only acknowledges the request: the login goes on waiting
+  // for its real answer.
+  static constexpr int kLoginAcknowledged = 200;
 
   // Names this object's root as the receiver of the SDK's answers.
   void Awake() override;

@@ -121,8 +121,12 @@ TEST_F(SDKBridgeTest, AnswersByCallbackTypeAndResult) {
       {R"({"callbackType":1003,"result":10010,"accessKey":""})", {}, "the login answer carries no access key", ""},
       {R"({"callbackType":1003,"result":10010,"accessKey":7})", {}, "the login answer carries no access key", ""},
       {R"({"callbackType":1003,"result":300,"errormsg":"refused"})", {}, "refused", ""},
-      {R"({"callbackType":1003,"result":200})", {}, "unknown login result 200", ""},
-      {R"({"callbackType":1003,"result":200,"errormsg":"busy"})", {}, "busy", ""},
+      // 200 only acknowledges: nothing changes, nothing is shown.
+      {R"({"callbackType":1003,"result":200})", {}, "", ""},
+      {R"({"callbackType":1003,"result":"200","errormsg":"busy"})", {}, "", ""},
+      // Any other result would leave the login waiting for good: it is an error.
+      {R"({"callbackType":1003,"result":201})", {}, "unknown login result 201", ""},
+      {R"({"callbackType":1003,"result":999,"errormsg":"busy"})", {}, "busy", ""},
       {R"({"callbackType":1003})", {}, "the login answer carries no result", ""},
       {R"({"callbackType":1003,"result":"ten"})", {}, "the login answer carries no result", ""},
   };

@@ -6,6 +6,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/lua/LuaState.h"
+#include "src/assets/loaders/AbstractResourceLoader.h"
+#include "src/assets/loaders/KWWWLoader.h"
 #include "src/assets/preload/AssetBundlePreLoadInfo.h"
 #include "src/assets/preload/FilePreLoadInfo.h"
 #include "src/assets/preload/GamePreloadSystem.h"
@@ -256,6 +258,37 @@ TEST_F(MainSceneTest, DestroyingTheRootDisposesEveryModule) {
   EXPECT_EQ(QdGame::Instance(), nullptr);
   EXPECT_EQ(AppEngine::EngineInstance(), nullptr);
   rt->RunFrames(2);
+}
+
+}  // namespace
+}  // namespace avg
+
+namespace avg {
+namespace {
+
+// Unloading frees at once what no one holds (a released loader waiting for
+// the periodic collection goes now) and lifts the pause state half a second
+// later.
+using frametest::MainSceneTest;
+
+TEST_F(MainSceneTest, UnloadingAssetsCollectsUnusedLoadersAtOnceAndLiftsThePauseAfterHalfASecond) {
+  KWWWLoader* loader = KWWWLoader::Load("file:///nowhere/at/all");
+  ASSERT_NE(loader, nullptr);
+  loader->Release();
+  ASSERT_GE(AbstractResourceLoader::UnUsesLoadersCount(), 1u);
+  GameEntry* entry = GameEntry::GEInstance();
+  ASSERT_NE(entry, nullptr);
+  entry->tempTime = 3;
+  entry->isPause = true;
+  entry->StartRoutine(entry->UnloadAssets());
+  EXPECT_EQ(AbstractResourceLoader::UnUsesLoadersCount(), 0u) << "collected before the first wait";
+  EXPECT_TRUE(entry->isPause);
+  const int rate = rt->TargetFrameRate();
+  rt->RunFrames(rate * 2 / 5);  // 0.4 s
+  EXPECT_TRUE(entry->isPause);
+  rt->RunFrames(rate / 5 + 1);
+  EXPECT_FALSE(entry->isPause);
+  EXPECT_EQ(entry->tempTime, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/draw/ImmediateGui.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/TextRenderer.h"
 #include "src/core/AppEngine.h"
 #include "src/core/ConsoleDebug.h"
 #include "src/core/debug/MemoryProfilerTools.h"
@@ -152,6 +157,47 @@ TEST(ConsoleDebugTest, EntriesReplaceByNameAndTheListIsCapped) {
   ConsoleDebug::Clear();
   EXPECT_FALSE(ConsoleDebug::IsShow());
 }
+
+#ifndef NDEBUG
+// Held by a scene, the console draws its button and one label per entry
+// while shown; its "clear" button empties the list and leaves it shown.
+TEST(ConsoleDebugTest, HeldByASceneItDrawsWhileShownAndItsButtonClears) {
+  engine::Screen::SetSize(1280, 720);
+  auto rt = std::make_unique<engine::Runtime>();
+  engine::Input::Install(*rt);
+  engine::GameObject::Create("console")->AddComponent<ConsoleDebug>();
+  using Kind = engine::Gui::Command::Kind;
+  auto count = [](Kind kind) {
+    int n = 0;
+    for (const engine::Gui::Command& c : engine::Gui::CurrentFrame()) n += c.kind == kind;
+    return n;
+  };
+  ConsoleDebug::Clear();
+  rt->Step(1.0 / 60);
+  EXPECT_TRUE(engine::Gui::CurrentFrame().empty()) << "hidden, it draws nothing";
+
+  ConsoleDebug::Add("a", "one");
+  ConsoleDebug::Add("b", "two");
+  rt->Step(1.0 / 60);
+  EXPECT_EQ(count(Kind::Box), 1) << "the clear button";
+  EXPECT_EQ(count(Kind::PushClip), 1) << "the message view";
+  const auto& frame = engine::Gui::CurrentFrame();
+  const bool labelled = std::any_of(frame.begin(), frame.end(), [](const engine::Gui::Command& c) { return c.text == "b : two"; });
+  if (engine::TextRenderer::Shared().DefaultFont()) {
+    EXPECT_TRUE(labelled) << "one label per entry";
+  }
+
+  // The button at (20, 20), 100 x 40, scaled by 1280 / 720.
+  const float scale = ConsoleDebug::Scale(1280);
+  EXPECT_FLOAT_EQ(ConsoleDebug::LayoutFor(1280, 720).viewWidth, 600 * scale);
+  engine::Input::InjectTap({60, 40});
+  rt->Step(1.0 / 60);
+  rt->Step(1.0 / 60);
+  EXPECT_TRUE(ConsoleDebug::Names().empty()) << "clear empties the list";
+  EXPECT_TRUE(ConsoleDebug::IsShow()) << "and the console stays shown";
+  ConsoleDebug::Clear();
+}
+#endif
 
 TEST(DebugToolsTest, MemoryLineAndEvent) {
   EXPECT_EQ(MemoryProfilerTools::Line(12'345'678, 2'999'999), "Memory:14.MB");
