@@ -20,6 +20,17 @@ void GamePreloadSystem::StartPreload() {
   Report();
 }
 
+void GamePreloadSystem::ShowPreloadView() { Report(); }
+
+void GamePreloadSystem::ClosePreloadView() {
+  if (_closeViewHandle) _closeViewHandle();
+}
+
+void GamePreloadSystem::ClearHandle() {
+  _refreshViewHandle = nullptr;
+  _closeViewHandle = nullptr;
+}
+
 void GamePreloadSystem::UpdatePreload() {
   const int count = static_cast<int>(_preloadList.size());
   if (isPause || count == 0 || _index < 0 || _index >= count) return;

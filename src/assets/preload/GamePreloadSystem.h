@@ -19,6 +19,12 @@ class GamePreloadSystem {
   void SetRefreshViewEvent(RefreshHandler handler) { _refreshViewHandle = std::move(handler); }
   void SetCloseViewEvent(CloseHandler handler) { _closeViewHandle = std::move(handler); }
   void StartPreload();
+  // Reports where the queue stands (0, step count, current step) again.
+  void ShowPreloadView();
+  // Calls the close handler, if any; the queue itself is left as it is.
+  void ClosePreloadView();
+  // Forgets both handlers.
+  void ClearHandle();
   void UpdatePreload();
   void Reset();
 

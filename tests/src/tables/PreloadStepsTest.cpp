@@ -188,6 +188,35 @@ TEST(PreloadStepsTest, SequentialQueueRunsRealStepsOneTransitionPerFrame) {
   EXPECT_EQ(bundles.bundleRequests.back(), "uimain");
 }
 
+TEST(PreloadStepsTest, TheViewCallsReportAgainCloseAndForgetWithoutMovingTheQueue) {
+  FakeBundles bundles;
+  bundles.opened.insert(FakeBundles::Key(ENUM_RESTYPE::atlas, "common"));
+  GamePreloadSystem queue;
+  std::vector<std::tuple<int, int, int>> progress;
+  int closes = 0;
+  queue.ShowPreloadView();  // no handlers yet: nothing
+  queue.ClosePreloadView();
+  queue.AddPreLoadInfo(std::make_unique<AssetBundlePreLoadInfo>(ENUM_RESTYPE::atlas, "common"));
+  queue.AddPreLoadInfo(std::make_unique<AssetBundlePreLoadInfo>(ENUM_RESTYPE::atlas, "common"));
+  queue.SetRefreshViewEvent([&](int a, int b, int c) { progress.emplace_back(a, b, c); });
+  queue.SetCloseViewEvent([&] { ++closes; });
+  queue.StartPreload();
+  queue.UpdatePreload();
+  queue.UpdatePreload();  // the first step ends
+  queue.ShowPreloadView();
+  queue.ClosePreloadView();
+  EXPECT_EQ(progress, (std::vector<std::tuple<int, int, int>>{{0, 2, 0}, {0, 2, 1}, {0, 2, 1}}))
+      << "the view is shown again where the queue stands";
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(queue.IsPause()) << "closing the view leaves the queue running";
+  queue.ClearHandle();
+  queue.UpdatePreload();
+  queue.UpdatePreload();  // the last step ends: no handler hears it
+  EXPECT_EQ(progress.size(), 3u);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(queue.IsPause());
+}
+
 TEST(PreloadStepsTest, AsynchronousQueueStartsEverythingQueuedInTheNextFrame) {
   FakeBundles bundles;
   bundles.answerAtOnce = false;
