@@ -16,6 +16,7 @@
 #include "src/assets/locale/DateEx.h"
 #include "src/assets/locale/I18NModule.h"
 #include "src/core/Log.h"
+#include "src/core/LuaModule.h"
 #include "src/ui/windows/LuaBehaviour.h"
 #include "src/ui/windows/LuaUIController.h"
 #include "src/ui/windows/UIModule.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/lua/LuaValue.h"
+#include "engine/core/GameObject.h"
 #include "src/core/KBehaviour.h"
 
 namespace engine {

@@ -132,7 +132,9 @@ TEST(DateExTest, DurationsAndDatesAsATable) {
   for (const Case& c : cases) {
     EXPECT_EQ(DateEx::GetTimeArray(c.ms), c.parts) << c.ms;
     EXPECT_EQ(DateEx::ToStrEn(c.ms), c.en) << c.ms;
-    if (c.ms >= 0) EXPECT_EQ(DateEx::ToTimeStr(c.ms), c.timeStr) << c.ms;
+    if (c.ms >= 0) {
+      EXPECT_EQ(DateEx::ToTimeStr(c.ms), c.timeStr) << c.ms;
+    }
   }
   EXPECT_EQ(DateEx::ToHHMMSS(3725000), "1:2:5");
   // The epoch is 1970-01-01 for both conversions.
