@@ -20,6 +20,8 @@
 #include "src/frame/sdk/SDKCallbackListener.h"
 #include "src/frame/sdk/SDKCenter.h"
 #include "src/screens/loading/uiloading.h"
+#include "src/screens/menu/MenuButtonWidgets.h"
+#include "src/screens/menu/MenuUIButtonAnim.h"
 #include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInDelAllTween.h"
@@ -44,7 +46,6 @@
 #include "src/ui/windows/LuaUIController.h"
 #include "src/ui/windows/UILuaOutlet.h"
 #include "src/ui/windows/UIWindowAsset.h"
-#include "src/screens/menu/MenuButtonWidgets.h"
 
 namespace avg {
 
@@ -121,6 +122,8 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<CxI18NHelper>("CxI18NHelper");
   engine::ComponentRegistry::Register<MovePressEventTrigger>("MovePressEventTrigger");
   engine::ComponentRegistry::Register<MenuUIButtonRotate>("MenuUIButtonRotate");
+  engine::ComponentRegistry::Register<MenuUIButtonAnim>("MenuUIButtonAnim");
+  MenuUIButtonRotate::RegisterMessages();
   // The loading indicator and the speed-mode badge come and go on their own.
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(uiloading)));
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(UISpeedMode)));

@@ -3,6 +3,7 @@
 #include "engine/canvas/EventData.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
 #include "src/core/GameRegistry.h"
 #include "src/screens/menu/MenuUIButtonAnim.h"
@@ -34,6 +35,13 @@ void MenuUIButtonRotate::LoadFields(const engine::TemplateFields& fields) {
 void MenuUIButtonRotate::OnCloned(const engine::CloneMap& map) {
   image = map.Map(image);
   buttonAnim = map.Map(buttonAnim);
+}
+
+void MenuUIButtonRotate::RegisterMessages() {
+  static const bool registered =
+      (engine::Messages::Register<MenuUIButtonRotate>("StopRotate", &MenuUIButtonRotate::StopRotate),
+       engine::Messages::Register<MenuUIButtonRotate>("StartsRotate", &MenuUIButtonRotate::StartsRotate), true);
+  (void)registered;
 }
 
 void MenuUIButtonRotate::Start() { InParents = engine::Ref<engine::GameObject>(Owner().Parent()); }

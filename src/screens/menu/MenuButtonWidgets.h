@@ -4,7 +4,9 @@
 //   MenuUIButtonRotate     turns its object about z at `Speed` degrees a
 //                          second; StopRotate shows the white sprite, brings
 //                          its parent to the front and starts the rings,
-//                          StartsRotate shows the black sprite and ends them
+//                          StartsRotate shows the black sprite and ends them;
+//                          both answer to messages of those names, so an
+//                          animation's events on its object can call them
 #include "engine/canvas/EventHandlers.h"
 #include "engine/canvas/Template.h"
 #include "engine/core/Component.h"
@@ -43,6 +45,7 @@ class MenuUIButtonRotate : public engine::Component, public engine::TemplateLoad
 
   void StopRotate();
   void StartsRotate();
+  static void RegisterMessages();
 
   float Speed = 30;
   bool StartRotate = true;

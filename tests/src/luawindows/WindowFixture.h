@@ -54,6 +54,26 @@ inline const testsupport::PackedContent& Packed() {
     write("bundles/image/pic/bundle.json", R"({"paths": ["image/pic"]})");
     write("bundles/image/pic/pic.art.json",
           R"({"width": 8, "height": 4, "layers": [{"shape": "rect", "rect": [0, 0, 8, 4], "color": "#3366CCFF"}]})");
+    // Serialised materials and a shader bundle (its main asset a material
+    // that names the shader).
+    write("bundles/shader/colormix/bundle.json", R"({"main": "colormix", "paths": ["shader/colormix"]})");
+    write("bundles/shader/colormix/colormix.mat.json", R"({"shader": "ColorMix"})");
+    const auto material = [&](const std::string& name, const std::string& body) {
+      write("bundles/material/" + name + "/bundle.json", R"({"paths": ["material/)" + name + R"("]})");
+      write("bundles/material/" + name + "/" + name + ".json", body);
+    };
+    material("gray", R"j({"MaterialName": "gray", "ShaderName": "Nope", "ShaderPath": "shader/colormix", "Props": [
+      {"Type": 2, "PropName": "_Gray", "PropValue": "0.75"},
+      {"Type": 1, "PropName": "_Tint", "PropValue": "RGBA(1, 0.5, 0, 1)"},
+      {"Type": 3, "PropName": "_Dir", "PropValue": "(1, 2, 3, 4)"},
+      {"Type": 0, "PropName": "_MainTex", "PropValue": "image/pic"},
+      {"Type": 0, "PropName": "_Detail", "PropValue": "image/pic|2|3|0.25|0.5"}]})j");
+    material("byname", R"j({"MaterialName": "byname", "ShaderName": "ColorMix", "ShaderPath": "shader/none", "Props": [
+      {"Type": 0, "PropName": "_MainTex", "PropValue": "image/none"},
+      {"Type": 1, "PropName": "_Tint", "PropValue": "RGBA(1, x, 0, 1)"},
+      {"Type": 2, "PropName": "_Amount", "PropValue": "0.5"}]})j");
+    material("fallback", R"({"MaterialName": "fallback", "ShaderName": "NoSuchPass"})");
+    material("broken", R"({"MaterialName": "broken", "Props": [{"Type": 9, "PropName": "_X"}]})");
     const std::string window = R"(
 events = events or {}
 local W = {}

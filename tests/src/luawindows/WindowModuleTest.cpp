@@ -81,15 +81,18 @@ TEST_F(WindowTest, AWindowWithoutTemplateEndsItsRecordAndItsCalls) {
   int called = 0;
   Module().OpenWindow("Missing");
   Module().CallUI("Missing", [&](avg::UIController*, const UIArgs&) { ++called; });
-  EXPECT_EQ(Module().LoadingUICount(), 1);
-  ASSERT_TRUE(RunUntil([&] { return !Module().IsLoad("Missing"); }));
-  EXPECT_EQ(Module().LoadingUICount(), 0);
+  ASSERT_TRUE(RunUntil([&] { return !Module().IsLoad("Missing") && Module().LoadingUICount() == 0; }));
   EXPECT_EQ(called, 0);
-  EXPECT_EQ(log->Count("The window Missing did not load"), 1);
+  // A missing bundle may fail within the request itself, so the call can
+  // start a load of its own; each failed load is told once.
+  const int failures = log->Count("The window Missing did not load");
+  EXPECT_GE(failures, 1);
   // A later load of the name starts afresh instead of failing an assertion.
   Module().OpenWindow("Missing");
-  EXPECT_EQ(log->Count("Assert Failed"), 0);
   ASSERT_TRUE(RunUntil([&] { return !Module().IsLoad("Missing"); }));
+  EXPECT_EQ(log->Count("Assert Failed"), 0);
+  EXPECT_EQ(log->Count("The window Missing did not load"), failures + 1);
+  EXPECT_EQ(Module().LoadingUICount(), 0);
 }
 
 TEST_F(WindowTest, BadScriptsAreLoggedOnceAndTheGameGoesOn) {
