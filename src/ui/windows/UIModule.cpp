@@ -15,7 +15,11 @@
 #include "src/assets/loaders/StaticAssetLoader.h"
 #include "src/core/AppEngine.h"
 #include "src/core/Debuger.h"
+#include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
+#include "src/ui/UIFormType.h"
 #include "src/ui/windows/VyrnLuaBridge.h"
 
 namespace avg {
@@ -429,7 +433,9 @@ engine::Routine VyrnBridge::LoadTemplate(std::shared_ptr<UILoadState> loadState,
   engine::GameObject* obj = loader->TheAsset();
   if (!obj) co_return;
   // Windows show on the forms' canvas, in front of the forms.
-  if (engine::GameObject* layer = engine::GameObject::FindByPath("AVGCanvas/FrontCanvas/PopUp")) {
+  UIComponent* forms = GameRegistry::Get<UIComponent>();
+  UIFSMManager* fsm = forms ? forms->FsmManager() : nullptr;
+  if (engine::GameObject* layer = fsm ? fsm->Layer(static_cast<int>(UIFormType::PopUp)) : nullptr) {
     obj->SetParent(layer, false);
     if (obj->HasRect())
       obj->SetSizeDelta({static_cast<float>(GameSystemDefine::SCREEN_WIDTH()),
