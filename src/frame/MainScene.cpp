@@ -23,6 +23,8 @@
 #include "src/frame/sdk/SDKCallbackListener.h"
 #include "src/frame/sdk/SDKCenter.h"
 #include "src/screens/loading/uiloading.h"
+#include "src/screens/menu/MenuButtonWidgets.h"
+#include "src/screens/menu/MenuUIButtonAnim.h"
 #include "src/sound/SoundManager.h"
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInDelAllTween.h"
@@ -41,6 +43,12 @@
 #include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "src/ui/widgets/PointerWidgets.h"
+#include "src/ui/widgets/TextLanguage.h"
+#include "src/ui/windows/LuaBehaviour.h"
+#include "src/ui/windows/LuaUIController.h"
+#include "src/ui/windows/UILuaOutlet.h"
+#include "src/ui/windows/UIWindowAsset.h"
 
 namespace avg {
 
@@ -110,6 +118,20 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
   engine::ComponentRegistry::Register<ButtonSoundEffect>("ButtonSoundEffect");
   engine::ComponentRegistry::Register<UIButtonMask>("UIButtonMask");
+  engine::ComponentRegistry::Register<LuaBehaviour>("LuaBehaviour");
+  engine::ComponentRegistry::Register<LuaUIController>("LuaUIController");
+  engine::ComponentRegistry::Register<UILuaOutlet>("UILuaOutlet");
+  engine::ComponentRegistry::Register<UIWindowAsset>("UIWindowAsset");
+  engine::ComponentRegistry::Register<SpriteChange>("SpriteChange");
+  engine::ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
+  engine::ComponentRegistry::Register<RepeatPressEventTrigger>("RepeatPressEventTrigger");
+  engine::ComponentRegistry::Register<N9UIRotate>("N9UIRotate");
+  engine::ComponentRegistry::Register<TextLanguage>("TextLanguage");
+  engine::ComponentRegistry::Register<CxI18NHelper>("CxI18NHelper");
+  engine::ComponentRegistry::Register<MovePressEventTrigger>("MovePressEventTrigger");
+  engine::ComponentRegistry::Register<MenuUIButtonRotate>("MenuUIButtonRotate");
+  engine::ComponentRegistry::Register<MenuUIButtonAnim>("MenuUIButtonAnim");
+  MenuUIButtonRotate::RegisterMessages();
   // The loading indicator and the speed-mode badge come and go on their own.
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(uiloading)));
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(UISpeedMode)));

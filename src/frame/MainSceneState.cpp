@@ -8,6 +8,8 @@
 #include "src/assets/loaders/KAssetBundleParser.h"
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/assets/loaders/KWWWLoader.h"
+#include "src/assets/loaders/SettingModule.h"
+#include "src/assets/locale/I18NModule.h"
 #include "src/assets/preload/PreloadBundleSource.h"
 #include "src/core/ConsoleDebug.h"
 #include "src/core/GameFrameEntry.h"
@@ -18,6 +20,7 @@
 #include "src/sound/SoundManager.h"
 #include "src/state/Setting.h"
 #include "src/ui/XUIModule.h"
+#include "src/ui/windows/UIModule.h"
 
 namespace avg {
 
@@ -36,7 +39,11 @@ void MainSceneState::OnDestroy() {
   // The scene's tweens (fades, shakes) would only be dropped when the next
   // one steps; they end with the objects they moved.
   engine::TweenManager::KillAll();
+  // The windows before the Lua state their scripts live in.
+  UIModule::Reset();
   LuaModule::Close();
+  I18NModule::Clear();
+  SettingModule::Reset();
   XUIModule::Reset();
   // The loaders: records that point at them, then every loader, then their
   // host (which ends the routines still loading), then what they read.

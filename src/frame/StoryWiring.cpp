@@ -3,6 +3,7 @@
 #include "src/core/LuaModule.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameLuaBindings.h"
+#include "src/ui/windows/LuaWindowBindings.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/LuaStoryScriptHost.h"
 #include "src/screens/menu/GameQuickMenuSystem.h"
@@ -53,6 +54,7 @@ void WireStoryEngine(AVGModule& module) {
   // which cannot name the story's commands.
   SoundManager::QueueVoiceCommandHook() = [](std::string_view args) { Helper::ExecAction("PlayVoiceAction", args); };
   LuaModule::AddBinding("game", BindGameLua);
+  LuaModule::AddBinding("windows", BindWindowLua);
   // The bundle-preload barrier shows the loading indicator while it holds
   // the story for released bundles.
   PreLoadAssetBundleAction::ShowIndicatorHook() = [] {

@@ -1,6 +1,7 @@
 #include "src/screens/menu/MenuUIButtonAnim.h"
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/TemplateFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -20,6 +21,16 @@ void Ring(engine::Image* ring) {
 }
 
 }  // namespace
+
+void MenuUIButtonAnim::LoadFields(const engine::TemplateFields& fields) {
+  image = engine::Ref<engine::Image>(fields.ComponentRef<engine::Image>("image"));
+  image1 = engine::Ref<engine::Image>(fields.ComponentRef<engine::Image>("image1"));
+}
+
+void MenuUIButtonAnim::OnCloned(const engine::CloneMap& map) {
+  image = map.Map(image);
+  image1 = map.Map(image1);
+}
 
 void MenuUIButtonAnim::StopRings() {
   StopAllRoutines();

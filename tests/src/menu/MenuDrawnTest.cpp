@@ -7,6 +7,7 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/render/Painter.h"
+#include "src/screens/menu/MenuButtonWidgets.h"
 #include "src/screens/menu/MenuUIButtonAnim.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
@@ -142,6 +143,33 @@ TEST_F(MenuTest, TheRingsGrowAndFadeUntilTheyEnd) {
   EXPECT_FALSE(holder->ActiveSelf());
   rt->RunFrames(5);
   EXPECT_EQ(a->LocalScale().x, 1.0f) << "no ring runs after the end";
+}
+
+TEST_F(MenuTest, TheMenuEmblemTurnsThenRestsWithItsRingsByItsOwnAnimation) {
+  // The shipped menu: the emblem under the panel turns, and its animation's
+  // events stop it (light face, rings) and start it again (dark face).
+  ASSERT_TRUE(PlayToTheFirstLine());
+  ASSERT_TRUE(OpenMenu());
+  engine::GameObject* rotor = Menu()->transform()->Find("panel/MenuButton/Rotor");
+  ASSERT_NE(rotor, nullptr);
+  auto* turn = rotor->GetComponent<avg::MenuUIButtonRotate>();
+  ASSERT_NE(turn, nullptr);
+  ASSERT_TRUE(turn->image && turn->buttonAnim && turn->spriteBlack && turn->spriteWhite);
+  engine::GameObject* rings = &turn->buttonAnim->Owner();
+  EXPECT_FALSE(rings->ActiveSelf());
+  rt->RunFrames(30);
+  EXPECT_TRUE(turn->StartRotate);
+  EXPECT_GT(std::abs(rotor->LocalEuler().z), 5.0f) << "it turns";
+  EXPECT_EQ(turn->image->GetSprite(), turn->spriteBlack);
+  ASSERT_TRUE(testsupport::StepUntil(*rt, [&] { return !turn->StartRotate; }, 300));
+  EXPECT_EQ(rotor->LocalEuler().z, 0.0f);
+  EXPECT_EQ(turn->image->GetSprite(), turn->spriteWhite);
+  EXPECT_TRUE(rings->ActiveSelf());
+  rt->RunFrames(15);
+  EXPECT_GT(turn->buttonAnim->image->Owner().LocalScale().x, 1.0f) << "the rings grow";
+  ASSERT_TRUE(testsupport::StepUntil(*rt, [&] { return turn->StartRotate; }, 150));
+  EXPECT_EQ(turn->image->GetSprite(), turn->spriteBlack);
+  EXPECT_FALSE(rings->ActiveSelf());
 }
 
 }  // namespace
