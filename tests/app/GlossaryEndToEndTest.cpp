@@ -69,22 +69,26 @@ class GlossaryRun : public avgtest::PlayerRunTest {
   }
 };
 
+// Each completes one line: the first tap finishes a typing still going (or
+// completes the line), the second completes it (or finishes the next
+// line's typing, which the next pair's first tap then completes).
 std::string Lines(int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) out += "wait 100\ntap 640 620\n";
+  for (int i = 0; i < count; ++i) out += "wait 100\ntap 640 620\nwait 15\ntap 640 620\n";
   return out;
 }
 
 TEST_F(GlossaryRun, TheStoryHighlightsItsWordsAndTheGlossaryKeepsTheirStates) {
   fs::create_directories(dir / "shots");
-  // Run 1: the seven lines before the jetty's "tide tables", then its pop-up.
-  std::string story = "click BtnPreClick\nclick BtnList/BtnStart\nwait 60\n" + Lines(7) +
+  // Run 1: the lines before the jetty's "tide tables" (the seventh types
+  // slowly and takes a pair of its own), then its pop-up.
+  std::string story = "click BtnPreClick\nclick BtnList/BtnStart\nwait 60\n" + Lines(8) +
                       "click btncidian 900\nwait 40\n" + Screenshot("popup1.png") +
                       "click next\nwait 20\n" + Screenshot("popup2.png") +
                       "click previous\nwait 20\n" + Screenshot("popup3.png") +
                       "tap 60 60\nwait 20\n" + Screenshot("closed.png") +
                       // The line with three words.
-                      "tap 640 620\nwait 10\ntap 640 620\nwait 120\n" + Screenshot("three.png") +
+                      "tap 640 620\nwait 10\ntap 640 620\nwait 120\ntap 640 620\nwait 10\n" + Screenshot("three.png") +
                       "click btncidian 300\nwait 40\nclick next\nwait 20\nclick next\nwait 20\n" +
                       Screenshot("popup_last.png");
   avgtest::PlayerResult run = Run(3000, story, {"--verbose"});
@@ -98,10 +102,8 @@ TEST_F(GlossaryRun, TheStoryHighlightsItsWordsAndTheGlossaryKeepsTheirStates) {
                                    popup3 = Frame("popup3.png"), closed = Frame("closed.png"),
                                    three = Frame("three.png"), last = Frame("popup_last.png");
   for (const auto& f : {popup1, popup2, popup3, closed, three, last}) ASSERT_NE(f, nullptr) << run.Describe();
-  // The talk window's text lies below 470; the line with three words has
-  // far more of the highlight colour there than the dimmed line under the
-  // pop-up.
-  const int coloured = HighlightPixels(*three, 470, 720);
+  // The talk window's text row: the three words in the highlight colour.
+  const int coloured = HighlightPixels(*three, 530, 620);
   EXPECT_GT(coloured, 150) << "the three words are drawn in the highlight colour";
   // The pop-up: first and third shots are the same page, the second another.
   int differ12 = 0, differ13 = 0;
@@ -144,7 +146,7 @@ TEST_F(GlossaryRun, TheStoryHighlightsItsWordsAndTheGlossaryKeepsTheirStates) {
   EXPECT_TRUE(NewMarkOnSlot(*opened, 7));
 
   // Run 3: the states as run 2 left them.
-  run = Run(400, "click BtnPreClick\nclick BtnList/BtnDictionary\nwait 60\n" + Screenshot("again.png"));
+  run = Run(900, "click BtnPreClick\nclick BtnList/BtnDictionary\nwait 60\n" + Screenshot("again.png"));
   ASSERT_TRUE(run.Exited(0)) << run.Describe();
   std::shared_ptr<engine::Texture> again = Frame("again.png");
   ASSERT_NE(again, nullptr) << run.Describe();
