@@ -9,7 +9,8 @@
 #include "src/extras/appreciate/AppreciateCGSelectRoleSystem.h"
 #include "src/extras/appreciate/AppreciateMovieSystem.h"
 #include "src/extras/appreciate/AppreciateMusicSystem.h"
-#include "src/extras/standins/DictionarySystem.h"
+#include "src/extras/dictionary/DictionarySystem.h"
+#include "src/extras/dictionary/UICidianDetail.h"
 #include "src/extras/standins/FeelingSelkSelectRoleSystem.h"
 #include "src/extras/standins/FeelingSystem.h"
 #include "src/extras/standins/MarchingSystem.h"
@@ -49,6 +50,7 @@
 #include "src/story/talk/TextManager.h"
 #include "src/ui/ENUM_COMMON_TEXTTYPE.h"
 #include "src/ui/GameCommonTextSystem.h"
+#include "src/ui/UIComponent.h"
 
 namespace avg {
 
@@ -148,6 +150,15 @@ void GameSystemManager::InitData() {
   m_effectSystem->InitData();
   m_DictionarySystem->InitGroupDicResoutceDic();
   Create(m_TalkSystem);
+  // The talk system sits below the glossary: it is handed the highlight map
+  // and the pop-up form from here.
+  m_TalkSystem->DictionaryLookup = [glossary = m_DictionarySystem.get()](std::string_view key) {
+    const HighLightTextData entry = glossary->GetDicIdByScriptName(key);
+    return entry.DicID == 0 ? std::nullopt : std::optional<HighLightTextData>(entry);
+  };
+  m_TalkSystem->ShowDictionaryPopup = [](const UIDictionaryPopupDetailViewModel& page) {
+    if (UIComponent* ui = GameEntry::UI()) ui->ShowUIForms<UICidianDetail>(page);
+  };
   Create(m_NovelSystem);
   Create(m_SaveLoadSystem);
   m_SaveLoadSystem->InitData();

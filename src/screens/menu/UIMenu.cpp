@@ -10,6 +10,7 @@
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
+#include "src/extras/dictionary/DictionarySystem.h"
 #include "src/extras/standins/MarchingSystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
 #include "src/screens/menu/MenuSystem.h"
@@ -189,7 +190,10 @@ void UIMenu::OnLoadClick() {
   else Log::Error("[UIMenu] No save and load system to open the load screen");
 }
 
-void UIMenu::OnDictionaryClick() { NotAvailable("The glossary"); }
+void UIMenu::OnDictionaryClick() {
+  if (DictionarySystem* glossary = GameRegistry::Get<DictionarySystem>()) glossary->ShowDicUI();
+  else Log::Error("[UIMenu] No glossary to open");
+}
 
 void UIMenu::OnFeelingClick() {
   // The button is inert while locked; a call past it is ignored too.

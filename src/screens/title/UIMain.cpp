@@ -11,6 +11,7 @@
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/extras/appreciate/UIAppreciate.h"
+#include "src/extras/dictionary/DictionarySystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
 #include "src/screens/title/MainViewSystem.h"
 #include "src/screens/title/UIMainAnimatorController.h"
@@ -115,7 +116,10 @@ void UIMain::OnXingJunLuClick() {
   NotAvailable("The chapter screen");
 }
 
-void UIMain::OnDictionaryClick() { NotAvailable("The glossary"); }
+void UIMain::OnDictionaryClick() {
+  if (DictionarySystem* glossary = GameRegistry::Get<DictionarySystem>()) glossary->ShowDicUI();
+  else Log::Error("[UIMain] No glossary to open");
+}
 void UIMain::OnAppreciationClick() {
   if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UIAppreciate>();
   else Log::Error("[UIMain] No form facade to open the extras hub");

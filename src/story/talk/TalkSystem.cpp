@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "src/assets/GameSystemDefine.h"
+#include "src/assets/tables/DB_Manager.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/sound/SoundManager.h"
@@ -196,7 +197,7 @@ void TalkSystem::SetupDictionaryText(std::int32_t scriptname, std::string_view h
   key += '_';
   key += std::to_string(scriptname);
   std::optional<HighLightTextData> entry = DictionaryLookup(key);
-  if (!entry) return;
+  if (!entry || entry->DicID == 0) return;
   GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
   // A word is coloured on its first appearance in any play only.
   if (data && (data->IsDictionaryItemUnlock(entry->DicID) || data->IsDictionaryNewItemUnlock(entry->DicID))) return;
@@ -224,6 +225,31 @@ std::string TalkSystem::ExecContentByDic(std::string_view content) {
   _highlightTextList->clear();
   return text;
 }
+
+void TalkSystem::ShowDictionaryDetial(std::int32_t index) {
+  if (index < 0 || !_dicIdList || static_cast<std::size_t>(index) >= _dicIdList->size()) return;
+  _dicIndex = index;
+  const std::uint32_t id = (*_dicIdList)[static_cast<std::size_t>(index)];
+  DB_Manager* db = GameRegistry::Get<DB_Manager>();
+  const S_DictionaryResource_DB* row = db ? db->DictionaryResourceDB.GetData(id) : nullptr;
+  if (!row) {
+    if (m_toldMissingDic.insert(id).second)
+      Log::Error("[TalkSystem] The glossary has no entry {0} for a highlighted word; its pop-up does not open", id);
+    return;
+  }
+  UIDictionaryPopupDetailViewModel page;
+  page.Title = row->Title.str();
+  page.Content = ConvertContent(row->Content.str());
+  page.IconName = row->PicName.str();
+  page.isNext = static_cast<std::size_t>(_dicIndex) + 1 < _dicIdList->size();
+  page.isPre = _dicIndex > 0;
+  m_lastPopup = page;
+  if (ShowDictionaryPopup) ShowDictionaryPopup(page);
+}
+
+void TalkSystem::NextDictionaryItemDetial() { ShowDictionaryDetial(_dicIndex + 1); }
+
+void TalkSystem::PreDictionaryItemDetail() { ShowDictionaryDetial(std::max(_dicIndex - 1, 0)); }
 
 const std::vector<std::uint32_t>& TalkSystem::DicIds() const {
   static const std::vector<std::uint32_t> none;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,17 @@ class TalkSystem {
   // The glossary's map from "<word>_<script>" to its entry; set by the
   // glossary. Without it no word is registered.
   std::function<std::optional<HighLightTextData>(std::string_view key)> DictionaryLookup;
+  // The pop-up of the line's terms: opens term `index` of the line (nothing
+  // past the last, nor for an entry the glossary table lacks, which is told
+  // once). Next never goes past the last, previous never below the first.
+  void ShowDictionaryDetial(std::int32_t index);
+  void NextDictionaryItemDetial();
+  void PreDictionaryItemDetail();
+  std::int32_t DicIndex() const { return _dicIndex; }
+  // Shows the pop-up's page; set by the glossary, whose form it is.
+  std::function<void(const UIDictionaryPopupDetailViewModel&)> ShowDictionaryPopup;
+  // The pop-up page last shown.
+  const std::optional<UIDictionaryPopupDetailViewModel>& LastDictionaryPopup() const { return m_lastPopup; }
 
   // ---- automatic mode
   // True while the voice of the line still plays, so the automatic wait
@@ -136,6 +148,8 @@ class TalkSystem {
   std::optional<std::vector<std::string>> _highlightTextList;
   std::optional<std::vector<std::uint32_t>> _dicIdList;
   std::int32_t _dicIndex = -1;
+  std::optional<UIDictionaryPopupDetailViewModel> m_lastPopup;
+  std::set<std::uint32_t> m_toldMissingDic;  // entry ids without a row, told once each
   bool isAutoComplete = false;
   float tempWaitTime = 0;
 

@@ -29,4 +29,13 @@ struct TalkViewModel {
   bool isSelText = false;  // a choice follows: the whole text at once
 };
 
+// The page of the story-time glossary pop-up: one of the terms of the line.
+struct UIDictionaryPopupDetailViewModel {
+  std::string Title;
+  std::string Content;   // its "#n" pieces, each on a line of its own
+  std::string IconName;  // picture of the glossary's icon bundle
+  bool isNext = false;   // another term of the line follows
+  bool isPre = false;    // the term is not the line's first
+};
+
 }  // namespace avg

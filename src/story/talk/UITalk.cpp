@@ -18,6 +18,7 @@
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/talk/TalkViewModel.h"
 #include "src/story/talk/TextUnits.h"
+#include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
 
 namespace avg {
@@ -131,6 +132,14 @@ void UITalk::Collect() {
       if (TalkSystem* talk = Talk())
         if (UITalk* window = talk->Window()) window->OnMenuClick();
     });
+  // The glossary button opens the pop-up on the line's first term.
+  if (engine::Button* glossary = m_BtnDictionary.Get()) {
+    ButtonSoundEffect* sound = glossary->Owner().GetComponent<ButtonSoundEffect>();
+    if (!sound) sound = glossary->Owner().AddComponent<ButtonSoundEffect>();
+    sound->AddBtnClick([] {
+      if (TalkSystem* talk = Talk()) talk->ShowDictionaryDetial(0);
+    });
+  }
 
   // The buttons start hidden: the first refresh decides.
   SetActiveOf(m_BtnDictionary, false);

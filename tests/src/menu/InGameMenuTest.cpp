@@ -91,7 +91,7 @@ TEST_F(MenuTest, EachMenuButtonDoesItsAction) {
       {"Save", "uisaveload", nullptr},
       {"Load", nullptr, nullptr},  // no save yet: the dialog says so
       {"Setting", "uisetting", nullptr},
-      {"Dictionary", nullptr, "[UIMenu] The glossary is not available yet"},
+      {"Dictionary", "uicidian", nullptr},
       {"Duishilu", nullptr, "[UIMenu] The affection screen is not available yet"},
       {"Xingjunlu", nullptr, "[UIMenu] The chapter screen is not available yet"},
   };

@@ -77,24 +77,6 @@ TEST_F(TitleTest, RedisplayRefreshesTheChapterButton) {
   }
 }
 
-// The buttons whose screens this build does not have yet only say so.
-TEST_F(TitleTest, ButtonsWithoutTheirScreenSaySo) {
-  ASSERT_TRUE(ShowTitle());
-  rt->RunFrames(1);  // the sound companions hook their buttons when they start
-  struct Case {
-    const char* path;
-    const char* line;
-  };
-  const Case cases[] = {
-      {"BtnList/BtnDictionary", "[UIMain] The glossary is not available yet"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    ButtonAt(c.path)->Press();
-    EXPECT_EQ(log->Count(c.line), 1);
-  }
-}
-
 // Quit asks the question the back key asks on the title; nothing quits
 // before the answer.
 TEST_F(TitleTest, QuitAsksTheBackKeysQuestion) {
@@ -106,13 +88,13 @@ TEST_F(TitleTest, QuitAsksTheBackKeysQuestion) {
   EXPECT_FALSE(rt->QuitRequested());
 }
 
-// Continue, settings and extras ask for their screens.
+// Continue, settings, extras and the glossary ask for their screens.
 TEST_F(TitleTest, ContinueAndSettingsAskForTheirScreens) {
   ASSERT_TRUE(ShowTitle());
   rt->RunFrames(1);
   for (const auto& [path, form] :
        {std::pair{"BtnList/BtnContinue", "uisaveload"}, std::pair{"BtnList/BtnSetting", "uisetting"},
-        std::pair{"BtnList/BtnShow", "uiappreciate"}}) {
+        std::pair{"BtnList/BtnShow", "uiappreciate"}, std::pair{"BtnList/BtnDictionary", "uicidian"}}) {
     SCOPED_TRACE(path);
     ButtonAt(path)->Press();
     rt->RunFrames(2);
