@@ -2,6 +2,8 @@
 # Only engine/ links these; src/ sees engine/ alone.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE IMPORTED_TARGET SDL2_image)
+# PNG pictures are read and written with libpng itself, straight into a texture.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LUA IMPORTED_TARGET lua5.4)

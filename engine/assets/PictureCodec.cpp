@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -161,6 +164,135 @@ std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
+// ---- PNG through libpng itself: rows decode straight into the texture's
+// pixels, and the writer picks filters that undo cheaply.
+
+struct PngJob {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t pos = 0;
+  std::vector<std::uint8_t>* out = nullptr;  // writing
+  char error[160] = "";
+  // Reading: the texture the rows land in, made once the size is known.
+  std::shared_ptr<Texture> texture;
+  std::vector<png_bytep> rows;
+  std::string name;
+};
+
+void PngFail(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  std::snprintf(job->error, sizeof job->error, "%s", message ? message : "libpng error");
+  std::longjmp(png_jmpbuf(png), 1);
+}
+
+void PngIgnoreWarning(png_structp, png_const_charp) {}
+
+void PngReadBytes(png_structp png, png_bytep out, png_size_t n) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  if (n > job->size - job->pos) png_error(png, "PNG data cut short");
+  std::memcpy(out, job->data + job->pos, n);
+  job->pos += n;
+}
+
+void PngWriteBytes(png_structp png, png_bytep in, png_size_t n) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  job->out->insert(job->out->end(), in, in + n);
+}
+
+void PngFlush(png_structp) {}
+
+// Made outside the frame that holds the jump buffer: a texture's allocation
+// must not sit between setjmp and a longjmp.
+bool MakeRows(PngJob& job, int width, int height) {
+  job.texture = std::make_shared<Texture>(width, height, std::move(job.name));
+  std::uint8_t* px = job.texture->MutablePixels().data();
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  job.rows.resize(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) job.rows[static_cast<std::size_t>(y)] = px + static_cast<std::size_t>(y) * row;
+  return true;
+}
+
+// Every picture ends as 8-bit RGBA: palettes, grey and low bit depths
+// expanded, transparency keys made alpha, 16-bit cut to 8, opaque pictures
+// given an opaque alpha. Only plain C state lives in this frame.
+bool ReadPng(PngJob& job) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngFail, PngIgnoreWarning);
+  if (!png) {
+    std::snprintf(job.error, sizeof job.error, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    std::snprintf(job.error, sizeof job.error, "out of memory");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &job, PngReadBytes);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  const int type = png_get_color_type(png, info);
+  if (width == 0 || height == 0 || width > static_cast<png_uint_32>(kMaxSide) ||
+      height > static_cast<png_uint_32>(kMaxSide) || std::int64_t{width} * height > kMaxPixels)
+    png_error(png, "unusable size");
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  const bool keyed = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (keyed) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !keyed) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected row layout");
+  MakeRows(job, static_cast<int>(width), static_cast<int>(height));
+  png_read_image(png, job.rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+bool WritePng(PngJob& job, const Texture& texture) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, PngFail, PngIgnoreWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &job, PngWriteBytes, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(texture.Width()), static_cast<png_uint_32>(texture.Height()), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // No Paeth or average filters: they shrink the file a little and cost the
+  // most to undo, on every load.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+  png_write_info(png, info);
+  png_write_image(png, job.rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::string name, std::string_view what) {
+  PngJob job;
+  job.data = bytes.data();
+  job.size = bytes.size();
+  job.name = std::move(name);
+  if (!ReadPng(job)) {
+    Log::Error(Format("Picture {0}: {1}", what, job.error));
+    return nullptr;
+  }
+  return std::move(job.texture);
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::string name,
@@ -196,6 +328,10 @@ std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> byte
       Log::Error(Format("Picture {0}: no picture size in its header", what));
     return nullptr;
   }
+  if (type[0] == 'P') {
+    SDL_RWclose(rw);
+    return DecodePng(bytes, std::move(name), what);
+  }
   SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
   if (!raw) {
     Log::Error(Format("Picture {0}: {1}", what, IMG_GetError()));
@@ -226,7 +362,22 @@ std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> byte
 }
 
 std::vector<std::uint8_t> PictureCodec::EncodePng(const Texture& texture) {
-  return Encode(texture, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+  if (texture.Width() <= 0 || texture.Height() <= 0) {
+    Log::Error(Format("Cannot encode PNG \"{0}\": empty texture", texture.Name()));
+    return {};
+  }
+  std::vector<std::uint8_t> out;
+  PngJob job;
+  job.out = &out;
+  auto* px = const_cast<std::uint8_t*>(texture.Pixels().data());
+  const std::size_t row = static_cast<std::size_t>(texture.Width()) * 4;
+  job.rows.resize(static_cast<std::size_t>(texture.Height()));
+  for (std::size_t y = 0; y < job.rows.size(); ++y) job.rows[y] = px + y * row;
+  if (!WritePng(job, texture)) {
+    Log::Error(Format("Cannot encode PNG \"{0}\": {1}", texture.Name(), job.error));
+    return {};
+  }
+  return out;
 }
 
 std::vector<std::uint8_t> PictureCodec::EncodeJpeg(const Texture& texture, int quality) {

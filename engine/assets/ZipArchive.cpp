@@ -7,6 +7,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
     if (error) *error = Format("{0} bytes are too few for a zip archive", bytes.size());
     return nullptr;
   }
+  Clock::SettleLocalZone();  // opening converts every entry's time to local time
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);

@@ -124,41 +124,82 @@ std::optional<std::vector<BankEntry>> AudioBank::ReadIndex(std::span<const std::
   return entries;
 }
 
-std::shared_ptr<AudioBank> AudioBank::Load(std::string_view name, std::span<const std::uint8_t> bytes) {
+std::shared_ptr<AudioBank> AudioBank::Load(std::string_view name, std::vector<std::uint8_t> bytes) {
   auto entries = ReadIndex(bytes, name);
   if (!entries) return nullptr;
   auto bank = std::make_shared<AudioBank>();
   bank->name_ = std::string(name);
   bank->cues_.reserve(entries->size());
   for (BankEntry& e : *entries) {
-    auto pcm = DecodeAudio(bytes.subspan(e.offset, e.length), Format("{0}/{1}", name, e.name));
-    if (!pcm) continue;  // logged by the decoder; the other cues still play
     bank->byName_.emplace(e.name, bank->cues_.size());
-    bank->cues_.push_back(Cue{std::move(e.name), std::move(e.category), e.loop, std::move(pcm)});
+    bank->cues_.push_back(Cue{std::move(e.name), std::move(e.category), e.loop, e.offset, e.length});
   }
+  bank->decoded_.resize(bank->cues_.size());
+  bank->bytes_ = std::move(bytes);
   return bank;
 }
 
 const AudioBank::Cue* AudioBank::Find(std::string_view cue) const {
   auto it = byName_.find(cue);
-  return it == byName_.end() ? nullptr : &cues_[it->second];
+  if (it == byName_.end() || decoded_[it->second].failed) return nullptr;
+  return &cues_[it->second];
+}
+
+std::shared_ptr<const PcmBuffer> AudioBank::Decode(std::size_t index) const {
+  Decoded& d = decoded_[index];
+  if (d.failed) return nullptr;
+  if (auto held = d.pcm.lock()) return held;
+  const Cue& cue = cues_[index];
+  auto pcm = DecodeAudio(std::span<const std::uint8_t>(bytes_).subspan(cue.offset, cue.length),
+                         Format("{0}/{1}", name_, cue.name));
+  if (!pcm) {
+    d.failed = true;  // logged by the decoder; the other cues still play
+    return nullptr;
+  }
+  d.pcm = pcm;
+  d.lengthMs = pcm->Milliseconds();
+  return pcm;
+}
+
+std::shared_ptr<const PcmBuffer> AudioBank::Samples(const Cue& cue) const {
+  if (cues_.empty() || &cue < cues_.data() || &cue >= cues_.data() + cues_.size()) return nullptr;
+  return Decode(static_cast<std::size_t>(&cue - cues_.data()));
+}
+
+bool AudioBank::DecodeFailed(std::string_view cue) const {
+  auto it = byName_.find(cue);
+  return it != byName_.end() && decoded_[it->second].failed;
+}
+
+std::size_t AudioBank::DecodedBytes() const {
+  std::size_t total = 0;
+  for (const Decoded& d : decoded_)
+    if (auto held = d.pcm.lock()) total += held->samples.size() * sizeof(float);
+  return total;
 }
 
 std::optional<CueInfo> AudioBank::GetCueInfo(std::string_view cue) const {
+  const int ms = CueLengthMs(cue);
+  if (ms < 0) return std::nullopt;
   const Cue* c = Find(cue);
-  if (!c) return std::nullopt;
-  return CueInfo{c->name, c->pcm->Milliseconds(), c->loop, c->category};
+  return CueInfo{c->name, ms, c->loop, c->category};
 }
 
 int AudioBank::CueLengthMs(std::string_view cue) const {
   const Cue* c = Find(cue);
-  return c ? c->pcm->Milliseconds() : -1;
+  if (!c) return -1;
+  const auto index = static_cast<std::size_t>(c - cues_.data());
+  if (decoded_[index].lengthMs < 0 && !Decode(index)) return -1;
+  return decoded_[index].lengthMs;
 }
 
 void AudioBank::MarkRemoved() {
   removed_ = true;
   byName_.clear();
   cues_.clear();
+  decoded_.clear();
+  bytes_.clear();
+  bytes_.shrink_to_fit();
 }
 
 }  // namespace engine

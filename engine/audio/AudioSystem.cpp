@@ -168,7 +168,7 @@ void AudioSystem::LoadPending() {
       bytes = ReadFile(sheet->path_);
       if (!bytes) Log::Error(Format("Cue sheet {0}: cannot read {1}", sheet->name_, sheet->path_));
     }
-    if (bytes) sheet->bank_ = AudioBank::Load(sheet->name_, *bytes);
+    if (bytes) sheet->bank_ = AudioBank::Load(sheet->name_, std::move(*bytes));
     sheet->loading_ = false;
   }
 }

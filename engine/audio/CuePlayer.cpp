@@ -61,8 +61,17 @@ void CuePlayer::Start() {
     return;
   }
   const AudioBank::Cue* cue = bank_->Find(cue_);
+  if (!cue && bank_->DecodeFailed(cue_)) {
+    error_ = true;  // its first play said why; it stays silent
+    return;
+  }
   if (!cue) {
     Fail(Format("bank {0} has no cue \"{1}\"", bank_->Name(), cue_));
+    return;
+  }
+  std::shared_ptr<const PcmBuffer> pcm = bank_->Samples(*cue);
+  if (!pcm) {
+    error_ = true;  // the decoder has said why, once
     return;
   }
   const std::string& categoryName = category_.empty() ? cue->category : category_;
@@ -76,7 +85,7 @@ void CuePlayer::Start() {
   startedCategory_ = category;
   startSerial_ = system_->NextStartSerial();
   AudioMixer::VoiceStart start;
-  start.pcm = cue->pcm;
+  start.pcm = std::move(pcm);
   start.tag = bank_.get();
   start.category = category;
   start.loop = loop_.value_or(cue->loop);

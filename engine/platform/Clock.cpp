@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -44,6 +46,14 @@ std::string LocalTime::LongTimeText() const {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%d:%02d:%02d", hour, minute, second);
   return buf;
+}
+
+void Clock::SettleLocalZone() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+  });
 }
 
 LocalTime Clock::SystemNow() {

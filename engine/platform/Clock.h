@@ -32,6 +32,11 @@ class Clock {
   static void SetFixed(const LocalTime& t);
   static void SetSource(std::function<LocalTime()> source);
   static void UseSystem() { SetSource(nullptr); }
+  // Names the system's default time zone in TZ when nothing is set there,
+  // once per process (call it before other threads start). The local time
+  // stays the same; without it the C library looks at the zone file again on
+  // every local-time conversion, which libzip makes for each entry it opens.
+  static void SettleLocalZone();
 };
 
 }  // namespace engine

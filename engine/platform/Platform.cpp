@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -114,6 +115,7 @@ std::vector<std::string> Platform::ParseCommandLine(const std::vector<std::strin
 
 bool Platform::Init(const PlatformOptions& options) {
   if (State().initialised) Shutdown();
+  Clock::SettleLocalZone();
   Paths::SetProgramName(options.programName);
   if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
   if (!options.packedDir.empty()) Paths::SetPackedDataPath(options.packedDir);

@@ -110,20 +110,29 @@ TEST(AudioBankTest, MalformedContainersAreLoggedErrors) {
   }
 }
 
-TEST(AudioBankTest, LoadDecodesCuesAndSkipsOneThatDoesNotDecode) {
+TEST(AudioBankTest, CuesDecodeWhenAskedAndOneThatDoesNotIsLoggedOnceThenAbsent) {
   auto bank = AudioBank::Load("mixed", AudioBank::Write({
                                            Cue("tone", ToneWav(48000, {0.5f, 0.5f}, 250), true, "SE"),
                                            Cue("broken", Bytes({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'})),
                                        }));
   ASSERT_TRUE(bank);
-  EXPECT_EQ(bank->CueCount(), 1u);
+  EXPECT_EQ(bank->CueCount(), 2u) << "the index is read, nothing is decoded yet";
+  EXPECT_EQ(bank->DecodedBytes(), 0u);
   auto info = bank->GetCueInfo("tone");
   ASSERT_TRUE(info);
   EXPECT_EQ(info->lengthMs, 250);
   EXPECT_TRUE(info->loop);
   EXPECT_EQ(info->category, "SE");
-  EXPECT_FALSE(bank->HasCue("broken"));
+  EXPECT_EQ(bank->DecodedBytes(), 0u) << "learning a length keeps no samples";
+
+  Log::ResetCounts();
   EXPECT_EQ(bank->CueLengthMs("broken"), -1);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_FALSE(bank->HasCue("broken"));
+  EXPECT_FALSE(bank->GetCueInfo("broken"));
+  EXPECT_EQ(bank->CueLengthMs("broken"), -1);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1) << "a cue that does not decode is logged once";
+  EXPECT_EQ(bank->CueLengthMs("tone"), 250) << "the rest of the bank still plays";
   EXPECT_FALSE(bank->GetCueInfo("missing"));
 }
 

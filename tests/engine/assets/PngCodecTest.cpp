@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/assets/PictureCodec.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The filter byte that starts each row of a non-interlaced RGBA8 PNG.
+std::vector<int> RowFilters(const Bytes& png, int width, int height) {
+  Bytes idat;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = Be32(&png[at]);
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) idat.insert(idat.end(), &png[at + 8], &png[at + 8 + length]);
+    at += 12 + length;
+  }
+  Bytes raw(static_cast<std::size_t>(height) * (1 + static_cast<std::size_t>(width) * 4));
+  uLongf size = raw.size();
+  EXPECT_EQ(uncompress(raw.data(), &size, idat.data(), idat.size()), Z_OK);
+  EXPECT_EQ(size, raw.size());
+  std::vector<int> filters;
+  for (int y = 0; y < height; ++y) filters.push_back(raw[static_cast<std::size_t>(y) * (1 + width * 4)]);
+  return filters;
+}
+
+// Pictures the packer writes: flat, gradients, noise that tempts the
+// predicting filters, hard transparency edges, odd sizes.
+struct Case {
+  const char* what;
+  int width, height;
+  std::uint32_t (*pixel)(int x, int y);
+};
+
+const Case kCases[] = {
+    {"one pixel", 1, 1, [](int, int) { return 0x80402010u; }},
+    {"flat opaque", 17, 9, [](int, int) { return 0xFF336699u; }},
+    {"gradient", 300, 120,
+     [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x & 255) | ((y & 255) << 8) | (((x + y) & 255) << 16)); }},
+    {"noise with alpha", 63, 47,
+     [](int x, int y) {
+       std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+       h ^= h >> 13;
+       h *= 0x5bd1e995u;
+       return h ^ (h >> 15);
+     }},
+    {"transparent edges", 40, 40, [](int x, int y) { return (x - 20) * (x - 20) + (y - 20) * (y - 20) < 200 ? 0xFF20C0E0u : 0u; }},
+};
+
+engine::Texture Make(const Case& c) {
+  engine::Texture t(c.width, c.height, c.what);
+  std::uint8_t* px = t.MutablePixels().data();
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      const std::uint32_t v = c.pixel(x, y);
+      std::uint8_t* p = px + (static_cast<std::size_t>(y) * c.width + x) * 4;
+      p[0] = static_cast<std::uint8_t>(v);
+      p[1] = static_cast<std::uint8_t>(v >> 8);
+      p[2] = static_cast<std::uint8_t>(v >> 16);
+      p[3] = static_cast<std::uint8_t>(v >> 24);
+    }
+  return t;
+}
+
+TEST(PngCodecTest, WrittenPicturesDecodeToTheirSourcePixelsExactly) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const engine::Texture source = Make(c);
+    const Bytes png = engine::PictureCodec::EncodePng(source);
+    ASSERT_FALSE(png.empty());
+    auto back = engine::PictureCodec::Decode(png, "back", c.what);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Name(), "back");
+    ASSERT_EQ(back->Width(), c.width);
+    ASSERT_EQ(back->Height(), c.height);
+    EXPECT_TRUE(back->Pixels() == source.Pixels()) << "a pixel changed on the way through the file";
+  }
+}
+
+TEST(PngCodecTest, WrittenRowsUseOnlyFiltersThatUndoCheaply) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Bytes png = engine::PictureCodec::EncodePng(Make(c));
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png[25], 6) << "RGBA";
+    EXPECT_EQ(png[28], 0) << "not interlaced";
+    for (int f : RowFilters(png, c.width, c.height)) EXPECT_TRUE(f == 0 || f == 1 || f == 2) << "row filter " << f;
+  }
+}
+
+TEST(PngCodecTest, ACutOrDamagedPictureIsALoggedFailure) {
+  const Bytes good = engine::PictureCodec::EncodePng(Make(kCases[3]));
+  struct Damage {
+    const char* what;
+    Bytes bytes;
+  };
+  Bytes flipped = good;
+  flipped[flipped.size() / 2] ^= 0x5A;  // inside the picture data: its checksum no longer matches
+  Bytes noData = good;
+  // The data chunk's type renamed to one nobody reads: no picture data at all.
+  for (std::size_t at = 8; at + 12 <= noData.size(); at += 12 + Be32(&noData[at]))
+    if (std::memcmp(&noData[at + 4], "IDAT", 4) == 0) std::memcpy(&noData[at + 4], "xDAT", 4);
+  const Damage cases[] = {{"a flipped byte", flipped}, {"no data chunk", noData}};
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    engine::Log::ResetCounts();
+    EXPECT_FALSE(engine::PictureCodec::Decode(d.bytes, "x", d.what));
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+  }
+}
+
+}  // namespace
