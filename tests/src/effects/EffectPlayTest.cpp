@@ -9,8 +9,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
+#include "src/core/GameRegistry.h"
+#include "src/stage/BackCanvasComponent.h"
 #include "src/stage/effects/EffectComponent.h"
+#include "src/stage/effects/EffectManager.h"
 #include "src/stage/effects/EffectSystem.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveDataCommandReplay.h"
@@ -259,6 +263,58 @@ TEST_F(EffectPlayTest, StopAllEmptiesThePlaysCopiesAndRecords) {
   EXPECT_FALSE(roots->IsPlaced(2));
   EXPECT_EQ(EffectRecords(), Texts{});
   EXPECT_EQ(effects->ABNameRef("common"), 0);
+}
+
+// A loaded save plays its effects again while the stage is rebuilt out of
+// sight: they run, but show only when the stage shows whole.
+TEST_F(EffectPlayTest, EffectsPlayedIntoAHiddenStageShowWithIt) {
+  auto* stage = avg::GameRegistry::Get<avg::BackCanvasComponent>();
+  ASSERT_NE(stage, nullptr);
+  const int hold = stage->HideUntilRestored();
+  RunBatch(PlayCall(1, "sparks", " posx:0 posy:5") + PlayCall(2, "lightning"));
+  ASSERT_TRUE(roots->IsPlaced(1));
+  ASSERT_TRUE(roots->IsPlaced(2));
+  auto* ps = roots->Placed(1)->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  rt->RunFrames(5);
+  EXPECT_GT(ps->ParticleCount(), 0u) << "the effect runs while held";
+  EXPECT_TRUE(roots->ParticleRootObject()->ActiveInHierarchy());
+  EXPECT_FALSE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+  EXPECT_FALSE(roots->AniCamera()->Owner().ActiveInHierarchy());
+  auto* group = roots->UIAniRoot()->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Alpha(), 0.0f);
+
+  stage->ShowRestored(hold);
+  EXPECT_TRUE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(roots->AniCamera()->Owner().ActiveInHierarchy());
+  EXPECT_EQ(group->Alpha(), 1.0f);
+
+  // A stage cleared while held shows the effects again too.
+  stage->HideUntilRestored();
+  EXPECT_FALSE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+  stage->Reset();
+  EXPECT_TRUE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+}
+
+// The main scene carries the scripted effects' nodes under the tween effect
+// player, and a story script starts one by name.
+TEST_F(EffectPlayTest, AStoryScriptPlaysAScriptedEffectOfTheScene) {
+  avg::EffectManager* manager = avg::EffectManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  for (const char* path : {"ef146", "ef178", "ef182", "ev13010"}) {
+    engine::GameObject* node = manager->Owner().Find(path);
+    ASSERT_NE(node, nullptr) << path;
+    EXPECT_FALSE(node->ActiveSelf()) << path;
+  }
+  Call("EffectManager.StartEffect('turn', 'ef178')");
+  EXPECT_TRUE(manager->IsStart());
+  EXPECT_EQ(manager->Items().size(), 5u);
+  rt->RunFrames(45);
+  EXPECT_TRUE(manager->Owner().Find("ef178")->ActiveSelf());
+  rt->RunFrames(75);  // 3.2 s in all
+  EXPECT_FALSE(manager->IsStart());
+  EXPECT_FALSE(manager->Owner().Find("ef178")->ActiveSelf());
 }
 
 }  // namespace
