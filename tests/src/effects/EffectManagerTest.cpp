@@ -236,7 +236,9 @@ TEST_F(EffectManagerTest, StartsThatCannotPlayReportAtOnceAndLeaveNothingShown) 
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(manager->IsStart());
     EXPECT_FALSE(manager->HasCompletion());
-    if (c.node) EXPECT_FALSE(Find(c.node)->ActiveSelf());
+    if (c.node) {
+      EXPECT_FALSE(Find(c.node)->ActiveSelf());
+    }
     rt.RunFrames(5);
     EXPECT_EQ(completions, 1);
   }
