@@ -4,11 +4,13 @@
 // rain and a half-alpha fade mask over a layer), a particle effect of 500
 // living glow particles on the particle root's camera, and the front camera
 // with the screen colour filter. Each iteration steps the frame (the
-// particles move, age and fade) and composes it. Reported: with the filter
-// off (normal), and gray. The budget is a tenth of the 33 ms frame: 3.3 ms.
-// A run fails when a timed frame was not composed, when fewer than 500
-// particles were alive in it, or when the gray pass did not run (or ran in
-// the normal mode).
+// particles move, age and fade), records its drawing once and composes it
+// once, as a window's frame does. Reported: without the filter on the front
+// camera at all, with it in the normal mode, and gray; the first two should
+// match (the normal mode takes its pass off the camera). The budget is a
+// tenth of the 33 ms frame: 3.3 ms. A run fails when a timed frame was not
+// composed exactly once, when fewer than 500 particles were alive in it, or
+// when the gray pass did not run (or ran in the normal mode).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,10 +133,13 @@ struct EffectStage {
   avg::RenderBlend* filter = nullptr;
   Camera* front = nullptr;
 
-  EffectStage() {
+  explicit EffectStage(bool withFilter) {
     Screen::SetDesignSize({1280, 720});
     Screen::SetSize(1280, 720);
     system.Install(rt);
+    // The frame step only marks the frame stale: the timed compose below
+    // records and composes it, once each.
+    system.SetRecordOnDemand(true);
     Camera* back = CameraAt("BackCamera", 3.6f, 0, CameraClearFlags::SolidColor);
     GameObject* canvas = GameObject::Create("BackCanvas");
     canvas->MakeRect();
@@ -160,15 +165,23 @@ struct EffectStage {
     sparks->Play();
 
     front = CameraAt("FrontCamera", 3.6f, 10, CameraClearFlags::Nothing);
-    filter = front->Owner().AddComponent<avg::RenderBlend>();
+    if (withFilter) filter = front->Owner().AddComponent<avg::RenderBlend>();
     rt.RunFrames(150);  // five seconds: the cap is full
   }
 
   void Run(benchmark::State& state, int mode) {
-    avg::RenderBlend::SetMode(mode);
     const bool gray = mode == avg::RenderBlend::ModeGray;
-    if (!benchsupport::Check(state, filter->OnCamera() == gray && front->PostEffectMaterials().empty() == !gray,
-                             gray ? "the gray pass is not on the front camera" : "the normal mode left a pass on"))
+    if (filter) {
+      avg::RenderBlend::SetMode(mode);
+      if (!benchsupport::Check(state, filter->OnCamera() == gray, gray ? "the gray pass is not on the front camera"
+                                                                       : "the normal mode left its pass on"))
+        return;
+    } else if (!benchsupport::Check(state, !gray && avg::RenderBlend::Instance() == nullptr,
+                                    "a filter is on the stage without one")) {
+      return;
+    }
+    if (!benchsupport::Check(state, front->PostEffectMaterials().size() == (gray ? 1u : 0u),
+                             std::to_string(front->PostEffectMaterials().size()) + " passes on the front camera"))
       return;
     system.ComposeFrame();
     const benchsupport::ComposeWatch composed(frame);
@@ -179,7 +192,11 @@ struct EffectStage {
       system.ComposeFrame();
       benchmark::DoNotOptimize(frame.ReadPixel(640, 360));
     }
-    if (!composed.Expect(state, static_cast<std::uint64_t>(state.iterations()))) return;
+    const auto frames = static_cast<std::uint64_t>(state.iterations());
+    if (!benchsupport::Check(state, composed.Composed() == frames,
+                             std::to_string(composed.Composed()) + " frames composed in " + std::to_string(frames) +
+                                 " timed frames, not one each"))
+      return;
     if (!benchsupport::Check(state, fewest >= kParticles,
                              std::to_string(fewest) + " particles alive in a timed frame, not " +
                                  std::to_string(kParticles)))
@@ -192,14 +209,20 @@ struct EffectStage {
   }
 };
 
+void BM_EffectsFrameNoFilter(benchmark::State& state) {
+  EffectStage s(false);
+  s.Run(state, avg::RenderBlend::ModeNormal);
+}
+BENCHMARK(BM_EffectsFrameNoFilter)->Unit(benchmark::kMillisecond);
+
 void BM_EffectsFrameNormal(benchmark::State& state) {
-  EffectStage s;
+  EffectStage s(true);
   s.Run(state, avg::RenderBlend::ModeNormal);
 }
 BENCHMARK(BM_EffectsFrameNormal)->Unit(benchmark::kMillisecond);
 
 void BM_EffectsFrameGray(benchmark::State& state) {
-  EffectStage s;
+  EffectStage s(true);
   s.Run(state, avg::RenderBlend::ModeGray);
 }
 BENCHMARK(BM_EffectsFrameGray)->Unit(benchmark::kMillisecond);

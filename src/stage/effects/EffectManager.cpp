@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -116,6 +117,17 @@ void EffectManager::StartEffectByFlag(std::string_view effname, std::string_view
 void EffectManager::ResetManager() {
   tweengroupList.clear();
   ClearRunning();
+}
+
+// The effect nodes draw with the front canvas: a group alpha on the
+// manager's node holds them all back without touching their own colours,
+// which the running tweens drive.
+void EffectManager::SetHeldWithStage(bool held) {
+  if (held == m_heldWithStage) return;
+  m_heldWithStage = held;
+  engine::CanvasGroup* group = Owner().GetComponent<engine::CanvasGroup>();
+  if (!group && held) group = Owner().AddComponent<engine::CanvasGroup>();
+  if (group) group->SetAlpha(held ? 0.0f : 1.0f);
 }
 
 void EffectManager::ClearRunning() {

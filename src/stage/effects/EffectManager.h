@@ -44,6 +44,11 @@ class EffectManager : public engine::Component {
   // Drops the queued groups and the running group, keyframe, items, node and
   // timers; whether it runs and its completion stay as they are.
   void ResetManager();
+  // Hides (true) or shows again the drawing of every effect node, as the
+  // stage's while a loaded save rebuilds it out of sight: the sequence and
+  // its timers run on, only the picture is held back.
+  void SetHeldWithStage(bool held);
+  bool HeldWithStage() const { return m_heldWithStage; }
 
   // "EffectManager.StartEffect(name, path[, done])" or (name[, done]),
   // "EffectManager.StartEffectByFlag(name, flag[, done])",
@@ -85,6 +90,7 @@ class EffectManager : public engine::Component {
   engine::Ref<engine::GameObject> curEff;
   std::map<std::string, std::string, std::less<>> effPathDic;
   Callback OnComplete;
+  bool m_heldWithStage = false;
 
   static engine::Ref<EffectManager> m_Instance;
 };

@@ -65,11 +65,12 @@ class EffectPlayTest : public stagetest::StageSceneTest {
 
 TEST_F(EffectPlayTest, TheTableSplitsFileAndBundleNamesAndKeepsVariantsApart) {
   avg::EffectSystem table;
-  table.AddRow({.EffectID = 5, .EffectFileName = "ring_pre", .EffectType = 2, .EffectABName = "a_b",
-                .EffectScriptName = "ring"});
+  table.AddRow({.EffectID = 5, .EffectFlag = "", .EffectFileName = "ring_pre", .EffectType = 2,
+                .EffectABName = "a_b", .EffectScriptName = "ring"});
   table.AddRow({.EffectID = 5, .EffectFlag = "1_1", .EffectFileName = "ringv", .EffectType = 0,
                 .EffectABName = "a", .EffectScriptName = "ring"});
-  table.AddRow({.EffectID = 6, .EffectFileName = "nobundle", .EffectScriptName = "nb"});
+  table.AddRow({.EffectID = 6, .EffectFlag = "", .EffectFileName = "nobundle", .EffectType = 0, .EffectABName = "",
+                .EffectScriptName = "nb"});
   const avg::EffectObj* plain = table.GetEffect("ring");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->EffectName, "ring");
@@ -229,8 +230,8 @@ TEST_F(EffectPlayTest, ASecondPlayUnderAPlayingNumberReplacesTheFirstWhole) {
 TEST_F(EffectPlayTest, AffectionEffectsWithTheSettingOffDoNotHoldASkip) {
   avg::GameEntry::GameDataManager()->GetgameMenuSetting()->isFeelingEffectShow = false;
   SetSpeedMode(ENUM_SPEEDMODE::SpeedForce);
-  effects->AddRow({.EffectID = 141, .EffectFileName = "sparks", .EffectType = 3, .EffectABName = "common",
-                   .EffectScriptName = "feeling141"});
+  effects->AddRow({.EffectID = 141, .EffectFlag = "", .EffectFileName = "sparks", .EffectType = 3,
+                   .EffectABName = "common", .EffectScriptName = "feeling141"});
   EXPECT_LE(RunBatch(PlayCall(6, "feeling141"), 30), kLoadFrames);
   EXPECT_FALSE(effects->IsPlaying(6));
   EXPECT_EQ(EffectRecords(), Texts{});
@@ -315,6 +316,32 @@ TEST_F(EffectPlayTest, AStoryScriptPlaysAScriptedEffectOfTheScene) {
   rt->RunFrames(75);  // 3.2 s in all
   EXPECT_FALSE(manager->IsStart());
   EXPECT_FALSE(manager->Owner().Find("ef178")->ActiveSelf());
+}
+
+// A scripted effect started by the story function a load runs again plays
+// on while the stage is rebuilt, drawn only once the stage shows.
+TEST_F(EffectPlayTest, AScriptedEffectStartedIntoAHiddenStageShowsWithIt) {
+  auto* stage = avg::GameRegistry::Get<avg::BackCanvasComponent>();
+  avg::EffectManager* manager = avg::EffectManager::Instance();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const int hold = stage->HideUntilRestored();
+  Call("EffectManager.StartEffect('turn', 'ef178')");
+  rt->RunFrames(10);
+  EXPECT_TRUE(manager->IsStart()) << "it runs while held";
+  EXPECT_TRUE(manager->Owner().Find("ef178")->ActiveInHierarchy());
+  auto* group = manager->Owner().GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Alpha(), 0.0f);
+  stage->ShowRestored(hold);
+  EXPECT_EQ(group->Alpha(), 1.0f);
+  EXPECT_TRUE(manager->IsStart()) << "and goes on where it is";
+
+  // A stage cleared while held shows them again too.
+  stage->HideUntilRestored();
+  EXPECT_EQ(group->Alpha(), 0.0f);
+  stage->Reset();
+  EXPECT_EQ(group->Alpha(), 1.0f);
 }
 
 }  // namespace
