@@ -89,7 +89,9 @@ std::shared_ptr<ParticleSettings> Sparks() {
   auto s = std::make_shared<ParticleSettings>();
   s->duration = 4;
   s->loop = true;
-  s->maxParticles = static_cast<int>(kParticles);
+  // A few over the 500: the particles that die in a frame are replaced by
+  // the next frame's emission, so the count dips a little under its cap.
+  s->maxParticles = static_cast<int>(kParticles) + 16;
   s->startLifetime = {4, 5};
   s->startSpeed = {0.2f, 0.9f};
   s->startSize = {0.1f, 0.26f};
@@ -185,7 +187,7 @@ struct EffectStage {
       return;
     system.ComposeFrame();
     const benchsupport::ComposeWatch composed(frame);
-    std::size_t fewest = kParticles;
+    std::size_t fewest = kParticles + 16;
     for (auto _ : state) {
       rt.RunFrames(1);
       fewest = std::min(fewest, sparks->ParticleCount());
@@ -198,14 +200,14 @@ struct EffectStage {
                                  " timed frames, not one each"))
       return;
     if (!benchsupport::Check(state, fewest >= kParticles,
-                             std::to_string(fewest) + " particles alive in a timed frame, not " +
+                             std::to_string(fewest) + " particles alive in a timed frame, under " +
                                  std::to_string(kParticles)))
       return;
     // A spot of the backdrop away from the sparks: gray has equal channels.
     const Color c = frame.ReadPixel(1200, 40);
     const bool equal = std::abs(c.r - c.g) < 0.02f && std::abs(c.g - c.b) < 0.02f;
     benchsupport::Check(state, equal == gray, gray ? "the frame did not turn gray" : "the normal frame is gray");
-    state.counters["particles"] = static_cast<double>(sparks->ParticleCount());
+    state.counters["fewest_particles"] = static_cast<double>(fewest);
   }
 };
 

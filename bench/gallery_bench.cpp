@@ -4,7 +4,8 @@
 // then both closed and the hub closed. Each iteration is one such visit.
 // Reported: the time from the call that opens the page to its first
 // composed frame with its cells' pictures in, the same for the full-screen
-// view (and the frames each took on the fixed 1/30 s clock), and what is
+// view (and the frames each took on the fixed 1/30 s clock; the first visit's
+// times apart, as it reads the bundles from the disk), and what is
 // still held once the hub has closed against what was held at the title
 // before the first visit: live assets, loaded bundles, resident megabytes.
 // A run fails when a screen never showed or a frame was not composed.
@@ -155,7 +156,7 @@ void BM_PictureGalleryOpenAndRelease(benchmark::State& state) {
       const double residentBefore = ResidentMegabytes();
       avg::AppreciateCGMurvSystem* pictures = avg::GameEntry::GameSystem()->AppreciateCGSystem();
       const benchsupport::ComposeWatch composed(render.Frame());
-      double pageMs = 0, detailMs = 0;
+      double pageMs = 0, detailMs = 0, firstPageMs = -1, firstDetailMs = -1;
       int pageFrames = 0, detailFrames = 0;
       for (auto _ : state) {
         state.PauseTiming();
@@ -168,17 +169,21 @@ void BM_PictureGalleryOpenAndRelease(benchmark::State& state) {
         pictures->OpenUIView(2);
         const int frames = StepUntil(runtime, PageReady, 300);
         render.ComposeFrame();
-        pageMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double page = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        pageMs += page;
+        if (firstPageMs < 0) firstPageMs = page;
         if (!benchsupport::Check(state, frames >= 0, "the picture page never showed its cells")) break;
         pageFrames += frames;
         t0 = Clock::now();
         pictures->OnCGIconClick(3);
         pictures->OnCGIconClick(3);
-        const int detail = StepUntil(runtime, DetailReady, 300);
+        const int detailSteps = StepUntil(runtime, DetailReady, 300);
         render.ComposeFrame();
-        detailMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (!benchsupport::Check(state, detail >= 0, "the full-screen picture never showed")) break;
-        detailFrames += detail;
+        const double detail = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        detailMs += detail;
+        if (firstDetailMs < 0) firstDetailMs = detail;
+        if (!benchsupport::Check(state, detailSteps >= 0, "the full-screen picture never showed")) break;
+        detailFrames += detailSteps;
         state.PauseTiming();
         pictures->ReturnCGDetailView();
         runtime.RunFrames(2);
@@ -195,6 +200,9 @@ void BM_PictureGalleryOpenAndRelease(benchmark::State& state) {
         state.counters["page_first_frame_ms"] = pageMs / n;
         state.counters["page_frames"] = pageFrames / n;
         state.counters["fullscreen_first_frame_ms"] = detailMs / n;
+        // The first visit loads the gallery's bundles from the disk.
+        state.counters["page_first_visit_ms"] = firstPageMs;
+        state.counters["fullscreen_first_visit_ms"] = firstDetailMs;
         state.counters["fullscreen_frames"] = detailFrames / n;
         state.counters["assets_held_after_close"] =
             static_cast<double>(engine::Asset::LiveCount()) - static_cast<double>(assetsBefore);

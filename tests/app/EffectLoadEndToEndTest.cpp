@@ -215,6 +215,11 @@ TEST_F(EffectLoadEndToEnd, ASaveLoadedWhileAnEffectPlaysNeverShowsItOverTheHidde
     if (v.lit == 0) {
       if (firstHidden < 0) firstHidden = n;
       ++hidden;
+    } else if (v.lit * 4 < v.compared) {
+      // Mostly black with a few lit points: something over a hidden stage.
+      if (firstHidden < 0) firstHidden = n;
+      if (wrong.size() < 300)
+        wrong += " " + Shot(n).filename().string() + " (" + std::to_string(v.lit) + " lit over a black stage)";
     } else if (firstHidden >= 0) {
       if (v.matching * 10 >= v.compared * 8) {
         ++whole;
