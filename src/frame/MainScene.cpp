@@ -29,6 +29,7 @@
 #include "src/stage/BackCanvasComponent.h"
 #include "src/stage/cutins/CutInDelAllTween.h"
 #include "src/stage/effects/EffectComponent.h"
+#include "src/stage/effects/EffectManager.h"
 #include "src/stage/effects/RenderBlend.h"
 #include "src/stage/characters/RawImageAnim.h"
 #include "src/stage/characters/Role.h"
@@ -115,6 +116,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<EffectComponent>("EffectComponent");
   engine::ComponentRegistry::Register<ParticleAutoDestruction>("ParticleAutoDestruction");
   engine::ComponentRegistry::Register<RenderBlend>("RenderBlend");
+  engine::ComponentRegistry::Register<EffectManager>("EffectManager");
   engine::ComponentRegistry::Register<engine::MoviePlayer>("MoviePlayer");
   engine::ComponentRegistry::Register<ButtonSoundEffect>("ButtonSoundEffect");
   engine::ComponentRegistry::Register<UIButtonMask>("UIButtonMask");

@@ -16,6 +16,8 @@
 #include "src/stage/pictures/BGCreateAction.h"
 #include "src/stage/pictures/ImageCreateAction.h"
 #include "src/stage/StageActions.h"
+#include "src/stage/effects/EffectComponent.h"
+#include "src/stage/effects/EffectManager.h"
 #include "src/stage/tweens/TweenAction.h"
 #include "src/state/GameSaveDataCommandManager.h"
 #include "src/story/ScriptGrid.h"
@@ -142,6 +144,9 @@ void BackCanvasComponent::ShowRestored(int hold) {
 }
 
 void BackCanvasComponent::SetStageShown(bool shown) {
+  // The effects played again into a hidden stage would show over nothing.
+  if (EffectComponent* effects = GameRegistry::Get<EffectComponent>()) effects->SetHeldWithStage(!shown);
+  if (EffectManager* scripted = EffectManager::Instance()) scripted->SetHeldWithStage(!shown);
   engine::GameObject* base = m_BaseTransform.Get();
   if (!base) return;
   // A group's alpha: everything keeps running and loading, only the drawing

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "src/assets/GameSystemDefine.h"
@@ -93,8 +94,24 @@ void EffectComponent::ShowRoots() {
     root->SetActive(animated > 0);
   if (engine::GameObject* root = m_ParticleRoot.Get(); root && root->ActiveSelf() != (particles > 0))
     root->SetActive(particles > 0);
+  const bool filmParticles = animated + particles > 0 && !m_heldWithStage;
   if (engine::Camera* camera = m_ParticleCamera.Get())
-    if (camera->Owner().ActiveSelf() != (animated + particles > 0)) camera->Owner().SetActive(animated + particles > 0);
+    if (camera->Owner().ActiveSelf() != filmParticles) camera->Owner().SetActive(filmParticles);
+  if (engine::Camera* camera = m_AniCamera.Get())
+    if (camera->Owner().ActiveSelf() == m_heldWithStage) camera->Owner().SetActive(!m_heldWithStage);
+  // The interface effects draw with the front canvas: their node's group
+  // alpha holds them back, as the stage's does.
+  if (engine::GameObject* ui = m_UIAniRoot.Get()) {
+    engine::CanvasGroup* group = ui->GetComponent<engine::CanvasGroup>();
+    if (!group && m_heldWithStage) group = ui->AddComponent<engine::CanvasGroup>();
+    if (group) group->SetAlpha(m_heldWithStage ? 0.0f : 1.0f);
+  }
+}
+
+void EffectComponent::SetHeldWithStage(bool held) {
+  if (held == m_heldWithStage) return;
+  m_heldWithStage = held;
+  ShowRoots();
 }
 
 void EffectComponent::SetEffectParent(std::int32_t fileno, EFFECT_TYPE type, engine::GameObject* obj,

@@ -18,6 +18,11 @@
 // on by themselves and the watch lists are emptied without reports. A variant
 // switch waits for the named animation state to reach its end, in every
 // mode, and reports that once. Removing a play drops it from every list.
+//
+// Held with the stage: while a loaded save rebuilds the stage out of sight
+// (BackCanvasComponent::HideUntilRestored), the effects it plays again run
+// but are not drawn: the roots' cameras are off and the interface effects
+// are clear, until the stage shows whole again.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,6 +58,9 @@ class EffectComponent : public engine::Component, public engine::TemplateLoadabl
                        CompleteEvent handle);
   void SetEffectFlag(std::int32_t fileno, std::string_view effname, std::string_view flag, CompleteEvent handle);
   void RemoveEffect(std::int32_t fileno, EFFECT_TYPE type);
+  // Hides (true) or shows again the drawing of every effect, as the stage's.
+  void SetHeldWithStage(bool held);
+  bool HeldWithStage() const { return m_heldWithStage; }
 
   bool IsPlaced(std::int32_t fileno) const;
   engine::GameObject* Placed(std::int32_t fileno) const;
@@ -92,6 +100,7 @@ class EffectComponent : public engine::Component, public engine::TemplateLoadabl
   std::map<std::int32_t, PlacedEffect> m_EffectPlayDic;
   CompleteEvent m_completeEvent;
   std::vector<std::int32_t> dellist;
+  bool m_heldWithStage = false;
 };
 
 // On a particle effect's template: destroys its own object once every

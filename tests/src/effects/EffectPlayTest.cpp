@@ -9,8 +9,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/canvas/CanvasGroup.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
+#include "src/core/GameRegistry.h"
+#include "src/stage/BackCanvasComponent.h"
 #include "src/stage/effects/EffectComponent.h"
+#include "src/stage/effects/EffectManager.h"
 #include "src/stage/effects/EffectSystem.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveDataCommandReplay.h"
@@ -61,11 +65,12 @@ class EffectPlayTest : public stagetest::StageSceneTest {
 
 TEST_F(EffectPlayTest, TheTableSplitsFileAndBundleNamesAndKeepsVariantsApart) {
   avg::EffectSystem table;
-  table.AddRow({.EffectID = 5, .EffectFileName = "ring_pre", .EffectType = 2, .EffectABName = "a_b",
-                .EffectScriptName = "ring"});
+  table.AddRow({.EffectID = 5, .EffectFlag = "", .EffectFileName = "ring_pre", .EffectType = 2,
+                .EffectABName = "a_b", .EffectScriptName = "ring"});
   table.AddRow({.EffectID = 5, .EffectFlag = "1_1", .EffectFileName = "ringv", .EffectType = 0,
                 .EffectABName = "a", .EffectScriptName = "ring"});
-  table.AddRow({.EffectID = 6, .EffectFileName = "nobundle", .EffectScriptName = "nb"});
+  table.AddRow({.EffectID = 6, .EffectFlag = "", .EffectFileName = "nobundle", .EffectType = 0, .EffectABName = "",
+                .EffectScriptName = "nb"});
   const avg::EffectObj* plain = table.GetEffect("ring");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->EffectName, "ring");
@@ -225,8 +230,8 @@ TEST_F(EffectPlayTest, ASecondPlayUnderAPlayingNumberReplacesTheFirstWhole) {
 TEST_F(EffectPlayTest, AffectionEffectsWithTheSettingOffDoNotHoldASkip) {
   avg::GameEntry::GameDataManager()->GetgameMenuSetting()->isFeelingEffectShow = false;
   SetSpeedMode(ENUM_SPEEDMODE::SpeedForce);
-  effects->AddRow({.EffectID = 141, .EffectFileName = "sparks", .EffectType = 3, .EffectABName = "common",
-                   .EffectScriptName = "feeling141"});
+  effects->AddRow({.EffectID = 141, .EffectFlag = "", .EffectFileName = "sparks", .EffectType = 3,
+                   .EffectABName = "common", .EffectScriptName = "feeling141"});
   EXPECT_LE(RunBatch(PlayCall(6, "feeling141"), 30), kLoadFrames);
   EXPECT_FALSE(effects->IsPlaying(6));
   EXPECT_EQ(EffectRecords(), Texts{});
@@ -259,6 +264,84 @@ TEST_F(EffectPlayTest, StopAllEmptiesThePlaysCopiesAndRecords) {
   EXPECT_FALSE(roots->IsPlaced(2));
   EXPECT_EQ(EffectRecords(), Texts{});
   EXPECT_EQ(effects->ABNameRef("common"), 0);
+}
+
+// A loaded save plays its effects again while the stage is rebuilt out of
+// sight: they run, but show only when the stage shows whole.
+TEST_F(EffectPlayTest, EffectsPlayedIntoAHiddenStageShowWithIt) {
+  auto* stage = avg::GameRegistry::Get<avg::BackCanvasComponent>();
+  ASSERT_NE(stage, nullptr);
+  const int hold = stage->HideUntilRestored();
+  RunBatch(PlayCall(1, "sparks", " posx:0 posy:5") + PlayCall(2, "lightning"));
+  ASSERT_TRUE(roots->IsPlaced(1));
+  ASSERT_TRUE(roots->IsPlaced(2));
+  auto* ps = roots->Placed(1)->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  rt->RunFrames(5);
+  EXPECT_GT(ps->ParticleCount(), 0u) << "the effect runs while held";
+  EXPECT_TRUE(roots->ParticleRootObject()->ActiveInHierarchy());
+  EXPECT_FALSE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+  EXPECT_FALSE(roots->AniCamera()->Owner().ActiveInHierarchy());
+  auto* group = roots->UIAniRoot()->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Alpha(), 0.0f);
+
+  stage->ShowRestored(hold);
+  EXPECT_TRUE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(roots->AniCamera()->Owner().ActiveInHierarchy());
+  EXPECT_EQ(group->Alpha(), 1.0f);
+
+  // A stage cleared while held shows the effects again too.
+  stage->HideUntilRestored();
+  EXPECT_FALSE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+  stage->Reset();
+  EXPECT_TRUE(roots->ParticleCamera()->Owner().ActiveInHierarchy());
+}
+
+// The main scene carries the scripted effects' nodes under the tween effect
+// player, and a story script starts one by name.
+TEST_F(EffectPlayTest, AStoryScriptPlaysAScriptedEffectOfTheScene) {
+  avg::EffectManager* manager = avg::EffectManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  for (const char* path : {"ef146", "ef178", "ef182", "ev13010"}) {
+    engine::GameObject* node = manager->Owner().Find(path);
+    ASSERT_NE(node, nullptr) << path;
+    EXPECT_FALSE(node->ActiveSelf()) << path;
+  }
+  Call("EffectManager.StartEffect('turn', 'ef178')");
+  EXPECT_TRUE(manager->IsStart());
+  EXPECT_EQ(manager->Items().size(), 5u);
+  rt->RunFrames(45);
+  EXPECT_TRUE(manager->Owner().Find("ef178")->ActiveSelf());
+  rt->RunFrames(75);  // 3.2 s in all
+  EXPECT_FALSE(manager->IsStart());
+  EXPECT_FALSE(manager->Owner().Find("ef178")->ActiveSelf());
+}
+
+// A scripted effect started by the story function a load runs again plays
+// on while the stage is rebuilt, drawn only once the stage shows.
+TEST_F(EffectPlayTest, AScriptedEffectStartedIntoAHiddenStageShowsWithIt) {
+  auto* stage = avg::GameRegistry::Get<avg::BackCanvasComponent>();
+  avg::EffectManager* manager = avg::EffectManager::Instance();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const int hold = stage->HideUntilRestored();
+  Call("EffectManager.StartEffect('turn', 'ef178')");
+  rt->RunFrames(10);
+  EXPECT_TRUE(manager->IsStart()) << "it runs while held";
+  EXPECT_TRUE(manager->Owner().Find("ef178")->ActiveInHierarchy());
+  auto* group = manager->Owner().GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Alpha(), 0.0f);
+  stage->ShowRestored(hold);
+  EXPECT_EQ(group->Alpha(), 1.0f);
+  EXPECT_TRUE(manager->IsStart()) << "and goes on where it is";
+
+  // A stage cleared while held shows them again too.
+  stage->HideUntilRestored();
+  EXPECT_EQ(group->Alpha(), 0.0f);
+  stage->Reset();
+  EXPECT_EQ(group->Alpha(), 1.0f);
 }
 
 }  // namespace
