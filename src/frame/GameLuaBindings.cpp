@@ -9,6 +9,7 @@
 #include "engine/lua/LuaState.h"
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/core/LuaModule.h"
+#include "src/frame/OlderStoryBindings.h"
 #include "src/story/runner/Helper.h"
 
 namespace avg {
@@ -25,6 +26,7 @@ void CheckRelative(std::string_view path) {
 
 void BindGameLua(engine::LuaState& lua) {
   Helper::Bind(lua);
+  BindOlderStoryLua(lua);
 
   lua.Function("KResourceModule.IsResourceExist",
                [](std::string_view path) {

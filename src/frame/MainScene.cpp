@@ -33,6 +33,12 @@
 #include "src/stage/pictures/BGArguments.h"
 #include "src/story/mask/UIButtonMask.h"
 #include "src/story/movie/GameMovie.h"
+#include "src/stage/objects/ObjectManager.h"
+#include "src/stage/objects/SceneManger.h"
+#include "src/story/older/AVGStage.h"
+#include "src/story/older/Dialog.h"
+#include "src/story/older/NameDialog.h"
+#include "src/story/older/SelectButton.h"
 #include "src/story/talk/UISpeedMode.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/ObjectPoolComponent.h"
@@ -81,6 +87,14 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<GameEntry>("GameEntry");
   engine::ComponentRegistry::Register<GameFrame>("GameFrame");
   engine::ComponentRegistry::Register<GameMovie>("GameMovie");
+  engine::ComponentRegistry::Register<AVGStage>("AVGStage");
+  engine::ComponentRegistry::Register<SelectButton>("SelectButton");
+  engine::ComponentRegistry::Register<SelectButtonFunction>("SelectButtonFunction");
+  engine::ComponentRegistry::Register<Dialog>("Dialog");
+  engine::ComponentRegistry::Register<NameDialog>("NameDialog");
+  engine::ComponentRegistry::Register<ObjectManager>("ObjectManager");
+  engine::ComponentRegistry::Register<SceneManger>("SceneManger");
+  engine::ComponentRegistry::Register<SceneLayer>("SceneLayer");
   engine::ComponentRegistry::Register<AppEngine>("AppEngine");
   engine::ComponentRegistry::Register<SDKCenter>("SDKCenter");
   engine::ComponentRegistry::Register<SDKCallbackListener>("SDKCallbackListener");

@@ -1,4 +1,5 @@
 #include "src/frame/MainSceneState.h"
+#include "src/stage/objects/OlderDriverHooks.h"
 
 #include "engine/tween/TweenManager.h"
 
@@ -50,6 +51,7 @@ void MainSceneState::OnDestroy() {
   ConsoleDebug::Clear();
   KHook::Clear();
   Setting::Reset();
+  ResetOlderDriver();
   SoundManager::voiceDuringTime = 0;
 }
 
