@@ -35,6 +35,7 @@
 #include "src/story/movie/GameMovie.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/stage/objects/SceneManger.h"
+#include "src/story/mask/ClickMask.h"
 #include "src/story/older/AVGStage.h"
 #include "src/story/older/Dialog.h"
 #include "src/story/older/NameDialog.h"
@@ -88,6 +89,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<GameFrame>("GameFrame");
   engine::ComponentRegistry::Register<GameMovie>("GameMovie");
   engine::ComponentRegistry::Register<AVGStage>("AVGStage");
+  engine::ComponentRegistry::Register<ClickMask>("ClickMask");
   engine::ComponentRegistry::Register<SelectButton>("SelectButton");
   engine::ComponentRegistry::Register<SelectButtonFunction>("SelectButtonFunction");
   engine::ComponentRegistry::Register<Dialog>("Dialog");

@@ -8,6 +8,7 @@
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/assets/loaders/ResourceObject.h"
 #include "src/core/Log.h"
+#include "src/stage/objects/ScriptAssetLoad.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/story/older/AVGStage.h"
 #include "src/story/older/AvgInput.h"
@@ -51,7 +52,7 @@ void MixAction::Prepare() {
   m_loading = true;
   loadState = LoadingState::Loading;
   std::weak_ptr<int> alive = m_alive;
-  KResourceModule::LoadBundleAsync(path, [this, alive](bool ok, const ResourceObject& result) {
+  LoadScriptAsset(path, [this, alive](bool ok, const ResourceObject& result) {
     if (alive.expired()) return;
     loadState = LoadingState::Complete;
     if (!ok) {
@@ -103,7 +104,14 @@ void MixAction::Do() {
       }
     }
   } else if (type == "jump2scene") {
-    if (auto it = sdict.find("name"); it != sdict.end()) AVGStage::JumpScene(it->second, {}, {});
+    auto it = sdict.find("name");
+    const bool left = it != sdict.end() && AVGStage::JumpScene(it->second, {}, {});
+    // The story module leaving for the older driver's scene waits until
+    // that scene has played and been left, then goes on with its story.
+    if (left && it->second == AVGStage::kSceneName && StampedBatchSystem() && !AVGStage::instance) {
+      m_waitOlderScene = true;
+      return;
+    }
   } else if (type == "setkey") {
     auto key = sdict.find("key");
     auto enable = sdict.find("enable");
@@ -117,6 +125,13 @@ void MixAction::Do() {
 }
 
 void MixAction::Update(float) {
+  if (m_waitOlderScene) {
+    if (AVGStage::instance)
+      m_sawOlderScene = true;
+    else if (m_sawOlderScene)
+      Finish();
+    return;
+  }
   engine::Animator* animator = ani.Get();
   if (!animator) {
     // The template went (destroyed with its scene): nothing to wait for.

@@ -5,8 +5,9 @@
 // particle template, destroyed after "lifeTime" seconds when given),
 // "jump2scene" (a scene jump to "name") and "setkey" (switch the key "key"
 // on or off with "enable"). The template kind with a "drive" animator
-// completes when that animation has played once; every other kind completes
-// in Do. It reports its end once when a batch of the story module runs it.
+// completes when that animation has played once; a jump of the story
+// module to the older driver's scene "Game" completes once that scene has
+// been played and left; every other kind completes in Do. It reports its end once when a batch of the story module runs it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,8 @@ class MixAction : public ActionBase {
   void Finish();
   bool m_loading = false;
   bool m_reported = false;
+  bool m_waitOlderScene = false;
+  bool m_sawOlderScene = false;
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -7,6 +7,7 @@
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/assets/loaders/ResourceObject.h"
 #include "src/core/Log.h"
+#include "src/stage/objects/ScriptAssetLoad.h"
 #include "src/stage/objects/AnimManager.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/story/runner/AVGUtils.h"
@@ -39,7 +40,7 @@ void AnimCreateAction::Prepare() {
   ActionLoadingState = LoadingState::Loading;
   // The command may be gone (a scene jump) before the sheet arrives.
   std::weak_ptr<int> alive = m_alive;
-  KResourceModule::LoadBundleAsync(path, [this, alive](bool ok, const ResourceObject& result) {
+  LoadScriptAsset(path, [this, alive](bool ok, const ResourceObject& result) {
     if (alive.expired()) return;
     if (ok) tex2d = result.Get<engine::Texture>();
     if (!tex2d) {

@@ -148,6 +148,9 @@ void AVGStage::Update() {
 void AVGStage::OnDestroy() {
   if (instance == this) instance = nullptr;
   AM.reset();
+  // A fast or automatic mode ends with the scene: what plays next would
+  // otherwise run at its time scale.
+  if (Setting::playMode() != 0) Setting::ChangeMode(PlayMode::Normal, false);
 }
 
 void AVGStage::OnApplicationQuit() { Setting::SaveReadedData(); }
