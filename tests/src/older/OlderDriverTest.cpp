@@ -8,6 +8,7 @@
 #include "src/story/older/JumpAction.h"
 #include "src/story/older/SelectAction.h"
 #include "src/story/older/SelectButton.h"
+#include "src/story/older/StageLoader.h"
 #include "tests/src/older/OlderFixture.h"
 
 namespace oldertest {
@@ -253,6 +254,25 @@ TEST_F(OlderTest, FinishedCommandsAreKeptForTheTextSavesByTheirSaveCondition) {
   ActionManager::BackupAction(gone);
   ASSERT_EQ(avg::LoadAndSave::KeptActions().size(), 1u);
   EXPECT_EQ(avg::LoadAndSave::KeptActions()[0].name, "fg");
+}
+
+TEST_F(OlderTest, TheStageLoaderFinishesOnceNoRecoveryRunsAndShowsTheShareStillToReplay) {
+  Script("testStory", {"a"});
+  StartStage();
+  int finished = 0;
+  avg::StageLoader* loader = avg::StageLoader::LoadStage("0", [&](bool, const avg::ResourceObject&) { ++finished; });
+  ASSERT_NE(loader, nullptr);
+  EXPECT_FLOAT_EQ(loader->Progress(), 1.0f) << "no recovery runs";
+  EXPECT_TRUE(loader->IsSuccess());
+  EXPECT_TRUE(testsupport::StepUntil(*rt, [&] { return finished == 1; }, 5));
+  stage->Root()->IsRecvoering = true;
+  stage->Root()->RecoverNumber = 3;
+  loader->totleNum = 4;
+  EXPECT_FLOAT_EQ(loader->Progress(), 0.75f);
+  loader->totleNum = 0;
+  EXPECT_FLOAT_EQ(loader->Progress(), 1.0f) << "nothing to replay is no division by zero";
+  stage->Root()->IsRecvoering = false;
+  loader->Release();
 }
 
 TEST(ActionStrText, OneSavedCommandIsOneLineWithItsLineBreaksWrittenOut) {
