@@ -10,6 +10,7 @@
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/core/LuaModule.h"
 #include "src/stage/effects/EffectManager.h"
+#include "src/frame/OlderStoryBindings.h"
 #include "src/story/runner/Helper.h"
 
 namespace avg {
@@ -27,6 +28,7 @@ void CheckRelative(std::string_view path) {
 void BindGameLua(engine::LuaState& lua) {
   Helper::Bind(lua);
   EffectManager::BindLua(lua);
+  BindOlderStoryLua(lua);
 
   lua.Function("KResourceModule.IsResourceExist",
                [](std::string_view path) {

@@ -39,6 +39,13 @@
 #include "src/stage/pictures/BGArguments.h"
 #include "src/story/mask/UIButtonMask.h"
 #include "src/story/movie/GameMovie.h"
+#include "src/stage/objects/ObjectManager.h"
+#include "src/stage/objects/SceneManger.h"
+#include "src/story/mask/ClickMask.h"
+#include "src/story/older/AVGStage.h"
+#include "src/story/older/Dialog.h"
+#include "src/story/older/NameDialog.h"
+#include "src/story/older/SelectButton.h"
 #include "src/story/talk/UISpeedMode.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/ObjectPoolComponent.h"
@@ -93,6 +100,15 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<GameEntry>("GameEntry");
   engine::ComponentRegistry::Register<GameFrame>("GameFrame");
   engine::ComponentRegistry::Register<GameMovie>("GameMovie");
+  engine::ComponentRegistry::Register<AVGStage>("AVGStage");
+  engine::ComponentRegistry::Register<ClickMask>("ClickMask");
+  engine::ComponentRegistry::Register<SelectButton>("SelectButton");
+  engine::ComponentRegistry::Register<SelectButtonFunction>("SelectButtonFunction");
+  engine::ComponentRegistry::Register<Dialog>("Dialog");
+  engine::ComponentRegistry::Register<NameDialog>("NameDialog");
+  engine::ComponentRegistry::Register<ObjectManager>("ObjectManager");
+  engine::ComponentRegistry::Register<SceneManger>("SceneManger");
+  engine::ComponentRegistry::Register<SceneLayer>("SceneLayer");
   engine::ComponentRegistry::Register<AppEngine>("AppEngine");
   // Development aids: nothing in the game adds them; a scene may hold them.
   engine::ComponentRegistry::Register<ConsoleDebug>("ConsoleDebug");

@@ -1,4 +1,5 @@
 #include "src/frame/MainSceneState.h"
+#include "src/stage/objects/OlderDriverHooks.h"
 
 #include "engine/tween/TweenManager.h"
 
@@ -57,6 +58,7 @@ void MainSceneState::OnDestroy() {
   ConsoleDebug::Clear();
   KHook::Clear();
   Setting::Reset();
+  ResetOlderDriver();
   SoundManager::voiceDuringTime = 0;
 }
 

@@ -14,6 +14,9 @@
 #include "src/stage/characters/RawImageAnim.h"
 #include "src/stage/characters/RoleManager.h"
 #include "src/stage/StageActions.h"
+#include "src/stage/objects/MixAction.h"
+#include "src/stage/objects/OlderDriverHooks.h"
+#include "src/frame/QdGame.h"
 #include "src/stage/StageScriptCalls.h"
 #include "src/stage/effects/RenderBlend.h"
 #include "src/story/runner/AVGModule.h"
@@ -55,6 +58,12 @@ void WireStoryEngine(AVGModule& module) {
   SoundManager::QueueVoiceCommandHook() = [](std::string_view args) { Helper::ExecAction("PlayVoiceAction", args); };
   LuaModule::AddBinding("game", BindGameLua);
   LuaModule::AddBinding("windows", BindWindowLua);
+  // The older driver's marks, clicks and scene jumps reach the stage.
+  InstallOlderDriverHooks();
+  MixAction::EffectParent() = []() -> engine::GameObject* {
+    QdGame* root = QdGame::Instance();
+    return root ? root->EffectParent() : nullptr;
+  };
   // The bundle-preload barrier shows the loading indicator while it holds
   // the story for released bundles.
   PreLoadAssetBundleAction::ShowIndicatorHook() = [] {

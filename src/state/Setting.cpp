@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Format.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/assets/GameSystemDefine.h"
@@ -90,6 +91,31 @@ int DefaultValue(std::string_view name) { return name == "wordSpeed" ? 50 : 100;
 // No switch has a default of its own.
 int DefaultEnable(std::string_view) { return 1; }
 
+struct ModeState {
+  std::int32_t playMode = 0;
+  std::function<void(std::string_view, bool)> markHook;
+  std::function<void()> clickHook;
+  std::function<void()> stopClicksHook;
+};
+ModeState& Modes() {
+  static ModeState state;
+  return state;
+}
+
+void SetTimeScale(float scale) {
+  if (engine::Runtime* runtime = engine::Runtime::Current(); runtime && runtime->TimeScale() != scale)
+    runtime->SetTimeScale(scale);
+}
+
+void SimulateClick() {
+  if (Modes().clickHook) Modes().clickHook();
+}
+
+// The settings whose "_value" and "_enable" keys the older stage owns.
+constexpr std::string_view kKnownSettings[] = {"wordSpeed",   "autoModeSpeed", "DlgAlpha",     "dlgAlpha",
+                                               "bgSnd",       "fastMode",      "roleFace",     "forceFastRid",
+                                               "readedFastRid", "autoModeRid", "installDataUse"};
+
 }  // namespace
 
 // --- ReadedSet ---------------------------------------------------------------
@@ -140,6 +166,7 @@ std::string Setting::ReadedSet::ToText() const {
 void Setting::Reset() {
   Readed().Clear();
   Callbacks().clear();
+  Modes().playMode = 0;
 }
 
 void Setting::Init() {
@@ -263,9 +290,118 @@ float Setting::GetWordSpeed() {
   // On the whole-number scale first, so 50 and 100 land exactly on the
   // middle and the top.
   const double v = std::clamp(GetValue("wordSpeed"), 0, 100) / 100.0;
-  if (v <= 0.5) return static_cast<float>(6.0 + 14.0 * v);
+  // 28 per unit, not 14: the lower half then ends at 20, where the upper
+  // half starts, instead of jumping from 13 to 20 between 50 and 51.
+  if (v <= 0.5) return static_cast<float>(6.0 + 28.0 * v);
   if (v < 1.0) return static_cast<float>(20.0 + 80.0 * (v - 0.5));
   return 500.0f;
+}
+
+}  // namespace avg
+
+namespace avg {
+
+// --- Play modes --------------------------------------------------------------
+
+std::int32_t Setting::playMode() { return Modes().playMode; }
+
+void Setting::SetModeMarkHook(std::function<void(std::string_view, bool)> hook) { Modes().markHook = std::move(hook); }
+
+void Setting::SetClickHook(std::function<void()> hook) { Modes().clickHook = std::move(hook); }
+
+void Setting::ChangeMode(PlayMode mode, bool changeMark) {
+  ModeState& modes = Modes();
+  switch (mode) {
+    case PlayMode::Fast:
+      if (IsEnable("fastMode")) {
+        Log::Plain::Info("已切换到 已读模式");
+        modes.playMode = kAutoBit | kFastBit | kReadedBit;
+        SetTimeScale(kReadedFastTimeScale);
+      } else {
+        Log::Plain::Info("已切换到 强制模式");
+        modes.playMode = kAutoBit | kFastBit;
+        SetTimeScale(kForcedFastTimeScale);
+      }
+      SimulateClick();
+      break;
+    case PlayMode::Auto:
+      Log::Plain::Info("已切换到 自动模式");
+      SetTimeScale(1.0f);
+      modes.playMode = kAutoBit;
+      SimulateClick();
+      break;
+    default:
+      Log::Plain::Info("已切换到 普通模式");
+      if (modes.stopClicksHook) modes.stopClicksHook();
+      SetTimeScale(1.0f);
+      modes.playMode = 0;
+      break;
+  }
+  if (changeMark) ResetModeMark();
+}
+
+void Setting::TryRidMode() {
+  if (playMode() == 0) return;
+  if (playMode() == (kAutoBit | kFastBit) && IsEnable("forceFastRid")) {
+    Log::Plain::Info("解除 强制模式");
+    ChangeMode(PlayMode::Normal, true);
+    ResetModeMark();
+  }
+  if ((playMode() & kReadedBit) != 0 && IsEnable("readedFastRid")) {
+    Log::Plain::Info("解除 已读模式");
+    ChangeMode(PlayMode::Normal, true);
+    ResetModeMark();
+  }
+  if (playMode() == kAutoBit && IsEnable("autoModeRid")) {
+    Log::Plain::Info("解除 自动模式");
+    ChangeMode(PlayMode::Normal, true);
+    ResetModeMark();
+  }
+}
+
+void Setting::CheckReadedAndSetMode(std::string_view key, std::int32_t id) {
+  if (IsReaded(key, id)) {
+    if (playMode() == (kAutoBit | kReadedBit)) {
+      ChangeMode(PlayMode::Fast, true);
+      Log::Plain::Info("已切换到 已读模式(快进阅读)");
+    }
+  } else if (playMode() == (kAutoBit | kFastBit | kReadedBit)) {
+    ChangeMode(PlayMode::Normal, false);
+    Log::Plain::Info("已切换到 已读模式(正常阅读)");
+    Modes().playMode = kAutoBit | kReadedBit;
+  }
+}
+
+void Setting::ResetModeMark() {
+  ShowModeMark("ForceModeMark", false);
+  ShowModeMark("ReadedModeMark", false);
+  ShowModeMark("AutoModeMark", false);
+  if (playMode() == kAutoBit)
+    ShowModeMark("AutoModeMark", true);
+  else if (playMode() == (kAutoBit | kFastBit))
+    ShowModeMark("ForceModeMark", true);
+  else if (IsReadedMode())
+    ShowModeMark("ReadedModeMark", true);
+}
+
+void Setting::ShowModeMark(std::string_view name, bool show) {
+  if (Modes().markHook) Modes().markHook(name, show);
+}
+
+void Setting::SetStopClicksHook(std::function<void()> hook) { Modes().stopClicksHook = std::move(hook); }
+
+void Setting::ResetPreferences() {
+  for (std::string_view name : kKnownSettings) {
+    engine::PlayerPrefs::DeleteKey(Joined(name, "_value"));
+    engine::PlayerPrefs::DeleteKey(Joined(name, "_enable"));
+  }
+  // The locations listed in the store and those only in memory so far.
+  ForEachSpacePart(engine::PlayerPrefs::GetString(kReadedKeys, ""),
+                   [](std::string_view key) { engine::PlayerPrefs::DeleteKey(Joined(key, kReadedSuffix)); });
+  for (const auto& entry : Readed().Entries()) engine::PlayerPrefs::DeleteKey(Joined(entry.first, kReadedSuffix));
+  engine::PlayerPrefs::DeleteKey(kReadedKeys);
+  Readed().Clear();
+  Log::Plain::Info("已恢复默认设置");
 }
 
 }  // namespace avg

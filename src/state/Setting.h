@@ -51,8 +51,22 @@ class SettingChangeFn {
   std::function<void()> call_;
 };
 
+// The argument of Setting::ChangeMode.
+enum class PlayMode : std::int32_t { Normal = 0, Auto = 1, Fast = 2 };
+
 class Setting {
  public:
+  // The play mode of the older story driver, a bit set: 1 automatic
+  // advance, 2 fast, 4 read-skip. The values that occur are 0 (normal),
+  // 1 (automatic), 3 (forced fast, time scale 50), 7 (read-skip over read
+  // lines, time scale 5) and 5 (read-skip that met an unread line: plays as
+  // automatic until the next read line).
+  static constexpr std::int32_t kAutoBit = 1;
+  static constexpr std::int32_t kFastBit = 2;
+  static constexpr std::int32_t kReadedBit = 4;
+  static constexpr float kForcedFastTimeScale = 50.0f;
+  static constexpr float kReadedFastTimeScale = 5.0f;
+
   // A script location's read sequence numbers as ascending runs of
   // consecutive numbers, never overlapping or touching, so a location read
   // from 0 to 2^31-1 costs one run.
@@ -121,9 +135,47 @@ class Setting {
   // Removes the first equal callback under the name.
   static void UnregistSettingChange(std::string_view key, const SettingChangeFn& fn);
 
+  // ---- play modes of the older driver
+
+  static std::int32_t playMode();
+  static bool IsAutoMode() { return (playMode() & kAutoBit) != 0; }
+  static bool IsFastMode() { return (playMode() & kFastBit) != 0; }
+  static bool IsReadedMode() { return (playMode() & kReadedBit) != 0; }
+  // Fast: read-skip (7, time scale 5) while the switch "fastMode" is on,
+  // else forced fast (3, time scale 50); Auto: 1; anything else: normal
+  // (0, time scale 1, the click mask's own clicks stopped). Fast and Auto
+  // also deliver one click when the older dialog is not typing. With
+  // `changeMark` the mode marks are refreshed.
+  static void ChangeMode(PlayMode mode, bool changeMark);
+  // At a choice: ends forced fast, read-skip or automatic mode when its
+  // switch ("forceFastRid", "readedFastRid", "autoModeRid") is on.
+  static void TryRidMode();
+  // Before a command of the older driver runs: a read line resumes a
+  // paused read-skip (5 -> 7), an unread one pauses it (7 -> 5).
+  static void CheckReadedAndSetMode(std::string_view key, std::int32_t id);
+  // Hides the three mode marks and shows the one of the current mode.
+  static void ResetModeMark();
+  // The mark's alpha 1 or 0 (through the mark hook); a missing mark is skipped.
+  static void ShowModeMark(std::string_view name, bool show);
+
+  // What the play modes reach above this folder: the mode marks by name,
+  // and one click on the older click mask when the older dialog is not
+  // typing. Unset hooks do nothing.
+  static void SetModeMarkHook(std::function<void(std::string_view name, bool show)> hook);
+  static void SetClickHook(std::function<void()> hook);
+  // Stops the older click mask's own (automatic) clicks.
+  static void SetStopClicksHook(std::function<void()> hook);
+
+  // The older stage's reset of every preference it owns: the "_value" and
+  // "_enable" keys of the known settings, "readed_keys" and each read
+  // location's "_readed" entry; the store's other keys stay. Empties the
+  // read state and logs "已恢复默认设置".
+  static void ResetPreferences();
+
   // Typing speed of script-created texts, in characters per second, from
-  // "wordSpeed": 6 to 13 up to the middle, just above 20 to just below 60
-  // above it, and 500 at the top.
+  // "wordSpeed": 6 + 28v up to the middle (6 to 20, so the curve does not
+  // jump there), 20 + 80(v - 0.5) above it (to just below 60), and 500 at
+  // the top.
   static float GetWordSpeed();
 };
 

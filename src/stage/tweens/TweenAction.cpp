@@ -6,9 +6,22 @@
 
 namespace avg {
 
-TweenAction::TweenAction(std::string_view text) : argStruct(text) {
+namespace {
+
+// The older script form names its target with a lower-case "name" key and
+// no tween ids; its keys are not parameters of the tween record.
+bool IsOlderForm(std::string_view text) {
+  return (text.starts_with("name:") || text.find(" name:") != std::string_view::npos) &&
+         text.find("FuncName:") == std::string_view::npos;
+}
+
+}  // namespace
+
+TweenAction::TweenAction(std::string_view text) : argStruct(IsOlderForm(text) ? std::string_view{} : text) {
   args = std::string(text);
-  if (argStruct.FuncName.empty()) {
+  if (IsOlderForm(text)) {
+    m_olderForm = true;
+  } else if (argStruct.FuncName.empty()) {
     Log::Plain::Error(engine::Format("TweenAction: no tween named (FuncName) in \"{0}\"", text));
   } else {
     std::string_view list = argStruct.FuncName;
@@ -39,6 +52,16 @@ void TweenAction::Prepare() {
 void TweenAction::Do() {
   // Each step is in the debug log (--verbose), so a story's stage can be followed.
   Log::Plain::Debug(engine::Format("TweenAction: Do ({0})", args));
+  if (m_olderForm) {
+    // Played, not replayed: the same keys over their time "t".
+    ParseOlderKeys();
+    mapingKeys("layer:l  alpha:a  color:c  rotate:r time:t  ax:x  ay:y  az:l  z:l");
+    state = ActionState::Running;
+    auto t = fdict.find("t");
+    setupArgs(t == fdict.end() ? 0.0f : t->second);
+    if (state == ActionState::Complete && StampedBatchSystem()) Finish();
+    return;
+  }
   if (tweenFuncList.empty()) {
     // Nothing will ever report: the command's end is its start.
     Log::Plain::Warning(engine::Format("TweenAction: \"{0}\" makes no tween; it ends at once", args));

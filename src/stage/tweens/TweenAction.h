@@ -10,14 +10,23 @@
 // Complete, and has reported, when Do returns. A command whose list makes
 // no tween (empty, not numbers, ids without a tween) reports once in Do, so
 // its batch goes on.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "src/stage/tweens/BaseTween.h"
 #include "src/stage/tweens/TweenArgs.h"
 #include "src/story/runner/ActionBase.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace avg {
 
@@ -35,6 +44,26 @@ class TweenAction : public ActionBase {
   // Each tween's end; at the last one the command completes and reports.
   void OnTweenComplete();
 
+  // ---- the older script form (lower-case keys: "name", "x", "t", "a",
+  // "c"...), used when the older driver replays a save: the keys are
+  // applied at once to the scene object "name" and the argument text is
+  // rewritten to describe where the object ended. Never reports to a batch.
+  engine::Routine Recover() override;
+  // Renames keys ("layer:l alpha:a"), left to right; a later pair wins.
+  void mapingKeys(std::string_view mapping);
+  // Applies the keys with tweens of `t` seconds (at once for 0).
+  bool setupArgs(float t);
+  void directlySetArgs();
+  void saveArgs(engine::GameObject* tf);
+  // The pairs of `str` whose keys are listed in `keys`, in list order.
+  static std::string keepKeys(std::string_view str, std::string_view keys);
+  void tweenComplete();
+  // The command's keys as numbers and as texts.
+  const std::map<std::string, float>& NumberKeys() const { return fdict; }
+  const std::map<std::string, std::string>& TextKeys() const { return sdict; }
+  // Bounce rest positions by target name.
+  static std::map<std::string, engine::Vec3>& originPosDict();
+
   const std::string& RoleName() const { return argStruct.RoleName; }
   const std::string& FunctionType() const { return argStruct.FuncType; }
   const TweenArgs& ArgStruct() const { return argStruct; }
@@ -47,6 +76,19 @@ class TweenAction : public ActionBase {
 
  private:
   void Finish();
+  void ParseOlderKeys();
+  // A tween of the older form: `start` makes it for t > 0, `apply` sets the
+  // end at once for t <= 0. Counts in `runing` either way.
+  void Go(float t, const std::function<engine::Tween(float)>& start, const std::function<void()>& apply);
+
+  std::map<std::string, float> fdict;
+  std::map<std::string, std::string> sdict;
+  int runing = 0;
+  int pivotType = 0;
+  engine::Ref<engine::GameObject> tf;
+  engine::Ease m_ease = engine::Ease::OutQuad;
+  bool m_olderParsed = false;
+  bool m_olderForm = false;
 
   TweenArgs argStruct;
   std::vector<std::unique_ptr<BaseTween>> tweenFuncList;

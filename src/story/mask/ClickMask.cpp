@@ -6,13 +6,17 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "src/state/Setting.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
 
 namespace avg {
 
 namespace {
 
+// The story module's automatic mode, or any but the normal play mode of
+// the older driver.
 bool IsAutoMode() {
+  if (Setting::IsAutoMode()) return true;
   const AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
   return modes && modes->CurSpeedMode() == ENUM_SPEEDMODE::Auto;
 }

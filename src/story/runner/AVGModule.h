@@ -118,6 +118,7 @@ class AVGModule : public GameModule {
   BatchSystem* Batches();
   void SetBatchSystem(BatchSystem* batches);
   void SetScriptHost(IStoryScriptHost* host) { m_scriptHost = host; }
+  IStoryScriptHost* ScriptHost() const { return m_scriptHost; }
   // The command classes scripts may create by name.
   ActionFactory& Actions() { return m_actions; }
 

@@ -107,6 +107,8 @@ class ActionBase {
   ExecutionTrace location;  // stamped by the older driver only
   ActionState state = ActionState::NotStart;
   bool isPreload = false;  // for subclasses
+  // The older driver has called Prepare (it prepares each command once).
+  bool preparedAhead = false;
   // Sequence number of a dialogue line or choice within its story function;
   // -1 for every other command.
   std::int32_t Index = -1;

@@ -9,6 +9,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
+#include "src/story/older/AVGStage.h"
+#include "src/story/older/ActionManager.h"
 #include "src/sound/SoundManager.h"
 #include "src/story/runner/AVGModule.h"
 #include "src/story/runner/BatchAction.h"
@@ -99,7 +101,14 @@ IScriptStage* Helper::Stage() { return StageSlot(); }
 
 // ---- commands by class name and control flow
 
-void Helper::ExecAction(std::string_view cls, std::string_view args) { Queue(Make(cls, args)); }
+void Helper::ExecAction(std::string_view cls, std::string_view args) {
+  // While the older driver plays, its scripts' commands go into its queue.
+  if (AVGStage::instance && ActionManager::instance) {
+    if (auto action = Make(cls, args)) ActionManager::instance->AddAction(std::move(action));
+    return;
+  }
+  Queue(Make(cls, args));
+}
 
 void Helper::DoCode(std::string_view func, engine::LuaValue param) {
   auto action = std::make_unique<DoCodeAction>();

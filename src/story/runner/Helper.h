@@ -51,7 +51,7 @@ class Helper {
 
   // The command class `cls` made from `args`, into the pending batch; an
   // unknown class is logged and nothing is queued.
-  static void ExecAction(std::string_view cls, std::string_view args);
+  static void ExecAction(std::string_view cls, std::string_view args);  // into the older queue while the older stage plays
   // A jump-target command for `func`; `param` (any value, usually an
   // array) is carried, never read.
   static void DoCode(std::string_view func, engine::LuaValue param);

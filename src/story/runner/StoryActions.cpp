@@ -8,7 +8,8 @@
 #include "src/story/commands/CatchStartAction.h"
 #include "src/story/commands/EndingAction.h"
 #include "src/story/commands/FlagSaveAction.h"
-#include "src/story/commands/JumpAction.h"
+#include "src/story/older/JumpAction.h"
+#include "src/story/older/SelectAction.h"
 #include "src/story/commands/JumpToFunctionInFile.h"
 #include "src/story/movie/MoviePlayAction.h"
 #include "src/story/commands/NameInputAction.h"
@@ -44,6 +45,8 @@ void RegisterStoryActions(ActionFactory& factory) {
   factory.Register<MoviePlayAction>("MoviePlayAction");
   factory.Register<NameInputAction>("NameInputAction");
   factory.Register<JumpAction>("JumpAction");
+  factory.Register<JumpActionFunction>("JumpActionFunction");
+  factory.Register<SelectAction>("SelectAction");
   factory.Register<RestrictAction>("RestrictAction");
   factory.Register<WaitAction>("WaitAction");
   factory.Register<CatchStartAction>("CatchStartAction");

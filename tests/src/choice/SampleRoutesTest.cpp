@@ -36,9 +36,29 @@
 #include "src/story/talk/TalkSystem.h"
 #include "src/story/choice/UIMenuSet.h"
 #include "tests/support/TestSupport.h"
+#include "engine/core/GameObject.h"
+#include "src/story/mask/ClickMask.h"
+#include "src/story/older/AVGStage.h"
+#include "src/story/older/SelectButton.h"
 
 namespace choicetest {
 namespace {
+
+// One tap in the older driver's scene: on the first answer shown, else on
+// its click mask.
+void TapOlderScene(avg::AVGStage& stage) {
+  for (const char* group : {"SelectGroup", "SelectFunctionGroup"}) {
+    engine::GameObject* g = stage.Owner().FindDeep(group);
+    for (std::size_t k = 0; g && g->ChildCount() > 0 && k < g->ChildCount(); ++k) {
+      engine::GameObject* b = g->Child(k);
+      if (!b->ActiveSelf() || !b->ActiveInHierarchy()) continue;
+      if (auto* plain = b->GetComponent<avg::SelectButton>()) return plain->onButton();
+      if (auto* fn = b->GetComponent<avg::SelectButtonFunction>()) return fn->onButton();
+    }
+  }
+  if (avg::ClickMask* mask = avg::ClickMask::Instance()) mask->Click();
+}
+
 
 namespace fs = std::filesystem;
 
@@ -171,6 +191,9 @@ TEST_F(SampleRoutesTest, EveryRouteEndsBackAtTheTitleWithItsEndingFlagUnderTheFo
       for (int i = 0; i < 30 * 240 && !home; ++i) {
         runtime->RunFrames(1);
         shown.insert(talk->LastPage().Content);
+        // The name route's side scene on the older driver takes taps of its
+        // own: its words, then the first answer of each of its choices.
+        if (avg::AVGStage::instance && i % 10 == 0) TapOlderScene(*avg::AVGStage::instance);
         avg::UIMenuSet* form = menus->Form();
         if (menus->IsFormOpen() && !menus->IsClickLocked() && form && form->isActive() && form->ShownCount() > 0) {
           ASSERT_LT(choice, route.answers.size()) << "an unexpected choice";

@@ -68,19 +68,20 @@ TEST_F(SettingTest, ValuesAndSwitchesReadTheirDefaultsUntilStored) {
   EXPECT_EQ(PlayerPrefs::GetInt("wordSpeed_value", -99), 0);
 }
 
-TEST_F(SettingTest, WordSpeedCurve) {
+// The lower half rises at 28 per unit so that it meets the upper half at 20.
+TEST_F(SettingTest, WordSpeedCurveIsContinuousAtTheMiddle) {
   struct Case {
     int value;
     float speed;
   };
-  const Case cases[] = {{0, 6.0f},    {25, 9.5f},   {50, 13.0f}, {51, 20.8f},  {75, 40.0f},
+  const Case cases[] = {{0, 6.0f},    {25, 13.0f},  {50, 20.0f}, {51, 20.8f},  {75, 40.0f},
                         {99, 59.2f},  {100, 500.0f}, {-20, 6.0f}, {250, 500.0f}};
   for (const Case& c : cases) {
     Setting::SetValue("wordSpeed", c.value);
     EXPECT_NEAR(Setting::GetWordSpeed(), c.speed, 1e-4) << c.value;
   }
   PlayerPrefs::DeleteKey("wordSpeed_value");
-  EXPECT_NEAR(Setting::GetWordSpeed(), 13.0f, 1e-4) << "the default 50 types at the middle speed";
+  EXPECT_NEAR(Setting::GetWordSpeed(), 20.0f, 1e-4) << "the default 50 types at the middle speed";
 }
 
 struct Window {

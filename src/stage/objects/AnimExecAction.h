@@ -1,0 +1,2 @@
+#pragma once
+#include "src/stage/objects/ScriptObjectCommands.h"  // IWYU pragma: export

@@ -1,0 +1,41 @@
+#include "src/stage/objects/OlderDriverHooks.h"
+
+#include "engine/canvas/RawImage.h"
+#include "src/stage/objects/AnimManager.h"
+#include "src/stage/objects/ObjectManager.h"
+#include "src/stage/tweens/TweenAction.h"
+#include "src/state/Setting.h"
+#include "src/story/mask/ClickMask.h"
+#include "src/story/older/AVGStage.h"
+#include "src/story/older/AvgInput.h"
+#include "src/story/older/Dialog.h"
+#include "src/story/older/LoadAndSave.h"
+
+namespace avg {
+
+void InstallOlderDriverHooks() {
+  Setting::SetModeMarkHook([](std::string_view name, bool show) {
+    engine::RawImage* img = ObjectManager::GetImage(name);
+    if (!img) return;
+    engine::Color c = img->GetColor();
+    c.a = show ? 1.0f : 0.0f;
+    img->SetColor(c);
+  });
+  Setting::SetClickHook([] {
+    Dialog* dialog = Dialog::instance;
+    ClickMask* mask = ClickMask::Instance();
+    if (dialog && !dialog->IsTyping && mask) mask->Click();
+  });
+  Setting::SetStopClicksHook([] { ClickMask::StopSimulate(); });
+  AVGStage::JumpSceneHooks() = {[] { AnimManager::Uninit(); }};
+}
+
+void ResetOlderDriver() {
+  LoadAndSave::Uninit();
+  AnimManager::Uninit();
+  AvgInput::Reset();
+  AVGStage::jump2FileFromScene.clear();
+  TweenAction::originPosDict().clear();
+}
+
+}  // namespace avg
