@@ -1,9 +1,11 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -25,6 +27,8 @@ namespace {
 // Large enough for any real run, small enough that frame arithmetic never overflows.
 constexpr long long kMaxFrames = 1000000000LL;
 constexpr double kMaxDecimal = 1000000.0;
+// Far more steps than any run could take; a larger file is no script.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
@@ -70,7 +74,58 @@ bool ValidPath(std::string_view path) {
   return path.find("//") == std::string_view::npos;
 }
 
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+// The length of the well-formed UTF-8 character at the start of `text`
+// (no overlong form, surrogate or code point past U+10FFFF); 0 for none.
+std::size_t Utf8Length(std::string_view text) {
+  auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  const unsigned lead = at(0);
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+  else return 0;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return length;
+}
+
+// Script text as messages echo it: control codes (C0, DEL and C1) and bytes
+// that are no UTF-8 text come out as \xNN, so a binary file given as the
+// script cannot move the cursor, recolour or clear the terminal, and the
+// message still shows which bytes were there.
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&out](unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F) escape(c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8Length(text.substr(i));
+    const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (length == 0 || c1) {
+      for (std::size_t k = 0; k < std::max<std::size_t>(length, 1); ++k) escape(static_cast<unsigned char>(text[i + k]));
+      i += std::max<std::size_t>(length, 1);
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::string Quoted(std::string_view word) { return "\"" + Printable(word) + "\""; }
 
 // The step line as written, for messages.
 std::string Describe(const ScriptStep& s) {
@@ -80,8 +135,8 @@ std::string Describe(const ScriptStep& s) {
     case ScriptStepKind::Tap: return "tap " + num(s.point.x) + " " + num(s.point.y);
     case ScriptStepKind::Hold: return "hold " + num(s.point.x) + " " + num(s.point.y) + " " + num(s.seconds);
     case ScriptStepKind::Key: return "key " + std::string(engine::KeyCodeName(s.key));
-    case ScriptStepKind::Click: return "click " + s.text;
-    case ScriptStepKind::Screenshot: return "screenshot " + s.text;
+    case ScriptStepKind::Click: return "click " + Printable(s.text);
+    case ScriptStepKind::Screenshot: return "screenshot " + Printable(s.text);
   }
   return {};
 }
@@ -229,18 +284,32 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
 }
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
+  // A folder opens as a stream that reads nothing, which would run as a
+  // script of no steps; an endless device must not be read to the end.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the input script " + path + " is a folder";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read the input script " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  std::array<char, 65536> chunk;
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      error = engine::Format("the input script {0} is larger than {1} bytes", path, kMaxScriptBytes);
+      return false;
+    }
+  }
   if (in.bad()) {
     error = "cannot read the input script " + path;
     return false;
   }
-  return ParseInputScript(text.str(), path, out, error);
+  return ParseInputScript(text, path, out, error);
 }
 
 // ---------------------------------------------------------------- the screen
@@ -438,13 +507,14 @@ bool InputScriptRunner::Run(const ScriptStep& step) {
         return false;
       }
       if (frame_ - startFrame_ >= static_cast<std::uint64_t>(step.frames))
-        Fail(step, engine::Format("no object at \"{0}\" could take a click within {1} frames", step.text, step.frames));
+        Fail(step, engine::Format("no object at \"{0}\" could take a click within {1} frames", Printable(step.text),
+                                  step.frames));
       return false;
     }
 
     case ScriptStepKind::Screenshot:
       if (!screenshot_ || !screenshot_(step.text)) {
-        Fail(step, "the screenshot could not be written to " + step.text);
+        Fail(step, "the screenshot could not be written to " + Printable(step.text));
         return false;
       }
       return true;

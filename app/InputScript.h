@@ -60,7 +60,8 @@ std::string_view StepName(ScriptStepKind kind);
 // Parses a whole script. On failure `error` reads "FILE:LINE: what" and
 // `out` is left with the steps before the bad line.
 bool ParseInputScript(std::string_view text, std::string_view file, InputScript& out, std::string& error);
-// Reads and parses the file at `path`.
+// Reads and parses the file at `path`; a folder, or a file of more than
+// 16 MiB, is refused with the reason.
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error);
 
 // ---- where a step points on the screen

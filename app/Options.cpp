@@ -33,6 +33,8 @@ bool ParseLuaBudget(std::string_view text, std::uint64_t& out) {
   return true;
 }
 
+bool NegativeNumber(std::string_view word) { return word.size() >= 2 && word[0] == '-' && word[1] >= '0' && word[1] <= '9'; }
+
 enum class Kind { Switch, Value };
 
 struct OptionDef {
@@ -113,7 +115,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       // The next word is the value, unless it is another option: a
       // forgotten value must not swallow the option after it (and a
       // "--data-dir --frames 10" must not become a folder named --frames).
-      if (i + 1 >= n || args[i + 1].starts_with("-")) {
+      // A minus and a digit is a negative number, never an option, so it is
+      // taken and refused with the option's range ("--frames -1").
+      if (i + 1 >= n || (args[i + 1].starts_with("-") && !NegativeNumber(args[i + 1]))) {
         error = std::string(option->name) + " needs a value";
         return false;
       }

@@ -125,6 +125,8 @@ bool AudioSystem::RegisterConfig(const std::string& path) {
       Log::Warning(Format("Audio configuration {0}: no DSP bus setting \"{1}\"; back to one bus", path, attached));
   }
   ApplyCategories();
+  Log::Debug(Format("Audio configuration {0}: {1} categories, {2} DSP bus settings", path, config_.categories.size(),
+                    config_.dspBusSettings.size()));
   return true;
 }
 

@@ -359,11 +359,26 @@ struct MovieDecoder::State {
     pcm->samples = std::move(scan.samples);
     pcm->samples.resize(scan.written * kAudioChannels);
     const double offset = scan.haveStart ? scan.audioStart - origin : 0;
+    // The silence before a late start is bounded like the sound itself: a
+    // damaged start time must not ask for terabytes of it. Sound that would
+    // start only after the last picture is never heard, so there is none.
+    const double most = std::min(length, kMaxAudioSeconds);
+    if (!(std::fabs(offset) < 1e9)) return;
+    if (offset >= most) {
+      Log::Warning(Format("Movie: the sound starts {0:F3} s after the first picture, past the movie's end; the movie "
+                          "plays without it",
+                          offset));
+      return;
+    }
     const auto shift = static_cast<std::ptrdiff_t>(std::llround(std::fabs(offset) * kAudioSampleRate));
     if (offset < 0) {
       const std::ptrdiff_t drop = std::min<std::ptrdiff_t>(shift, static_cast<std::ptrdiff_t>(scan.written));
       pcm->samples.erase(pcm->samples.begin(), pcm->samples.begin() + drop * kAudioChannels);
     } else if (shift > 0) {
+      // Silence and sound together stay within the longest track kept.
+      const auto cap = static_cast<std::size_t>(kMaxAudioSeconds * kAudioSampleRate);
+      const std::size_t keep = std::min(scan.written, cap - std::min(cap, static_cast<std::size_t>(shift)));
+      pcm->samples.resize(keep * kAudioChannels);
       pcm->samples.insert(pcm->samples.begin(), static_cast<std::size_t>(shift) * kAudioChannels, 0.0f);
     }
     pcm->samples.shrink_to_fit();  // the buffer grew in steps; it lives as long as the playback

@@ -191,6 +191,9 @@ std::optional<std::string> File::WriteTemporary(const std::string& target, const
   // which the next write of the target replaces and its owner clears at
   // start (DurableWriter::ClearStaleTemporaries).
   std::string temp = target + ".tmp";
+  // Made afresh, never truncated: a temporary left behind keeps its old
+  // mode (private, say) and the target would take it over with the rename.
+  ::unlink(temp.c_str());
   int err = 0;
   if (!WriteSynced(temp, data, size, err)) {
     Log::Error(Format("File write {0}: {1}", target, ErrnoText(err)));

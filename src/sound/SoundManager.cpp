@@ -1,9 +1,13 @@
 #include "src/sound/SoundManager.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -47,9 +51,38 @@ void SetCategory(const char* category, float volume) {
   if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetCategoryVolume(category, volume);
 }
 
-// Copies the configuration file to the persistent folder and registers it
-// from there. Without a readable packed copy the earlier configuration is
-// kept rather than replaced by an empty file.
+// Copies the configuration file to the persistent folder and returns the
+// path to register it from: the copy, or the packed file itself when the
+// copy cannot be made (a full disk, a folder in its place), since the packed
+// file holds the same bytes and sound must not be lost for want of a copy.
+// That is said once a run for each copy; the folder in the way is kept.
+std::string CopyConfig(const std::string& acf, std::span<const std::uint8_t> bytes) {
+  const std::string target = PersistentFile(acf);
+  const std::string temporary = target + ".tmp";
+  std::string why;
+  int error = 0;
+  if (engine::File::DirectoryExists(target)) {
+    why = "it is a folder";
+  } else if (!engine::File::WriteSynced(temporary, bytes.data(), bytes.size(), error) ||
+             !engine::File::RenameSynced(temporary, target, error)) {
+    ::unlink(temporary.c_str());
+    why = std::generic_category().message(error);
+  }
+  if (why.empty()) return target;
+  static std::set<std::string> said;
+  if (said.insert(target).second)
+    Log::Plain::Warning(engine::Format(
+        "SoundManager: the audio configuration could not be copied to {0} ({1}); it is registered from {2}", target,
+        why, PackedFile(acf)));
+  return PackedFile(acf);
+}
+
+void RegisterConfig(const std::string& path) {
+  if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->RegisterConfig(path);
+}
+
+// Without a readable packed file the earlier configuration is kept rather
+// than replaced by an empty one.
 void CopyAndRegisterConfig(const std::string& acf) {
   if (acf.empty()) {
     Log::Plain::Error("SoundManager: no audio configuration file is configured (SoundAcf)");
@@ -61,14 +94,9 @@ void CopyAndRegisterConfig(const std::string& acf) {
     Log::Plain::Warning(engine::Format("SoundManager: audio configuration {0} could not be read", PackedFile(acf)));
     return;
   }
-  const std::string target = PersistentFile(acf);
   // A run killed while copying left its temporary file beside the copy.
-  engine::DurableWriter::ClearStaleTemporaries(target);
-  if (!engine::File::WriteBytes(target, std::span<const std::uint8_t>(*bytes))) {
-    Log::Plain::Error(engine::Format("SoundManager: could not write {0}", target));
-    return;
-  }
-  if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->RegisterConfig(target);
+  engine::DurableWriter::ClearStaleTemporaries(PersistentFile(acf));
+  RegisterConfig(CopyConfig(acf, *bytes));
 }
 
 }  // namespace
@@ -267,9 +295,7 @@ engine::Routine SoundManager::LoadConfigAndBank(std::function<void(const std::st
                                                 std::string acb) {
   std::shared_ptr<engine::FileRequest> config = engine::FileRequest::Start(PackedFile(acf));
   while (!config->IsDone()) co_await engine::NextFrame{};
-  const std::string target = PersistentFile(acf);
-  if (config->Ok() && engine::File::WriteBytes(target, std::span<const std::uint8_t>(config->Bytes())))
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->RegisterConfig(target);
+  if (config->Ok()) RegisterConfig(CopyConfig(acf, config->Bytes()));
   std::shared_ptr<engine::FileRequest> bank = engine::FileRequest::Start(PackedFile(acb + ".acb"));
   while (!bank->IsDone()) co_await engine::NextFrame{};
   engine::AudioSystem* audio = engine::AudioSystem::Current();

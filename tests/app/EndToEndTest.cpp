@@ -60,6 +60,51 @@ TEST_F(EndToEnd, ABadCommandLineExitsTwoWithItsReasonAndTheUsage) {
   }
 }
 
+// The edges of the command line a user reaches by mistake: each is refused
+// before the game starts, with exit 2 and one plain line, and nothing of a
+// binary file reaches the terminal raw.
+TEST_F(EndToEnd, CommandLineEdgesAreRefusedWithOnePlainLine) {
+  fs::create_directories(dir / "scripts");
+  // Terminal codes (a title, a clear), a program's header and a C1 byte.
+  const char binary[] = "\x1b]0;title\x07\x1b[2J\x7f" "ELF\x02\x01\x01\0\0\x9b" "1 2\n";
+  std::ofstream(dir / "input.bin", std::ios::binary) << std::string(binary, sizeof binary - 1);
+  struct Case {
+    std::vector<std::string> args;  // after the usual ones
+    std::string reason;
+    bool usage;  // the usage follows the reason
+  };
+  const Case cases[] = {
+      {{"--input", (dir / "scripts").string()}, "the input script " + (dir / "scripts").string() + " is a folder", false},
+      {{"--input=" + (dir / "scripts/").string()}, "is a folder", false},
+      {{"--input", (dir / "none.txt").string()}, "cannot read the input script " + (dir / "none.txt").string(), false},
+      {{"--frames", "-1"}, "--frames: \"-1\" is not a whole number from 0 to 1000000000", true},
+      {{"--frames=-1"}, "--frames: \"-1\" is not a whole number from 0 to 1000000000", true},
+      {{"--screenshot-at", "-2"}, "--screenshot-at: \"-2\" is not a whole number from 0", true},
+      {{"--input", (dir / "input.bin").string()},
+       (dir / "input.bin").string() + ":1: unknown step \"\\x1b]0;title\\x07\\x1b[2J\\x7fELF\\x02\\x01\\x01\\x00\\x00\\x9b1\"",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    PlayerRequest request;
+    request.frames = 30;
+    request.args = c.args;
+    request.timeout = std::chrono::seconds(60);
+    const PlayerResult run = Run(request);
+    EXPECT_TRUE(run.Exited(2)) << run.Describe();
+    EXPECT_EQ(run.output.rfind("avgplayer: ", 0), 0u) << run.Describe();
+    EXPECT_NE(run.output.substr(0, run.output.find('\n')).find(c.reason), std::string::npos) << run.Describe();
+    if (c.usage) EXPECT_EQ(run.Find("\nusage: avgplayer "), run.output.find('\n')) << run.Describe();
+    else EXPECT_EQ(run.output.find('\n') + 1, run.output.size()) << "one line: " << run.Describe();
+    EXPECT_FALSE(std::any_of(run.output.begin(), run.output.end(), [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return (b < 0x20 && b != '\n') || b == 0x7f || b == 0x9b;
+    })) << run.Describe();
+    ExpectStoppedBeforeTheGame(run);
+    EXPECT_FALSE(fs::exists(DataDir())) << run.Describe();
+  }
+}
+
 TEST_F(EndToEnd, AMissingDataFolderValueNeverFallsBackToTheDefaultFolder) {
   // The last word: nothing follows --data-dir. The default folder would be
   // under XDG_DATA_HOME, which the runner points into the test's folder.

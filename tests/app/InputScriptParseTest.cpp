@@ -144,6 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"wait 1\r\n\r\nwait 2\r\nbogus\r\n", 4, "unknown step \"bogus\""}),
     CaseName<BadLine>);
 
+// A binary file given as the script: its bytes are echoed escaped, never
+// raw, so the message cannot drive the terminal; text stays as written.
+TEST(InputScriptParse, MessagesEchoControlAndNonTextBytesEscaped) {
+  struct Case {
+    std::string line;
+    std::string echoed;  // a part of the message
+  };
+  const Case cases[] = {
+      {"\x1b[2J\x1b[31m", "unknown step \"\\x1b[2J\\x1b[31m\""},
+      {std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "unknown step \"\\x7fELF\\x02\\x01\\x01\\x00\\x00\""},
+      {"wait \x07\x08", "\"\\x07\\x08\" is not a whole number"},
+      {"key \r\x1b", "unknown key \"\\x0d\\x1b\""},  // a CR inside a line is no line end
+      {"click a/b c\x9b", "\"c\\x9b\" is not a whole number"},  // no UTF-8: a lone byte
+      {"click a/b \xc2\x9b" "1", "\"\\xc2\\x9b1\""},        // the C1 control CSI
+      {"click a/b \xe2\x80", "\"\\xe2\\x80\""},             // cut short
+      {"caf\xc3\xa9 \xe6\xbd\xae", "unknown step \"caf\xc3\xa9\""},  // UTF-8 text as it is
+      {"t\\x41p 1 2", "unknown step \"t\\x41p\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    app::InputScript script;
+    std::string error;
+    EXPECT_FALSE(app::ParseInputScript(c.line, "bin", script, error));
+    EXPECT_NE(error.find(c.echoed), std::string::npos) << error;
+    for (char ch : error) {
+      const auto b = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(b < 0x20 || b == 0x7f) << "a raw control byte " << int(b) << " in: " << error;
+    }
+  }
+}
+
 TEST(InputScriptParse, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
   const char* text =
       "# Title screen\n"

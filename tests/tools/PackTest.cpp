@@ -1,6 +1,9 @@
 // Packing small content folders made by the test: entry kinds, main asset,
 // names, incremental packing, and content errors that must fail the pack.
+#include <sys/stat.h>
+
 #include <chrono>
+#include <fstream>
 
 #include "PackerFixture.h"
 #include "engine/assets/AssetBundleManifest.h"
@@ -158,6 +161,60 @@ TEST_F(PackerTest, ContentErrorsFailThePackWithALog) {
     avgpack::PackReport r = PackTest();
     EXPECT_FALSE(r.Ok());
     EXPECT_GT(Errors(), before);
+  }
+}
+
+// Another user who runs the game reads the packed folder: files come out
+// readable by all and folders searchable, as far as the umask allows, even
+// where a killed pack left a private temporary beside a target.
+TEST_F(PackerTest, PackedFilesAndFoldersAreReadableByAllAsTheUmaskAllows) {
+  struct Case {
+    mode_t umask;
+    fs::perms file;
+    fs::perms folder;
+  };
+  using P = fs::perms;
+  const P rw_r__r__ = P::owner_read | P::owner_write | P::group_read | P::others_read;
+  const P rwxr_xr_x = P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec;
+  const Case cases[] = {
+      {022, rw_r__r__, rwxr_xr_x},
+      {002, rw_r__r__, rwxr_xr_x | P::group_write},  // files: only their owner writes
+      {027, P::owner_read | P::owner_write | P::group_read, P::owner_all | P::group_read | P::group_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.umask);
+    std::error_code ec;
+    fs::remove_all(content, ec);
+    fs::remove_all(out, ec);
+    Write("bundles/ui/deep/form/bundle.json", "{}");
+    Write("bundles/ui/deep/form/x.art.json", kDot);
+    Write("loose/Lua/AVG/Story/1.lua.bytes", "return 1");
+    // A private temporary of one target, as a killed run under another umask left it.
+    fs::create_directories(out / "Lua/AVG/Story");
+    std::ofstream(out / "Lua/AVG/Story/1.lua.bytes.tmp") << "half";
+    fs::permissions(out / "Lua/AVG/Story/1.lua.bytes.tmp", P::owner_read | P::owner_write);
+
+    const mode_t saved = ::umask(c.umask);
+    const avgpack::PackReport r = PackTest();
+    ::umask(saved);
+    ASSERT_TRUE(r.Ok());
+    ASSERT_FALSE(r.writtenFiles.empty());
+    EXPECT_FALSE(fs::exists(out / "Lua/AVG/Story/1.lua.bytes.tmp"));
+    int files = 0, folders = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+      const P mode = e.status().permissions();
+      if (e.is_directory()) {
+        ++folders;
+        // The folder the test made itself has the test's own umask.
+        if (e.path() == out / "Lua" || e.path() == out / "Lua/AVG" || e.path() == out / "Lua/AVG/Story") continue;
+        EXPECT_EQ(mode, c.folder) << e.path();
+      } else {
+        ++files;
+        EXPECT_EQ(mode, c.file) << e.path();
+      }
+    }
+    EXPECT_EQ(files, static_cast<int>(r.writtenFiles.size()));
+    EXPECT_EQ(folders, 7);  // Bundles/Android/ui/deep, besides Lua/AVG/Story
   }
 }
 

@@ -1,0 +1,1 @@
+../../../content/loose/Lua/AVG/Story/1.lua.bytes

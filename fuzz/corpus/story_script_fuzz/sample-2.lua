@@ -1,0 +1,1 @@
+../../../content/loose/Lua/AVG/Story/2.lua.bytes
