@@ -10,9 +10,9 @@
 #include "src/extras/appreciate/AppreciateMovieSystem.h"
 #include "src/extras/appreciate/AppreciateMusicSystem.h"
 #include "src/extras/standins/DictionarySystem.h"
-#include "src/extras/standins/FeelingSelkSelectRoleSystem.h"
-#include "src/extras/standins/FeelingSystem.h"
-#include "src/extras/standins/MarchingSystem.h"
+#include "src/extras/feeling/FeelingSelkSelectRoleSystem.h"
+#include "src/extras/feeling/FeelingSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
 #include "src/extras/selectrole/SelectRoleSystem.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
@@ -43,6 +43,7 @@
 #include "src/story/backlog/GameHistorySystem.h"
 #include "src/story/mask/GameMaskSystem.h"
 #include "src/story/choice/MenuSetSystem.h"
+#include "src/story/nameinput/NameInputSystem.h"
 #include "src/story/talk/NovelSystem.h"
 #include "src/story/runner/ScriptWaitSystem.h"
 #include "src/story/talk/TalkSystem.h"
@@ -104,6 +105,7 @@ void GameSystemManager::ForEachSystem(F&& f) {
   f(m_uiReturnSystem);
   f(m_menuSystem);
   f(m_FeelingSelkSelectRoleSystem);
+  f(m_nameInputSystem);
 }
 
 GameSystemManager::GameSystemManager() {
@@ -135,6 +137,12 @@ GameSystemManager::GameSystemManager() {
   m_scriptWaitSystem = std::make_unique<::avg::ScriptWaitSystem>();
   m_uiReturnSystem = std::make_unique<::avg::UIReturnSystem>();
   m_menuSystem = std::make_unique<::avg::MenuSystem>();
+  m_nameInputSystem = std::make_unique<::avg::NameInputSystem>();
+  // The chapter screen sits above the name input: a name confirmed for a
+  // chapter is handed up from here.
+  m_nameInputSystem->OnChapterName = [](const std::string& name) {
+    if (::avg::MarchingSystem* chapters = GameRegistry::Get<::avg::MarchingSystem>()) chapters->SetInputName(name);
+  };
   ForEachSystem([](auto& system) {
     if (system) GameRegistry::Register(system.get());
   });

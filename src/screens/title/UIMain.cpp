@@ -12,6 +12,7 @@
 #include "src/core/Log.h"
 #include "src/extras/appreciate/UIAppreciate.h"
 #include "src/screens/settings/GameSettingSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
 #include "src/screens/title/MainViewSystem.h"
 #include "src/screens/title/UIMainAnimatorController.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
@@ -112,7 +113,8 @@ void UIMain::OnSettingClick() {
 void UIMain::OnXingJunLuClick() {
   if (!isMarchingUnLock) return;
   if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
-  NotAvailable("The chapter screen");
+  if (MarchingSystem* chapters = GameRegistry::Get<MarchingSystem>()) chapters->StartOpenUIView();
+  else Log::Error("[UIMain] No chapter system to open the chapter screen");
 }
 
 void UIMain::OnDictionaryClick() { NotAvailable("The glossary"); }
