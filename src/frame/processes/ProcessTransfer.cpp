@@ -197,6 +197,10 @@ void ProcessTransfer::SpliceInto(AVGActionManager& mgr, TaskList preActions, int
   // command stays. With the resume line first, nothing lies between.
   auto resume = std::find_if(tasks.begin(), tasks.end(),
                              [startIndex](const std::unique_ptr<ActionBase>& a) { return a && a->Index == startIndex; });
+  // The function's first command ran before the save, so what it did to the
+  // stage is in the saved record: it runs ahead of the rebuilt stage, or a
+  // first "remove every character" would clear the characters just restored.
+  const bool firstRanBefore = resume != tasks.end() && resume != tasks.begin() && !IsBatch(tasks.front().get());
   if (resume != tasks.end() && resume - tasks.begin() > 1) {
     std::move(tasks.begin() + 1, resume, std::back_inserter(dropped));
     tasks.erase(tasks.begin() + 1, resume);
@@ -220,8 +224,10 @@ void ProcessTransfer::SpliceInto(AVGActionManager& mgr, TaskList preActions, int
   for (auto it = tasks.begin(); it != firstBatch; ++it)
     if (firstBatch == tasks.end() || batched.contains(it->get())) members.push_back(it->get());
   auto batch = std::make_unique<BatchAction>(std::move(members), batches);
+  auto ahead = tasks.begin();
+  if (firstRanBefore && ahead != firstBatch) spliced.push_back(std::move(*ahead++));
   for (auto& action : preActions) spliced.push_back(std::move(action));
-  for (auto it = tasks.begin(); it != firstBatch; ++it) spliced.push_back(std::move(*it));
+  for (auto it = ahead; it != firstBatch; ++it) spliced.push_back(std::move(*it));
   spliced.push_back(std::move(batch));
   if (firstBatch != tasks.end()) {
     dropped.push_back(std::move(*firstBatch));

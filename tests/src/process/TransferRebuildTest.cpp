@@ -140,10 +140,10 @@ TEST_F(TransferSpliceTest, TheRebuiltStageJoinsTheResumeLinesBatchBehindAPreload
     Strings spliced;
   };
   const std::vector<Case> cases = {
-      {"the lines before the resume line go, the first command stays",
+      {"the lines before the resume line go, the first command stays and runs ahead of the rebuilt stage",
        {"L0", "B", "L1", "B", "x", "L2", "B", "L3", "B"},
        2,
-       {"Preload", "Bg()", "Cam()", "L0", "L2", "Batch[Bg() Cam() L0 L2]", "L3", "Batch[L3]"}},
+       {"Preload", "L0", "Bg()", "Cam()", "L2", "Batch[Bg() Cam() L0 L2]", "L3", "Batch[L3]"}},
       {"a sequence number no line carries leaves the list whole",
        {"a", "L0", "B", "L1", "B"},
        7,
@@ -155,11 +155,11 @@ TEST_F(TransferSpliceTest, TheRebuiltStageJoinsTheResumeLinesBatchBehindAPreload
       {"the resume line second: nothing lies between",
        {"a", "L0", "B", "L1", "B"},
        0,
-       {"Preload", "Bg()", "Cam()", "a", "L0", "Batch[Bg() Cam() a L0]", "L1", "Batch[L1]"}},
+       {"Preload", "a", "Bg()", "Cam()", "L0", "Batch[Bg() Cam() a L0]", "L1", "Batch[L1]"}},
       {"no batch close: one batch of the rebuilt stage and every command",
        {"a", "L0"},
        0,
-       {"Preload", "Bg()", "Cam()", "a", "L0", "Batch[Bg() Cam() a L0]"}},
+       {"Preload", "a", "Bg()", "Cam()", "L0", "Batch[Bg() Cam() a L0]"}},
       {"an empty list: the rebuilt stage alone", {}, 0, {"Preload", "Bg()", "Cam()", "Batch[Bg() Cam()]"}},
       {"a batch close first: the rebuilt stage alone, the later close keeps its surviving members",
        {"B", "a", "L0", "b", "L1", "B", "L2", "B"},

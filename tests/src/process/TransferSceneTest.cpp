@@ -216,14 +216,14 @@ TEST_F(TransferSceneTest, ALoadedSlotResumesWithItsStageRebuiltInOneBatchBeforeT
   Transfers()->HomeTransferToDungeonByLoad(3);
   EXPECT_EQ(host.scriptsRun, (Strings{"AVG/Story/chapter1"}));
   ASSERT_EQ(Current(), T(P::DramaWorld));
-  EXPECT_EQ(Queued(), (Strings{"Preload", "BGCreateAction(name:b1)", "PlaySoundAction(id:5)",
+  EXPECT_EQ(Queued(), (Strings{"Preload", "L0", "BGCreateAction(name:b1)", "PlaySoundAction(id:5)",
                                "TalkAction(name:A content:earlier)", "MainCameraRecordAction(x:1 y:2)",
-                               "StageRestoredAction", "L0", "L2",
+                               "StageRestoredAction", "L2",
                                "Batch[BGCreateAction(name:b1) PlaySoundAction(id:5) TalkAction(name:A content:earlier) "
                                "MainCameraRecordAction(x:1 y:2) StageRestoredAction L0 L2]",
                                "L3", "Batch[L3]"}))
-      << "L1 and x, before the resume line, are not shown again; the stage, rebuilt out of sight, shows once "
-         "the rebuilt commands have run";
+      << "L1 and x, before the resume line, are not shown again; the function's first command runs ahead of "
+         "the rebuilt stage, which shows once the rebuilt commands have run";
   EXPECT_EQ(Transfer()->StartIndex(), 2);
   EXPECT_EQ(steps, (Strings{"GameDataSystem.LoadData", "GameDataSystem.SetSaveDataFlag(switch, 7)",
                             "GameDataSystem.UpdateGameSaveDataFlagDic", "GameHistorySystem.ResetData",
@@ -238,8 +238,8 @@ TEST_F(TransferSceneTest, ALoadedSlotResumesWithItsStageRebuiltInOneBatchBeforeT
   EXPECT_EQ(lua.Get<int>("seenMet"), 1);
   EXPECT_EQ(Data()->SaveDataMgr()->GetFlagData("fromScript"), 4) << "the scripts get the flag map itself, not a copy";
   ASSERT_TRUE(PlayToTheEnd());
-  EXPECT_EQ(played, (Strings{"BGCreateAction(name:b1)", "PlaySoundAction(id:5)", "TalkAction(name:A content:earlier)",
-                             "MainCameraRecordAction(x:1 y:2)", "L0", "L2", "L3"}));
+  EXPECT_EQ(played, (Strings{"L0", "BGCreateAction(name:b1)", "PlaySoundAction(id:5)",
+                             "TalkAction(name:A content:earlier)", "MainCameraRecordAction(x:1 y:2)", "L2", "L3"}));
 }
 
 TEST_F(TransferSceneTest, ALoadDuringTheStoryTearsTheStoryDownFirst) {
