@@ -183,7 +183,7 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
       step.kind = ScriptStepKind::Click, usage = "click PATH [FRAMES]", required = 1, optional = 1;
     } else if (name == "type") {
       // The text is the rest of the line after one blank, kept as written.
-      const std::size_t at = line.find(name) + name.size();
+      const std::size_t at = static_cast<std::size_t>(name.data() - line.data()) + name.size();
       std::string_view rest = line.substr(at);
       if (!rest.empty()) rest.remove_prefix(1);
       if (rest.empty()) return fail("type is missing a value (type TEXT)");

@@ -19,6 +19,7 @@
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
+#include "src/state/IProcessTransfer.h"
 #include "src/story/nameinput/NameInputSystem.h"
 #include "src/story/nameinput/UINameInput.h"
 #include "engine/canvas/Text.h"
@@ -29,6 +30,36 @@
 namespace {
 
 using avg::ENUM_MARCHINGSELK_VIEWSTATE;
+
+// Stands in for the process transfer while it lives: records the returns to
+// the title and the chapter starts it is asked for.
+class RecordingTransfer : public avg::IProcessTransfer {
+ public:
+  struct Start {
+    std::string script, func;
+    std::map<std::string, int> flags;
+    std::string name;
+  };
+  int homes = 0;
+  std::vector<Start> starts;
+  void HomeTransferToDungeonByNew(std::string_view, std::string_view) override {}
+  void HomeTransferToDungeonByLoad(int) override {}
+  void HomeTransferToDungeonByAppreciateCG(std::string_view, std::string_view) override {}
+  void HomeTransferToDungeonByMarching(std::string_view script, std::string_view func,
+                                       const std::map<std::string, int>& flags, std::string_view name) override {
+    starts.push_back({std::string(script), std::string(func), flags, std::string(name)});
+  }
+  void DungeonTrasnferToDungeonByMarching(std::string_view script, std::string_view func,
+                                          const std::map<std::string, int>& flags, std::string_view name) override {
+    starts.push_back({std::string(script), std::string(func), flags, std::string(name)});
+  }
+  void DungeonTransferToDungeonByLoad(int) override {}
+  void DungeonTransferToDungeonByHistory(const avg::GameScriptNode&) override {}
+  void DungeonTransferToDungeonByFunc(std::string_view) override {}
+  void DungeonTransferToDungeonByScriptAndFunc(std::string_view, std::string_view) override {}
+  void DungeonTransferToHome() override { ++homes; }
+  void DungeonTransferToSDKLogin() override {}
+};
 
 class ChapterScreenTest : public testsupport::GameSceneTest {
  protected:
@@ -108,8 +139,9 @@ TEST_F(ChapterScreenTest, TheBackKeyPopsThePanelsInReverse) {
   chapters.OnChapterItemClick(1);
   chapters.OnMarchingSelkRoleIconClick();
   chapters.OnRoleClick(2);
-  ASSERT_TRUE(Settle());
   EXPECT_EQ(chapters.StackDepth(), 4u);
+  // The key acts on the form on top once it is there.
+  ASSERT_TRUE(RunUntil([&] { return ui->GetCurUIFormNamesBySta() == "uimarchingselk"; }, 300));
   const std::vector<ENUM_MARCHINGSELK_VIEWSTATE> expected = {
       ENUM_MARCHINGSELK_VIEWSTATE::SelectRole, ENUM_MARCHINGSELK_VIEWSTATE::ChapterDetail,
       ENUM_MARCHINGSELK_VIEWSTATE::Chapter};
@@ -215,6 +247,7 @@ TEST_F(ChapterScreenTest, TheRosterFlagOfRoleThreeAloneUnlocksTheSharedRoute) {
 
 TEST_F(ChapterScreenTest, TheAffectionValueChoosesThePicturesAndRefusalsStaySilent) {
   Data()->AddMainDataFlag(avg::GameSystemDefine::FLAG_FEELING_GARV_UNLOCK, 1);
+  Data()->CreateEmptySaveData();
   avg::FeelingSelkSystem& feeling = Systems()->FeelingSystem()->Screen();
   feeling.UpdateUnLockList(0);
   EXPECT_FALSE(feeling.ViewFor(1)) << "no affection flag in this play";
@@ -276,8 +309,8 @@ TEST_F(ChapterScreenTest, TheNameFilterRefusesWithTheTipOfItsRule) {
       {"あ\x01い", illegal},
   };
   names->OpenUIByXJL();
-  ASSERT_TRUE(RunUntil([&] { return fsm->GetUIForm("uinameinput") != nullptr; }, 300));
-  auto* form = static_cast<avg::UINameInput*>(fsm->GetUIForm("uinameinput"));
+  const auto form = [&] { return static_cast<avg::UINameInput*>(fsm->GetUIForm("uinameinput")); };
+  ASSERT_TRUE(RunUntil([&] { return form() && form()->Tip(); }, 300));
   for (const Case& c : cases) {
     names->OpenUI();
     ASSERT_TRUE(Settle());
@@ -285,7 +318,7 @@ TEST_F(ChapterScreenTest, TheNameFilterRefusesWithTheTipOfItsRule) {
     if (passes && c.name.empty()) names->SendName();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(passes, c.tip.empty() || c.name.empty()) << c.name;
-    EXPECT_EQ(form->Tip()->GetText(), c.tip) << c.name;
+    EXPECT_EQ(form()->Tip()->GetText(), c.tip) << c.name;
   }
   EXPECT_EQ(avg::NameInputSystem::Utf16Units("あいうえお"), 5u);
   EXPECT_EQ(avg::NameInputSystem::Utf16Units("😀"), 2u);
@@ -312,6 +345,57 @@ TEST_F(ChapterScreenTest, ANameConfirmedForAChapterGoesToTheChapterScreen) {
   names->OnSendNameConfirmSuccess();
   EXPECT_EQ(Chapters().InputName().value_or(""), "ゾフ");
   EXPECT_EQ(names->State(), avg::NameInputSystemState::XJL);
+}
+
+TEST_F(ChapterScreenTest, TheDefaultNamePassesTheFilterAndIsMarkedAsTheDefault) {
+  avg::NameInputSystem* names = avg::NameInputSystem::Instance();
+  ASSERT_NE(names, nullptr);
+  Data()->CreateEmptySaveData();
+  names->OpenUIByAction();
+  names->PrefabName();
+  const std::string name = names->InputName();
+  EXPECT_EQ(name, Systems()->GameCommonTextSystem()->GetCommonText(avg::ENUM_COMMON_TEXTTYPE::ProtagonistDefaultName));
+  ASSERT_FALSE(name.empty());
+  EXPECT_TRUE(names->FilterInputName(name)) << "the default-name button offers a name the filter refuses";
+  names->OnSendNameConfirmSuccess();
+  EXPECT_EQ(Data()->GetSaveDataFlag("def_name"), 1);
+  EXPECT_EQ(Data()->MainDataMgr()->GetPlayerName(), name);
+}
+
+TEST_F(ChapterScreenTest, LeavingTheNameInputReturnsToTheTitleOnlyFromTheStory) {
+  avg::NameInputSystem* names = avg::NameInputSystem::Instance();
+  ASSERT_NE(names, nullptr);
+  RecordingTransfer transfers;
+  names->OpenUIByXJL();
+  ASSERT_TRUE(RunUntil([&] { return fsm->GetUIForm("uinameinput") != nullptr; }, 300));
+  names->OnReturnMainConfirmSuccess();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(transfers.homes, 0) << "from the chapter screen the form only closes";
+  avg::BaseUIForm* form = fsm->GetUIForm("uinameinput");
+  EXPECT_TRUE(!form || !form->isActive());
+  names->OpenUIByAction();
+  names->ChangeInputName("ミラ");
+  names->OnReturnMainConfirmSuccess();
+  EXPECT_EQ(transfers.homes, 1);
+  EXPECT_EQ(names->InputName(), "");
+}
+
+TEST_F(ChapterScreenTest, AConfirmedChapterStartsOnlyFromTheTitleOrTheStory) {
+  Data()->AddMainDataFlag(avg::GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK[0], 1);
+  RecordingTransfer transfers;
+  avg::UIMarchingSelkSystem& chapters = Chapters();
+  chapters.StartOpenUIView();
+  chapters.OnChapterItemClick(3);
+  chapters.OnMarchingSelkRoleIconClick();
+  EXPECT_EQ(chapters.GetMarchingSelkUIState(), ENUM_MARCHINGSELK_VIEWSTATE::Feeling) << "the chapter fixes Garv";
+  chapters.OnMarchingSelkFeelingMaxClick();
+  // A refused question or an answer without the flags starts nothing; no
+  // title or story process runs here, so a yes starts nothing either.
+  chapters.SendDataCallback(false, chapters.PendingFlags());
+  chapters.SendDataCallback(true, std::string("not the flags"));
+  chapters.SendDataCallback(true, chapters.PendingFlags());
+  EXPECT_TRUE(transfers.starts.empty());
+  EXPECT_EQ(chapters.PendingFlags(), (std::map<std::string, int>{{"行軍録キャラ", 1}, {"好感度GARV", 100}}));
 }
 
 }  // namespace
