@@ -136,6 +136,7 @@ std::string Describe(const ScriptStep& s) {
     case ScriptStepKind::Hold: return "hold " + num(s.point.x) + " " + num(s.point.y) + " " + num(s.seconds);
     case ScriptStepKind::Key: return "key " + std::string(engine::KeyCodeName(s.key));
     case ScriptStepKind::Click: return "click " + Printable(s.text);
+    case ScriptStepKind::Type: return "type " + Printable(s.text);
     case ScriptStepKind::Screenshot: return "screenshot " + Printable(s.text);
   }
   return {};
@@ -195,6 +196,7 @@ std::string_view StepName(ScriptStepKind kind) {
     case ScriptStepKind::Hold: return "hold";
     case ScriptStepKind::Key: return "key";
     case ScriptStepKind::Click: return "click";
+    case ScriptStepKind::Type: return "type";
     case ScriptStepKind::Screenshot: return "screenshot";
   }
   return {};
@@ -234,10 +236,20 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
       step.kind = ScriptStepKind::Key, usage = "key NAME", required = 1;
     } else if (name == "click") {
       step.kind = ScriptStepKind::Click, usage = "click PATH [FRAMES]", required = 1, optional = 1;
+    } else if (name == "type") {
+      // The text is the rest of the line after one blank, kept as written.
+      const std::size_t at = static_cast<std::size_t>(name.data() - line.data()) + name.size();
+      std::string_view rest = line.substr(at);
+      if (!rest.empty()) rest.remove_prefix(1);
+      if (rest.empty()) return fail("type is missing a value (type TEXT)");
+      step.kind = ScriptStepKind::Type;
+      step.text = std::string(rest);
+      out.steps.push_back(std::move(step));
+      continue;
     } else if (name == "screenshot") {
       step.kind = ScriptStepKind::Screenshot, usage = "screenshot FILE", required = 1;
     } else {
-      return fail("unknown step " + Quoted(name) + " (wait, tap, hold, key, click or screenshot)");
+      return fail("unknown step " + Quoted(name) + " (wait, tap, hold, key, click, type or screenshot)");
     }
     const std::size_t values = words.size() - 1;
     if (values < required) return fail(engine::Format("{0} is missing a value ({1})", name, usage));
@@ -273,6 +285,8 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
         step.frames = kDefaultClickTimeoutFrames;
         if (values == 2 && !ParseWhole(words[2], 1, step.frames))
           return fail(Quoted(words[2]) + " is not a whole number of frames from 1");
+        break;
+      case ScriptStepKind::Type:
         break;
       case ScriptStepKind::Screenshot:
         step.text = std::string(words[1]);
@@ -511,6 +525,14 @@ bool InputScriptRunner::Run(const ScriptStep& step) {
                                   step.frames));
       return false;
     }
+
+    case ScriptStepKind::Type:
+      if (!injected_) {
+        engine::Input::InjectText(step.text);
+        injected_ = true;
+        doneAt_ = frame_ + 1;  // the text arrives in the next frame
+      }
+      return frame_ >= doneAt_;
 
     case ScriptStepKind::Screenshot:
       if (!screenshot_ || !screenshot_(step.text)) {

@@ -10,6 +10,8 @@
 //   click PATH [FRAMES]    waits (FRAMES, default 900) until an object whose hierarchy
 //                          path ends with PATH can take a click, then taps its centre
 //                          (see FindClickable; the object must pass two frames running)
+//   type TEXT              types TEXT (UTF-8, the rest of the line) into the
+//                          focused text field, as composed text input arrives
 //   screenshot FILE        the frame as PNG
 //
 // Parsing is strict so that a typo fails before a long run starts: an unknown
@@ -35,7 +37,7 @@ class Runtime;
 
 namespace app {
 
-enum class ScriptStepKind { Wait, Tap, Hold, Key, Click, Screenshot };
+enum class ScriptStepKind { Wait, Tap, Hold, Key, Click, Type, Screenshot };
 
 struct ScriptStep {
   ScriptStepKind kind = ScriptStepKind::Wait;
@@ -44,7 +46,7 @@ struct ScriptStep {
   engine::Vec2 point;      // tap, hold: design pixels, origin top-left, y down
   double seconds = 0;      // hold
   engine::KeyCode key = engine::KeyCode::None;  // key
-  std::string text;        // click: the path; screenshot: the file
+  std::string text;        // click: the path; type: the text; screenshot: the file
 };
 
 struct InputScript {

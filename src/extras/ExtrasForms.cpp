@@ -2,6 +2,7 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "src/assets/loaders/BundleResourceFunc.h"
@@ -35,6 +36,26 @@ AssetFileLoader* LoadPicture(std::string_view abname, std::string_view name, Pic
 
 void SetWholeSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture) {
   if (image && texture) image->SetSprite(engine::Sprite::Whole(texture, ""));
+}
+
+bool ChangeAtlasSprite(engine::Image* image, std::string_view name) {
+  if (!image) return false;
+  const auto* atlas = image->Owner().GetComponent<engine::SpriteAtlasComponent>();
+  std::shared_ptr<engine::Sprite> sprite = atlas ? atlas->GetSprite(name) : nullptr;
+  if (!sprite) {
+    Log::Warning("[Extras] The atlas of \"{0}\" has no sprite \"{1}\"", image->Owner().Name(), name);
+    return false;
+  }
+  image->SetSprite(std::move(sprite));
+  return true;
+}
+
+engine::Vec2 AtlasSpriteSize(const engine::Image* image, std::string_view name) {
+  if (!image) return {};
+  const auto* atlas = image->Owner().GetComponent<engine::SpriteAtlasComponent>();
+  if (!atlas) return {};
+  const engine::Rect r = atlas->SpriteRect(name);
+  return {r.width, r.height};
 }
 
 }  // namespace avg

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -55,5 +56,12 @@ AssetFileLoader* LoadPicture(std::string_view abname, std::string_view name, Pic
 
 // A sprite covering the whole texture onto the image.
 void SetWholeSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture);
+
+// The sprite `name` of the atlas on the image's object (its
+// SpriteAtlasComponent) onto the image; false, the picture unchanged, when
+// the atlas has no such sprite.
+bool ChangeAtlasSprite(engine::Image* image, std::string_view name);
+// The size of that sprite's atlas rectangle; zero when there is none.
+engine::Vec2 AtlasSpriteSize(const engine::Image* image, std::string_view name);
 
 }  // namespace avg

@@ -11,9 +11,9 @@
 #include "src/extras/appreciate/AppreciateMusicSystem.h"
 #include "src/extras/dictionary/DictionarySystem.h"
 #include "src/extras/dictionary/UICidianDetail.h"
-#include "src/extras/standins/FeelingSelkSelectRoleSystem.h"
-#include "src/extras/standins/FeelingSystem.h"
-#include "src/extras/standins/MarchingSystem.h"
+#include "src/extras/feeling/FeelingSelkSelectRoleSystem.h"
+#include "src/extras/feeling/FeelingSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
 #include "src/extras/selectrole/SelectRoleSystem.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/processes/ProcessTransferSystem.h"
@@ -44,6 +44,7 @@
 #include "src/story/backlog/GameHistorySystem.h"
 #include "src/story/mask/GameMaskSystem.h"
 #include "src/story/choice/MenuSetSystem.h"
+#include "src/story/nameinput/NameInputSystem.h"
 #include "src/story/talk/NovelSystem.h"
 #include "src/story/runner/ScriptWaitSystem.h"
 #include "src/story/talk/TalkSystem.h"
@@ -106,6 +107,7 @@ void GameSystemManager::ForEachSystem(F&& f) {
   f(m_uiReturnSystem);
   f(m_menuSystem);
   f(m_FeelingSelkSelectRoleSystem);
+  f(m_nameInputSystem);
 }
 
 GameSystemManager::GameSystemManager() {
@@ -137,6 +139,12 @@ GameSystemManager::GameSystemManager() {
   m_scriptWaitSystem = std::make_unique<::avg::ScriptWaitSystem>();
   m_uiReturnSystem = std::make_unique<::avg::UIReturnSystem>();
   m_menuSystem = std::make_unique<::avg::MenuSystem>();
+  m_nameInputSystem = std::make_unique<::avg::NameInputSystem>();
+  // The chapter screen sits above the name input: a name confirmed for a
+  // chapter is handed up from here.
+  m_nameInputSystem->OnChapterName = [](const std::string& name) {
+    if (::avg::MarchingSystem* chapters = GameRegistry::Get<::avg::MarchingSystem>()) chapters->SetInputName(name);
+  };
   ForEachSystem([](auto& system) {
     if (system) GameRegistry::Register(system.get());
   });

@@ -32,6 +32,7 @@ class NovelSystem;
 class SaveLoadSystem;
 class SaveLoadItemPoolSystem;
 class MarchingSystem;
+class NameInputSystem;
 class AppreciateMusicSystem;
 class AppreciateMovieSystem;
 class AppreciateCGMurvSystem;
@@ -112,6 +113,7 @@ class GameSystemManager : public GameModule {
   ::avg::UIReturnSystem* UIReturnSystem() const { return m_uiReturnSystem.get(); }
   ::avg::MenuSystem* MenuSystem() const { return m_menuSystem.get(); }
   ::avg::FeelingSelkSelectRoleSystem* FeelingSelkSelectRoleSystem() const { return m_FeelingSelkSelectRoleSystem.get(); }
+  ::avg::NameInputSystem* NameInputSystem() const { return m_nameInputSystem.get(); }
 
  private:
   // Makes a system of the second wave into `system`, registering it first
@@ -165,6 +167,7 @@ class GameSystemManager : public GameModule {
   std::unique_ptr<::avg::UIReturnSystem> m_uiReturnSystem;
   std::unique_ptr<::avg::MenuSystem> m_menuSystem;
   std::unique_ptr<::avg::FeelingSelkSelectRoleSystem> m_FeelingSelkSelectRoleSystem;
+  std::unique_ptr<::avg::NameInputSystem> m_nameInputSystem;
 };
 
 }  // namespace avg

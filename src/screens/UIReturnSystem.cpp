@@ -8,6 +8,8 @@
 #include "src/core/Log.h"
 #include "src/extras/appreciate/AppreciateCGMurvSystem.h"
 #include "src/extras/appreciate/AppreciateMusicSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
+#include "src/extras/marching/UIMarchingSelk.h"
 #include "src/extras/selectrole/SelectRoleSystem.h"
 #include "src/screens/loading/UIPreloadForms.h"
 #include "src/screens/loading/uiloading.h"
@@ -22,6 +24,8 @@
 #include "src/story/runner/AVGSpeedModeSystem.h"
 #include "src/story/runner/ENUM_SPEEDMODE.h"
 #include "src/story/choice/UIMenuSet.h"
+#include "src/story/nameinput/NameInputSystem.h"
+#include "src/story/nameinput/UINameInput.h"
 #include "src/story/movie/GameMovie.h"
 #include "src/story/talk/UINovel.h"
 #include "src/story/talk/UISpeedMode.h"
@@ -42,7 +46,7 @@ const std::map<std::string, Action, std::less<>>& Table() {
   static const std::map<std::string, Action, std::less<>> table = [] {
     std::map<std::string, Action, std::less<>> t = {
         {"uiselectrole", Action::RoleSelectionBack},
-        {"uinameinput", Action::NotBuilt},
+        {BaseUIForm::KeyOf(typeid(UINameInput)), Action::LeaveNameInput},
         {BaseUIForm::KeyOf(typeid(UIMain)), Action::AskQuit},
         {BaseUIForm::KeyOf(typeid(uilogo)), Action::Nothing},
         {BaseUIForm::KeyOf(typeid(uiloading)), Action::Nothing},
@@ -56,7 +60,7 @@ const std::map<std::string, Action, std::less<>>& Table() {
         {BaseUIForm::KeyOf(typeid(UIMenuSet)), Action::LeaveModeThenReturnQuestion},
         {BaseUIForm::KeyOf(typeid(UINovel)), Action::Nothing},
         {"uimarchingmurv", Action::Nothing},
-        {"uimarchingselk", Action::NotBuilt},
+        {BaseUIForm::KeyOf(typeid(UIMarchingSelk)), Action::ChapterScreenBack},
         {BaseUIForm::KeyOf(typeid(UICommon)), Action::AnswerNo},
     };
     for (const FormClass& loading : PreloadFormTypes()) t.emplace(loading.Key(), Action::Nothing);
@@ -95,8 +99,11 @@ void UIReturnSystem::Return() {
   switch (ActionOf(key)) {
     case Action::Nothing:
       return;
-    case Action::NotBuilt:
-      Log::Info("[UIReturnSystem] The back key on \"{0}\" is left to its screen, which is not available yet", key);
+    case Action::LeaveNameInput:
+      if (NameInputSystem* names = NameInputSystem::Instance()) names->ReturnMain();
+      return;
+    case Action::ChapterScreenBack:
+      if (MarchingSystem* chapters = GameRegistry::Get<MarchingSystem>()) chapters->CloseMarchingSelkUI();
       return;
     case Action::RoleSelectionBack:
       if (SelectRoleSystem* roles = GameRegistry::Get<SelectRoleSystem>()) roles->CloseUI();

@@ -29,10 +29,11 @@ class UIReturnSystem {
     ClosePictureGallery,
     // "uiappreciatemusic": the music stops and the music gallery closes.
     CloseMusicGallery,
-    // A screen that goes back its own way but is not built yet (name input,
-    // the chapter screen): left alone
-    // rather than unloaded behind its owner's back.
-    NotBuilt,
+    // "uinameinput": the name input asks whether to leave.
+    LeaveNameInput,
+    // "uimarchingselk": the chapter screen steps back one panel, or closes
+    // from its first.
+    ChapterScreenBack,
     // Any other key: the form is force-unloaded.
     ForceUnload,
   };

@@ -80,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodLine{"click BtnList/BtnStart 60", ScriptStepKind::Click, 60, 0, 0, 0, kNoKey,
                              "BtnList/BtnStart"},
                     GoodLine{"screenshot out/title.png", ScriptStepKind::Screenshot, 0, 0, 0, 0, kNoKey,
-                             "out/title.png"}),
+                             "out/title.png"},
+                    // A typed text is the rest of the line after one blank:
+                    // inner and outer blanks, '#' and non-ASCII kept as written.
+                    GoodLine{"type Мира", ScriptStepKind::Type, 0, 0, 0, 0, kNoKey, "Мира"},
+                    GoodLine{"type two  words", ScriptStepKind::Type, 0, 0, 0, 0, kNoKey, "two  words"},
+                    GoodLine{"type  padded ", ScriptStepKind::Type, 0, 0, 0, 0, kNoKey, " padded "},
+                    GoodLine{"  type\t#1\r", ScriptStepKind::Type, 0, 0, 0, 0, kNoKey, "#1"},
+                    GoodLine{"type ｍ１", ScriptStepKind::Type, 0, 0, 0, 0, kNoKey, "ｍ１"}),
     CaseName<GoodLine>);
 
 struct BadLine {
@@ -139,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"click BtnStart 10 20", 1, "extra \"20\""},
                     BadLine{"screenshot", 1, "missing a value (screenshot FILE)"},
                     BadLine{"screenshot a b", 1, "extra \"b\""},
+                    BadLine{"type", 1, "missing a value (type TEXT)"},
+                    BadLine{"type ", 1, "missing a value (type TEXT)"},
+                    BadLine{"typed Мира", 1, "unknown step \"typed\""},
                     // The line number counts blank and comment lines, in either line ending.
                     BadLine{"# intro\n\nwait 5\n  # indented\ntap 1\n", 5, "tap X Y"},
                     BadLine{"wait 1\r\n\r\nwait 2\r\nbogus\r\n", 4, "unknown step \"bogus\""}),

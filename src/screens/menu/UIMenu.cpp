@@ -11,7 +11,8 @@
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
 #include "src/extras/dictionary/DictionarySystem.h"
-#include "src/extras/standins/MarchingSystem.h"
+#include "src/extras/feeling/FeelingSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
 #include "src/screens/menu/MenuSystem.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
@@ -57,19 +58,8 @@ int UIMenu::AniTypeOf(bool chapterUnlocked, bool affectionUnlocked) {
 }
 
 int UIMenu::FeelingState() {
-  GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
-  if (!data) return 0;
-  // Route characters 1 to 12, in order.
-  static constexpr std::array<std::string_view, 12> kRoster = {
-      GameSystemDefine::FLAG_FEELING_GARV_UNLOCK, GameSystemDefine::FLAG_FEELING_ZUB_UNLOCK,
-      GameSystemDefine::FLAG_FEELING_VYX_UNLOCK,  GameSystemDefine::FLAG_FEELING_LUSK_UNLOCK,
-      GameSystemDefine::FLAG_FEELING_FENK_UNLOCK, GameSystemDefine::FLAG_FEELING_CUVE_UNLOCK,
-      GameSystemDefine::FLAG_FEELING_JOM_UNLOCK,  GameSystemDefine::FLAG_FEELING_TOLV_UNLOCK,
-      GameSystemDefine::FLAG_FEELING_WOV_UNLOCK,  GameSystemDefine::FLAG_FEELING_QOX_UNLOCK,
-      GameSystemDefine::FLAG_FEELING_WESP_UNLOCK, GameSystemDefine::FLAG_FEELING_QIRN_UNLOCK};
-  for (std::string_view flag : kRoster)
-    if (data->GetMainDataFlag(flag) == 1) return 1;
-  return 0;
+  const FeelingSystem* feeling = GameRegistry::Get<FeelingSystem>();
+  return feeling ? feeling->GetFeelingState() : 0;
 }
 
 void UIMenu::Collect() {
@@ -123,7 +113,8 @@ void UIMenu::Hiding() { BaseUIForm::Hiding(); }
 void UIMenu::Redisplay() { BaseUIForm::Redisplay(); }
 
 void UIMenu::RefreshView() {
-  const bool chapter = MarchingSystem::IsMarchingUnlock();
+  const MarchingSystem* chapters = GameRegistry::Get<MarchingSystem>();
+  const bool chapter = chapters && chapters->GetMarchingLockState();
   const bool affection = FeelingState() == 1;
   if (engine::Button* b = BtnXingjunlu.Get()) b->SetEnabled(chapter);
   if (engine::Button* b = BtnFeeling.Get()) b->SetEnabled(affection);
@@ -199,12 +190,12 @@ void UIMenu::OnFeelingClick() {
   // The button is inert while locked; a call past it is ignored too.
   if (FeelingState() != 1) return;
   PlaySpecialSound();
-  NotAvailable("The affection screen");
+  if (FeelingSystem* feeling = GameRegistry::Get<FeelingSystem>()) feeling->OpenFeelingUI();
 }
 
 void UIMenu::OnXingJunLuClick() {
   PlaySpecialSound();
-  NotAvailable("The chapter screen");
+  if (MarchingSystem* chapters = GameRegistry::Get<MarchingSystem>()) chapters->StartOpenUIView();
 }
 
 }  // namespace avg

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"
-#include "src/extras/standins/MarchingSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
 #include "src/screens/title/UIMain.h"
 #include "src/screens/title/UIMainViewData.h"
 #include "src/ui/GameCommonTextSystem.h"
@@ -19,7 +19,8 @@ void MainViewSystem::ShowUIMain() {
   }
   UIMainViewData view;
   view.ViewState = 1;
-  view.MarchingLockState = MarchingSystem::IsMarchingUnlock();
+  const MarchingSystem* chapters = GameRegistry::Get<MarchingSystem>();
+  view.MarchingLockState = chapters && chapters->Screen().IsMarchingUnlock();
   ui->ShowUIForms<UIMain>(view);
 }
 

@@ -13,6 +13,7 @@
 #include "src/extras/appreciate/UIAppreciate.h"
 #include "src/extras/dictionary/DictionarySystem.h"
 #include "src/screens/settings/GameSettingSystem.h"
+#include "src/extras/marching/MarchingSystem.h"
 #include "src/screens/title/MainViewSystem.h"
 #include "src/screens/title/UIMainAnimatorController.h"
 #include "src/screens/saveload/SaveLoadSystem.h"
@@ -113,7 +114,8 @@ void UIMain::OnSettingClick() {
 void UIMain::OnXingJunLuClick() {
   if (!isMarchingUnLock) return;
   if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->PlaySound(ENUM_SOUNDTYPE::effect, kChapterSound);
-  NotAvailable("The chapter screen");
+  if (MarchingSystem* chapters = GameRegistry::Get<MarchingSystem>()) chapters->StartOpenUIView();
+  else Log::Error("[UIMain] No chapter system to open the chapter screen");
 }
 
 void UIMain::OnDictionaryClick() {

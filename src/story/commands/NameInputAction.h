@@ -1,16 +1,18 @@
 #pragma once
-// Asks the player for the protagonist's name.
-// Its own work comes with its subsystem; until then it passes through the
-// task list: it completes and reports its end as soon as it runs.
+// Asks the player for the protagonist's name. It completes when it runs and
+// opens the name input; its batch stays open until a name is confirmed
+// there (NameInputSystem reports the end then).
 #include <string_view>
 
-#include "src/story/commands/PassThroughAction.h"
+#include "src/story/runner/ActionBase.h"
 
 namespace avg {
 
-class NameInputAction : public PassThroughAction {
+class NameInputAction : public ActionBase {
  public:
-  explicit NameInputAction(std::string_view text = {}) : PassThroughAction(text) {}
+  // The argument text is not used.
+  explicit NameInputAction(std::string_view = {}) {}
+  void Do() override;
 };
 
 }  // namespace avg

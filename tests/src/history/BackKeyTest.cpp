@@ -26,7 +26,7 @@ using Action = avg::UIReturnSystem::Action;
 TEST_F(HistoryTest, TheBackKeyActsOnTheTopFormAsItsTableSays) {
   // Every key of the table, and a few that are not in it.
   const std::vector<std::pair<std::string, Action>> keys = {
-      {"uiselectrole", Action::RoleSelectionBack}, {"uinameinput", Action::NotBuilt},
+      {"uiselectrole", Action::RoleSelectionBack}, {"uinameinput", Action::LeaveNameInput},
       {"uimain", Action::AskQuit},             {"uilogo", Action::Nothing},
       {"uiloading", Action::Nothing},          {"uipreload_fenk", Action::Nothing},
       {"uipreload_garv", Action::Nothing},     {"uipreload_wov", Action::Nothing},
@@ -40,7 +40,7 @@ TEST_F(HistoryTest, TheBackKeyActsOnTheTopFormAsItsTableSays) {
       {"uitalk", Action::LeaveModeThenReturnQuestion},
       {"uimenuset", Action::LeaveModeThenReturnQuestion},
       {"uinovel", Action::Nothing},            {"uimarchingmurv", Action::Nothing},
-      {"uimarchingselk", Action::NotBuilt},    {"uicommon", Action::AnswerNo},
+      {"uimarchingselk", Action::ChapterScreenBack}, {"uicommon", Action::AnswerNo},
       {"uihistory", Action::ForceUnload},      {"uisaveload", Action::ForceUnload},
       {"uimenu", Action::ForceUnload},         {"uiquickmenunew", Action::ForceUnload},
   };

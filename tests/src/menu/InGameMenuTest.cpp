@@ -92,8 +92,8 @@ TEST_F(MenuTest, EachMenuButtonDoesItsAction) {
       {"Load", nullptr, nullptr},  // no save yet: the dialog says so
       {"Setting", "uisetting", nullptr},
       {"Dictionary", "uicidian", nullptr},
-      {"Duishilu", nullptr, "[UIMenu] The affection screen is not available yet"},
-      {"Xingjunlu", nullptr, "[UIMenu] The chapter screen is not available yet"},
+      // The affection and chapter buttons open their screens once unlocked
+      // (the chapters end-to-end test goes through both).
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

@@ -18,7 +18,7 @@
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/frame/processes/ProcessComponent.h"
-#include "src/extras/standins/MarchingSystem.h"
+#include "src/extras/marching/UIMarchingSelkSystem.h"
 #include "src/state/GameDataLoadAndCreate.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameSaveData.h"
@@ -299,11 +299,12 @@ TEST_F(MainDataStartTest, TheChapterScreenUnlocksAtTheFirstUnlockFlagThatReadsOn
   StartGame(std::nullopt, std::nullopt);
   if (HasFatalFailure()) return;
   using avg::GameSystemDefine;
-  EXPECT_FALSE(avg::MarchingSystem::IsMarchingUnlock());
+  const avg::UIMarchingSelkSystem chapters;
+  EXPECT_FALSE(chapters.IsMarchingUnlock());
   Data()->AddMainDataFlag(GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK[0], 2);
-  EXPECT_FALSE(avg::MarchingSystem::IsMarchingUnlock()) << "only the value 1 unlocks";
+  EXPECT_FALSE(chapters.IsMarchingUnlock()) << "only the value 1 unlocks";
   Data()->AddMainDataFlag(GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK[11], 1);
-  EXPECT_TRUE(avg::MarchingSystem::IsMarchingUnlock());
+  EXPECT_TRUE(chapters.IsMarchingUnlock());
   StopGame();
 }
 

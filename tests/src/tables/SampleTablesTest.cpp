@@ -55,7 +55,8 @@ TEST(SampleTablesTest, AllTwentyFourTablesAreWrittenAndDecodeWhole) {
   EXPECT_EQ(db.DictionaryResourceDB.GetData(2)->ScriptName, "-1");
   EXPECT_EQ(db.CommonTextDB.Count(), 30);
   EXPECT_EQ(db.CommonTextDB.GetData(24), nullptr);
-  EXPECT_EQ(db.CommonTextDB.GetData(11)->Text, "Mira");
+  // The default name passes the name input's own filter (no ASCII letters).
+  EXPECT_EQ(db.CommonTextDB.GetData(11)->Text, "Мира");
   EXPECT_EQ(db.RoleStateDB.GetData(101)->MouthArgs.Edge, 2.0f);
   EXPECT_EQ(db.SoundResourceDB.GetData(1)->SoundType, ENUM_SOUNDTYPE::bgm);
   EXPECT_EQ(db.SaveInfoDB.GetData(99)->ChapterName, "Epilogue");

@@ -3,7 +3,9 @@
 
 #include "engine/canvas/Image.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/assets/GameSystemDefine.h"
 #include "src/frame/GameEntry.h"
+#include "src/state/GameDataSystem.h"
 #include "src/frame/processes/ProcessComponent.h"
 #include "src/ui/GameCommonTextSystem.h"
 #include "tests/src/title/TitleFixture.h"
@@ -71,9 +73,13 @@ TEST_F(TitleTest, RedisplayRefreshesTheChapterButton) {
     EXPECT_EQ(chapter->Enabled(), c.unlocked);
     const float grey = c.unlocked ? 1.0f : 0.5f;
     EXPECT_EQ(chapter->Owner().GetComponent<engine::Image>()->GetColor(), (engine::Color{grey, grey, grey, 0.0f}));
-    const int before = log->Count(kChapterLine);
+    // Unlocked, the press opens the chapter screen (its unlock flag is set).
+    avg::GameEntry::GameDataManager()->AddMainDataFlag(avg::GameSystemDefine::FLAG_MARCHINGSELK_UNLOCK[0], 1);
     chapter->Press();
-    EXPECT_EQ(log->Count(kChapterLine) - before, c.unlocked ? 1 : 0);
+    rt->RunFrames(2);
+    EXPECT_EQ(fsm->GetUIForm("uimarchingselk") != nullptr, c.unlocked);
+    ui->ForceUnloadUI("uimarchingselk");
+    rt->RunFrames(1);
   }
 }
 

@@ -1,9 +1,0 @@
-#pragma once
-// The affection screens.
-namespace avg {
-
-class FeelingSystem {
- public:
-};
-
-}  // namespace avg
