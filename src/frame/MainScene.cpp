@@ -38,6 +38,7 @@
 #include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "src/ui/anim/UIAnimRegistration.h"
 
 namespace avg {
 
@@ -106,6 +107,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(uiloading)));
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(UISpeedMode)));
   engine::RegisterAnimComponents();
+  RegisterUIAnimComponents();
   RegisterBootSceneComponents();
   engine::SceneLibrary::Install(runtime);
   CheckTheMainSceneOnItsFirstFrame(runtime);
