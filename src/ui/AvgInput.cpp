@@ -16,7 +16,7 @@ std::unique_ptr<AvgInput>& Instance() {
 
 // A run's switched-off keys end with it.
 const bool kResetRegistered = [] {
-  engine::Runtime::AtEndOfEveryRun([] { Instance().reset(); });
+  engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) { Instance().reset(); });
   return true;
 }();
 

@@ -15,7 +15,7 @@ bool& Paused() {
 
 // The pause flag is process-wide state: every run starts with it off.
 const bool kResetRegistered = [] {
-  engine::Runtime::AtEndOfEveryRun([] { Paused() = false; });
+  engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) { Paused() = false; });
   return true;
 }();
 
