@@ -37,7 +37,7 @@ void Anim_FillAmount::Update() {
     if (engine::GameObject* o = completeRemove.Get()) o->SetActive(false);
     return;
   }
-  time += engine::DeltaTime();
+  time += engine::Time::DeltaTime();
   const float t = std::clamp(time / timeDuration, 0.0f, 1.0f);
   if (engine::Image* image = targetImage.Get()) image->SetFillAmount(StartValue + (EndValue - StartValue) * t);
 }

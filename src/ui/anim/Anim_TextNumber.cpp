@@ -17,6 +17,8 @@ void Anim_TextNumber::LoadFields(const engine::TemplateFields& f) {
   Duration = f.Float("Duration", Duration);
 }
 
+void Anim_TextNumber::OnCloned(const engine::CloneMap& map) { text = map.Map(text); }
+
 void Anim_TextNumber::PlayNumberAnim(float target) {
   engine::Text* t = text ? text.Get() : Owner().GetComponent<engine::Text>();
   if (!t) {
@@ -40,7 +42,7 @@ void Anim_TextNumber::PlayNumberAnim(float target) {
 
 void Anim_TextNumber::Update() {
   if (!bPlay) return;
-  curTime += engine::DeltaTime();
+  curTime += engine::Time::DeltaTime();
   if (curTime < deltaTime) return;
   curTime = 0;
   curNumber += intervalNumber;

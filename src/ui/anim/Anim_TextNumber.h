@@ -27,7 +27,7 @@ class Anim_TextNumber : public engine::Component, public engine::TemplateLoadabl
   void PlayNumberAnim(float target);
 
   void LoadFields(const engine::TemplateFields& fields) override;
-  void OnCloned(const engine::CloneMap& map) override { text = map.Map(text); }
+  void OnCloned(const engine::CloneMap& map) override;
   void Update() override;
 
  private:

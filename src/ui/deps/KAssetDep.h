@@ -21,6 +21,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+namespace engine { class Asset; }
+
 namespace avg {
 
 class AbstractResourceLoader;

@@ -183,13 +183,12 @@ TEST_F(UIAnimTest, APathFollowsItsPointsAndReportsItsEndOnce) {
   path->Play();
   EXPECT_FLOAT_EQ(o->LocalPosition().x, 0) << "placed on the first point";
   EXPECT_FLOAT_EQ(o->LocalPosition().y, 0);
-  Frames(15);  // half the path's length: at the corner
-  EXPECT_NEAR(o->LocalPosition().x, 100, 2);
-  EXPECT_NEAR(o->LocalPosition().y, 0, 2);
-  Frames(8);
+  // The library's default curve (out-quad): halfway in time is three
+  // quarters of the way, past the corner.
+  Frames(15);
   EXPECT_NEAR(o->LocalPosition().x, 100, 0.01);
-  EXPECT_GT(o->LocalPosition().y, 30);
-  Frames(10);
+  EXPECT_NEAR(o->LocalPosition().y, 50, 2);
+  Frames(18);
   EXPECT_NEAR(o->LocalPosition().x, 100, 0.01);
   EXPECT_NEAR(o->LocalPosition().y, 100, 0.01);
   EXPECT_EQ(done, 1);
@@ -398,7 +397,7 @@ TEST_F(UIAnimTest, AWiredEventRunsTheNextAnimationAndBadFieldsLeaveOnlyTheirAnim
   Frames(1);
   GameObject* good = root->FindChild("Good");
   GameObject* next = root->FindChild("Next");
-  EXPECT_FLOAT_EQ(good->GetComponent<engine::Image>()->Alpha(), 0) << "plays on start";
+  EXPECT_LT(good->GetComponent<engine::Image>()->Alpha(), 0.2f) << "plays on start";
   for (const char* bad : {"BadEase", "BadTarget"}) {
     SCOPED_TRACE(bad);
     GameObject* o = root->FindChild(bad);

@@ -24,7 +24,7 @@ using engine::Vec2;
 
 namespace {
 
-class ScrollListTest : public ::testing::Test {
+class RecyclingListTest : public ::testing::Test {
  protected:
   void Build(Arrangement arrangement, Vec2 view, Vec2 item) {
     engine::Screen::SetSize(1280, 720);
@@ -95,11 +95,12 @@ struct Shape {
   int lines;  // ceil(view / item) + 1 along the list
 };
 
-TEST_F(ScrollListTest, OnlyTheWindowsItemsLiveAndScrollingRendersOnlyWhatEnters) {
+TEST_F(RecyclingListTest, OnlyTheWindowsItemsLiveAndScrollingRendersOnlyWhatEnters) {
   for (const Shape& s : {Shape{"vertical, 3 a row", Arrangement::Vertical, {300, 200}, {100, 40}, 3, 6},
                          Shape{"horizontal, 2 a column", Arrangement::Horizontal, {200, 300}, {40, 150}, 2, 6},
                          Shape{"vertical, one a row", Arrangement::Vertical, {300, 190}, {300, 40}, 1, 6}}) {
     SCOPED_TRACE(s.name);
+    rt.reset();
     rt = std::make_unique<engine::Runtime>();
     rendered.clear();
     shownBy.clear();
@@ -132,7 +133,7 @@ TEST_F(ScrollListTest, OnlyTheWindowsItemsLiveAndScrollingRendersOnlyWhatEnters)
   }
 }
 
-TEST_F(ScrollListTest, CountsAndJumpsKeepTheWindowConsistent) {
+TEST_F(RecyclingListTest, CountsAndJumpsKeepTheWindowConsistent) {
   Build(Arrangement::Vertical, {300, 200}, {100, 40});
   list->rowSpace = 10;
   list->marginTop = 5;
@@ -176,7 +177,7 @@ TEST_F(ScrollListTest, CountsAndJumpsKeepTheWindowConsistent) {
   EXPECT_EQ(list->GetScrollLineIndex(), line);
 }
 
-TEST_F(ScrollListTest, AViewWithoutContentStaysInert) {
+TEST_F(RecyclingListTest, AViewWithoutContentStaysInert) {
   Build(Arrangement::Vertical, {300, 200}, {100, 40});
   scroll->SetContent(nullptr);
   Init(2, 50);
