@@ -44,6 +44,12 @@ void XUIModule::Init() {
   }
 }
 
+void XUIModule::EnsureCanvas() {
+  // The facade sets the path up while the main scene is still being built,
+  // before the tagged canvas can be found: look again on first use.
+  if (!_TraCanvasTransform) Init();
+}
+
 engine::GameObject* XUIModule::Layer(UIFormType type) const {
   const int i = static_cast<int>(type);
   return i >= 1 && i <= 6 ? _TraLayerList[i].Get() : nullptr;
@@ -59,6 +65,7 @@ void XUIModule::ShowUIForms(std::string_view pageName, std::shared_ptr<BaseUIFor
     Log::Error("[UI] show page error with :{0}maybe null instance", std::string(pageName));
     return;
   }
+  EnsureCanvas();
   BaseUIForm* form = RegisterUIForm(pageName, std::move(pageInstance));
   form->data = std::move(pageData);
   if (engine::GameObject* o = form->transform(); o && !o->ActiveInHierarchy()) o->SetActive(true);
@@ -86,6 +93,7 @@ void XUIModule::LoadUIForm(BaseUIForm* form) {
 
 void XUIModule::LoadUICallback(BaseUIForm* form) {
   if (!form) return;
+  EnsureCanvas();
   const UIType& type = form->CurrentUIType();
   if (type.IsClearStack) ClearStackArray();
   if (form->isOpenMask())

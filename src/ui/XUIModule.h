@@ -88,6 +88,7 @@ class XUIModule {
 
  private:
   std::shared_ptr<BaseUIForm> Shared(std::string_view key) const;
+  void EnsureCanvas();
   void LoadUIToCurrentCache(BaseUIForm* form);
   void PushUIFormToStack(BaseUIForm* form);
   void EnterUIFormsAndHideOther(BaseUIForm* form);

@@ -19,10 +19,10 @@ TEST_F(OlderFormPathTest, StartGameShowsTheTitleOnTheFrontUICanvasOutsideTheStat
   avg::XUIModule* module = avg::XUIModule::Instance();
   engine::GameObject* canvas = engine::GameObject::FindWithTag("frontUI");
   ASSERT_NE(canvas, nullptr) << "the main scene tags its front canvas";
-  EXPECT_EQ(module->Canvas(), canvas);
-  ASSERT_NE(module->CacheLayer(), nullptr);
 
   engine::GameObject::Create("Start")->AddComponent<avg::StartGame>();
+  EXPECT_EQ(module->Canvas(), canvas);
+  EXPECT_EQ(module->CacheLayer(), canvas->FindChild("Cache"));
   auto* title = static_cast<avg::UIMain*>(module->GetUIForm("uimain"));
   ASSERT_NE(title, nullptr) << "registered at once";
   ASSERT_TRUE(RunUntil([&] { return title->transform() && title->isActive(); }));
@@ -46,10 +46,9 @@ TEST_F(OlderFormPathTest, StartGameShowsTheTitleOnTheFrontUICanvasOutsideTheStat
 
 TEST_F(OlderFormPathTest, AnEmptyNameOrInstanceIsRefusedWithAnError) {
   avg::XUIModule* module = avg::XUIModule::Instance();
-  const int before = log->Errors();
   module->ShowUIForms("", std::make_shared<avg::UIMain>(), {});
   module->ShowUIForms("uimain", nullptr, {});
-  EXPECT_EQ(log->Errors(), before + 2);
+  EXPECT_EQ(log->Count("[UI] show page error with :"), 2);
   EXPECT_EQ(module->GetUIForm("uimain"), nullptr);
 }
 
