@@ -1,5 +1,5 @@
 // The recycling scroll list over 10,000 entries in a 900 x 600 view (three
-// items of 290 x 100 a row: 8 lines, 24 item objects). Each iteration
+// items of 290 x 100 a row: 7 lines, 21 item objects). Each iteration
 // scrolls 20 pixels, turning at either end. Two figures:
 // - a whole scrolled frame (the view reports the move in its frame, the list
 //   recycles and renders what entered), with the heap allocations per frame;
