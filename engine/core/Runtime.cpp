@@ -14,6 +14,20 @@
 namespace engine {
 
 namespace {
+
+// A component hook, guarded like any other call; its name ("Text.OnEnable")
+// is put together only when the hook throws, so enabling and disabling
+// objects (a scrolling list does it every few frames) allocates nothing.
+template <typename F>
+void GuardedHook(const Component* c, const char* hook, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    ReportGuardedException(c->TypeName() + hook, e.what());
+  } catch (...) {
+    ReportGuardedException(c->TypeName() + hook, "unknown exception");
+  }
+}
 constexpr double kWaitEpsilon = 1e-6;
 const char* const kHookNames[4] = {"Update", "LateUpdate", "FixedUpdate", "OnGUI"};
 
@@ -240,7 +254,7 @@ void Runtime::RunHooks(FramePhase phase) {
 void Runtime::OnComponentEnabled(Component* c) {
   c->enableCalled_ = true;
   Ref<Component> alive(c);
-  Guarded(c->TypeName() + ".OnEnable", [c] { c->OnEnable(); });
+  GuardedHook(c, ".OnEnable", [c] { c->OnEnable(); });
   if (!alive || !c->enableCalled_) return;
   if (!c->started_) {
     if (!c->startQueued_) {
@@ -255,7 +269,7 @@ void Runtime::OnComponentEnabled(Component* c) {
 void Runtime::OnComponentDisabled(Component* c) {
   c->enableCalled_ = false;
   for (int h = 0; h < 4; ++h) ListRemove(static_cast<Hook>(h), c);
-  Guarded(c->TypeName() + ".OnDisable", [c] { c->OnDisable(); });
+  GuardedHook(c, ".OnDisable", [c] { c->OnDisable(); });
 }
 
 void Runtime::ListAdd(Hook hook, Component* c) {

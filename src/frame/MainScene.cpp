@@ -57,6 +57,16 @@
 #include "src/ui/windows/LuaUIController.h"
 #include "src/ui/windows/UILuaOutlet.h"
 #include "src/ui/windows/UIWindowAsset.h"
+#include "src/ui/TacvelsSupport.h"
+#include "src/ui/anim/UIAnimRegistration.h"
+#include "src/ui/deps/KAudioSourceDep.h"
+#include "src/ui/deps/KImageDep.h"
+#include "src/ui/deps/KMaterialDep.h"
+#include "src/ui/deps/KParticleSystemDep.h"
+#include "src/ui/deps/KSpriteRendererDep.h"
+#include "src/screens/title/StartGame.h"
+#include "src/assets/loaders/Loading.h"
+#include "src/assets/loaders/SpriteAtlasHelper.h"
 
 namespace avg {
 
@@ -154,6 +164,16 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(uiloading)));
   UIFSMManager::KeepOutOfOpenedNames(BaseUIForm::KeyOf(typeid(UISpeedMode)));
   engine::RegisterAnimComponents();
+  RegisterUIAnimComponents();
+  engine::ComponentRegistry::Register<TacvelsSupport>("TacvelsSupport");
+  engine::ComponentRegistry::Register<StartGame>("StartGame");
+  engine::ComponentRegistry::Register<SpriteAtlasHelper>("SpriteAtlasHelper");
+  engine::ComponentRegistry::Register<Loading>("Loading");
+  engine::RegisterTemplateComponent<KImageDep>("KImageDep");
+  engine::RegisterTemplateComponent<KSpriteRendererDep>("KSpriteRendererDep");
+  engine::RegisterTemplateComponent<KParticleSystemDep>("KParticleSystemDep");
+  engine::RegisterTemplateComponent<KAudioSourceDep>("KAudioSourceDep");
+  engine::RegisterTemplateComponent<KMaterialDep>("KMaterialDep");
   RegisterBootSceneComponents();
   engine::SceneLibrary::Install(runtime);
   CheckTheMainSceneOnItsFirstFrame(runtime);

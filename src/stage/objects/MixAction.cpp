@@ -11,7 +11,7 @@
 #include "src/stage/objects/ScriptAssetLoad.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/story/older/AVGStage.h"
-#include "src/story/older/AvgInput.h"
+#include "src/ui/AvgInput.h"
 #include "src/story/runner/AVGUtils.h"
 
 namespace avg {

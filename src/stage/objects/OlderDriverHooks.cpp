@@ -7,7 +7,7 @@
 #include "src/state/Setting.h"
 #include "src/story/mask/ClickMask.h"
 #include "src/story/older/AVGStage.h"
-#include "src/story/older/AvgInput.h"
+#include "src/ui/AvgInput.h"
 #include "src/story/older/Dialog.h"
 #include "src/story/older/LoadAndSave.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "src/state/Setting.h"
 #include "src/story/runner/AVGSpeedModeSystem.h"
+#include "src/ui/AvgInput.h"
 
 namespace avg {
 
@@ -71,6 +72,8 @@ void ClickMask::Step(float deltaTime) {
 
 void ClickMask::OnPointerClick(engine::PointerEventData& data) {
   if (data.button != engine::PointerButton::Left) return;
+  // A script may switch the primary button off: the click is ignored then.
+  if (!AvgInput::IsEnable(engine::KeyCode::Mouse0)) return;
   Click();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "src/story/older/AvgInput.h"
+#include "src/ui/AvgInput.h"
 #include "src/assets/loaders/KResourceModule.h"
 #include "src/core/GameRegistry.h"
 #include "src/core/Log.h"

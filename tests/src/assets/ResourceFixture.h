@@ -47,6 +47,7 @@ namespace fs = std::filesystem;
 //   effect/bare       no asset named "bare"
 //   image/bg/day      a picture "day"
 //   image/mixed       packed by path as pics/mixedcase, holding "mixedcase"
+//   image/depa, depb  pictures packed by path as pics/depa and pics/depb
 inline const testsupport::PackedContent& Packed() {
   static const testsupport::PackedContent packed("res-packed", [] {
     testsupport::ContentToPack what;
@@ -72,6 +73,10 @@ inline const testsupport::PackedContent& Packed() {
     write("effect/bare/other.txt", "other");
     write("image/bg/day/bundle.json", "{}");
     write("image/bg/day/day.art.json", art);
+    write("image/depa/bundle.json", R"({"paths": ["pics/depa"]})");
+    write("image/depa/depa.art.json", art);
+    write("image/depb/bundle.json", R"({"paths": ["pics/depb"]})");
+    write("image/depb/depb.art.json", art);
     write("image/mixed/bundle.json", R"({"paths": ["pics/mixedcase"]})");
     write("image/mixed/mixedcase.txt", "mixed");
     return what;

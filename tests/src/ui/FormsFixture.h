@@ -165,6 +165,16 @@ inline const testsupport::PackedContent& PackedForms() {
                                   R"(", "rect": {"sizeDelta": [10, 10]}, "children": [{"name": "Body", "rect": {"sizeDelta": [200, 100]},
                      "components": [{"type": "Image", "fields": {"color": "#336699FF"}}]}]}})"});
     }
+    // The framework's mask form (an image "mask") and back-button form (a button "Back").
+    what.written.push_back({"bundles/ui/uimask/bundle.json", R"({"main": "uimask"})"});
+    what.written.push_back({"bundles/ui/uimask/uimask.template.json", R"({"name": "uimask", "root": {"name": "uimask",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [{"name": "mask",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "Image", "fields": {"color": "#000000FF"}}]}]}})"});
+    what.written.push_back({"bundles/ui/vquicommonui/bundle.json", R"({"main": "vquicommonui"})"});
+    what.written.push_back({"bundles/ui/vquicommonui/vquicommonui.template.json", R"({"name": "vquicommonui",
+        "root": {"name": "vquicommonui", "rect": {}, "children": [{"name": "Back", "rect": {"sizeDelta": [120, 60]},
+        "components": [{"type": "Image"}, {"type": "Button"}]}]}})"});
     return what;
   }());
   return packed;
