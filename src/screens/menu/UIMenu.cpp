@@ -47,9 +47,6 @@ void PlaySpecialSound() {
     sound->PlaySound(ENUM_SOUNDTYPE::effect, UIMenu::kSpecialButtonSound);
 }
 
-// Screens the menu leads to that this build does not have yet.
-void NotAvailable(std::string_view what) { Log::Info("[UIMenu] {0} is not available yet", what); }
-
 }  // namespace
 
 int UIMenu::AniTypeOf(bool chapterUnlocked, bool affectionUnlocked) {

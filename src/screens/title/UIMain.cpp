@@ -42,9 +42,6 @@ void BindWithSound(engine::Button* btn, std::function<void()> handler) {
   sound->AddBtnClick(std::move(handler));
 }
 
-// Screens the title leads to that this build does not have yet.
-void NotAvailable(std::string_view what) { Log::Info("[UIMain] {0} is not available yet", what); }
-
 }  // namespace
 
 void UIMain::Collect() {
