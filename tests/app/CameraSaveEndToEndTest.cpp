@@ -66,9 +66,20 @@ class InProcessGame : public testsupport::InProcessGame {
   static bool InStory() {
     return avg::GameEntry::Process()->CurrentProcessType() == static_cast<int>(avg::ENUM_PROCESSTYPE::DramaWorld);
   }
+  // The line without its mark-up (a glossary word is coloured).
+  static std::string Plain(const std::string& text) {
+    std::string out;
+    bool inTag = false;
+    for (char c : text) {
+      if (c == '<') inTag = true;
+      else if (c == '>') inTag = false;
+      else if (!inTag) out += c;
+    }
+    return out;
+  }
   // Waits until `line` is the talk window's line (its typing may go on).
   [[nodiscard]] bool WaitForLineShown(const char* line) {
-    return Until([&] { return InStory() && Window() && Window()->ShownContent() == line; }, 1200);
+    return Until([&] { return InStory() && Window() && Plain(Window()->ShownContent()) == line; }, 1200);
   }
   static engine::GameObject* BackCanvas() {
     avg::BackCanvasComponent* canvas = avg::GameRegistry::Get<avg::BackCanvasComponent>();
@@ -83,8 +94,9 @@ std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
   return engine::PictureCodec::Decode(bytes, "shot", path.string());
 }
 
-// Points of the stage above the talk window (every other pixel) whose colour
-// differs by more than a little between two frames.
+// Points of the stage between the talk window's buttons (the top 70 rows)
+// and the window itself (every other pixel) whose colour differs by more
+// than a little between two frames.
 struct Difference {
   int differing = 0;
   int compared = 0;
@@ -94,7 +106,7 @@ Difference StageDifference(const engine::Texture& a, const engine::Texture& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return {1, 1};
   const std::vector<std::uint8_t>& pa = a.Pixels();
   const std::vector<std::uint8_t>& pb = b.Pixels();
-  for (int y = 0; y < 480; y += 2)
+  for (int y = 70; y < 480; y += 2)
     for (int x = 0; x < a.Width(); x += 2) {
       const std::size_t i = (static_cast<std::size_t>(y) * a.Width() + x) * 4;
       int most = 0;
@@ -190,7 +202,7 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
     // The shelves' shake (1.2 s) and Zub's step closer (60 frames).
     engine::Input::InjectTap({640, 360});
     game.rt->RunFrames(2);
-    if (InProcessGame::Window()->ShownContent() == kPanLine) engine::Input::InjectTap({640, 360});
+    if (InProcessGame::Plain(InProcessGame::Window()->ShownContent()) == kPanLine) engine::Input::InjectTap({640, 360});
     ASSERT_TRUE(game.WaitForLineShown(kShelvesLine));
     ASSERT_TRUE(game.Until([] { return InProcessGame::Shakes()->IsStart(); }, 60)) << "the shelves shake";
     game.rt->RunFrames(15);
@@ -203,7 +215,7 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
     // The thunderclap (0.8 s) shakes the back canvas itself.
     engine::Input::InjectTap({640, 360});
     game.rt->RunFrames(2);
-    if (InProcessGame::Window()->ShownContent() == kShelvesLine) engine::Input::InjectTap({640, 360});
+    if (InProcessGame::Plain(InProcessGame::Window()->ShownContent()) == kShelvesLine) engine::Input::InjectTap({640, 360});
     ASSERT_TRUE(game.WaitForLineShown(kEndingLine));
     ASSERT_TRUE(game.Until([] { return InProcessGame::Shakes()->IsStart(); }, 60)) << "the screen shakes";
     game.rt->RunFrames(10);

@@ -141,6 +141,18 @@ class EffectLoadEndToEnd : public avgtest::PlayerRunTest {
   static std::string RowTap(int slot) { return "tap 600 " + std::to_string(124 + 144 * slot + 66) + "\n"; }
 };
 
+// The talk window's line without its mark-up (a glossary word is coloured).
+std::string ShownPlain() {
+  std::string out;
+  bool inTag = false;
+  for (char c : InProcessGame::Window()->ShownContent()) {
+    if (c == '<') inTag = true;
+    else if (c == '>') inTag = false;
+    else if (!inTag) out += c;
+  }
+  return out;
+}
+
 TEST_F(EffectLoadEndToEnd, ASaveLoadedWhileAnEffectPlaysNeverShowsItOverTheHiddenStage) {
   const std::string packed = PackedWithStage();
   {
@@ -161,14 +173,14 @@ TEST_F(EffectLoadEndToEnd, ASaveLoadedWhileAnEffectPlaysNeverShowsItOverTheHidde
     ASSERT_TRUE(game.Until([&] { return effects->IsStart(); }, 120)) << "the turn back starts its effect";
     ASSERT_TRUE(game.Until(
         [] { return InProcessGame::InStory() && InProcessGame::Window() &&
-                    InProcessGame::Window()->ShownContent() == kTurnLine; },
+                    ShownPlain() == kTurnLine; },
         300));
     ASSERT_TRUE(effects->IsStart()) << "saved while the effect plays";
     ASSERT_TRUE(game.Save(kTurnSlot));
     // The stage at rest under the same line: the effect over, the line typed.
     ASSERT_TRUE(game.Until([&] { return !effects->IsStart(); }, 300)) << "the effect ends";
     game.rt->RunFrames(240);
-    ASSERT_EQ(InProcessGame::Window()->ShownContent(), kTurnLine);
+    ASSERT_EQ(ShownPlain(), kTurnLine);
     ASSERT_TRUE(game.display->SaveScreenshot(Rest().string()));
   }
 

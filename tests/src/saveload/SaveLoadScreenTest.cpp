@@ -1,6 +1,8 @@
 // The save and load screens over the packed sample: which cells they show,
 // what a cell says, the overwrite question, the no-data dialog, the chapter
 // keys and the form's pool and icon lookup across showings.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -144,7 +146,12 @@ TEST_F(SaveLoadTest, EveryStoryScriptOfTheSampleHasAChapterNameAndIcon) {
   std::vector<std::string> scripts;
   for (const auto& entry : std::filesystem::directory_iterator(AVG_CONTENT_DIR "/loose/Lua/AVG/Story")) {
     const std::string name = entry.path().filename().string();
-    if (name.ends_with(suffix)) scripts.push_back(name.substr(0, name.size() - suffix.size()));
+    if (!name.ends_with(suffix)) continue;
+    // The story's scripts are named by their chapter number; the older
+    // driver's scenes (named by word) are not saved into these slots.
+    const std::string script = name.substr(0, name.size() - suffix.size());
+    if (std::all_of(script.begin(), script.end(), [](unsigned char c) { return std::isdigit(c); }))
+      scripts.push_back(script);
   }
   ASSERT_FALSE(scripts.empty());
   const auto freeSlot = Form()->GetImgSpriteByName("new");
