@@ -25,7 +25,7 @@
 #include "engine/canvas/TemplateFields.h"
 
 namespace engine {
-class Font;
+struct Font;
 class GameObject;
 class RawImage;
 class Text;
