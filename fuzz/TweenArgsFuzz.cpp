@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)avg::TweenArgs::ConvertTweenArgToStr(static_cast<avg::ENUM_TWEEN_PARAMNAME>(i), text);
 
   // Without a stage every tween reports that it cannot start; the command
-  // ends once.
+  // ends once. The older form reports only to a batch that started it (the
+  // older driver's queue has none), so alone it only completes.
   avg::TweenAction action(text);
   action.Do();
-  if (action.GetState() != avg::ActionState::Complete || !action.ReportedEnd()) std::abort();
+  if (action.GetState() != avg::ActionState::Complete) std::abort();
+  if (!action.PlaysOlderForm() && !action.ReportedEnd()) std::abort();
   return 0;
 }

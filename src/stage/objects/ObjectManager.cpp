@@ -8,6 +8,7 @@
 #include "engine/canvas/TemplateFields.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/Log.h"
@@ -175,6 +176,8 @@ engine::GameObject* ObjectManager::Get(std::string_view key) {
       inst->dict.erase(it);  // destroyed since
     }
   }
+  // Without a running engine there is no scene to look in.
+  if (!engine::Runtime::Current()) return nullptr;
   engine::GameObject* found = engine::GameObject::FindAnywhere(key);
   if (found) Add(key, found);
   return found;

@@ -49,6 +49,7 @@ class TweenAction : public ActionBase {
   // applied at once to the scene object "name" and the argument text is
   // rewritten to describe where the object ended. Never reports to a batch.
   engine::Routine Recover() override;
+  bool PlaysOlderForm() const { return m_olderForm; }
   // Renames keys ("layer:l alpha:a"), left to right; a later pair wins.
   void mapingKeys(std::string_view mapping);
   // Applies the keys with tweens of `t` seconds (at once for 0).

@@ -17,7 +17,9 @@ std::string ActionStr::ToString() const {
 
 std::optional<ActionStr> ActionStr::FromLine(std::string_view line) {
   const std::size_t sep = line.find("::");
-  if (sep == std::string_view::npos || sep == 0) return std::nullopt;
+  // A text holding a line feed is not one saved line: the file's reader
+  // splits at them, so such a text can only be damage.
+  if (sep == std::string_view::npos || sep == 0 || line.find('\n') != std::string_view::npos) return std::nullopt;
   ActionStr act;
   act.type = std::string(line.substr(0, sep));
   const std::string_view rest = line.substr(sep + 2);

@@ -17,8 +17,8 @@ struct ActionStr {
 
   std::string ToString() const;
   // A saved line back into a command text: split at the first "::", each
-  // '\' 'n' pair a line break again. None for a line without "::" or with
-  // an empty type.
+  // '\' 'n' pair a line break again. None for a line without "::", with
+  // an empty type, or holding a line feed itself (not one line).
   static std::optional<ActionStr> FromLine(std::string_view line);
 
   bool operator==(const ActionStr&) const = default;

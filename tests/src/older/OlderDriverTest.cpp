@@ -282,6 +282,8 @@ TEST(ActionStrText, OneSavedCommandIsOneLineWithItsLineBreaksWrittenOut) {
   EXPECT_EQ(avg::ActionStr::FromLine("TweenAction::a::b")->args, "a::b") << "split at the first separator";
   EXPECT_FALSE(avg::ActionStr::FromLine("no separator"));
   EXPECT_FALSE(avg::ActionStr::FromLine("::args"));
+  EXPECT_FALSE(avg::ActionStr::FromLine("Tween\nAction::x:1")) << "a raw line feed: not one saved line";
+  EXPECT_FALSE(avg::ActionStr::FromLine("TweenAction::x:1\ny:2"));
 }
 
 }  // namespace
