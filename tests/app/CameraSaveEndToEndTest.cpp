@@ -66,17 +66,7 @@ class InProcessGame : public testsupport::InProcessGame {
   static bool InStory() {
     return avg::GameEntry::Process()->CurrentProcessType() == static_cast<int>(avg::ENUM_PROCESSTYPE::DramaWorld);
   }
-  // The line without its mark-up (a glossary word is coloured).
-  static std::string Plain(const std::string& text) {
-    std::string out;
-    bool inTag = false;
-    for (char c : text) {
-      if (c == '<') inTag = true;
-      else if (c == '>') inTag = false;
-      else if (!inTag) out += c;
-    }
-    return out;
-  }
+  static std::string Plain(const std::string& text) { return avgtest::WithoutMarkup(text); }
   // Waits until `line` is the talk window's line (its typing may go on).
   [[nodiscard]] bool WaitForLineShown(const char* line) {
     return Until([&] { return InStory() && Window() && Plain(Window()->ShownContent()) == line; }, 1200);

@@ -141,17 +141,7 @@ class EffectLoadEndToEnd : public avgtest::PlayerRunTest {
   static std::string RowTap(int slot) { return "tap 600 " + std::to_string(124 + 144 * slot + 66) + "\n"; }
 };
 
-// The talk window's line without its mark-up (a glossary word is coloured).
-std::string ShownPlain() {
-  std::string out;
-  bool inTag = false;
-  for (char c : InProcessGame::Window()->ShownContent()) {
-    if (c == '<') inTag = true;
-    else if (c == '>') inTag = false;
-    else if (!inTag) out += c;
-  }
-  return out;
-}
+std::string ShownPlain() { return avgtest::WithoutMarkup(InProcessGame::Window()->ShownContent()); }
 
 TEST_F(EffectLoadEndToEnd, ASaveLoadedWhileAnEffectPlaysNeverShowsItOverTheHiddenStage) {
   const std::string packed = PackedWithStage();

@@ -208,4 +208,17 @@ class PlayerRunTest : public testing::Test {
   }
 };
 
+// A talk window's line without its rich-text mark-up (a glossary word is
+// coloured), for comparing it with the script's text.
+inline std::string WithoutMarkup(std::string_view text) {
+  std::string out;
+  bool inTag = false;
+  for (char c : text) {
+    if (c == '<') inTag = true;
+    else if (c == '>') inTag = false;
+    else if (!inTag) out += c;
+  }
+  return out;
+}
+
 }  // namespace avgtest
