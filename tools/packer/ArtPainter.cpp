@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetJson.h"
@@ -26,21 +27,40 @@ struct Canvas {
   std::vector<Color> px;
 
   // Blends `paint` over every pixel by the share of its subsamples inside.
+  // Every pixel is written by its own row only, so a large shape is split
+  // into bands of rows painted side by side; the result is the same bytes.
   void Fill(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
             const std::function<Color(float, float)>& paint) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(w, static_cast<int>(std::ceil(x1))), iy1 = std::min(h, static_cast<int>(std::ceil(y1)));
-    for (int y = iy0; y < iy1; ++y)
-      for (int x = ix0; x < ix1; ++x) {
-        int hits = 0;
-        for (int sy = 0; sy < kSamples; ++sy)
-          for (int sx = 0; sx < kSamples; ++sx)
-            if (inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples)) ++hits;
-        if (hits == 0) continue;
-        Color src = paint(x + 0.5f, y + 0.5f);
-        src.a *= static_cast<float>(hits) / (kSamples * kSamples);
-        Blend(px[static_cast<std::size_t>(y) * w + x], src);
-      }
+    if (ix1 <= ix0 || iy1 <= iy0) return;
+    auto rows = [&](int from, int to) {
+      for (int y = from; y < to; ++y)
+        for (int x = ix0; x < ix1; ++x) {
+          int hits = 0;
+          for (int sy = 0; sy < kSamples; ++sy)
+            for (int sx = 0; sx < kSamples; ++sx)
+              if (inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples)) ++hits;
+          if (hits == 0) continue;
+          Color src = paint(x + 0.5f, y + 0.5f);
+          src.a *= static_cast<float>(hits) / (kSamples * kSamples);
+          Blend(px[static_cast<std::size_t>(y) * w + x], src);
+        }
+    };
+    constexpr long kBandPixels = 1 << 15;  // below this a thread costs more than it saves
+    const long area = static_cast<long>(ix1 - ix0) * (iy1 - iy0);
+    const int bands = static_cast<int>(std::min<long>({area / kBandPixels, iy1 - iy0,
+                                                       std::clamp(std::thread::hardware_concurrency(), 1u, 16u)}));
+    if (bands <= 1) {
+      rows(iy0, iy1);
+      return;
+    }
+    std::vector<std::thread> pool;
+    const int span = iy1 - iy0;
+    for (int b = 1; b < bands; ++b)
+      pool.emplace_back(rows, iy0 + span * b / bands, iy0 + span * (b + 1) / bands);
+    rows(iy0, iy0 + span / bands);
+    for (auto& t : pool) t.join();
   }
 
   static void Blend(Color& dst, Color src) {
