@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/canvas/Button.h"
 #include "engine/input/Input.h"
@@ -45,6 +46,8 @@
 #include "tests/support/GameRun.h"
 
 namespace {
+
+using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
@@ -77,12 +80,6 @@ class InProcessGame : public testsupport::InProcessGame {
   }
   static avg::ShakeSystem* Shakes() { return avg::GameEntry::GameSystem()->ShakeSystem(); }
 };
-
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return engine::PictureCodec::Decode(bytes, "shot", path.string());
-}
 
 // Points of the stage between the talk window's buttons (the top 70 rows)
 // and the window itself (every other pixel) whose colour differs by more

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 #include "src/state/GameDataBinary.h"
@@ -31,14 +32,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using avgtest::ReadPng;
 
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, path.filename().string(), path.string());
-}
+namespace fs = std::filesystem;
 
 // How many different colours a frame has along its middle row and column:
 // a blank or single-coloured frame has one or two.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
@@ -37,6 +38,8 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
@@ -61,13 +64,6 @@ constexpr Box kGarvFace{"Garv's beard and coat", 900, 300, 980, 520};
 constexpr int kStageBottom = 500;
 // The frame-rate readout in the top-left corner changes on its own.
 constexpr Box kReadout{"the frame-rate readout", 0, 0, 260, 72};
-
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, "shot", path.string());
-}
 
 int Diff(const engine::Texture& a, const engine::Texture& b, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * a.Width() + x) * 4;

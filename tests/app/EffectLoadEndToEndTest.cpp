@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/canvas/Button.h"
 #include "engine/input/Input.h"
@@ -44,6 +45,8 @@
 #include "tests/support/GameRun.h"
 
 namespace {
+
+using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
@@ -87,13 +90,6 @@ class InProcessGame : public testsupport::InProcessGame {
     return Until([slot] { return avg::GameEntry::GameDataManager()->GetSaveInfo(slot).has_value(); }, 300);
   }
 };
-
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, "shot", path.string());
-}
 
 // What a frame shows of the stage between the frame counter and the talk
 // window's name plate (both drawn while the stage is hidden), sampled every

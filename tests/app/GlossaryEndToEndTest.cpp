@@ -17,27 +17,18 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 
 namespace {
 
+using avgtest::ReadPng;
+using avgtest::Rgb;
+using avgtest::At;
+
 namespace fs = std::filesystem;
 
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, path.filename().string(), path.string());
-}
-
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const engine::Texture& t, int x, int y) {
-  const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
-  return {p[0], p[1], p[2]};
-}
 // The highlight colour 93 67 CF as drawn by the text (antialiased edges
 // included): blue well above red, green lowest.
 bool Highlight(Rgb c) { return c.b > 150 && c.r > 100 && c.r < 190 && c.g < 130 && c.b > c.r + 40; }

@@ -13,19 +13,15 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using avgtest::ReadPng;
 
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, path.filename().string(), path.string());
-}
+namespace fs = std::filesystem;
 
 // The colour at a point, 0xRRGGBB.
 std::uint32_t At(const engine::Texture& t, int x, int y) {

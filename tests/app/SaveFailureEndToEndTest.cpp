@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Texture.h"
@@ -36,28 +37,19 @@ extern char** environ;
 
 namespace {
 
+using avgtest::ReadPng;
+using avgtest::Rgb;
+using avgtest::At;
+
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
 using avgtest::PlayerResult;
-
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return engine::PictureCodec::Decode(bytes, "shot", path.string());
-}
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const engine::Texture& t, int x, int y) {
-  const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
-  return {p[0], p[1], p[2]};
-}
 bool Bright(Rgb c) { return c.r + c.g + c.b > 560; }
 bool Gold(Rgb c) { return std::abs(c.r - 0xC9) < 24 && std::abs(c.g - 0xA8) < 24 && std::abs(c.b - 0x5C) < 24; }
 bool GoldNear(const engine::Texture& t, int x, int y) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,9 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using avgtest::Rgb;
+using avgtest::At;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
@@ -177,14 +181,6 @@ TEST_F(SaveLoadEndToEnd, ADamagedSlotIsRefusedAtTheTitleWithAMessage) {
 
 // ---- the in-game menu's save and load screens, read off the frames.
 
-struct Rgb {
-  int r, g, b;
-};
-// `y` counts from the top, as in the picture file.
-Rgb At(const engine::Texture& t, int x, int y) {
-  const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
-  return {p[0], p[1], p[2]};
-}
 bool Gold(Rgb c) { return std::abs(c.r - 0xC9) < 24 && std::abs(c.g - 0xA8) < 24 && std::abs(c.b - 0x5C) < 24; }
 bool Bright(Rgb c) { return c.r + c.g + c.b > 560; }
 bool GoldNear(const engine::Texture& t, int x, int y) {

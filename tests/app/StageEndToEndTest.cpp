@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/input/Input.h"
 #include "engine/render/Painter.h"
@@ -34,6 +35,9 @@
 #include "tests/support/GameRun.h"
 
 namespace {
+
+using avgtest::Rgb;
+using avgtest::At;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
@@ -57,15 +61,6 @@ class StageEndToEnd : public avgtest::PlayerRunTest {
     return engine::PictureCodec::Decode(bytes, "shot", file.string());
   }
 };
-
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const engine::Texture& shot, int x, int y) {
-  const std::vector<std::uint8_t>& px = shot.Pixels();
-  const std::size_t i = (static_cast<std::size_t>(y) * shot.Width() + x) * 4;
-  return {px[i], px[i + 1], px[i + 2]};
-}
 
 TEST_F(StageEndToEnd, MidStoryTheBackgroundShowsBehindTheTalkWindow) {
   const fs::path shot = dir / "story.png";
