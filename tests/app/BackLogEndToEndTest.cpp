@@ -24,10 +24,10 @@ namespace {
 using avgtest::ReadPng;
 using avgtest::Rgb;
 using avgtest::At;
+using avgtest::White;
 
 namespace fs = std::filesystem;
 
-bool White(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool Red(Rgb c) { return c.r > c.g + 50 && c.r > c.b + 50; }
 
 // The text of the talk window as a mask of white pixels.

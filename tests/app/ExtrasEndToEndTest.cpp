@@ -31,20 +31,14 @@ namespace fs = std::filesystem;
 // and the row of the talk window's text: a blank or single-coloured frame
 // has one or two.
 std::size_t Colours(const engine::Texture& t) {
-  std::vector<std::uint32_t> seen;
-  const auto add = [&](int x, int y) {
-    const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
-    const std::uint32_t c = (p[0] << 16) | (p[1] << 8) | p[2];
-    for (std::uint32_t s : seen)
-      if (s == c) return;
-    seen.push_back(c);
-  };
+  avgtest::ColourSet seen;
+  const auto add = [&](int x, int y) { seen.Add(t, x, y); };
   for (int x = 0; x < t.Width(); x += 4) {
     add(x, t.Height() / 2);
     add(x, 565);
   }
   for (int y = 0; y < t.Height(); y += 4) add(t.Width() / 2, y);
-  return seen.size();
+  return seen.Size();
 }
 
 class ExtrasRun : public avgtest::PlayerRunTest {};

@@ -31,4 +31,32 @@ inline Rgb At(const engine::Texture& t, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
+inline bool White(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+// Pixels of the box (x0, y0) - (x1, y1) that `keep` accepts.
+template <typename Keep>
+int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, Keep keep) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += keep(At(t, x, y)) ? 1 : 0;
+  return n;
+}
+
+// The different colours among the points added: a blank or one-coloured
+// frame has one or two.
+class ColourSet {
+ public:
+  void Add(const engine::Texture& t, int x, int y) {
+    const Rgb c = At(t, x, y);
+    const std::uint32_t key = (static_cast<std::uint32_t>(c.r) << 16) | (c.g << 8) | c.b;
+    for (std::uint32_t s : seen_)
+      if (s == key) return;
+    seen_.push_back(key);
+  }
+  std::size_t Size() const { return seen_.size(); }
+
+ private:
+  std::vector<std::uint32_t> seen_;
+};
+
 }  // namespace avgtest

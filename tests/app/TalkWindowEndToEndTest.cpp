@@ -21,18 +21,11 @@ namespace {
 using avgtest::ReadPng;
 using avgtest::Rgb;
 using avgtest::At;
+using avgtest::Count;
+using avgtest::White;
 
 namespace fs = std::filesystem;
 
-// Pixels of the box (x0, y0) - (x1, y1) that `keep` accepts.
-template <typename Keep>
-int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, Keep keep) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += keep(At(t, x, y)) ? 1 : 0;
-  return n;
-}
-bool White(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool Pale(Rgb c) { return c.r > 200 && c.g > 170; }
 
 class TalkWindowRun : public avgtest::PlayerRunTest {};
