@@ -1,12 +1,10 @@
 #include "tools/packer/Packer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetJson.h"
@@ -115,7 +113,7 @@ class Packer {
     ScanBundles(content / "bundles");
     ScanTables(content / "tables");
     if (CheckGraph()) {
-      PackBundles();
+      for (const BundleSource& b : bundles_) PackBundle(b);
       WriteManifest();
     }
     PackBanks(content / "sound");
@@ -261,38 +259,6 @@ class Packer {
 
   fs::path BundleDir() const { return fs::path(o_.outDir) / o_.bundleFolder / o_.platform; }
 
-  // Bundles are independent and painting their art is most of a pack, so
-  // they are packed side by side; each keeps its own report, merged in
-  // bundle order so the list of written files does not depend on timing.
-  void PackBundles() {
-    std::error_code ec;
-    fs::create_directories(BundleDir(), ec);  // made once, not raced for by the workers
-    std::vector<PackReport> parts(bundles_.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i; (i = next++) < bundles_.size();) {
-        current_ = &parts[i];
-        PackBundle(bundles_[i]);
-        current_ = nullptr;
-      }
-    };
-    const std::size_t workers =
-        std::min<std::size_t>(bundles_.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    std::vector<std::thread> pool;
-    for (std::size_t i = 1; i < workers; ++i) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    for (PackReport& p : parts) {
-      report_.written += p.written;
-      report_.skipped += p.skipped;
-      report_.failed += p.failed;
-      for (auto& f : p.writtenFiles) report_.writtenFiles.push_back(std::move(f));
-    }
-  }
-
-  // The report the calling thread adds to: its bundle's while packing bundles.
-  PackReport& R() { return current_ ? *current_ : report_; }
-
   void PackBundle(const BundleSource& b) {
     std::vector<fs::path> outputs;
     for (const auto& name : OutputNames(b)) outputs.push_back(BundleDir() / name);
@@ -300,7 +266,7 @@ class Packer {
     if (!b.table) inputs.push_back(b.dir / "bundle.json");
     for (const auto& font : b.systemFonts) inputs.push_back(font.file);
     if (UpToDate(outputs, inputs)) {
-      R().skipped += static_cast<int>(outputs.size());
+      report_.skipped += static_cast<int>(outputs.size());
       return;
     }
     std::vector<Entry> entries;
@@ -720,19 +686,18 @@ class Packer {
       Fail(Format("{0} could not be written", rel));
       return;
     }
-    ++R().written;
-    R().writtenFiles.push_back(rel);
+    ++report_.written;
+    report_.writtenFiles.push_back(rel);
   }
 
   bool Fail(const std::string& why) {
     Log::Error("Packer: " + why);
-    ++R().failed;
+    ++report_.failed;
     return false;
   }
 
   const PackOptions& o_;
   PackReport report_;
-  static inline thread_local PackReport* current_ = nullptr;
   std::optional<Time> packerTime_;
   std::vector<BundleSource> bundles_;
 };
