@@ -118,18 +118,7 @@ const Moment kMoments[] = {
 
 class CameraSaveEndToEnd : public avgtest::PlayerRunTest {
  protected:
-  std::string PackedWithStage() {
-    bool changed = false;
-    const std::string scene =
-        stagetest::StageSceneText(std::string(AVG_PACKED_DIR) + "/Scenes/Main.scene.json", &changed);
-    if (!changed) return AVG_PACKED_DIR;
-    const fs::path copy = dir / "packed";
-    if (!fs::exists(copy)) {
-      fs::copy(AVG_PACKED_DIR, copy, fs::copy_options::recursive);
-      std::ofstream(copy / "Scenes/Main.scene.json") << scene;
-    }
-    return copy.string();
-  }
+  std::string PackedWithStage() const { return stagetest::PackedWithStage(AVG_PACKED_DIR, dir); }
   fs::path Rest(int slot) const { return dir / ("rest" + std::to_string(slot) + ".png"); }
   fs::path Loaded(int slot, int shot) const {
     return dir / ("loaded" + std::to_string(slot) + "_" + std::to_string(shot) + ".png");
@@ -145,9 +134,7 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
   const std::string packed = PackedWithStage();
   {
     InProcessGame game(packed, DataDir());
-    ASSERT_TRUE(game.Start());
-    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
-    ASSERT_TRUE(game.Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300));
+    ASSERT_TRUE(game.StartAtTitle());
     // A new game, tapped through to the first choice; its third answer
     // leads to the archive.
     avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");

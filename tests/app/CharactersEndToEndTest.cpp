@@ -226,9 +226,7 @@ TEST_F(CharactersEndToEnd, ASaveWithTwoPeopleAndACutInIsShownTheSameByAFreshProg
   const fs::path before = dir / "before.png";
   {
     InProcessGame game(DataDir());
-    ASSERT_TRUE(game.Start());
-    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
-    ASSERT_TRUE(game.Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300));
+    ASSERT_TRUE(game.StartAtTitle());
     avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");
     for (std::size_t i = 0; i < lines.size(); ++i) {
       ASSERT_TRUE(game.WaitForLine(lines[i])) << "line " << i << ": " << lines[i];

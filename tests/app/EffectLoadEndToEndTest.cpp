@@ -122,16 +122,7 @@ View Look(const engine::Texture& shot, const engine::Texture& rest) {
 
 class EffectLoadEndToEnd : public avgtest::PlayerRunTest {
  protected:
-  std::string PackedWithStage() {
-    bool changed = false;
-    const std::string scene =
-        stagetest::StageSceneText(std::string(AVG_PACKED_DIR) + "/Scenes/Main.scene.json", &changed);
-    if (!changed) return AVG_PACKED_DIR;
-    const fs::path copy = dir / "packed";
-    fs::copy(AVG_PACKED_DIR, copy, fs::copy_options::recursive);
-    std::ofstream(copy / "Scenes/Main.scene.json") << scene;
-    return copy.string();
-  }
+  std::string PackedWithStage() const { return stagetest::PackedWithStage(AVG_PACKED_DIR, dir); }
   fs::path Shot(int n) const { return dir / ("load_" + std::to_string(n) + ".png"); }
   fs::path Rest() const { return dir / "rest.png"; }
   static std::string RowTap(int slot) { return "tap 600 " + std::to_string(124 + 144 * slot + 66) + "\n"; }
@@ -143,9 +134,7 @@ TEST_F(EffectLoadEndToEnd, ASaveLoadedWhileAnEffectPlaysNeverShowsItOverTheHidde
   const std::string packed = PackedWithStage();
   {
     InProcessGame game(packed, DataDir());
-    ASSERT_TRUE(game.Start());
-    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
-    ASSERT_TRUE(game.Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300));
+    ASSERT_TRUE(game.StartAtTitle());
     avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");
     // Across the water first; then the tables.
     ASSERT_TRUE(game.TapToAnswer(1)) << "the first choice is up";

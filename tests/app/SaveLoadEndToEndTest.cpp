@@ -98,9 +98,7 @@ TEST_F(SaveLoadEndToEnd, ASaveOfTheSecondLineIsResumedByAFreshProgramFromTheTitl
   const fs::path before = dir / "before.png";
   {
     InProcessGame game(DataDir());
-    ASSERT_TRUE(game.Start());
-    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
-    ASSERT_TRUE(game.Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300));
+    ASSERT_TRUE(game.StartAtTitle());
     avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");
     ASSERT_TRUE(game.WaitForLine(
         "The ferry bell rang three times across the marsh, and then a fourth time, which it never does."));

@@ -46,20 +46,7 @@ using avgtest::PlayerResult;
 class StageEndToEnd : public avgtest::PlayerRunTest {
  protected:
   // The packed sample, or a copy whose scene has the stage's objects.
-  std::string PackedWithStage() {
-    bool changed = false;
-    const std::string scene = stagetest::StageSceneText(std::string(AVG_PACKED_DIR) + "/Scenes/Main.scene.json", &changed);
-    if (!changed) return AVG_PACKED_DIR;
-    const fs::path copy = dir / "packed";
-    fs::copy(AVG_PACKED_DIR, copy, fs::copy_options::recursive);
-    std::ofstream(copy / "Scenes/Main.scene.json") << scene;
-    return copy.string();
-  }
-  static std::shared_ptr<engine::Texture> ReadShot(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return engine::PictureCodec::Decode(bytes, "shot", file.string());
-  }
+  std::string PackedWithStage() const { return stagetest::PackedWithStage(AVG_PACKED_DIR, dir); }
 };
 
 TEST_F(StageEndToEnd, MidStoryTheBackgroundShowsBehindTheTalkWindow) {
@@ -77,7 +64,7 @@ TEST_F(StageEndToEnd, MidStoryTheBackgroundShowsBehindTheTalkWindow) {
   EXPECT_TRUE(run.Has("Process 10 entered")) << run.Describe();
   EXPECT_FALSE(run.Has("[BackCanvasComponent]")) << "the stage has what it needs\n" << run.Describe();
   ASSERT_TRUE(fs::exists(shot)) << run.Describe();
-  auto picture = ReadShot(shot);
+  auto picture = avgtest::ReadPng(shot);
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(picture->Width(), 1280);
   ASSERT_EQ(picture->Height(), 720);
@@ -150,9 +137,7 @@ StageView Look(engine::Painter& frame) {
 TEST_F(StageEndToEnd, ALoadedSaveShowsItsStageWholeAndNeverTheRainOnBlack) {
   // The second line: the night marsh, the rain over it, the ledger and Zub.
   InProcessGame game(PackedWithStage(), DataDir());
-  ASSERT_TRUE(game.Start());
-  avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
-  ASSERT_TRUE(game.Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300));
+  ASSERT_TRUE(game.StartAtTitle());
   avg::IProcessTransfer::Current()->HomeTransferToDungeonByNew("", "");
   ASSERT_TRUE(game.WaitForLine(
       "The ferry bell rang three times across the marsh, and then a fourth time, which it never does."));

@@ -20,7 +20,12 @@
 #include "engine/render/Display.h"
 #include "src/assets/loaders/AssetBundleLoader.h"
 #include "src/core/AppEngine.h"
+#include "src/core/ENUM_PROCESSTYPE.h"
+#include "src/frame/GameEntry.h"
 #include "src/frame/MainScene.h"
+#include "src/frame/processes/ProcessComponent.h"
+#include "src/ui/UIComponent.h"
+#include "src/ui/UIFSMManager.h"
 #include "tests/support/GameStartUp.h"
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +100,12 @@ class InProcessGame : public GameRun {
     if (!rt->LoadScene(avg::kMainSceneName) || !LeaveOutTheStartUpRoad()) return false;
     avg::AssetBundleLoader::PreLoadManifest(true);
     return RunStartUpPreload(*rt);
+  }
+  // Start(), then on to the title: the home world entered, its form open.
+  [[nodiscard]] bool StartAtTitle() {
+    if (!Start()) return false;
+    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
+    return Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300);
   }
   [[nodiscard]] bool Until(const std::function<bool()>& done, int frames) { return StepUntil(*rt, done, frames); }
 };

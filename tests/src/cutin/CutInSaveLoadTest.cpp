@@ -45,9 +45,7 @@ class SampleGame : public testsupport::InProcessGame {
   // The main scene without the start-up road, its preload run, the second
   // start-up phase done and the title shown.
   [[nodiscard]] bool StartAtTheTitle() {
-    if (!Start()) return false;
-    avg::GameEntry::Process()->ChangeProcess(static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld));
-    return Until([] { return avg::GameEntry::UI()->FsmManager()->GetUIForm("uimain") != nullptr; }, 300);
+    return StartAtTitle();
   }
 
   static bool InStory() {

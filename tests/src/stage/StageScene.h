@@ -4,6 +4,7 @@
 // object with a picture child "bg"). A scene file that already has them is
 // left as it is; one that lacks them gets these, so the stage tests run on
 // the shipped scene plus exactly what the stage needs of it.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -68,6 +69,20 @@ inline std::string StageSceneText(const std::string& sceneFile, bool* changed = 
     }
   if (changed) *changed = patched;
   return scene.dump(2);
+}
+
+// The packed folder `packed` itself when its main scene has the stage
+// objects; else a copy of it under `dir` (made once) whose main scene has them.
+inline std::string PackedWithStage(const std::string& packed, const std::filesystem::path& dir) {
+  bool changed = false;
+  const std::string scene = StageSceneText(packed + "/Scenes/Main.scene.json", &changed);
+  if (!changed) return packed;
+  const std::filesystem::path copy = dir / "packed";
+  if (!std::filesystem::exists(copy)) {
+    std::filesystem::copy(packed, copy, std::filesystem::copy_options::recursive);
+    std::ofstream(copy / "Scenes/Main.scene.json") << scene;
+  }
+  return copy.string();
 }
 
 }  // namespace stagetest
