@@ -42,7 +42,9 @@ TEST(QuickMenuPressTimer, CallsItsHandlerOnceAtHalfASecondAndKeepsTiming) {
     timer.StartTime(639, [&calls](float x) { calls.push_back(x); }, nullptr);
     for (int i = 0; i < c.steps; ++i) timer.Update(c.step);
     EXPECT_EQ(calls.size(), c.opens ? 1u : 0u);
-    if (c.opens) EXPECT_EQ(calls[0], 639);
+    if (c.opens) {
+      EXPECT_EQ(calls[0], 639);
+    }
     EXPECT_EQ(avg::GameQuickMenuSystem::IsLongPress(timer.PressTime()), c.opens)
         << "the caller reads the time at the release";
     timer.Update(0.5f);

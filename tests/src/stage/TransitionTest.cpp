@@ -162,7 +162,9 @@ TEST_F(StageSceneTest, AStageHiddenUntilRestoredDrawsNothingUntilItsOwnShowStep)
   module->StartAction();
   ASSERT_TRUE(RunUntil([&] { return BGAlpha(0) == 1.0f; }, 200));
   rt->RunFrames(1);
-  if (canvas->HiddenUntilRestored()) EXPECT_TRUE(Black(frame.ReadPixel(640, 8))) << "the night is in, not yet shown";
+  if (canvas->HiddenUntilRestored()) {
+    EXPECT_TRUE(Black(frame.ReadPixel(640, 8))) << "the night is in, not yet shown";
+  }
   ASSERT_TRUE(RunUntil([&] { return ListDone(); }, 200));
   rt->RunFrames(1);
   EXPECT_FALSE(canvas->HiddenUntilRestored());

@@ -65,7 +65,9 @@ TEST_F(UIManagerTest, ARecordTakesTheLowerCaseNameTheFormAndACopyOfItsPictureLis
     EXPECT_EQ(info.AssetName, c.stored);
     EXPECT_EQ(info.UserData, *c.stored ? c.form : nullptr);
     ASSERT_EQ(info.PreloadABList.has_value(), c.hasList);
-    if (c.hasList) EXPECT_EQ(*info.PreloadABList, *form.pictures);
+    if (c.hasList) {
+      EXPECT_EQ(*info.PreloadABList, *form.pictures);
+    }
     info.ResetData();
     EXPECT_EQ(info.AssetName, "");
     EXPECT_EQ(info.UserData, nullptr);
