@@ -38,6 +38,13 @@ void SetWholeSprite(engine::Image* image, const std::shared_ptr<engine::Texture>
   if (image && texture) image->SetSprite(engine::Sprite::Whole(texture, ""));
 }
 
+void SetCornerSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture) {
+  if (!image || !texture) return;
+  std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Whole(texture, "");
+  sprite->pivot = {0, 0};
+  image->SetSprite(std::move(sprite));
+}
+
 bool ChangeAtlasSprite(engine::Image* image, std::string_view name) {
   if (!image) return false;
   const auto* atlas = image->Owner().GetComponent<engine::SpriteAtlasComponent>();

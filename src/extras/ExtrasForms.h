@@ -56,6 +56,8 @@ AssetFileLoader* LoadPicture(std::string_view abname, std::string_view name, Pic
 
 // A sprite covering the whole texture onto the image.
 void SetWholeSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture);
+// The same with the sprite's pivot at its bottom-left corner.
+void SetCornerSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture);
 
 // The sprite `name` of the atlas on the image's object (its
 // SpriteAtlasComponent) onto the image; false, the picture unchanged, when

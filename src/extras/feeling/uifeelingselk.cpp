@@ -17,13 +17,6 @@ namespace {
 constexpr FormParts kParts{.missingChild = "[uifeelingselk] The template has no \"{0}\"",
                            .missingPart = "[uifeelingselk] \"{0}\" lacks the part the form needs"};
 
-void SetCornerSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture) {
-  if (!image || !texture) return;
-  std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Whole(texture, "");
-  sprite->pivot = {0, 0};
-  image->SetSprite(std::move(sprite));
-}
-
 void RegisterLoader(AssetFileLoader* loader) {
   if (!loader) return;
   if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->AddAssetFileLoader<uifeelingselk>(loader);

@@ -31,14 +31,6 @@ void WithMarching(F&& f) {
   if (MarchingSystem* marching = GameRegistry::Get<MarchingSystem>()) f(*marching);
 }
 
-// The whole texture with its pivot at the bottom-left corner.
-void SetCornerSprite(engine::Image* image, const std::shared_ptr<engine::Texture>& texture) {
-  if (!image || !texture) return;
-  std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Whole(texture, "");
-  sprite->pivot = {0, 0};
-  image->SetSprite(std::move(sprite));
-}
-
 void RegisterLoader(AssetFileLoader* loader) {
   if (!loader) return;
   if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->AddAssetFileLoader<UIMarchingSelk>(loader);
