@@ -38,7 +38,7 @@ struct TextOptions {
   bool fromCurrent = false;  // type over the text shown now instead of an empty one
   ScrambleMode scramble = ScrambleMode::None;
   // The set for ScrambleMode::Custom (UTF-8); an empty set scrambles nothing.
-  std::string scrambleChars;
+  std::string scrambleChars{};
   // The scrambled characters are drawn from a source of their own, seeded
   // with this, so a run repeats exactly.
   std::uint64_t scrambleSeed = 1;

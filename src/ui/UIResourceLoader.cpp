@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "src/assets/loaders/StaticAssetLoader.h"
 
@@ -14,7 +15,7 @@ std::unique_ptr<UIResourceLoader>& Held() {
   return held;
 }
 
-// The loaders' pools end with the run; the references go with them.
+// The page data belongs to the run.
 [[maybe_unused]] const bool kEndsWithTheRun =
     engine::Runtime::AtEndOfEveryRun([](engine::Runtime&) { Held().reset(); });
 
@@ -28,20 +29,25 @@ UIResourceLoader& UIResourceLoader::Instance() {
 
 void UIResourceLoader::LoadUI(std::string_view uiname, std::any pageData) {
   m_UIPageDataDic.insert_or_assign(std::string(uiname), std::move(pageData));
-  StaticAssetLoader* loader = StaticAssetLoader::Load(uiname, [](bool, const ResourceObject&) {}, LoaderMode::Async);
-  engine::Ref<AbstractResourceLoader>& slot = m_Loaders[std::string(uiname)];
-  if (AbstractResourceLoader* earlier = slot.Get()) earlier->Release();
-  slot = loader;
+  // The answer may come inside the call, before the loader is known here.
+  auto held = std::make_shared<engine::Ref<AbstractResourceLoader>>();
+  auto ended = std::make_shared<bool>(false);
+  StaticAssetLoader* loader = StaticAssetLoader::Load(
+      uiname,
+      [held, ended](bool, const ResourceObject&) {
+        if (AbstractResourceLoader* l = held->Get()) l->Release();
+        else *ended = true;
+        *held = nullptr;
+      },
+      LoaderMode::Async);
+  if (!loader) return;
+  if (*ended) loader->Release();
+  else *held = loader;
 }
 
 const std::any* UIResourceLoader::PageData(std::string_view uiname) const {
   auto it = m_UIPageDataDic.find(uiname);
   return it == m_UIPageDataDic.end() ? nullptr : &it->second;
-}
-
-AbstractResourceLoader* UIResourceLoader::LoaderOf(std::string_view uiname) const {
-  auto it = m_Loaders.find(uiname);
-  return it == m_Loaders.end() ? nullptr : it->second.Get();
 }
 
 }  // namespace avg

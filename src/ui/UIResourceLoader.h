@@ -4,18 +4,16 @@
 // is asked for the asset, without waiting for it. The one loader per run is
 // made on the first read of Instance.
 //
-// Each name holds one reference to its loader; a new request for the same
-// name gives the earlier one back, so repeated requests hold nothing extra.
+// Nothing uses what the request loads, so its reference is given back as
+// soon as the load has ended: the shared loader then waits among the unused
+// ones until the next collection, where a real load of the same template
+// finds it ready.
 #include <any>
 #include <map>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Ref.h"
-
 namespace avg {
-
-class AbstractResourceLoader;
 
 class UIResourceLoader {
  public:
@@ -25,13 +23,9 @@ class UIResourceLoader {
 
   // The page data kept for the name; null when none.
   const std::any* PageData(std::string_view uiname) const;
-  // The loader the name's last request started (empty when the load could
-  // not start or the loader has gone).
-  AbstractResourceLoader* LoaderOf(std::string_view uiname) const;
 
  private:
   std::map<std::string, std::any, std::less<>> m_UIPageDataDic;
-  std::map<std::string, engine::Ref<AbstractResourceLoader>, std::less<>> m_Loaders;
 };
 
 }  // namespace avg

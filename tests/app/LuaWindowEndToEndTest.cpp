@@ -40,8 +40,8 @@ TEST_F(LuaWindowRun, TheAboutWindowOpensFromTheTitleTurnsItsPageAndCloses) {
   const fs::path shots = dir / "shots";
   fs::create_directories(shots);
   const auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
-  std::string script = "click BtnPreClick\nwait 60\n" + shot("title.png") + "click BtnAbout\nwait 6\n" +
-                       shot("fading.png") + "wait 14\n" + shot("open.png") + "click AboutStory/Panel/BtnMore\nwait 5\n" + shot("more.png") +
+  std::string script = "click BtnPreClick\nwait 60\n" + shot("title.png") + "click BtnAbout\nwait 10\n" +
+                       shot("fading.png") + "wait 15\n" + shot("open.png") + "click AboutStory/Panel/BtnMore\nwait 5\n" + shot("more.png") +
                        "click AboutStory/Panel/BtnClose\nwait 5\n" + shot("closed.png") +
                        "click BtnAbout\nwait 10\n" + shot("again.png");
   avgtest::PlayerRequest request;

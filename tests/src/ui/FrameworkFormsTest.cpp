@@ -96,23 +96,26 @@ TEST_F(FrameworkFormsTest, TheMaskEventAddsTheMissingRelaysAndKeepsTheRepeatOneO
   rt->RunFrames(1);
 }
 
-TEST_F(FrameworkFormsTest, ATemplateRequestKeepsItsPageDataAndOneLoaderPerName) {
+TEST_F(FrameworkFormsTest, ATemplateRequestKeepsItsPageDataAndGivesItsLoaderBackOnceLoaded) {
   avg::UIResourceLoader& loader = avg::UIResourceLoader::Instance();
   EXPECT_EQ(&avg::UIResourceLoader::Instance(), &loader);
-  EXPECT_EQ(loader.PageData("ui/aboutstory"), nullptr);
-  loader.LoadUI("ui/aboutstory", 1);
-  ASSERT_NE(loader.PageData("ui/aboutstory"), nullptr);
-  EXPECT_EQ(std::any_cast<int>(*loader.PageData("ui/aboutstory")), 1);
-  avg::AbstractResourceLoader* first = loader.LoaderOf("ui/aboutstory");
-  ASSERT_NE(first, nullptr);
-  const int held = first->RefCount();
-  // Asked again: the new page data replaces the old one, and the earlier
-  // reference is given back.
-  loader.LoadUI("ui/aboutstory", std::string("second"));
-  EXPECT_EQ(std::any_cast<std::string>(*loader.PageData("ui/aboutstory")), "second");
-  EXPECT_EQ(loader.LoaderOf("ui/aboutstory"), first) << "one shared loader per path";
-  EXPECT_EQ(first->RefCount(), held);
-  ASSERT_TRUE(RunUntil([&] { return first->IsCompleted(); }, 60));
+  EXPECT_EQ(loader.PageData("ui/uirequest"), nullptr);
+  loader.LoadUI("ui/uirequest", 1);
+  ASSERT_NE(loader.PageData("ui/uirequest"), nullptr);
+  EXPECT_EQ(std::any_cast<int>(*loader.PageData("ui/uirequest")), 1);
+  auto* shared = avg::AbstractResourceLoader::Find<avg::StaticAssetLoader>("ui/uirequest");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->RefCount(), 1) << "held while it loads";
+  // Asked again: the new page data replaces the old one; the one shared
+  // loader answers both.
+  loader.LoadUI("ui/uirequest", std::string("second"));
+  EXPECT_EQ(std::any_cast<std::string>(*loader.PageData("ui/uirequest")), "second");
+  EXPECT_EQ(avg::AbstractResourceLoader::Find<avg::StaticAssetLoader>("ui/uirequest"), shared);
+  engine::Ref<avg::AbstractResourceLoader> ref(shared);
+  ASSERT_TRUE(RunUntil([&] { return !ref.Get() || ref->IsCompleted(); }, 60));
+  rt->RunFrames(1);
+  // Given back once loaded: unused until a collection disposes of it.
+  EXPECT_TRUE(!ref.Get() || ref->RefCount() == 0);
   // A name that loads nothing is kept with its page data all the same.
   loader.LoadUI("ui/nosuchform", 3);
   EXPECT_EQ(std::any_cast<int>(*loader.PageData("ui/nosuchform")), 3);
