@@ -427,7 +427,7 @@ void CanvasRenderer::DrawSprite(const SpriteRenderer& sr, const Mat2D& m) {
 
 void CanvasRenderer::DrawBatch(const QuadBatch& batch, const Mat2D& local, float alpha) {
   const std::vector<BatchQuad>& quads = batch.Quads();
-  if (quads.empty() || alpha <= 0) return;
+  if (quads.empty() || alpha <= 0 || !batch.RendererEnabled()) return;
   const Mat2D& m = batch.WorldSpace() ? view_ : local;
   if (std::fabs(m.Determinant()) < 1e-12f) return;
   const Sprite* sprite = batch.BatchSprite();
@@ -442,8 +442,23 @@ void CanvasRenderer::DrawBatch(const QuadBatch& batch, const Mat2D& local, float
     uv[2] = sprite->width / tw;
     uv[3] = sprite->height / th;
   }
+  Color tint = Color::White();
+  if (const Material* mat = batch.SharedMaterial().get()) {
+    const MaterialTexture* main = mat->GetTexture("_MainTex");
+    if (main && main->texture && main->texture->Width() > 0 && main->texture->Height() > 0) {
+      tex = main->texture.get();
+      uv[0] = main->offset.x;
+      uv[1] = main->offset.y;
+      uv[2] = main->scale.x;
+      uv[3] = main->scale.y;
+    }
+    const auto& colors = mat->Colors();
+    if (auto it = colors.find("_TintColor"); it != colors.end()) tint = it->second;
+    else if (auto c = colors.find("_Color"); c != colors.end()) tint = c->second;
+    if (tex) tex = Filter(tex, mat);
+  }
   for (const BatchQuad& q : quads) {
-    Color c = q.color;
+    Color c{q.color.r * tint.r, q.color.g * tint.g, q.color.b * tint.b, q.color.a * tint.a};
     c.a *= alpha;
     if (c.a <= 0 || q.halfSize.x <= 0 || q.halfSize.y <= 0) continue;
     const float rad = q.rotation * 3.14159265f / 180.0f;

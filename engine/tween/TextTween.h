@@ -3,7 +3,10 @@
 // Library-internal; see Tween::Text.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/platform/Random.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TypingText.h"
 
@@ -12,7 +15,7 @@ namespace engine::detail {
 class TextTween final : public TweenCore {
  public:
   TextTween(std::function<std::string()> get, std::function<void(const std::string&)> set, std::string text,
-            float duration, bool richText, bool fromCurrent);
+            float duration, const TextOptions& options);
 
  protected:
   void Startup() override;
@@ -26,6 +29,8 @@ class TextTween final : public TweenCore {
   TypingText start_;  // the text shown before, overwritten as typing goes on
   bool richText_;
   bool fromCurrent_;
+  std::vector<std::string> scramble_;  // the set's characters, each whole UTF-8
+  Random random_;
   std::string buffer_;  // reused, so typing allocates nothing per frame
   std::size_t shown_ = kNothingShown;
   static constexpr std::size_t kNothingShown = static_cast<std::size_t>(-1);

@@ -92,9 +92,20 @@ Tween Tween::Text(Identity* target, std::function<std::string()> get, std::funct
     return {};
   }
   return Tween(Make(std::make_unique<detail::TextTween>(std::move(get), std::move(set), std::move(text),
-                                                        CheckedDuration(duration, "Tween::Text"), options.richText,
-                                                        options.fromCurrent),
+                                                        CheckedDuration(duration, "Tween::Text"), options),
                     target));
+}
+
+std::string_view ScrambleCharacters(ScrambleMode mode, std::string_view custom) {
+  switch (mode) {
+    case ScrambleMode::All: return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    case ScrambleMode::Uppercase: return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    case ScrambleMode::Lowercase: return "abcdefghijklmnopqrstuvwxyz";
+    case ScrambleMode::Numerals: return "0123456789";
+    case ScrambleMode::Custom: return custom;
+    case ScrambleMode::None: break;
+  }
+  return {};
 }
 
 Tween Tween::Counter(Identity* target, int from, int to, std::function<void(int)> set, float duration) {

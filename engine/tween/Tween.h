@@ -29,10 +29,24 @@ namespace engine {
 class GameObject;
 class Sequence;
 
+// What stands in for the characters not typed yet: nothing, or as many
+// random characters of a set, drawn afresh every frame.
+enum class ScrambleMode : std::uint8_t { None = 0, All = 1, Uppercase = 2, Lowercase = 3, Numerals = 4, Custom = 5 };
+
 struct TextOptions {
   bool richText = true;      // tags appear whole, never cut
   bool fromCurrent = false;  // type over the text shown now instead of an empty one
+  ScrambleMode scramble = ScrambleMode::None;
+  // The set for ScrambleMode::Custom (UTF-8); an empty set scrambles nothing.
+  std::string scrambleChars{};
+  // The scrambled characters are drawn from a source of their own, seeded
+  // with this, so a run repeats exactly.
+  std::uint64_t scrambleSeed = 1;
 };
+
+// The characters a scramble mode draws from ("" for None, and for Custom
+// the custom set as given).
+std::string_view ScrambleCharacters(ScrambleMode mode, std::string_view custom = {});
 
 class Tween {
  public:

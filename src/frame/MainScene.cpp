@@ -51,6 +51,7 @@
 #include "src/ui/ObjectPoolComponent.h"
 #include "src/ui/UIComponent.h"
 #include "src/ui/UIFSMManager.h"
+#include "src/ui/UIMaskEvent.h"
 #include "src/ui/widgets/PointerWidgets.h"
 #include "src/ui/widgets/TextLanguage.h"
 #include "src/ui/windows/LuaBehaviour.h"
@@ -153,6 +154,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<SpriteChange>("SpriteChange");
   engine::ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
   engine::ComponentRegistry::Register<RepeatPressEventTrigger>("RepeatPressEventTrigger");
+  engine::ComponentRegistry::Register<UIMaskEvent>("UIMaskEvent");
   engine::ComponentRegistry::Register<N9UIRotate>("N9UIRotate");
   engine::ComponentRegistry::Register<TextLanguage>("TextLanguage");
   engine::ComponentRegistry::Register<CxI18NHelper>("CxI18NHelper");

@@ -1,7 +1,8 @@
 // End to end over the sample, headless with an input script: the title's
 // "about the story" button opens the window written in Lua, whose texts come
 // from the translation table; its "More" button turns the page, "Close"
-// closes it, and it opens again on its first page.
+// closes it, and it opens again on its first page. The panel fades in at its
+// first opening; the close button goes through the module object.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,8 +36,8 @@ TEST_F(LuaWindowRun, TheAboutWindowOpensFromTheTitleTurnsItsPageAndCloses) {
   const fs::path shots = dir / "shots";
   fs::create_directories(shots);
   const auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
-  std::string script = "click BtnPreClick\nwait 60\n" + shot("title.png") + "click BtnAbout\nwait 20\n" +
-                       shot("open.png") + "click AboutStory/Panel/BtnMore\nwait 5\n" + shot("more.png") +
+  std::string script = "click BtnPreClick\nwait 60\n" + shot("title.png") + "click BtnAbout\nwait 10\n" +
+                       shot("fading.png") + "wait 15\n" + shot("open.png") + "click AboutStory/Panel/BtnMore\nwait 5\n" + shot("more.png") +
                        "click AboutStory/Panel/BtnClose\nwait 5\n" + shot("closed.png") +
                        "click BtnAbout\nwait 10\n" + shot("again.png");
   avgtest::PlayerRequest request;
@@ -54,11 +55,16 @@ TEST_F(LuaWindowRun, TheAboutWindowOpensFromTheTitleTurnsItsPageAndCloses) {
   EXPECT_FALSE(run.Has("[UIModule]")) << run.Describe();
 
   std::shared_ptr<engine::Texture> title = ReadPng(shots / "title.png");
+  std::shared_ptr<engine::Texture> fading = ReadPng(shots / "fading.png");
   std::shared_ptr<engine::Texture> open = ReadPng(shots / "open.png");
   std::shared_ptr<engine::Texture> more = ReadPng(shots / "more.png");
   std::shared_ptr<engine::Texture> closed = ReadPng(shots / "closed.png");
   std::shared_ptr<engine::Texture> again = ReadPng(shots / "again.png");
-  ASSERT_TRUE(title && open && more && closed && again);
+  ASSERT_TRUE(title && fading && open && more && closed && again);
+  // The panel fades in as the window first opens: part way, it is neither
+  // the title behind it nor the finished panel.
+  EXPECT_NE(At(*fading, 640, 270), At(*title, 640, 270));
+  EXPECT_NE(At(*fading, 640, 270), At(*open, 640, 270));
   // The panel covers the middle of the screen while the window is open.
   EXPECT_NE(At(*title, 640, 270), At(*open, 640, 270));
   EXPECT_EQ(At(*closed, 640, 270), At(*title, 640, 270));

@@ -48,6 +48,11 @@ class I18NModule {
     return engine::Format(Str(key), std::forward<Args>(args)...);
   }
 
+  // A language name scripts may keep here; the module itself never sets or
+  // reads it, and the end of a run empties it.
+  static const std::string& CurLang() { return State().curLang; }
+  static void SetCurLang(std::string lang) { State().curLang = std::move(lang); }
+
   // The whole state back to the start (the end of a run).
   static void Clear();
   static std::size_t Count() { return State().strs.size(); }
@@ -56,6 +61,7 @@ class I18NModule {
   struct ModuleState {
     std::map<std::string, std::string, std::less<>> strs;
     std::optional<std::string> lang;
+    std::string curLang;
     bool inited = false;
   };
   static ModuleState& State();

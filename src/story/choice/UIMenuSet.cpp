@@ -16,6 +16,7 @@
 #include "src/story/talk/UITalk.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
+#include "src/ui/widgets/PointerWidgets.h"
 
 namespace avg {
 
@@ -44,17 +45,18 @@ void BindWithSound(engine::Button* button, std::function<void()> handler) {
   sound->AddBtnClick(std::move(handler));
 }
 
-// Brings the mask's presses to the form and times them.
-class MaskPressRelay : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+// Presses count with the left button on the mask itself.
+bool IsOwnLeftPress(const engine::GameObject& mask, const engine::PointerEventData& data) {
+  if (data.button != engine::PointerButton::Left) return false;
+  // A release goes to the object that took the press; a press is checked
+  // against what the pointer hit.
+  const engine::GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
+  return !hit || data.pointerPress.Get() || hit == &mask;
+}
+
+// Times a press on the mask while it lasts.
+class MaskPressTimer : public engine::Component {
  public:
-  void OnPointerDown(engine::PointerEventData& data) override {
-    if (data.button != engine::PointerButton::Left) return;
-    if (UIMenuSet* form = Shown()) form->OnMaskButtonPointerDown(data.position.x);
-  }
-  void OnPointerUp(engine::PointerEventData& data) override {
-    if (data.button != engine::PointerButton::Left) return;
-    if (UIMenuSet* form = Shown()) form->OnMaskButtonPointerUp();
-  }
   void Update() override {
     if (UIMenuSet* form = Shown(); form && form->IsPressing()) form->TickPress(engine::Time::UnscaledDeltaTime());
   }
@@ -83,7 +85,16 @@ void UIMenuSet::Collect() {
   BtnMask = kParts.Part<engine::Button>(root, "Mask");
   if (engine::Button* mask = BtnMask.Get()) {
     // A plain click on the mask does nothing; only its long press counts.
-    mask->Owner().AddComponent<MaskPressRelay>();
+    EventTriggerListener* relay = EventTriggerListener::Get(mask->Owner());
+    relay->onDown = [](engine::GameObject& go, engine::PointerEventData& data) {
+      if (!IsOwnLeftPress(go, data)) return;
+      if (UIMenuSet* form = Shown()) form->OnMaskButtonPointerDown(data.position.x);
+    };
+    relay->onUp = [](engine::GameObject& go, engine::PointerEventData& data) {
+      if (!IsOwnLeftPress(go, data)) return;
+      if (UIMenuSet* form = Shown()) form->OnMaskButtonPointerUp();
+    };
+    mask->Owner().AddComponent<MaskPressTimer>();
   }
   BtnMenuButton = kParts.Part<engine::Button>(root, "btnmenu");
   BindWithSound(BtnMenuButton.Get(), [] {

@@ -20,6 +20,7 @@
 #include "src/story/talk/TextUnits.h"
 #include "src/ui/ButtonSoundEffect.h"
 #include "src/ui/FormParts.h"
+#include "src/ui/widgets/PointerWidgets.h"
 
 namespace avg {
 
@@ -68,24 +69,21 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.Get()) t->SetText(value);
 }
 
-// Brings the click area's presses to the window on screen.
-class PressRelay : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
- public:
-  void OnPointerDown(engine::PointerEventData& data) override {
-    if (data.button != engine::PointerButton::Left) return;
-    if (UITalk* window = Window()) window->OnMaskButtonPointerDown(data.position.x);
-  }
-  void OnPointerUp(engine::PointerEventData& data) override {
-    if (data.button != engine::PointerButton::Left) return;
-    if (UITalk* window = Window()) window->OnMaskButtonPointerUp();
-  }
+// The window the talk system shows now, so a press that outlives an
+// unloaded window finds nothing.
+UITalk* ShownWindow() {
+  TalkSystem* talk = Talk();
+  return talk ? talk->Window() : nullptr;
+}
 
- private:
-  static UITalk* Window() {
-    TalkSystem* talk = Talk();
-    return talk ? talk->Window() : nullptr;
-  }
-};
+// Presses count with the left button on the click area itself.
+bool IsOwnLeftPress(const engine::GameObject& area, const engine::PointerEventData& data) {
+  if (data.button != engine::PointerButton::Left) return false;
+  // A release goes to the object that took the press; a press is checked
+  // against what the pointer hit.
+  const engine::GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
+  return !hit || data.pointerPress.Get() || hit == &area;
+}
 
 }  // namespace
 
@@ -126,7 +124,16 @@ void UITalk::Collect() {
       if (TalkSystem* talk = Talk())
         if (UITalk* window = talk->Window()) window->OnClickAreaClick();
     });
-    button->Owner().AddComponent<PressRelay>();
+    // Press and release time the long press that opens the quick menu.
+    EventTriggerListener* relay = EventTriggerListener::Get(button->Owner());
+    relay->onDown = [](engine::GameObject& go, engine::PointerEventData& data) {
+      if (!IsOwnLeftPress(go, data)) return;
+      if (UITalk* window = ShownWindow()) window->OnMaskButtonPointerDown(data.position.x);
+    };
+    relay->onUp = [](engine::GameObject& go, engine::PointerEventData& data) {
+      if (!IsOwnLeftPress(go, data)) return;
+      if (UITalk* window = ShownWindow()) window->OnMaskButtonPointerUp();
+    };
   }
   if (engine::Button* menu = m_BtnMenu.Get()) menu->OnClick().AddListener([] {
       if (TalkSystem* talk = Talk())

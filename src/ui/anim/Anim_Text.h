@@ -12,7 +12,9 @@ class Anim_Text : public engine::Component, public engine::TemplateLoadable {
  public:
   std::string EndText;
   bool RichTextEnable = true;
-  // The scramble mode a template names; typing here shows no scramble.
+  // The characters not typed yet show as random ones of this set: 0 none,
+  // 1 letters and digits, 2 upper-case, 3 lower-case, 4 digits, 5 custom
+  // (no set is given, so nothing). Another number is logged and reads 0.
   int ScramMode = 0;
   AnimTiming timing;
   AnimEvent OnAnimComplete;

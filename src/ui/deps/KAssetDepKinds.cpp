@@ -74,7 +74,11 @@ void KAudioSourceDep::DoProcess(const std::string& resourcePath) {
 engine::Component* KParticleSystemDep::FindDependency() const { return Owner().GetComponent<engine::ParticleSystem>(); }
 
 void KParticleSystemDep::DoProcess(const std::string& resourcePath) {
-  if (auto* ps = dynamic_cast<engine::ParticleSystem*>(DependencyComponent.Get())) ps->Stop();
+  // Nothing shows until the material is there: no emitting, no drawing.
+  if (auto* ps = dynamic_cast<engine::ParticleSystem*>(DependencyComponent.Get())) {
+    ps->Stop();
+    ps->SetRendererEnabled(false);
+  }
   engine::Ref<KParticleSystemDep> self(this);
   LoadAsset(resourcePath, true, [self](engine::Asset* asset) {
     KParticleSystemDep* dep = self.Get();
@@ -87,12 +91,18 @@ void KParticleSystemDep::DoProcess(const std::string& resourcePath) {
       return;
     }
     dep->material_ = material;
+    auto* ps = dynamic_cast<engine::ParticleSystem*>(dep->DependencyComponent.Get());
+    if (ps) {
+      ps->SetSharedMaterial(material);
+      ps->SetRendererEnabled(true);
+    }
     if (material) {
       dep->OnFinishLoadDependencies(material);
     } else {
       dep->OnFinishLoadDependencies(std::any{});
     }
-    if (auto* ps = dynamic_cast<engine::ParticleSystem*>(dep->DependencyComponent.Get())) ps->Play();
+    // Looked up again: a finish callback may have destroyed it.
+    if (auto* after = dynamic_cast<engine::ParticleSystem*>(dep->DependencyComponent.Get())) after->Play();
   });
 }
 

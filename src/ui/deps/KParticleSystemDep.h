@@ -1,5 +1,7 @@
 #pragma once
-// Stops a particle system, loads its material by path, then plays it again.
+// Stops a particle system and switches its drawing off, loads its material
+// by path, gives the emitter that material and switches its drawing on
+// again, reports, then plays it.
 #include <memory>
 
 #include "engine/render/Material.h"
@@ -9,7 +11,8 @@ namespace avg {
 
 class KParticleSystemDep : public KAssetDep {
  public:
-  // The material the load delivered (the emitters draw without one).
+  // The material the load delivered (none when it failed: the emitter then
+  // draws its particles plain).
   const std::shared_ptr<engine::Material>& LoadedMaterial() const { return material_; }
 
  protected:

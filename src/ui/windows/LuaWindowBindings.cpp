@@ -1,6 +1,7 @@
 #include "src/ui/windows/LuaWindowBindings.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "src/core/Log.h"
 #include "src/core/LuaModule.h"
 #include "src/ui/windows/LuaBehaviour.h"
+#include "src/ui/windows/LuaDebugTool.h"
 #include "src/ui/windows/LuaUIController.h"
 #include "src/ui/windows/UIModule.h"
 
@@ -74,6 +76,32 @@ engine::FormatArg ToFormatArg(const LuaValue& v) {
     default: return engine::FormatArg(v.AsString());
   }
 }
+
+// A property of a plain table of functions backed by C++: `table.name`
+// reads get(), `table.name = v` calls set(v); other keys behave as before.
+template <typename G, typename S>
+void TableProperty(engine::LuaState& lua, const std::string& table, const std::string& name, G get, S set) {
+  lua.Function("__avg_property_get", std::move(get)).Function("__avg_property_set", std::move(set));
+  const std::string code = "local t, name, get, set = " + table + ", '" + name +
+                           "', __avg_property_get, __avg_property_set\n"
+                           "__avg_property_get, __avg_property_set = nil, nil\n"
+                           "local mt = getmetatable(t) or {}\n"
+                           "local index, newindex = mt.__index, mt.__newindex\n"
+                           "mt.__index = function(self, k)\n"
+                           "  if k == name then return get() end\n"
+                           "  if type(index) == 'function' then return index(self, k) end\n"
+                           "  if index then return index[k] end\n"
+                           "end\n"
+                           "mt.__newindex = function(self, k, v)\n"
+                           "  if k == name then set(v) elseif newindex then newindex(self, k, v) else rawset(self, k, v) end\n"
+                           "end\n"
+                           "setmetatable(t, mt)\n";
+  if (!lua.Run(code, "=" + table + "." + name)) Log::Error("[Lua] Cannot bind the property {0}.{1}", table, name);
+}
+
+// The window module as scripts hold it, UIModule.Instance: every call goes
+// to the module of the running game, so a script's handle never outlives it.
+struct UIModuleScript {};
 
 void BindEngineClasses(engine::LuaState& lua) {
   lua.Class<engine::GameObject>("GameObject")
@@ -169,7 +197,75 @@ void BindControllers(engine::LuaState& lua) {
       });
 }
 
+void BindWindowInstance(engine::LuaState& lua) {
+  lua.Class<UILoadState>("UILoadState")
+      .Field("TemplateName", &UILoadState::TemplateName)
+      .Field("InstanceName", &UILoadState::InstanceName)
+      .Field("IsLoading", &UILoadState::IsLoading)
+      .Field("IsStaticUI", &UILoadState::IsStaticUI)
+      .Field("IsInited", &UILoadState::IsInited)
+      .Field("OpenWhenFinish", &UILoadState::OpenWhenFinish)
+      .Property("UIWindow", [](const UILoadState& s) { return ControllerToLua(s.UIWindow.Get()); });
+  lua.Class<IUIBridge>("IUIBridge");
+  using M = UIModuleScript;
+  lua.Class<M>("UIModule")
+      .Method("OpenWindow",
+              [](M&, std::string_view name, LuaValue a, LuaValue b, LuaValue c, LuaValue d) {
+                UIModule::Instance().OpenWindow(name, Args({a, b, c, d}));
+              })
+      .Method("LoadWindow", [](M&, std::string_view name, bool open) { UIModule::Instance().LoadWindow(name, open); })
+      .Method("ToggleWindow",
+              [](M&, std::string_view name, LuaValue a, LuaValue b, LuaValue c, LuaValue d) {
+                UIModule::Instance().ToggleWindow(name, Args({a, b, c, d}));
+              })
+      .Method("OpenDynamicWindow",
+              [](M&, std::string_view templ, std::string_view instance, LuaValue a, LuaValue b, LuaValue c) {
+                UIModule::Instance().OpenDynamicWindow(templ, instance, Args({a, b, c}));
+              })
+      .Method("CloseWindow", [](M&, std::string_view name) { UIModule::Instance().CloseWindow(name); })
+      .Method("CloseAllWindows", [](M&) { UIModule::Instance().CloseAllWindows(); })
+      .Method("DestroyWindow", [](M&, std::string_view name) { UIModule::Instance().DestroyWindow(name); })
+      .Method("DestroyAllWindows", [](M&) { UIModule::Instance().DestroyAllWindows(); })
+      .Method("ReloadWindow",
+              [](M&, std::string_view name, LuaValue fn) {
+                std::function<void()> done;
+                if (fn.GetKind() == LuaValue::Kind::Function) {
+                  engine::LuaFunction f = fn.AsFunction();
+                  done = [f] { f.Call(); };
+                }
+                return UIModule::Instance().ReloadWindow(name, std::move(done));
+              })
+      .Method("IsOpen", [](M&, std::string_view name) { return UIModule::Instance().IsOpen(name); })
+      .Method("IsLoad", [](M&, std::string_view name) { return UIModule::Instance().IsLoad(name); })
+      .Method("GetUIBase", [](M&, std::string_view name) { return ControllerToLua(UIModule::Instance().GetUIBase(name)); })
+      .Method("CallUI",
+              [](M&, std::string_view name, LuaValue fn, LuaValue a, LuaValue b, LuaValue c) {
+                UICallback call = FromLua(std::move(fn));
+                if (!call) throw std::invalid_argument("CallUI needs a function");
+                UIModule::Instance().CallUI(name, std::move(call), Args({a, b, c}));
+              })
+      .Method("CallDynamicUI",
+              [](M&, std::string_view name, LuaValue fn, LuaValue a, LuaValue b, LuaValue c) {
+                UICallback call = FromLua(std::move(fn));
+                if (!call) throw std::invalid_argument("CallDynamicUI needs a function");
+                UIModule::Instance().CallDynamicUI(name, std::move(call), Args({a, b, c}));
+              })
+      // Written from a script, a negative count is logged like any other.
+      .Property("LoadingUICount", [](const M&) { return UIModule::Instance().LoadingUICount(); },
+                [](M&, int count) { UIModule::Instance().SetLoadingUICount(count); })
+      .Property("UiBridge", [](const M&) { return &UIModule::Instance().UiBridge(); })
+      // A snapshot of the records by window name.
+      .Property("UIWindows", [](const M&) {
+        std::map<std::string, UILoadState> windows;
+        for (const auto& [name, state] : UIModule::Instance().UIWindows())
+          if (state) windows.emplace(name, *state);
+        return windows;
+      });
+  lua.Set("UIModule.Instance", UIModuleScript{});
+}
+
 void BindWindowModule(engine::LuaState& lua) {
+  BindWindowInstance(lua);
   lua.Function("UIModule.OpenWindow",
                [](std::string_view name, LuaValue a, LuaValue b, LuaValue c, LuaValue d) {
                  UIModule::Instance().OpenWindow(name, Args({a, b, c, d}));
@@ -227,6 +323,15 @@ void BindTexts(engine::LuaState& lua) {
       .Function("I18NModule.StrFormat", [](std::string_view key, LuaValue a, LuaValue b, LuaValue c, LuaValue d) {
         return engine::FormatArgs(I18NModule::Str(key), {ToFormatArg(a), ToFormatArg(b), ToFormatArg(c), ToFormatArg(d)});
       });
+  TableProperty(
+      lua, "I18NModule", "CurLang", [] { return I18NModule::CurLang(); },
+      [](std::optional<std::string> lang) { I18NModule::SetCurLang(lang.value_or(std::string())); });
+  lua.Class<LuaValueInfo>("LuaValueInfo")
+      .Field("name", &LuaValueInfo::name)
+      .Field("valueType", &LuaValueInfo::valueType)
+      .Field("valueStr", &LuaValueInfo::valueStr)
+      .Field("isValue", &LuaValueInfo::isValue);
+  lua.Function("LuaDebugTool.getUserDataInfo", [](LuaValue obj) { return LuaDebugTool::getUserDataInfo(obj); });
   using Toolkit::DateEx;
   lua.Function("DateEx.Now", [] { return DateEx::Now(); })
       .Function("DateEx.NowMS", [] { return DateEx::NowMS(); })

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/Shadow.h"
+#include "engine/render/QuadBatch.h"
 #include "tests/engine/draw/DrawFixture.h"
 
 using namespace engine;
@@ -297,6 +301,68 @@ TEST_F(render_CanvasDraw, TexturesUploadOnceAcrossFrames) {
   tex->SetPixel(0, 0, kGreen);
   Draw();
   EXPECT_EQ(painter->UploadCount(), 2u);
+}
+
+// A batch of fixed quads (what a particle emitter draws each frame).
+class FixedBatch : public QuadBatch {
+ public:
+  const Sprite* BatchSprite() const override { return sprite.get(); }
+  void Add(Vec2 center, Vec2 half, Color c) { quads_.push_back({center, half, 0, c}); }
+  std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(render_CanvasDraw, ABatchDrawsThroughItsMaterialAndNotAtAllWhenSwitchedOff) {
+  auto green = std::make_shared<Texture>(4, 4, "green");
+  green->Fill({0, 1, 0, 1});
+  auto white = std::make_shared<Texture>(4, 4, "white");
+  white->Fill({1, 1, 1, 1});
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<Material>()> material;
+    bool enabled;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"no material: the quad's own colour", [] { return nullptr; }, true, {1, 1, 0, 1}},
+      {"the tint colour multiplies",
+       [] {
+         auto m = std::make_shared<Material>("Unlit", "tinted");
+         m->SetColor("_TintColor", {1, 0, 1, 1});
+         m->SetColor("_Color", {0, 0, 0, 1});  // the tint wins over it
+         return m;
+       },
+       true, {1, 0, 0, 1}},
+      {"the main colour when there is no tint",
+       [] {
+         auto m = std::make_shared<Material>("Unlit", "coloured");
+         m->SetColor("_Color", {0, 1, 1, 1});
+         return m;
+       },
+       true, {0, 1, 0, 1}},
+      {"the main texture replaces the sprite",
+       [&] {
+         auto m = std::make_shared<Material>("Unlit", "textured");
+         m->SetTexture("_MainTex", green);
+         return m;
+       },
+       true, {0, 1, 0, 1}},
+      {"switched off: nothing", [] { return nullptr; }, false, kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* canvas = Overlay();
+    GameObject* node = Box(canvas, "Sparks", 0, 0, 100, 100);
+    auto* batch = node->AddComponent<FixedBatch>();
+    batch->sprite = Sprite::Whole(white);
+    batch->Add({0, 0}, {10, 10}, {1, 1, 0, 1});
+    batch->SetSharedMaterial(c.material());
+    batch->SetRendererEnabled(c.enabled);
+    Draw();
+    Expect(0, 0, c.expected, "the quad's middle");
+    Expect(30, 0, kBlack, "beside it");
+    GameObject::Destroy(canvas);
+    rt->RunFrames(1);
+  }
 }
 
 }  // namespace

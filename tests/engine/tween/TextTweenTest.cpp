@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,3 +159,88 @@ TEST_F(TweenTest, CounterCountsAndSetsOnlyNewNumbers) {
 }
 
 }  // namespace
+
+namespace scramble {
+
+// Splits a UTF-8 text into its characters.
+std::vector<std::string> Characters(const std::string& s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    out.push_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace scramble
+
+TEST_F(TextTweenTest, ScrambledTypingFillsTheRestWithCharactersOfItsSet) {
+  struct Case {
+    const char* what;
+    ScrambleMode mode;
+    const char* custom;
+    const char* set;
+  };
+  const Case cases[] = {
+      {"upper-case", ScrambleMode::Uppercase, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"lower-case", ScrambleMode::Lowercase, "", "abcdefghijklmnopqrstuvwxyz"},
+      {"digits", ScrambleMode::Numerals, "", "0123456789"},
+      {"letters and digits", ScrambleMode::All, "",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"},
+      {"a custom set of whole characters", ScrambleMode::Custom, "\xE2\x98\x85\xE2\x98\x86#", "\xE2\x98\x85\xE2\x98\x86#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    changes.clear();
+    TextOptions options;
+    options.scramble = c.mode;
+    options.scrambleChars = c.custom;
+    // Six characters in one second: one every five frames.
+    Tween t = Type("hello!", 1, options);
+    Frames(12);  // two typed
+    const std::vector<std::string> chars = scramble::Characters(shown);
+    ASSERT_EQ(chars.size(), 6u) << shown;
+    EXPECT_EQ(shown.substr(0, 2), "he");
+    const std::vector<std::string> set = scramble::Characters(c.set);
+    for (std::size_t i = 2; i < chars.size(); ++i)
+      EXPECT_NE(std::find(set.begin(), set.end(), chars[i]), set.end()) << "'" << chars[i] << "' in " << shown;
+    const std::size_t before = changes.size();
+    Frames(1);
+    EXPECT_GT(changes.size(), before) << "the scrambled part is drawn again every frame";
+    Frames(30);
+    EXPECT_EQ(shown, "hello!");
+    EXPECT_FALSE(t.IsActive());
+    TweenManager::KillAll();
+  }
+}
+
+TEST_F(TextTweenTest, NoScrambleOrAnEmptyCustomSetTypesPlainly) {
+  for (ScrambleMode mode : {ScrambleMode::None, ScrambleMode::Custom}) {
+    TextOptions options;
+    options.scramble = mode;
+    Type("abcdef", 1, options);
+    Frames(12);
+    EXPECT_EQ(shown, "ab");
+    TweenManager::KillAll();
+  }
+  EXPECT_EQ(ScrambleCharacters(ScrambleMode::None), "");
+  EXPECT_EQ(ScrambleCharacters(ScrambleMode::Custom, "xy"), "xy");
+}
+
+TEST_F(TextTweenTest, TheSameSeedScramblesTheSameWay) {
+  std::vector<std::string> runs[2];
+  for (auto& run : runs) {
+    TextOptions options;
+    options.scramble = ScrambleMode::All;
+    options.scrambleSeed = 7;
+    Type("scrambled", 1, options);
+    for (int i = 0; i < 10; ++i) {
+      Frames(1);
+      run.push_back(shown);
+    }
+    TweenManager::KillAll();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}

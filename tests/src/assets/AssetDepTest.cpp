@@ -8,7 +8,9 @@
 #include "ResourceFixture.h"
 #include "engine/canvas/Image.h"
 #include "src/ui/deps/KImageDep.h"
+#include "engine/anim/ParticleSystem.h"
 #include "src/ui/deps/KMaterialDep.h"
+#include "src/ui/deps/KParticleSystemDep.h"
 
 namespace restest {
 namespace {
@@ -97,6 +99,42 @@ TEST_F(AssetDepTest, AMaterialDependencyNeverFinishesSoItsWaiterKeepsWaiting) {
   EXPECT_FALSE(waiter->IsFinished());
   engine::GameObject::Destroy(o);
   rt->RunFrames(1);
+}
+
+TEST_F(AssetDepTest, AParticleSystemDrawsNothingUntilItsMaterialArrivesThenDrawsWithItAndPlays) {
+  struct Case {
+    const char* what;
+    const char* path;
+    bool material;
+  };
+  const Case cases[] = {{"a material by path", "fx/glowmat", true}, {"a path that loads nothing", "fx/none", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* o = engine::GameObject::Create("Sparks");
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->SetSettings(std::make_shared<engine::ParticleSettings>());
+    ps->SetPlayOnAwake(false);
+    ps->Play();
+    auto* dep = avg::KAssetDep::Create<avg::KParticleSystemDep>(ps, c.path);
+    if (c.material) {
+      EXPECT_FALSE(ps->IsEmitting()) << "stopped while its material loads";
+      EXPECT_FALSE(ps->RendererEnabled()) << "and drawing nothing";
+      EXPECT_FALSE(dep->IsFinishDependency);
+    }
+    // A path that loads nothing has ended inside the call already.
+    ASSERT_TRUE(RunUntil([&] { return dep->IsFinishDependency; }));
+    EXPECT_TRUE(ps->IsEmitting());
+    EXPECT_TRUE(ps->RendererEnabled());
+    if (c.material) {
+      ASSERT_NE(ps->SharedMaterial(), nullptr);
+      EXPECT_EQ(ps->SharedMaterial(), dep->LoadedMaterial());
+      EXPECT_EQ(ps->SharedMaterial()->GetColor("_TintColor"), (engine::Color{1, 0, 0, 1}));
+    } else {
+      EXPECT_EQ(ps->SharedMaterial(), nullptr) << "drawn plain";
+    }
+    engine::GameObject::Destroy(o);
+    rt->RunFrames(1);
+  }
 }
 
 }  // namespace

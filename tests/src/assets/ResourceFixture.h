@@ -48,6 +48,7 @@ namespace fs = std::filesystem;
 //   image/bg/day      a picture "day"
 //   image/mixed       packed by path as pics/mixedcase, holding "mixedcase"
 //   image/depa, depb  pictures packed by path as pics/depa and pics/depb
+//   effect/fxmat      a red-tinted material packed by path as fx/glowmat
 inline const testsupport::PackedContent& Packed() {
   static const testsupport::PackedContent packed("res-packed", [] {
     testsupport::ContentToPack what;
@@ -77,6 +78,8 @@ inline const testsupport::PackedContent& Packed() {
     write("image/depa/depa.art.json", art);
     write("image/depb/bundle.json", R"({"paths": ["pics/depb"]})");
     write("image/depb/depb.art.json", art);
+    write("effect/fxmat/bundle.json", R"({"paths": ["fx/glowmat"]})");
+    write("effect/fxmat/glowmat.mat.json", R"({"shader": "Unlit", "colors": {"_TintColor": "#FF0000FF"}})");
     write("image/mixed/bundle.json", R"({"paths": ["pics/mixedcase"]})");
     write("image/mixed/mixedcase.txt", "mixed");
     return what;

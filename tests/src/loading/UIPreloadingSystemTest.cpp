@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/canvas/Slider.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaState.h"
+#include "src/assets/loaders/AbstractResourceLoader.h"
+#include "src/assets/loaders/Loading.h"
+#include "src/core/LuaModule.h"
 #include "engine/render/Painter.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/story/runner/AVGModule.h"
@@ -239,6 +247,64 @@ TEST_F(UIPreloadingSystemTest, TheShownIndicatorDrawsItsMarkInTheBottomRightCorn
   system->HideUI();
   rt->RunFrames(1);
   EXPECT_NEAR(luminance(1232, 654), hiddenDot, 0.01);
+}
+
+// A loader whose progress and end the test sets.
+class HandLoader : public avg::AbstractResourceLoader {
+ public:
+  static constexpr std::string_view kKindName = "HandLoader";
+  static HandLoader* Load(std::string_view key) { return AutoNew<HandLoader>(key); }
+  void Finish() { OnFinish(avg::ResourceObject::Bytes(std::make_shared<const std::vector<std::uint8_t>>(1, 1))); }
+
+ protected:
+  friend class avg::AbstractResourceLoader;
+};
+
+TEST_F(UIPreloadingSystemTest, TheIndicatorsBarShowsItsLoadersProgressThenCallsLuaAndHides) {
+  testsupport::HeadlessFrame headless(*rt);
+  engine::Display& display = headless.Display();
+  engine::Painter& frame = display.Frame();
+  system->ShowUI();
+  Settle();
+  rt->RunFrames(1);
+  engine::GameObject* bar = Object() ? Object()->Find("Bar") : nullptr;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(avg::Loading::instance(), nullptr);
+  EXPECT_EQ(&avg::Loading::instance()->Owner(), bar) << "the indicator's bar is the live one";
+  EXPECT_FALSE(bar->ActiveSelf()) << "with nothing to show it hides on its first frame";
+
+  HandLoader* done = HandLoader::Load("bar-a");
+  HandLoader* half = HandLoader::Load("bar-b");
+  done->SetProgress(1);
+  done->Finish();
+  half->SetProgress(0.5f);
+  avg::Loading::AddLoader(done);
+  avg::Loading::AddLoader(half);
+  EXPECT_TRUE(bar->ActiveSelf());
+  engine::LuaState& lua = avg::LuaModule::Instance()->LuaEnv();
+  ASSERT_TRUE(lua.Run("barDone = 0\nfunction onBarDone() barDone = barDone + 1 end", "bar"));
+  avg::Loading::SetFinished(*lua.Get<engine::LuaFunction>("onBarDone"));
+  rt->RunFrames(1);
+  engine::Slider* slider = bar->GetComponent<engine::Slider>();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+  // The bar runs from x 1000 to 1200 just above the bottom edge, under the
+  // label; three quarters of it are filled in gold.
+  const engine::Color filled = frame.ReadPixel(1040, 693);
+  const engine::Color empty = frame.ReadPixel(1190, 693);
+  EXPECT_GT(filled.r, 0.6f);
+  EXPECT_GT(filled.r, filled.b + 0.3f) << "gold";
+  EXPECT_LT(empty.r, 0.5f) << "the unfilled end is the dim track";
+  EXPECT_TRUE(display.SaveScreenshot((std::filesystem::current_path() / "loading_bar.png").string()));
+  half->SetProgress(1);
+  rt->RunFrames(1);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.99f) << "an unfinished set never reads full";
+  half->Finish();
+  rt->RunFrames(2);
+  EXPECT_FALSE(bar->ActiveSelf());
+  EXPECT_EQ(lua.Get<int>("barDone").value_or(-1), 1);
+  done->Release();
+  half->Release();
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
+#include "engine/canvas/EventData.h"
+#include "src/state/Setting.h"
 #include "src/story/mask/ClickMask.h"
+#include "src/ui/AvgInput.h"
 #include "tests/src/talk/TalkFixture.h"
 
 namespace talktest {
@@ -75,6 +78,49 @@ TEST_F(ClickMaskTest, AnEqualCallbackIsNotAddedTwice) {
   avg::ClickMask::WhenClick([&] { ++fired; }, 1.0f, &key);
   mask->Click();
   EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ClickMaskTest, TheOlderDriversAutomaticPlayModeCountsDownToo) {
+  avg::Setting::ChangeMode(avg::PlayMode::Auto, false);
+  int fired = 0;
+  avg::ClickMask::WhenClick([&] { ++fired; }, 1.0f);
+  EXPECT_TRUE(mask->simulating);
+  Step(1.2f);
+  EXPECT_EQ(fired, 1);
+  avg::ClickMask::WhenClick([&] { ++fired; }, -1.0f);
+  EXPECT_EQ(fired, 2) << "no expiry runs at once in the automatic mode";
+  avg::Setting::ChangeMode(avg::PlayMode::Normal, false);
+  avg::ClickMask::WhenClick([&] { ++fired; }, 1.0f);
+  Step(3.0f);
+  EXPECT_EQ(fired, 2) << "back in the normal mode only a click fires";
+}
+
+TEST_F(ClickMaskTest, AClickCountsOnlyWithTheLeftButtonSwitchedOnWhileAWaitIsArmed) {
+  struct Case {
+    const char* what;
+    engine::PointerButton button;
+    bool mouse0;
+    bool armed;
+    int fires;
+  };
+  const Case cases[] = {
+      {"a left click on an armed mask", engine::PointerButton::Left, true, true, 1},
+      {"the right button", engine::PointerButton::Right, true, true, 0},
+      {"the primary button switched off by a script", engine::PointerButton::Left, false, true, 0},
+      {"nothing waiting", engine::PointerButton::Left, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fired = 0;
+    if (c.armed) avg::ClickMask::WhenClick([&] { ++fired; }, 1.0f);
+    avg::AvgInput::SetEnable(engine::KeyCode::Mouse0, c.mouse0);
+    engine::PointerEventData data;
+    data.button = c.button;
+    mask->OnPointerClick(data);
+    EXPECT_EQ(fired, c.fires);
+    avg::AvgInput::SetEnable(engine::KeyCode::Mouse0, true);
+    mask->callAll();  // what is left waiting goes before the next case
+  }
 }
 
 TEST(ClickPlayerUITest, HitsCountOnlyInsideThePolygon) {

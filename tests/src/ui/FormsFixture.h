@@ -175,6 +175,10 @@ inline const testsupport::PackedContent& PackedForms() {
     what.written.push_back({"bundles/ui/vquicommonui/vquicommonui.template.json", R"({"name": "vquicommonui",
         "root": {"name": "vquicommonui", "rect": {}, "children": [{"name": "Back", "rect": {"sizeDelta": [120, 60]},
         "components": [{"type": "Image"}, {"type": "Button"}]}]}})"});
+    // A template packed by path, for single-asset requests.
+    what.written.push_back({"bundles/ui/uirequest/bundle.json", R"({"main": "uirequest", "paths": ["ui/uirequest"]})"});
+    what.written.push_back({"bundles/ui/uirequest/uirequest.template.json",
+                            R"({"name": "uirequest", "root": {"name": "uirequest", "rect": {}}})"});
     return what;
   }());
   return packed;

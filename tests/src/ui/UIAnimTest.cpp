@@ -33,6 +33,7 @@
 #include "src/ui/anim/Anim_Path.h"
 #include "src/ui/anim/Anim_Scale.h"
 #include "src/ui/anim/Anim_ScalePro.h"
+#include "src/ui/anim/Anim_Text.h"
 #include "src/ui/anim/Anim_TextNumber.h"
 #include "src/ui/anim/UIAnimRegistration.h"
 
@@ -419,3 +420,83 @@ TEST_F(UIAnimTest, AWiredEventRunsTheNextAnimationAndBadFieldsLeaveOnlyTheirAnim
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kTextTemplate = R"({
+  "name": "typed",
+  "root": {"name": "Root", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Upper", "rect": {}, "components": [{"type": "Text"},
+      {"type": "Anim_Text", "fields": {"EndText": "<b>quiet</b> hall", "ScramMode": 2, "Duration": 1}}]},
+    {"name": "Digits", "rect": {}, "components": [{"type": "Text"},
+      {"type": "Anim_Text", "fields": {"EndText": "seven", "ScramMode": 4, "Duration": 1}}]},
+    {"name": "Custom", "rect": {}, "components": [{"type": "Text"},
+      {"type": "Anim_Text", "fields": {"EndText": "plain", "ScramMode": 5, "Duration": 1}}]},
+    {"name": "Unknown", "rect": {}, "components": [{"type": "Text"},
+      {"type": "Anim_Text", "fields": {"EndText": "plain", "ScramMode": 17, "Duration": 1}}]}
+  ]}
+})";
+
+// The characters after the tags are taken out.
+std::string Visible(const std::string& s) {
+  std::string out;
+  bool inTag = false;
+  for (char ch : s) {
+    if (ch == '<') inTag = true;
+    else if (ch == '>') inTag = false;
+    else if (!inTag) out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(UIAnimTest, TypedTextShowsScrambledCharactersOfItsModeUntilTyped) {
+  std::vector<std::string> errors;
+  int handler = engine::Log::AddHandler([&](const std::string& line, const std::string&, engine::LogKind kind) {
+    if (kind == engine::LogKind::Error) errors.push_back(line);
+  });
+  auto tpl = engine::Template::Load(kTextTemplate, {}, "typed");
+  ASSERT_TRUE(tpl);
+  GameObject* root = tpl->Instantiate();
+  ASSERT_NE(root, nullptr);
+  auto text = [&](const char* name) { return std::string(root->FindChild(name)->GetComponent<engine::Text>()->GetText()); };
+  Frames(16);  // about half typed
+  struct Case {
+    const char* name;
+    const char* end;
+    const char* set;  // empty: no scramble
+  };
+  const Case cases[] = {
+      {"Upper", "quiet hall", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"Digits", "seven", "0123456789"},
+      {"Custom", "plain", ""},
+      {"Unknown", "plain", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = Visible(text(c.name));
+    const std::string end = c.end;
+    if (*c.set) {
+      ASSERT_EQ(shown.size(), end.size()) << "every character not typed yet stands as a scrambled one: " << shown;
+      std::size_t typed = 0;
+      while (typed < end.size() && shown[typed] == end[typed]) ++typed;
+      EXPECT_GT(typed, 0u);
+      EXPECT_LT(typed, end.size());
+      for (std::size_t i = typed; i < shown.size(); ++i)
+        EXPECT_NE(std::string(c.set).find(shown[i]), std::string::npos) << shown;
+    } else {
+      EXPECT_LT(shown.size(), end.size()) << "typed plainly: " << shown;
+      EXPECT_EQ(shown, end.substr(0, shown.size()));
+    }
+  }
+  Frames(20);
+  EXPECT_EQ(text("Upper"), "<b>quiet</b> hall");
+  EXPECT_EQ(text("Digits"), "seven");
+  EXPECT_EQ(text("Unknown"), "plain");
+  int unknown = 0;
+  for (const std::string& line : errors) unknown += line.find("Unknown ScramMode 17") != std::string::npos;
+  EXPECT_EQ(unknown, 1);
+  EXPECT_EQ(root->FindChild("Unknown")->GetComponent<avg::Anim_Text>()->ScramMode, 0);
+  engine::Log::RemoveHandler(handler);
+}
