@@ -39,7 +39,9 @@ TEST_F(StageTweenTest, ALoadedSaveShowsItsFadedLayerAndSlideAgain) {
       steps.push_back(std::move(action));
     }
     for (auto& action : steps)
-      if (auto* tween = dynamic_cast<avg::TweenAction*>(action.get())) ASSERT_TRUE(RunToEnd(*tween));
+      if (auto* tween = dynamic_cast<avg::TweenAction*>(action.get())) {
+        ASSERT_TRUE(RunToEnd(*tween));
+      }
     ASSERT_NE(FadeImage(3), nullptr);
     EXPECT_FLOAT_EQ(FadeImage(3)->GetColor().a, 0.8f) << "the layer shows faded";
     ASSERT_NE(slides->GetCurSlideMask(), nullptr);

@@ -188,7 +188,9 @@ TEST(TweenEasing, NumbersTable) {
         EXPECT_FALSE(leaves) << n << " flashes between start and end only";
         break;
     }
-    if (n == 32 || n == 33) EXPECT_TRUE(returnsToStart) << n << " goes back to the start between flashes";
+    if (n == 32 || n == 33) {
+      EXPECT_TRUE(returnsToStart) << n << " goes back to the start between flashes";
+    }
   }
   // The default curve (0) is out-quad.
   EXPECT_FLOAT_EQ(engine::EvaluateEase(engine::EaseFromNumber(0), 0.5f), 0.75f);

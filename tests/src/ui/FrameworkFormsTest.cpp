@@ -83,10 +83,14 @@ TEST_F(FrameworkFormsTest, TheMaskEventAddsTheMissingRelaysAndKeepsTheRepeatOneO
     o->SetActive(true);
     EXPECT_EQ(o->GetComponents<avg::RepeatPressEventTrigger>().size(), 1u);
     ASSERT_NE(events->RepeatPress.Get(), nullptr);
-    if (repeat) EXPECT_EQ(events->RepeatPress.Get(), repeat) << "the relay already there is used";
+    if (repeat) {
+      EXPECT_EQ(events->RepeatPress.Get(), repeat) << "the relay already there is used";
+    }
     EXPECT_FALSE(events->RepeatPress->Enabled());
     ASSERT_NE(events->MovePress.Get(), nullptr);
-    if (move) EXPECT_EQ(events->MovePress.Get(), move);
+    if (move) {
+      EXPECT_EQ(events->MovePress.Get(), move);
+    }
     EXPECT_EQ(events->MovePress->Owner().GetComponentByName("MovePressEventTrigger"), events->MovePress.Get());
     // The long press does nothing, even when someone switches the relay on.
     ASSERT_TRUE(events->RepeatPress->onLongPress);
