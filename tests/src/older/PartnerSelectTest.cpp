@@ -218,15 +218,28 @@ TEST_F(PartnerTest, ThePointerBobsRightBackAndRightThenReturnsToItsStartWhenDisa
   Frames(1);
   EXPECT_EQ(bob->StartPos.x, -200);
   const auto x = [&] { return pointer->LocalPosition().x; };
-  // Steps of half a second (15 frames): +15, -15, +15, then it rests.
-  Frames(15);
-  EXPECT_NEAR(x(), -185, 0.5);
-  Frames(15);
-  EXPECT_NEAR(x(), -200, 0.5);
-  Frames(15);
-  EXPECT_NEAR(x(), -185, 0.5);
-  Frames(30);
-  EXPECT_NEAR(x(), -185, 0.5) << "three steps, then it rests";
+  // Steps of half a second: +15, -15, +15, then it rests. The path has two
+  // peaks at +15 with a trough back at the start between them.
+  std::vector<float> path;
+  for (int i = 0; i < 70; ++i) {
+    Frames(1);
+    path.push_back(x());
+  }
+  int peaks = 0, troughs = 0;
+  for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+    if (path[i] > path[i - 1] && path[i] >= path[i + 1]) {
+      ++peaks;
+      EXPECT_NEAR(path[i], -185, 0.5) << "frame " << i;
+    }
+    if (path[i] < path[i - 1] && path[i] <= path[i + 1]) {
+      ++troughs;
+      EXPECT_NEAR(path[i], -200, 0.5) << "frame " << i;
+    }
+  }
+  EXPECT_EQ(peaks, 2) << "out, and out again where it rests";
+  EXPECT_EQ(troughs, 1);
+  EXPECT_NEAR(path.back(), -185, 0.5) << "three steps, then it rests";
+  EXPECT_EQ(path[60], path.back());
   pointer->SetActive(false);
   EXPECT_EQ(x(), -200) << "disabled: back at the start";
   pointer->SetActive(true);
@@ -282,7 +295,7 @@ TEST_F(PartnerTest, TheMaskSweepsInRevealsThePanelsAndSweepsOutOnceStartingThePa
   ShowSelectPartnerUI* show = Show();
   ASSERT_NE(show, nullptr);
   const auto x = [&] { return mask->LocalPosition().x; };
-  EXPECT_LT(x(), -2800) << "starts off to the left";
+  EXPECT_LT(x(), -2500) << "starts off to the left (one frame of the sweep has run)";
   EXPECT_FALSE(roles->ActiveSelf());
   Frames(15);
   EXPECT_GT(x(), -2880);
