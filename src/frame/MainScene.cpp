@@ -46,6 +46,7 @@
 #include "src/story/movie/GameMovie.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/stage/objects/SceneManger.h"
+#include "src/stage/objects/UVMove.h"
 #include "src/story/mask/ClickMask.h"
 #include "src/story/older/AVGStage.h"
 #include "src/story/older/Dialog.h"
@@ -124,6 +125,7 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<ObjectManager>("ObjectManager");
   engine::ComponentRegistry::Register<SceneManger>("SceneManger");
   engine::ComponentRegistry::Register<SceneLayer>("SceneLayer");
+  engine::ComponentRegistry::Register<UVMove>("UVMove");
   // The partner-selection scene.
   engine::ComponentRegistry::Register<ShowSelectPartnerUI>("ShowSelectPartnerUI");
   engine::ComponentRegistry::Register<SelectPlayerMannager>("SelectPlayerMannager");
