@@ -30,6 +30,11 @@
 #include "src/stage/cutins/CutInDelAllTween.h"
 #include "src/stage/effects/EffectComponent.h"
 #include "src/stage/effects/EffectManager.h"
+#include "src/extras/partner/ConfirmSelectPlayerAnim.h"
+#include "src/extras/partner/SelectPlayerButtonUI.h"
+#include "src/extras/partner/SelectPlayerMannager.h"
+#include "src/extras/partner/SelectPlayerUIMannager.h"
+#include "src/extras/partner/ShowSelectPartnerUI.h"
 #include "src/stage/effects/RenderBlend.h"
 #include "src/stage/characters/RawImageAnim.h"
 #include "src/stage/characters/Role.h"
@@ -41,6 +46,7 @@
 #include "src/story/movie/GameMovie.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/stage/objects/SceneManger.h"
+#include "src/stage/objects/UVMove.h"
 #include "src/story/mask/ClickMask.h"
 #include "src/story/older/AVGStage.h"
 #include "src/story/older/Dialog.h"
@@ -120,6 +126,13 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<ObjectManager>("ObjectManager");
   engine::ComponentRegistry::Register<SceneManger>("SceneManger");
   engine::ComponentRegistry::Register<SceneLayer>("SceneLayer");
+  engine::ComponentRegistry::Register<UVMove>("UVMove");
+  // The partner-selection scene.
+  engine::ComponentRegistry::Register<ShowSelectPartnerUI>("ShowSelectPartnerUI");
+  engine::ComponentRegistry::Register<SelectPlayerMannager>("SelectPlayerMannager");
+  engine::ComponentRegistry::Register<SelectPlayerUIMannager>("SelectPlayerUIMannager");
+  engine::ComponentRegistry::Register<SelectPlayerButtonUI>("SelectPlayerButtonUI");
+  engine::ComponentRegistry::Register<ConfirmSelectPlayerAnim>("ConfirmSelectPlayerAnim");
   engine::ComponentRegistry::Register<AppEngine>("AppEngine");
   // Development aids: nothing in the game adds them; a scene may hold them.
   engine::ComponentRegistry::Register<ConsoleDebug>("ConsoleDebug");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -96,6 +97,7 @@ struct ModeState {
   std::function<void(std::string_view, bool)> markHook;
   std::function<void()> clickHook;
   std::function<void()> stopClicksHook;
+  Setting::ScreenHooks screen;
 };
 ModeState& Modes() {
   static ModeState state;
@@ -389,6 +391,42 @@ void Setting::ShowModeMark(std::string_view name, bool show) {
 }
 
 void Setting::SetStopClicksHook(std::function<void()> hook) { Modes().stopClicksHook = std::move(hook); }
+
+void Setting::SetScreenHooks(ScreenHooks hooks) { Modes().screen = std::move(hooks); }
+
+void Setting::EnableScreen(bool enable, float time) {
+  const ScreenHooks& h = Modes().screen;
+  engine::GameObject* name = h.find ? h.find("NameDialog") : nullptr;
+  engine::GameObject* dialog = h.find ? h.find("Dialog") : nullptr;
+  const auto scaleX = [&h, time](engine::GameObject* window, float to) {
+    if (window && h.scaleX) h.scaleX(window, to, time);
+  };
+  if (!enable) {
+    if (!screenHidden) {
+      maskEnabled = h.maskCatches && h.maskCatches();
+      nameEnabled = name && name->LossyScale().x > 0.99f;
+      dlgEnabled = dialog && dialog->LossyScale().x > 0.99f;
+    }
+    screenHidden = true;
+    if (maskEnabled && h.setMaskCatches) h.setMaskCatches(false);
+    if (nameEnabled) scaleX(name, 0);
+    if (dlgEnabled) scaleX(dialog, 0);
+  } else {
+    screenHidden = false;
+    if (maskEnabled && h.setMaskCatches) h.setMaskCatches(true);
+    if (nameEnabled) scaleX(name, 1);
+    if (dlgEnabled) scaleX(dialog, 1);
+  }
+  ShowLeadRole(enable);
+}
+
+void Setting::ShowLeadRole(bool show) {
+  const ScreenHooks& h = Modes().screen;
+  engine::GameObject* lead = h.find && !leadRole.empty() ? h.find(leadRole) : nullptr;
+  if (!lead) return;
+  const engine::Vec3 s = lead->LocalScale();
+  lead->SetLocalScale({s.x, show ? 1.0f : 0.0f, s.z});
+}
 
 void Setting::ResetPreferences() {
   for (std::string_view name : kKnownSettings) {

@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace avg {
 
 // A setting's change callback. Two callbacks are the same when they call the
@@ -165,6 +169,32 @@ class Setting {
   static void SetClickHook(std::function<void()> hook);
   // Stops the older click mask's own (automatic) clicks.
   static void SetStopClicksHook(std::function<void()> hook);
+
+  // Hiding (false) and showing (true) the older windows "NameDialog" and
+  // "Dialog" by tweening their x scale to 0 or back to 1 over `time`
+  // seconds; hiding stops the click mask "ClickMask" catching clicks and
+  // remembers which of the three were on, showing brings back just those.
+  // Then ShowLeadRole(enable).
+  static void EnableScreen(bool enable, float time);
+  // The lead character's object (named by `leadRole`) gets local y scale 1
+  // or 0; nothing happens without one.
+  static void ShowLeadRole(bool show);
+  // What EnableScreen reaches above this folder: objects by their
+  // registered name, the click mask's catching state, an x-scale tween.
+  struct ScreenHooks {
+    std::function<engine::GameObject*(std::string_view name)> find;
+    std::function<bool()> maskCatches;
+    std::function<void(bool catches)> setMaskCatches;
+    std::function<void(engine::GameObject* window, float scaleX, float time)> scaleX;
+  };
+  static void SetScreenHooks(ScreenHooks hooks);
+  // The lead character's display object name; nothing sets it by default.
+  static inline std::string leadRole;
+  // What EnableScreen found on when it hid the screen. A second hide before
+  // the show keeps them: the windows it finds hidden then are still the
+  // ones to bring back.
+  static inline bool maskEnabled = false, nameEnabled = false, dlgEnabled = false;
+  static inline bool screenHidden = false;
 
   // The older stage's reset of every preference it owns: the "_value" and
   // "_enable" keys of the known settings, "readed_keys" and each read

@@ -6,11 +6,11 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/movie/MoviePlayer.h"
 #include "engine/platform/File.h"
 #include "engine/platform/Paths.h"
 #include "src/core/Log.h"
+#include "src/story/older/AVGStage.h"
 
 namespace avg {
 
@@ -69,11 +69,11 @@ void OpeningCinematic::Update() {
 void OpeningCinematic::JumpScene() {
   if (nextScene.empty() || m_jumped) return;
   m_jumped = true;
-  if (!luaFile.empty())
-    Log::Plain::Warning(engine::Format(
-        "[OpeningCinematic] The scene-based story driver is not available: {0} {1} is not run; loading {2}", luaFile,
-        luaFunc, nextScene));
-  engine::Runtime::Instance().LoadSceneAsync(nextScene);
+  // With a story file the older scene-based driver plays it in its scene
+  // "Game"; without one the list moves on to the named scene.
+  const bool left = luaFile.empty() ? AVGStage::JumpScene(nextScene, {}, {})
+                                    : AVGStage::JumpScene(AVGStage::kSceneName, luaFile, luaFunc);
+  if (!left) Log::Plain::Error(engine::Format("[OpeningCinematic] {0} stays: the next scene cannot be loaded", Owner().Name()));
 }
 
 }  // namespace avg

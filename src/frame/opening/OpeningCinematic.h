@@ -1,8 +1,9 @@
 #pragma once
 // Plays a list of movie files (paths in the packed data folder, such as
 // "usm/op.usm") one after another, then moves on to the scene `nextScene`
-// (none when it is empty). A RawImage on the player's object shows the
-// pictures.
+// (none when it is empty); with `luaFile` set, the older scene-based
+// driver's scene "Game" plays that story file (its function `luaFunc` when
+// set) instead. A RawImage on the player's object shows the pictures.
 //
 // Template fields: "moviePlayer" (component reference; default: the
 // MoviePlayer on this object), "movies" (list of paths), "nextScene",

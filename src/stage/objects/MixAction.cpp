@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/Template.h"
 #include "engine/core/GameObject.h"
@@ -62,7 +63,9 @@ void MixAction::Prepare() {
     if (type == "image")
       tex2d = result.Get<engine::Texture>();
     else if (type == "particle" || type == "prefab")
-      prefab = result.Get<engine::Template>();
+      prefab = result.Get<engine::TemplateAsset>();
+    if (type != "image" && !prefab)
+      Log::Error("MixAction: \"{0}\" holds no template; nothing is made", path);
   });
 }
 

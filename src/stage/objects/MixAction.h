@@ -20,7 +20,7 @@
 namespace engine {
 class Animator;
 class GameObject;
-class Template;
+class TemplateAsset;
 class Texture;
 }  // namespace engine
 
@@ -54,7 +54,7 @@ class MixAction : public ActionBase {
   std::string type = "image";
   LoadingState loadState = LoadingState::NotLoading;
   std::shared_ptr<engine::Texture> tex2d;
-  std::shared_ptr<const engine::Template> prefab;
+  std::shared_ptr<const engine::TemplateAsset> prefab;
   engine::Ref<engine::GameObject> aniObj;
   engine::Ref<engine::Animator> ani;
 

@@ -1,6 +1,11 @@
 #include "src/stage/objects/OlderDriverHooks.h"
 
+#include <utility>
+
 #include "engine/canvas/RawImage.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "src/stage/objects/AnimManager.h"
 #include "src/stage/objects/ObjectManager.h"
 #include "src/stage/tweens/TweenAction.h"
@@ -27,6 +32,22 @@ void InstallOlderDriverHooks() {
     if (dialog && !dialog->IsTyping && mask) mask->Click();
   });
   Setting::SetStopClicksHook([] { ClickMask::StopSimulate(); });
+  Setting::ScreenHooks screen;
+  screen.find = [](std::string_view name) { return ObjectManager::Get(name); };
+  screen.maskCatches = [] { return ClickMask::IsWaitingClick(); };
+  screen.setMaskCatches = [](bool catches) {
+    if (ClickMask* mask = ClickMask::Instance()) mask->detectClick(catches);
+  };
+  screen.scaleX = [](engine::GameObject* window, float scaleX, float time) {
+    engine::TweenManager::Kill(window);
+    if (time <= 0) {
+      const engine::Vec3 s = window->LocalScale();
+      window->SetLocalScale({scaleX, s.y, s.z});
+      return;
+    }
+    engine::Tween::ScaleX(window, scaleX, time);
+  };
+  Setting::SetScreenHooks(std::move(screen));
   AVGStage::JumpSceneHooks() = {[] { AnimManager::Uninit(); }};
 }
 
@@ -36,6 +57,8 @@ void ResetOlderDriver() {
   AvgInput::Reset();
   AVGStage::jump2FileFromScene.clear();
   TweenAction::originPosDict().clear();
+  Setting::leadRole.clear();
+  Setting::maskEnabled = Setting::nameEnabled = Setting::dlgEnabled = Setting::screenHidden = false;
 }
 
 }  // namespace avg

@@ -59,6 +59,9 @@ class TweenAction : public ActionBase {
   // The pairs of `str` whose keys are listed in `keys`, in list order.
   static std::string keepKeys(std::string_view str, std::string_view keys);
   void tweenComplete();
+  // Moves the pivot back from the window edges "winPivot" chose, shifting
+  // the object so that nothing moves on screen.
+  void setPivotCenter();
   // The command's keys as numbers and as texts.
   const std::map<std::string, float>& NumberKeys() const { return fdict; }
   const std::map<std::string, std::string>& TextKeys() const { return sdict; }
@@ -85,6 +88,7 @@ class TweenAction : public ActionBase {
   std::map<std::string, float> fdict;
   std::map<std::string, std::string> sdict;
   int runing = 0;
+  // The window edges of "winPivot": bits 1 left, 2 right, 4 top, 8 bottom.
   int pivotType = 0;
   engine::Ref<engine::GameObject> tf;
   engine::Ease m_ease = engine::Ease::OutQuad;

@@ -7,6 +7,8 @@
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/tween/WidgetTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "src/assets/GameSystemDefine.h"
 #include "src/core/Log.h"
@@ -63,6 +65,33 @@ std::string Joined(const std::vector<std::pair<std::string, std::string>>& pairs
     out += k + ":" + v;
   }
   return out;
+}
+
+// Sets the pivot and shifts the local position so that the object stays
+// where it is on screen; z becomes the world z. `lossyX` scales the x shift,
+// the local y scale the y shift.
+void SetPivotInPlace(engine::GameObject* obj, engine::Vec2 pivot) {
+  const engine::Vec2 old = obj->Pivot();
+  const engine::Vec2 size = obj->RectSize();
+  const engine::Vec3 lossy = obj->LossyScale();
+  const engine::Vec3 local = obj->LocalPosition();
+  const float worldZ = obj->Position().z;
+  obj->SetPivot(pivot);
+  const engine::Vec2 delta{old.x - pivot.x, old.y - pivot.y};
+  obj->SetLocalPosition(
+      {local.x - delta.x * size.x * lossy.x, local.y - delta.y * size.y * obj->LocalScale().y, worldZ});
+}
+
+// Half the screen's pixel size, in whole pixels.
+engine::Vec2 HalfScreen() {
+  return {static_cast<float>(engine::Screen::Width() / 2), static_cast<float>(engine::Screen::Height() / 2)};
+}
+
+// x / (scale * length), 0 where the divisor is 0 (an empty or flattened rect
+// has no pivot to move).
+float Over(float x, float scale, float length) {
+  const float d = scale * length;
+  return d == 0 ? 0 : x / d;
 }
 
 engine::Graphic* ColourTarget(engine::GameObject* obj) {
@@ -192,6 +221,37 @@ bool TweenAction::setupArgs(float t) {
     Go(t, [obj, by](float d) { return engine::Tween::MoveLocalBy(obj, by, d); },
        [obj, by, p] { obj->SetLocalPosition({p.x + by.x, p.y + by.y, p.z}); });
   }
+  if (const float* w = num("winPivot")) {
+    pivotType = static_cast<int>(std::lround(*w));
+    const engine::Vec2 half = HalfScreen();
+    const engine::Vec2 p = obj->Pivot();
+    const engine::Vec2 size = obj->RectSize();
+    const engine::Vec3 lossy = obj->LossyScale();
+    const engine::Vec2 a = obj->AnchoredPosition();
+    engine::Vec2 pivot{0.5f, 0.5f};
+    if (pivotType & 1)
+      pivot.x = p.x - Over(half.x + a.x, lossy.x, size.x);
+    else if (pivotType & 2)
+      pivot.x = p.x + Over(half.x - a.x, lossy.x, size.x);
+    if (pivotType & 4)
+      pivot.y = p.y + Over(half.y - a.y, lossy.y, size.y);
+    else if (pivotType & 8)
+      pivot.y = p.y - Over(half.y + a.y, lossy.y, size.y);
+    SetPivotInPlace(obj, pivot);
+  }
+  if (num("pivotX") || num("pivotY")) {
+    const engine::Vec2 p = obj->Pivot();
+    const engine::Vec2 size = obj->RectSize();
+    engine::Vec2 pivot = p;
+    if (const float* x = num("pivotX")) pivot.x = size.x == 0 ? p.x : *x / size.x;
+    if (const float* y = num("pivotY")) pivot.y = size.y == 0 ? p.y : 1 - *y / size.y;
+    const engine::Vec3 before = obj->LocalPosition();
+    SetPivotInPlace(obj, pivot);
+    // The object then glides so that its new pivot ends where it stood.
+    const engine::Vec3 end{before.x, before.y, obj->LocalPosition().z};
+    Go(t, [obj, end](float d) { return engine::Tween::MoveLocal(obj, end, d); },
+       [obj, end] { obj->SetLocalPosition(end); });
+  }
   if (const float* s = num("scale")) {
     const engine::Vec3 end{*s, *s, 1};
     Go(t, [obj, end](float d) { return engine::Tween::Scale(obj, end, d); }, [obj, end] { obj->SetLocalScale(end); });
@@ -207,6 +267,63 @@ bool TweenAction::setupArgs(float t) {
     const engine::Vec3 end{0, 0, *r};
     Go(t, [obj, end](float d) { return engine::Tween::RotateLocal(obj, end, d); },
        [obj, end] { obj->SetLocalEuler(end); });
+  }
+  if (const float* body = num("bodyAlpha")) {
+    const float alpha = *body;
+    const float ratio = numOr("timeRatio", 0.28f);
+    const float extra = numOr("timeExtra", 0.9f);
+    for (std::size_t i = 0; i < obj->ChildCount(); ++i) {
+      engine::GameObject* child = obj->Child(i);
+      auto* img = child->GetComponent<engine::RawImage>();
+      if (!img) continue;
+      engine::Ref<engine::RawImage> ref(img);
+      const auto setAlpha = [ref](float a) {
+        if (engine::RawImage* r = ref.Get()) {
+          engine::Color c = r->GetColor();
+          c.a = a;
+          r->SetColor(c);
+        }
+      };
+      if (child->Name() == "body") {
+        Go(t, [img, alpha](float d) { return engine::WidgetTweens::Fade(img, alpha, d); },
+           [setAlpha, alpha] { setAlpha(alpha); });
+      } else if (alpha > 0.9999f) {
+        // The other layers (eyes, mouth) go out first and come back once
+        // the body is nearly there, so the overlap never shows doubled.
+        ++runing;
+        const float out = ratio * t;
+        const float back = (1 - ratio + extra * t) * t;
+        if (out <= 0 && back <= 0) {
+          setAlpha(1);
+          tweenComplete();
+          continue;
+        }
+        const engine::Ease ease = m_ease;
+        engine::WidgetTweens::Fade(img, 0, std::max(out, 0.0f)).SetEase(ease).OnComplete([this, ref, back, ease] {
+          engine::RawImage* r = ref.Get();
+          if (!r) {
+            tweenComplete();
+            return;
+          }
+          engine::WidgetTweens::Fade(r, 1, std::max(back, 0.0f)).SetEase(ease).OnComplete([this] { tweenComplete(); });
+        });
+      } else if (alpha < 0.0001f) {
+        Go(0.3f * t, [img](float d) { return engine::WidgetTweens::Fade(img, 0, d); }, [setAlpha] { setAlpha(0); });
+      } else {
+        Go(0, [img](float d) { return engine::WidgetTweens::Fade(img, 0, d); }, [setAlpha] { setAlpha(0); });
+      }
+    }
+    if (auto* own = obj->GetComponent<engine::RawImage>()) {
+      engine::Ref<engine::RawImage> ref(own);
+      Go(t, [own, alpha](float d) { return engine::WidgetTweens::Fade(own, alpha, d); },
+         [ref, alpha] {
+           if (engine::RawImage* r = ref.Get()) {
+             engine::Color c = r->GetColor();
+             c.a = alpha;
+             r->SetColor(c);
+           }
+         });
+    }
   }
   if (num("a") || text("c")) {
     engine::Graphic* g = ColourTarget(obj);
@@ -383,8 +500,29 @@ void TweenAction::saveArgs(engine::GameObject* obj) {
   args = Joined(OrderedPairs(text));
 }
 
+void TweenAction::setPivotCenter() {
+  engine::GameObject* obj = tf.Get();
+  if (!obj || !obj->HasRect()) return;
+  const engine::Vec2 half = HalfScreen();
+  const engine::Vec2 p = obj->Pivot();
+  const engine::Vec2 size = obj->RectSize();
+  const engine::Vec3 lossy = obj->LossyScale();
+  const engine::Vec3 local = obj->LocalPosition();
+  engine::Vec2 pivot = p;
+  if (pivotType & 1)
+    pivot.x = p.x + Over(half.x + local.x, lossy.x, size.x);
+  else if (pivotType & 2)
+    pivot.x = p.x - Over(half.x - local.x, lossy.x, size.x);
+  if (pivotType & 4)
+    pivot.y = p.y - Over(half.y - local.y, lossy.y, size.y);
+  else if (pivotType & 8)
+    pivot.y = p.y + Over(half.y + local.y, lossy.y, size.y);
+  SetPivotInPlace(obj, pivot);
+}
+
 void TweenAction::tweenComplete() {
   if (--runing > 0) return;
+  if (pivotType != 0) setPivotCenter();
   const bool wasRunning = state == ActionState::Running;
   state = ActionState::Complete;
   // A played older-form command reports once its last tween has ended.

@@ -38,15 +38,31 @@
 #include "tests/support/TestSupport.h"
 #include "engine/core/GameObject.h"
 #include "src/story/mask/ClickMask.h"
+#include "src/extras/partner/SelectPlayerMannager.h"
+#include "src/extras/partner/SelectPlayerUIMannager.h"
+#include "src/extras/partner/ShowSelectPartnerUI.h"
 #include "src/story/older/AVGStage.h"
 #include "src/story/older/SelectButton.h"
 
 namespace choicetest {
 namespace {
 
-// One tap in the older driver's scene: on the first answer shown, else on
-// its click mask.
+// One tap in the older driver's scene: on the jetty's partner panels once
+// they show (the first partner, again to confirm, then "Set out"), else on
+// the first answer shown, else on its click mask.
 void TapOlderScene(avg::AVGStage& stage) {
+  if (avg::SelectPlayerMannager* partners = avg::SelectPlayerMannager::instance;
+      partners && !partners->ActivePlayerUI.empty()) {
+    avg::SelectPlayerUIMannager* first = partners->ActivePlayerUI[0].Get();
+    auto* sweep = partners->Owner().GetComponent<avg::ShowSelectPartnerUI>();
+    if (first && sweep && sweep->CanClick && first->Owner().ActiveInHierarchy()) {
+      if (!first->Active || first->Select == 1)
+        first->OnTap();
+      else
+        sweep->MoveMaskOut();
+      return;
+    }
+  }
   for (const char* group : {"SelectGroup", "SelectFunctionGroup"}) {
     engine::GameObject* g = stage.Owner().FindDeep(group);
     for (std::size_t k = 0; g && g->ChildCount() > 0 && k < g->ChildCount(); ++k) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "src/frame/opening/OpeningLogo.h"
 #include "src/frame/opening/OpeningMask.h"
 #include "src/frame/processes/PreLoadManager.h"
+#include "src/stage/objects/OlderDriverHooks.h"
+#include "src/story/older/AVGStage.h"
+#include "src/story/runner/IStoryScriptHost.h"
 #include "tests/src/logo/LogoFixture.h"
 
 namespace logotest {
@@ -143,36 +148,67 @@ TEST_F(BootTest, ResetLogoEndsTheCurrentLogo) {
   EXPECT_EQ(Shown(), 1);
 }
 
+// A story host that only notes the scripts and functions it is asked to run.
+class NotingHost : public avg::IStoryScriptHost {
+ public:
+  std::vector<std::string> ran;
+  bool RunScript(const std::string& moduleName) override {
+    ran.push_back(moduleName);
+    return true;
+  }
+  bool HasTable(std::string_view) override { return true; }
+  bool CallFunction(std::string_view table, std::string_view func, std::span<const engine::LuaValue>) override {
+    ran.push_back(table.empty() ? std::string(func) : std::string(table) + "." + std::string(func));
+    return true;
+  }
+};
+
 // The movie list: both movies play, one after the other, then the component
-// stays, or moves on to the next scene.
+// stays, or moves on to the next scene, or has the older driver's scene
+// "Game" play its story file.
 TEST_F(BootTest, TheMovieListPlaysEveryMovieThenStaysOrMovesOn) {
   struct Case {
     std::string what;
     std::vector<std::string> movies;
-    std::string nextScene, luaFile;
+    std::string nextScene, luaFile, luaFunc;
     int plays;
-    bool movesOn;
-    int warnings;
+    std::string reached;                 // the root of the scene it moved to; empty: it stays
+    std::vector<std::string> olderRuns;  // what the older driver ran there
   };
   const std::vector<Case> cases = {
-      {"two movies, no next scene", {"usm/op.usm", "usm/op.usm"}, "", "", 2, false, 0},
-      {"next scene", {"usm/op.usm"}, "Next", "", 1, true, 0},
-      {"next scene by script", {"usm/op.usm"}, "Next", "AVG/Story/prologue", 1, true, 1},
-      {"unreadable movie skipped", {"usm/missing.usm", "usm/op.usm"}, "Next", "", 1, true, 0},
-      {"no movies", {}, "Next", "", 0, true, 0},
+      {"two movies, no next scene", {"usm/op.usm", "usm/op.usm"}, "", "", "", 2, "", {}},
+      {"next scene", {"usm/op.usm"}, "Next", "", "", 1, "NextRoot", {}},
+      {"next scene by script", {"usm/op.usm"}, "Next", "AVG/Story/prologue", "", 1, "GameRoot",
+       {"AVG/Story/prologue"}},
+      {"next scene by a script's function", {"usm/op.usm"}, "Next", "prologue.lua", "opening.start", 1, "GameRoot",
+       {"AVG/Story/prologue", "opening.start"}},
+      {"a script without a next scene stays", {"usm/op.usm"}, "", "prologue", "", 1, "", {}},
+      {"unreadable movie skipped", {"usm/missing.usm", "usm/op.usm"}, "Next", "", "", 1, "NextRoot", {}},
+      {"no movies", {}, "Next", "", "", 0, "NextRoot", {}},
   };
+  NotingHost host;
+  avg::AVGStage::SetScriptHost(&host);
+  const auto exists = avg::AVGStage::SceneExists();
+  avg::AVGStage::SceneExists() = [](std::string_view name) { return name == "Next" || name == "Game"; };
   rt->RegisterScene("Next", [](engine::Scene&) { engine::GameObject::Create("NextRoot"); });
+  rt->RegisterScene("Game", [](engine::Scene&) {
+    engine::GameObject* root = engine::GameObject::Create("GameRoot");
+    root->MakeRect();
+    root->AddComponent<avg::AVGStage>();
+  });
   rt->RegisterScene("Movies", [](engine::Scene&) {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(rt->LoadScene("Movies"), nullptr);
     log->lines.clear();
+    host.ran.clear();
     engine::GameObject* obj = engine::GameObject::Create("Cinematic");
     engine::MoviePlayer* player = obj->AddComponent<engine::MoviePlayer>();
     auto* cinematic = obj->AddComponent<avg::OpeningCinematic>();
     cinematic->movies = c.movies;
     cinematic->nextScene = c.nextScene;
     cinematic->luaFile = c.luaFile;
+    cinematic->luaFunc = c.luaFunc;
     engine::Ref<engine::MoviePlayer> held(player);
     int plays = 0;
     bool wasPlaying = false;
@@ -186,11 +222,17 @@ TEST_F(BootTest, TheMovieListPlaysEveryMovieThenStaysOrMovesOn) {
       wasPlaying = playing;
       lastIdx = cinematic->curIdx;
     }
+    rt->RunFrames(3);
     EXPECT_EQ(plays, c.plays);
-    EXPECT_EQ(engine::GameObject::FindRoot("NextRoot") != nullptr, c.movesOn);
-    EXPECT_EQ(held.Get() == nullptr, c.movesOn) << "the next scene replaces this one";
-    EXPECT_EQ(log->Count("scene-based story driver is not available"), c.warnings);
+    EXPECT_EQ(held.Get() == nullptr, !c.reached.empty()) << "the next scene replaces this one";
+    for (const char* root : {"NextRoot", "GameRoot"})
+      EXPECT_EQ(engine::GameObject::FindRoot(root) != nullptr, c.reached == root) << root;
+    EXPECT_EQ(host.ran, c.olderRuns);
+    EXPECT_TRUE(avg::AVGStage::jump2FileFromScene.empty()) << "the older stage took the story it was handed";
   }
+  avg::AVGStage::SceneExists() = exists;
+  avg::AVGStage::SetScriptHost(nullptr);
+  avg::ResetOlderDriver();
 }
 
 // The boot components together: the logos, then the preload panel; Complete()
