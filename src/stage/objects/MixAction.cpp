@@ -126,7 +126,8 @@ void MixAction::Do() {
 
 void MixAction::Update(float) {
   if (m_waitOlderScene) {
-    if (AVGStage::instance)
+    // A scene that reloads itself (a load, a jump back) is not left.
+    if (AVGStage::instance || AVGStage::ReloadPending())
       m_sawOlderScene = true;
     else if (m_sawOlderScene)
       Finish();

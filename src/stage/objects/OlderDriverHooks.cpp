@@ -31,10 +31,11 @@ void InstallOlderDriverHooks() {
 }
 
 void ResetOlderDriver() {
-  LoadAndSave::Uninit();
+  LoadAndSave::Reset();
   AnimManager::Uninit();
   AvgInput::Reset();
   AVGStage::jump2FileFromScene.clear();
+  AVGStage::ClearReloadPending();
   TweenAction::originPosDict().clear();
 }
 
