@@ -39,6 +39,13 @@ MixAction::MixAction(std::string_view text) {
     type = it->second;
     sdict.erase(it);
   }
+  // A named picture stays on the stage until replaced: the older text saves
+  // keep the latest one of each name, so a restored scene shows it again.
+  if (type == "image")
+    if (auto it = sdict.find("name"); it != sdict.end() && !it->second.empty()) {
+      target = it->second;
+      dirtyType = SaveCond::Latest;
+    }
 }
 
 MixAction::~MixAction() = default;

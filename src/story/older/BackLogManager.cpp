@@ -115,6 +115,12 @@ void BackLogManager::Build(bool placeAtZero) {
 void BackLogManager::Show() {
   Owner().SetActive(true);
   Renovate();
+  scrollToEnd_ = 2;
+}
+
+void BackLogManager::Update() {
+  // Once the list has laid the new entries out (the frame after they came).
+  if (scrollToEnd_ <= 0 || --scrollToEnd_ > 0) return;
   if (engine::GameObject* list = Owner().FindDeep("BackLogScroll"))
     if (auto* scroll = list->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(0);
 }

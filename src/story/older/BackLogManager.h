@@ -47,6 +47,7 @@ class BackLogUI : public engine::Component {
 class BackLogManager : public engine::Component {
  public:
   void Awake() override;
+  void Update() override;
   // Entries for the records made since the last call, at local position zero.
   void Init();
   // The same, leaving the entries' local positions as they come.
@@ -68,6 +69,7 @@ class BackLogManager : public engine::Component {
  private:
   void Build(bool placeAtZero);
   engine::GameObject* Clone(engine::GameObject* temp, bool placeAtZero);
+  int scrollToEnd_ = 0;  // frames until the list is scrolled to its end
 };
 
 }  // namespace avg
