@@ -306,8 +306,9 @@ bool LoadAndSave::ReadSaveText(std::string_view text, int slot, SaveText& out, s
     return false;
   }
   std::vector<std::string_view> lines = SplitAll(text.substr(0, text.size() - 1), "\n");
+  // A file edited elsewhere may end its lines with carriage returns.
   for (std::string_view& l : lines)
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
 
   std::size_t i = 0;
   for (; i < lines.size() && !lines[i].empty(); ++i) {
@@ -370,7 +371,7 @@ std::vector<SavedInfo> LoadAndSave::GetAllInfo() {
     // refused when it is loaded.
     SavedInfo info(n);
     for (std::string_view line : SplitAll(*text, "\n")) {
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.empty()) break;
       const std::vector<std::string_view> pair = SplitAll(line, " = ");
       if (pair.size() != 2) break;
