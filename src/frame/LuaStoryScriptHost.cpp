@@ -39,6 +39,11 @@ StoryScriptFailure FailureOf(engine::LuaState& lua, std::string_view function, s
 
 }  // namespace
 
+bool LuaStoryScriptHost::HasScript(const std::string& moduleName) {
+  LuaModule* lua = LuaModule::Instance();
+  return lua && lua->HasScript(moduleName);
+}
+
 bool LuaStoryScriptHost::RunScript(const std::string& moduleName) {
   LuaModule* lua = LuaModule::Instance();
   if (!lua) {

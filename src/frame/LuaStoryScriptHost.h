@@ -21,6 +21,7 @@ namespace avg {
 class LuaStoryScriptHost : public IStoryScriptHost {
  public:
   bool RunScript(const std::string& moduleName) override;
+  bool HasScript(const std::string& moduleName) override;
   bool HasTable(std::string_view name) override;
   bool CallFunction(std::string_view table, std::string_view func, std::span<const engine::LuaValue> args) override;
 };

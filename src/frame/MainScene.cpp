@@ -49,8 +49,11 @@
 #include "src/stage/objects/UVMove.h"
 #include "src/story/mask/ClickMask.h"
 #include "src/story/older/AVGStage.h"
+#include "src/story/older/BackLogManager.h"
 #include "src/story/older/Dialog.h"
 #include "src/story/older/NameDialog.h"
+#include "src/story/older/OlderMenu.h"
+#include "src/story/older/SaveLoadUIManager.h"
 #include "src/story/older/SelectButton.h"
 #include "src/story/talk/UISpeedMode.h"
 #include "src/ui/ButtonSoundEffect.h"
@@ -121,6 +124,11 @@ void RegisterGameScenes(engine::Runtime& runtime) {
   engine::ComponentRegistry::Register<ClickMask>("ClickMask");
   engine::ComponentRegistry::Register<SelectButton>("SelectButton");
   engine::ComponentRegistry::Register<SelectButtonFunction>("SelectButtonFunction");
+  engine::ComponentRegistry::Register<SaveLoadUIManager>("SaveLoadUIManager");
+  engine::ComponentRegistry::Register<SaveAndLoadDataUI>("SaveAndLoadDataUI");
+  engine::ComponentRegistry::Register<BackLogManager>("BackLogManager");
+  engine::ComponentRegistry::Register<BackLogUI>("BackLogUI");
+  engine::ComponentRegistry::Register<OlderMenu>("OlderMenu");
   engine::ComponentRegistry::Register<Dialog>("Dialog");
   engine::ComponentRegistry::Register<NameDialog>("NameDialog");
   engine::ComponentRegistry::Register<ObjectManager>("ObjectManager");

@@ -8,6 +8,7 @@
 #include "src/stage/objects/ObjectManager.h"
 #include "src/state/Setting.h"
 #include "src/story/mask/ClickMask.h"
+#include "src/story/older/LoadAndSave.h"
 #include "src/story/runner/AVGUtils.h"
 #include "src/story/talk/TextUnits.h"
 
@@ -53,6 +54,11 @@ void DisplayWordAction::Do() {
   text = obj ? obj->GetComponent<engine::Text>() : nullptr;
   const auto content = sd.find("content");
   const std::string words = content == sd.end() ? std::string() : content->second;
+  // The shown words join the older back-log with the save text of this
+  // moment (the scripts glue their words with no-break spaces).
+  std::string line = words;
+  for (std::size_t at = 0; (at = line.find("\u00A0", at)) != std::string::npos;) line.replace(at, 2, " ");
+  LoadAndSave::SaveDialogRecord("", line);
   if (!text) {
     Log::Error("DisplayWordAction: no text object named \"{0}\"; the words are not shown", target);
     Finish();

@@ -40,6 +40,13 @@ MixAction::MixAction(std::string_view text) {
     type = it->second;
     sdict.erase(it);
   }
+  // A named picture stays on the stage until replaced: the older text saves
+  // keep the latest one of each name, so a restored scene shows it again.
+  if (type == "image")
+    if (auto it = sdict.find("name"); it != sdict.end() && !it->second.empty()) {
+      target = it->second;
+      dirtyType = SaveCond::Latest;
+    }
 }
 
 MixAction::~MixAction() = default;
@@ -129,7 +136,8 @@ void MixAction::Do() {
 
 void MixAction::Update(float) {
   if (m_waitOlderScene) {
-    if (AVGStage::instance)
+    // A scene that reloads itself (a load, a jump back) is not left.
+    if (AVGStage::instance || AVGStage::ReloadPending())
       m_sawOlderScene = true;
     else if (m_sawOlderScene)
       Finish();

@@ -52,10 +52,11 @@ void InstallOlderDriverHooks() {
 }
 
 void ResetOlderDriver() {
-  LoadAndSave::Uninit();
+  LoadAndSave::Reset();
   AnimManager::Uninit();
   AvgInput::Reset();
   AVGStage::jump2FileFromScene.clear();
+  AVGStage::ClearReloadPending();
   TweenAction::originPosDict().clear();
   Setting::leadRole.clear();
   Setting::maskEnabled = Setting::nameEnabled = Setting::dlgEnabled = Setting::screenHidden = false;

@@ -83,6 +83,7 @@ std::vector<std::function<void()>>& AVGStage::JumpSceneHooks() {
 
 void AVGStage::Start() {
   instance = this;
+  reloadPending = false;
   FindPanels();
   std::string script;
   std::vector<ActionStr> saved;
@@ -120,7 +121,9 @@ engine::Routine AVGStage::StartRoutine(std::vector<ActionStr> saved, std::string
     OnSwitchScript(std::string(ScenarioPath) + std::string(StartScenario), true);
     co_return;
   }
-  // A loaded save: replay its commands, then rebuild the call stack.
+  // A loaded save: replay its commands, then rebuild the call stack. What
+  // the scene before kept in its last frames is not part of it.
+  LoadAndSave::RemoveAllActions();
   AM->pause = true;
   ActionManager::List commands;
   if (AVGModule* module = AVGModule::Current()) {
@@ -142,7 +145,10 @@ engine::Routine AVGStage::StartRoutine(std::vector<ActionStr> saved, std::string
 
 void AVGStage::Update() {
   if (AM && !AM->IsRecvoering) AM->Update();
-  if (developmentKeys) RunDevelopmentKeys();
+  if (developmentKeys) {
+    RunDevelopmentKeys();
+    LoadAndSave::RunDevelopmentKeys();
+  }
 }
 
 void AVGStage::OnDestroy() {
@@ -306,6 +312,12 @@ bool AVGStage::JumpScene(std::string_view sceneName, std::string_view luaFile, s
     return false;
   }
   LoadAndSave::Uninit();
+  if (sceneName == kSceneName && instance) {
+    reloadPending = true;
+    // The scene plays no further while its next copy loads: what it would
+    // record now belongs to neither.
+    if (instance->AM) instance->AM->pause = true;
+  }
   for (const auto& hook : JumpSceneHooks())
     if (hook) hook();
   if (SoundManager* sound = GameRegistry::Get<SoundManager>()) sound->StopAll();
@@ -441,6 +453,17 @@ void AVGStage::ClearAllSelection() {
 
 void AVGStage::ClearAllSelection2() {
   if (instance) ClearGroup(instance->SelectGroup.Get());
+}
+
+std::vector<std::string> AVGStage::FunctionSelectionTexts() {
+  std::vector<std::string> out;
+  engine::GameObject* group = instance ? instance->SelectFunctionGroup.Get() : nullptr;
+  for (std::size_t i = 0; group && i < group->ChildCount(); ++i) {
+    engine::GameObject* child = group->Child(i);
+    if (!child->ActiveSelf()) continue;
+    if (auto* button = child->GetComponent<SelectButtonFunction>()) out.push_back(button->Content);
+  }
+  return out;
 }
 
 void AVGStage::CloseSelection() {

@@ -84,6 +84,10 @@ class AVGStage : public engine::Component {
   // Leaves for another scene; false (logged, nothing torn down) for a
   // scene that does not exist.
   static bool JumpScene(std::string_view sceneName, std::string_view luaFile, std::string_view luaFunc);
+  // A jump from the older scene to itself is under way: no stage runs
+  // until the new one starts.
+  static bool ReloadPending() { return reloadPending; }
+  static void ClearReloadPending() { reloadPending = false; }
   // Pops the innermost trace when it has the file and function of `trace`.
   static void UpdateTrace(const ExecutionTrace& trace);
 
@@ -94,6 +98,8 @@ class AVGStage : public engine::Component {
   static void ClearAllSelection();
   static void ClearAllSelection2();
   static void CloseSelection();
+  // The labels of the function answers on offer, in button order.
+  static std::vector<std::string> FunctionSelectionTexts();
 
   // The call stack text a save keeps: every trace and then the current
   // location, joined by ">".
@@ -116,6 +122,7 @@ class AVGStage : public engine::Component {
   engine::GameObject* AddButton(engine::GameObject* dialog, engine::GameObject* group, engine::GameObject* temp,
                                 std::string_view content);
 
+  static inline bool reloadPending = false;
   std::unique_ptr<ActionManager> AM;
   engine::Ref<engine::GameObject> SelectButtontemp, SelectButtonFuncTemp;
   engine::Ref<engine::GameObject> SelectDialog, SelectGroup, SelectFunctionDialog, SelectFunctionGroup;

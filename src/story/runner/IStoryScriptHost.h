@@ -42,6 +42,11 @@ class IStoryScriptHost {
   // returning; false (logged) when it could not be read. A script that stops
   // at a Lua error throws StoryScriptError.
   virtual bool RunScript(const std::string& moduleName) = 0;
+  // Whether RunScript could find the module; a host that cannot tell says yes.
+  virtual bool HasScript(const std::string& moduleName) {
+    (void)moduleName;
+    return true;
+  }
   // Whether the global `name` is a table.
   virtual bool HasTable(std::string_view name) = 0;
   // Calls the global function `func` (empty `table`) or the function `func`

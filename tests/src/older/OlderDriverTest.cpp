@@ -116,7 +116,9 @@ TEST_F(OlderTest, AFunctionButtonStoresItsAnswerNumberCallsItsFunctionAndRecords
   ASSERT_EQ(shown.size(), 2u);
   shown[1]->GetComponent<avg::SelectButtonFunction>()->onButton();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("route", -1), 3) << "index 2 is stored as 3";
-  EXPECT_EQ(avg::LoadAndSave::ChosenRecords(), (std::vector<int>{2}));
+  const auto& records = avg::LoadAndSave::GetDialogRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ToString(), "Selection   :one:three   chosen:2") << "the answers on offer and the chosen one";
   EXPECT_TRUE(testsupport::StepUntil(*rt, [&] { return Count("f1.Do") == 1; }, 5));
   EXPECT_EQ(Count("wait.End"), 1) << "the tap ended the head command";
   AVGStage::ClearAllSelection();

@@ -67,6 +67,7 @@ class ScriptHost : public avg::IStoryScriptHost {
     it->second();
     return true;
   }
+  bool HasScript(const std::string& moduleName) override { return scripts.count(moduleName) > 0; }
   bool HasTable(std::string_view name) override {
     for (const auto& t : tables)
       if (t == name) return true;
