@@ -1,7 +1,8 @@
 // Skip-all dialogue: a generated story of 10,000 lines played under the
 // forced skip, headless, with everything the player runs: the frame loop
 // with drawing and the mixer installed, the talk system and its window
-// form, the mode badge, and the main data written for each shown line. The
+// form, the mode badge, and the main data written as a player's is (each
+// shown line's progress, coalesced to at most one write every 250 ms). The
 // game is started to the title on a copy of the packed sample data (the
 // generated story written beside its scripts) and the story is entered
 // through "new game"; the clock runs from the first shown line to the last

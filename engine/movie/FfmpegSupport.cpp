@@ -12,7 +12,7 @@ constexpr int kIoBufferSize = 32 * 1024;
 
 std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  if (av_strerror(code, text, sizeof text) < 0) std::snprintf(text, sizeof text, "error %d", code);
+  if (Ff().av_strerror(code, text, sizeof text) < 0) std::snprintf(text, sizeof text, "error %d", code);
   return text;
 }
 
@@ -20,13 +20,13 @@ std::string WithErrorText(std::string_view what, int code) {
   return std::string(what) + " (" + ErrorText(code) + ")";
 }
 
-void CodecDeleter::operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-void FrameDeleter::operator()(AVFrame* f) const { av_frame_free(&f); }
-void PacketDeleter::operator()(AVPacket* p) const { av_packet_free(&p); }
+void CodecDeleter::operator()(AVCodecContext* c) const { Ff().avcodec_free_context(&c); }
+void FrameDeleter::operator()(AVFrame* f) const { Ff().av_frame_free(&f); }
+void PacketDeleter::operator()(AVPacket* p) const { Ff().av_packet_free(&p); }
 void IoDeleter::operator()(AVIOContext* io) const {
   if (!io) return;
-  av_freep(&io->buffer);
-  avio_context_free(&io);
+  Ff().av_freep(&io->buffer);
+  Ff().avio_context_free(&io);
 }
 
 std::int64_t SeekTarget(std::int64_t pos, std::int64_t size, std::int64_t offset, int whence) {
@@ -46,12 +46,13 @@ std::int64_t SeekTarget(std::int64_t pos, std::int64_t size, std::int64_t offset
 // ---------------------------------------------------------------- reading
 
 IoPtr MemoryReader::MakeContext() {
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+  if (std::string why; !LoadFfmpeg(why)) return nullptr;
+  auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(kIoBufferSize));
   if (!buffer) return nullptr;
-  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &MemoryReader::Read, nullptr,
+  AVIOContext* io = Ff().avio_alloc_context(buffer, kIoBufferSize, 0, this, &MemoryReader::Read, nullptr,
                                        &MemoryReader::Seek);
   if (!io) {
-    av_free(buffer);
+    Ff().av_free(buffer);
     return nullptr;
   }
   return IoPtr(io);
@@ -82,16 +83,17 @@ std::int64_t MemoryReader::Seek(void* opaque, std::int64_t offset, int whence) {
 // ---------------------------------------------------------------- writing
 
 IoPtr MemoryWriter::MakeContext() {
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+  if (std::string why; !LoadFfmpeg(why)) return nullptr;
+  auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(kIoBufferSize));
   if (!buffer) return nullptr;
   // The write callback's buffer is const in newer FFmpeg versions and not in
   // older ones; a generic lambda converts to whichever the header declares.
-  AVIOContext* io = avio_alloc_context(
+  AVIOContext* io = Ff().avio_alloc_context(
       buffer, kIoBufferSize, 1, this, nullptr,
       [](void* opaque, auto* buf, int size) -> int { return MemoryWriter::Write(opaque, buf, size); },
       &MemoryWriter::Seek);
   if (!io) {
-    av_free(buffer);
+    Ff().av_free(buffer);
     return nullptr;
   }
   return IoPtr(io);

@@ -9,21 +9,8 @@
 #include <string_view>
 #include <vector>
 
-// Every FFmpeg header this folder uses, in one place.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavformat/avio.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/cpu.h>
-#include <libavutil/error.h>
-#include <libavutil/frame.h>
-#include <libavutil/mem.h>
-#include <libavutil/opt.h>
-#include <libavutil/pixdesc.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+// Every FFmpeg header this folder uses, and the functions, opened on first use.
+#include "engine/movie/FfmpegLibrary.h"
 
 namespace engine::movie {
 
@@ -34,10 +21,10 @@ std::string WithErrorText(std::string_view what, int code);
 
 // Deleters, so every FFmpeg object is released on every path.
 struct FormatInputDeleter {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  void operator()(AVFormatContext* c) const { Ff().avformat_close_input(&c); }
 };
 struct FormatOutputDeleter {
-  void operator()(AVFormatContext* c) const { avformat_free_context(c); }
+  void operator()(AVFormatContext* c) const { Ff().avformat_free_context(c); }
 };
 struct CodecDeleter {
   void operator()(AVCodecContext* c) const;
@@ -52,10 +39,10 @@ struct IoDeleter {
   void operator()(AVIOContext* io) const;  // frees its buffer too
 };
 struct ScalerDeleter {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
+  void operator()(SwsContext* s) const { Ff().sws_freeContext(s); }
 };
 struct ResamplerDeleter {
-  void operator()(SwrContext* s) const { swr_free(&s); }
+  void operator()(SwrContext* s) const { Ff().swr_free(&s); }
 };
 using FormatInputPtr = std::unique_ptr<AVFormatContext, FormatInputDeleter>;
 using FormatOutputPtr = std::unique_ptr<AVFormatContext, FormatOutputDeleter>;

@@ -38,22 +38,22 @@ struct Input {
   explicit Input(const std::vector<std::uint8_t>& data) : reader(data.data(), data.size()) {}
 
   bool Open(std::string& error) {
-    const AVInputFormat* matroska = av_find_input_format("matroska");
+    const AVInputFormat* matroska = Ff().av_find_input_format("matroska");
     if (!matroska) {
       error = "this FFmpeg build has no Matroska reader";
       return false;
     }
     io = reader.MakeContext();
-    AVFormatContext* fc = avformat_alloc_context();
+    AVFormatContext* fc = Ff().avformat_alloc_context();
     if (!io || !fc) {
-      avformat_free_context(fc);
+      Ff().avformat_free_context(fc);
       error = "out of memory";
       return false;
     }
     fc->pb = io.get();
     fc->flags |= AVFMT_FLAG_CUSTOM_IO;
     // Only our own container is read; other formats are not probed at all.
-    int r = avformat_open_input(&fc, nullptr, matroska, nullptr);
+    int r = Ff().avformat_open_input(&fc, nullptr, matroska, nullptr);
     if (r < 0) {  // fc is freed by the failed open
       error = WithErrorText("not a movie file", r);
       return false;
@@ -69,7 +69,7 @@ int WorkerThreads(int width, int height) {
   const long pixels = static_cast<long>(width) * height;
   if (pixels < kThreadedPixels) return 1;
   const long byMemory = kThreadPixels / pixels;
-  return static_cast<int>(std::clamp<long>(std::min<long>(av_cpu_count(), byMemory), 1, kMaxThreads));
+  return static_cast<int>(std::clamp<long>(std::min<long>(Ff().av_cpu_count(), byMemory), 1, kMaxThreads));
 }
 
 // The texture's own pixels as an FFmpeg buffer that frees nothing, so the
@@ -126,30 +126,30 @@ struct MovieDecoder::State {
     double audioStart = 0;  // stream seconds of the first decoded audio
     bool capped = false;
 
-    ~Scan() { av_channel_layout_uninit(&inLayout); }
+    ~Scan() { Ff().av_channel_layout_uninit(&inLayout); }
   };
 
   bool OpenAudioDecoder(AVFormatContext* fc, Scan& scan, std::string& error) {
     const AVStream* st = fc->streams[scan.audioIndex];
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    const AVCodec* codec = Ff().avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec) {
       Log::Warning(Format("Movie: no decoder for the audio codec {0}; playing without sound",
-                          avcodec_get_name(st->codecpar->codec_id)));
+                          Ff().avcodec_get_name(st->codecpar->codec_id)));
       scan.audioIndex = -1;
       return true;
     }
-    scan.audio.reset(avcodec_alloc_context3(codec));
-    scan.frame.reset(av_frame_alloc());
+    scan.audio.reset(Ff().avcodec_alloc_context3(codec));
+    scan.frame.reset(Ff().av_frame_alloc());
     if (!scan.audio || !scan.frame) {
       error = "out of memory";
       return false;
     }
-    int r = avcodec_parameters_to_context(scan.audio.get(), st->codecpar);
+    int r = Ff().avcodec_parameters_to_context(scan.audio.get(), st->codecpar);
     if (r >= 0) {
       scan.audio->pkt_timebase = st->time_base;
       scan.audio->err_recognition |= AV_EF_EXPLODE;
       scan.audio->thread_count = 1;
-      r = avcodec_open2(scan.audio.get(), codec, nullptr);
+      r = Ff().avcodec_open2(scan.audio.get(), codec, nullptr);
     }
     if (r < 0) {
       error = WithErrorText("cannot open the audio decoder", r);
@@ -165,16 +165,16 @@ struct MovieDecoder::State {
       if (!scan.resampler) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         SwrContext* swr = nullptr;
-        int r = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kAudioSampleRate,
+        int r = Ff().swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kAudioSampleRate,
                                     const_cast<AVChannelLayout*>(&frame->ch_layout),
                                     static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-        if (r >= 0) r = swr_init(swr);
+        if (r >= 0) r = Ff().swr_init(swr);
         scan.resampler.reset(swr);
         if (r < 0) {
           error = WithErrorText("cannot convert the movie's audio", r);
           return false;
         }
-        if (av_channel_layout_copy(&scan.inLayout, &frame->ch_layout) < 0) {
+        if (Ff().av_channel_layout_copy(&scan.inLayout, &frame->ch_layout) < 0) {
           error = "out of memory";
           return false;
         }
@@ -185,14 +185,14 @@ struct MovieDecoder::State {
           scan.audioStart = Seconds(frame->best_effort_timestamp, tb);
         }
       } else if (frame->sample_rate != scan.inRate || frame->format != scan.inFormat ||
-                 av_channel_layout_compare(&frame->ch_layout, &scan.inLayout) != 0) {
+                 Ff().av_channel_layout_compare(&frame->ch_layout, &scan.inLayout) != 0) {
         error = "the movie's audio changes its format midway";
         return false;
       }
     } else if (!scan.resampler) {
       return true;
     }
-    const int room = swr_get_out_samples(scan.resampler.get(), frame ? frame->nb_samples : 0);
+    const int room = Ff().swr_get_out_samples(scan.resampler.get(), frame ? frame->nb_samples : 0);
     if (room < 0) {
       error = WithErrorText("cannot convert the movie's audio", room);
       return false;
@@ -201,7 +201,7 @@ struct MovieDecoder::State {
     const std::size_t need = (scan.written + static_cast<std::size_t>(room)) * kAudioChannels;
     if (need > scan.samples.size()) scan.samples.resize(std::max(need, scan.samples.size() * 3 / 2));
     auto* out = reinterpret_cast<std::uint8_t*>(scan.samples.data() + scan.written * kAudioChannels);
-    const int got = swr_convert(scan.resampler.get(), &out, room,
+    const int got = Ff().swr_convert(scan.resampler.get(), &out, room,
                                 frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                                 frame ? frame->nb_samples : 0);
     if (got < 0) {
@@ -220,21 +220,21 @@ struct MovieDecoder::State {
 
   // Sends one audio packet (null: end of stream) and converts what comes out.
   bool DecodeAudio(AVFormatContext* fc, Scan& scan, const AVPacket* pkt, std::string& error) {
-    int r = avcodec_send_packet(scan.audio.get(), pkt);
+    int r = Ff().avcodec_send_packet(scan.audio.get(), pkt);
     if (r < 0 && r != AVERROR_EOF) {
       error = WithErrorText("the audio does not decode", r);
       return false;
     }
     const AVRational tb = fc->streams[scan.audioIndex]->time_base;
     for (;;) {
-      r = avcodec_receive_frame(scan.audio.get(), scan.frame.get());
+      r = Ff().avcodec_receive_frame(scan.audio.get(), scan.frame.get());
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
       if (r < 0) {
         error = WithErrorText("the audio does not decode", r);
         return false;
       }
       const bool ok = AppendAudio(scan, scan.frame.get(), tb, error);
-      av_frame_unref(scan.frame.get());
+      Ff().av_frame_unref(scan.frame.get());
       if (!ok) return false;
     }
     return true;
@@ -246,12 +246,12 @@ struct MovieDecoder::State {
     Input scanInput(*data);
     if (!scanInput.Open(error)) return false;
     AVFormatContext* fc = scanInput.format.get();
-    int r = avformat_find_stream_info(fc, nullptr);
+    int r = Ff().avformat_find_stream_info(fc, nullptr);
     if (r < 0) {
       error = WithErrorText("the movie's tracks cannot be read", r);
       return false;
     }
-    videoIndex = av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    videoIndex = Ff().av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
       error = "the file has no video track";
       return false;
@@ -275,13 +275,13 @@ struct MovieDecoder::State {
 
     Scan scan;
     if (decodeAudio) {
-      scan.audioIndex = av_find_best_stream(fc, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+      scan.audioIndex = Ff().av_find_best_stream(fc, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
       // No room is set aside from the length the header states: a damaged
       // header must not make us allocate; the buffer grows with what decodes.
       if (scan.audioIndex >= 0 && !OpenAudioDecoder(fc, scan, error)) return false;
     }
 
-    PacketPtr pkt(av_packet_alloc());
+    PacketPtr pkt(Ff().av_packet_alloc());
     if (!pkt) {
       error = "out of memory";
       return false;
@@ -292,14 +292,14 @@ struct MovieDecoder::State {
     double lastVideo = -std::numeric_limits<double>::infinity();
     std::int64_t pictures = 0;
     for (;;) {
-      r = av_read_frame(fc, pkt.get());
+      r = Ff().av_read_frame(fc, pkt.get());
       if (r == AVERROR_EOF) break;
       if (r < 0) {
         error = WithErrorText("the movie data is damaged", r);
         return false;
       }
       if (pkt->flags & AV_PKT_FLAG_CORRUPT) {
-        av_packet_unref(pkt.get());
+        Ff().av_packet_unref(pkt.get());
         error = "the movie data is damaged (a cut packet)";
         return false;
       }
@@ -319,7 +319,7 @@ struct MovieDecoder::State {
       if (pkt->stream_index == videoIndex) ++pictures;
       bool ok = true;
       if (pkt->stream_index == scan.audioIndex && scan.audio) ok = DecodeAudio(fc, scan, pkt.get(), error);
-      av_packet_unref(pkt.get());
+      Ff().av_packet_unref(pkt.get());
       if (!ok) return false;
     }
     if (pictures == 0 || !std::isfinite(firstVideo)) {
@@ -399,21 +399,21 @@ struct MovieDecoder::State {
     for (unsigned i = 0; i < fc->nb_streams; ++i)
       if (static_cast<int>(i) != videoIndex) fc->streams[i]->discard = AVDISCARD_ALL;
     const AVStream* st = fc->streams[videoIndex];
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    const AVCodec* codec = Ff().avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec) {
-      error = Format("no decoder for the video codec {0}", avcodec_get_name(st->codecpar->codec_id));
+      error = Format("no decoder for the video codec {0}", Ff().avcodec_get_name(st->codecpar->codec_id));
       return false;
     }
-    video.reset(avcodec_alloc_context3(codec));
-    packet.reset(av_packet_alloc());
-    shown.reset(av_frame_alloc());
-    next.reset(av_frame_alloc());
-    canvas.reset(av_frame_alloc());
+    video.reset(Ff().avcodec_alloc_context3(codec));
+    packet.reset(Ff().av_packet_alloc());
+    shown.reset(Ff().av_frame_alloc());
+    next.reset(Ff().av_frame_alloc());
+    canvas.reset(Ff().av_frame_alloc());
     if (!video || !packet || !shown || !next || !canvas) {
       error = "out of memory";
       return false;
     }
-    int r = avcodec_parameters_to_context(video.get(), st->codecpar);
+    int r = Ff().avcodec_parameters_to_context(video.get(), st->codecpar);
     if (r >= 0) {
       video->pkt_timebase = st->time_base;
       // Frame threading (or slices, where the codec has only those) gives
@@ -425,7 +425,7 @@ struct MovieDecoder::State {
       // decoder marks every picture it had to conceal, and DecodeNext fails
       // on those. (Not AV_EF_EXPLODE: with frame threads this FFmpeg aborts
       // the process on a picture that fails after being handed out.)
-      r = avcodec_open2(video.get(), codec, nullptr);
+      r = Ff().avcodec_open2(video.get(), codec, nullptr);
     }
     if (r < 0) {
       error = WithErrorText("cannot open the video decoder", r);
@@ -438,7 +438,7 @@ struct MovieDecoder::State {
 
   Next DecodeNext(AVFrame* frame, std::string& error) {
     for (;;) {
-      int r = avcodec_receive_frame(video.get(), frame);
+      int r = Ff().avcodec_receive_frame(video.get(), frame);
       if (r == 0) {
         if ((frame->flags & AV_FRAME_FLAG_CORRUPT) || frame->decode_error_flags) {
           error = "a picture is damaged";
@@ -452,9 +452,9 @@ struct MovieDecoder::State {
         return Next::Fault;
       }
       if (flushed) return Next::End;  // nothing more will come
-      r = av_read_frame(input->format.get(), packet.get());
+      r = Ff().av_read_frame(input->format.get(), packet.get());
       if (r == AVERROR_EOF) {
-        avcodec_send_packet(video.get(), nullptr);
+        Ff().avcodec_send_packet(video.get(), nullptr);
         flushed = true;
         continue;
       }
@@ -463,12 +463,12 @@ struct MovieDecoder::State {
         return Next::Fault;
       }
       if (packet->stream_index != videoIndex) {
-        av_packet_unref(packet.get());
+        Ff().av_packet_unref(packet.get());
         continue;
       }
       const bool cut = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
-      r = cut ? 0 : avcodec_send_packet(video.get(), packet.get());
-      av_packet_unref(packet.get());
+      r = cut ? 0 : Ff().avcodec_send_packet(video.get(), packet.get());
+      Ff().av_packet_unref(packet.get());
       if (cut) {
         error = "the movie data is damaged (a cut packet)";
         return Next::Fault;
@@ -490,17 +490,17 @@ struct MovieDecoder::State {
   bool MakeScaler(const AVFrame* frame) {
     if (scaler && scalerWidth == frame->width && scalerHeight == frame->height && scalerFormat == frame->format)
       return true;
-    scaler.reset(sws_alloc_context());
+    scaler.reset(Ff().sws_alloc_context());
     if (!scaler) return false;
     SwsContext* c = scaler.get();
-    const bool set = av_opt_set_int(c, "srcw", frame->width, 0) >= 0 &&
-                     av_opt_set_int(c, "srch", frame->height, 0) >= 0 &&
-                     av_opt_set_int(c, "src_format", frame->format, 0) >= 0 &&
-                     av_opt_set_int(c, "dstw", width, 0) >= 0 && av_opt_set_int(c, "dsth", height, 0) >= 0 &&
-                     av_opt_set_int(c, "dst_format", AV_PIX_FMT_RGBA, 0) >= 0 &&
-                     av_opt_set_int(c, "sws_flags", SWS_BILINEAR, 0) >= 0 &&
-                     av_opt_set_int(c, "threads", threads, 0) >= 0;
-    if (!set || sws_init_context(c, nullptr, nullptr) < 0) {
+    const bool set = Ff().av_opt_set_int(c, "srcw", frame->width, 0) >= 0 &&
+                     Ff().av_opt_set_int(c, "srch", frame->height, 0) >= 0 &&
+                     Ff().av_opt_set_int(c, "src_format", frame->format, 0) >= 0 &&
+                     Ff().av_opt_set_int(c, "dstw", width, 0) >= 0 && Ff().av_opt_set_int(c, "dsth", height, 0) >= 0 &&
+                     Ff().av_opt_set_int(c, "dst_format", AV_PIX_FMT_RGBA, 0) >= 0 &&
+                     Ff().av_opt_set_int(c, "sws_flags", SWS_BILINEAR, 0) >= 0 &&
+                     Ff().av_opt_set_int(c, "threads", threads, 0) >= 0;
+    if (!set || Ff().sws_init_context(c, nullptr, nullptr) < 0) {
       scaler.reset();
       return false;
     }
@@ -514,7 +514,7 @@ struct MovieDecoder::State {
   bool Convert(const AVFrame* frame, Texture& target, std::string& error) {
     if (target.Width() != width || target.Height() != height) target.Resize(width, height);
     const auto fault = [&](std::string_view what) {
-      error = Format("{0} from {1} at {2}x{3}", what, av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)),
+      error = Format("{0} from {1} at {2}x{3}", what, Ff().av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format)),
                      frame->width, frame->height);
       return false;
     };
@@ -522,7 +522,7 @@ struct MovieDecoder::State {
     std::vector<std::uint8_t>& px = target.MutablePixels();
     if (px.size() < static_cast<std::size_t>(width) * height * 4) return fault("no room for the picture");
     AVFrame* dst = canvas.get();
-    dst->buf[0] = av_buffer_create(px.data(), px.size(), &NoFree, nullptr, 0);
+    dst->buf[0] = Ff().av_buffer_create(px.data(), px.size(), &NoFree, nullptr, 0);
     if (!dst->buf[0]) {
       error = "out of memory";
       return false;
@@ -532,8 +532,8 @@ struct MovieDecoder::State {
     dst->width = width;
     dst->height = height;
     dst->format = AV_PIX_FMT_RGBA;
-    const int r = sws_scale_frame(scaler.get(), dst, frame);
-    av_frame_unref(dst);  // drops the wrapper only: the pixels stay the texture's
+    const int r = Ff().sws_scale_frame(scaler.get(), dst, frame);
+    Ff().av_frame_unref(dst);  // drops the wrapper only: the pixels stay the texture's
     if (r < 0) {
       error = WithErrorText("the picture's colours do not convert", r);
       return false;
@@ -560,7 +560,7 @@ struct MovieDecoder::State {
     if (!scaledScaler) scaledScaler = std::make_shared<ScalerPtr>();
     target.SetScaledCopy(scaled, [scaler = scaledScaler](const Texture& from, Texture& copy) {
       const int w = from.Width(), h = from.Height(), cw = copy.Width(), ch = copy.Height();
-      scaler->reset(sws_getCachedContext(scaler->release(), w, h, AV_PIX_FMT_RGBA, cw, ch, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+      scaler->reset(Ff().sws_getCachedContext(scaler->release(), w, h, AV_PIX_FMT_RGBA, cw, ch, AV_PIX_FMT_RGBA, SWS_BILINEAR,
                                          nullptr, nullptr, nullptr));
       if (!*scaler || from.Pixels().size() < static_cast<std::size_t>(w) * h * 4) {
         Log::Warning(Format("Movie: no scaler from {0}x{1} to {2}x{3}", w, h, cw, ch));
@@ -570,7 +570,7 @@ struct MovieDecoder::State {
       const int srcStride[4] = {w * 4, 0, 0, 0};
       std::uint8_t* dst[4] = {copy.MutablePixels().data(), nullptr, nullptr, nullptr};
       const int dstStride[4] = {cw * 4, 0, 0, 0};
-      sws_scale(scaler->get(), src, srcStride, 0, h, dst, dstStride);
+      Ff().sws_scale(scaler->get(), src, srcStride, 0, h, dst, dstStride);
       copy.MarkOpaque();
     });
     return true;
@@ -587,6 +587,7 @@ bool MovieDecoder::Open(std::shared_ptr<const std::vector<std::uint8_t>> data, b
     error = "no movie data";
     return false;
   }
+  if (!LoadFfmpeg(error)) return false;
   auto s = std::make_unique<State>();
   s->data = std::move(data);
   if (!s->CheckWhole(decodeAudio, error) || !s->OpenPlayback(error)) return false;
@@ -621,7 +622,7 @@ bool MovieDecoder::ShowAt(double seconds, Texture& target, std::string& error) {
     }
     if (s.nextTime > seconds + s.timeSlack) break;
     std::swap(s.shown, s.next);
-    av_frame_unref(s.next.get());
+    Ff().av_frame_unref(s.next.get());
     s.shownTime = s.nextTime;
     s.nextReady = false;
     s.shownAny = true;

@@ -50,24 +50,24 @@ struct MovieEncoder::State {
 
   // Hands `frame` (null: flush) to `codec` and writes every packet it gives.
   bool Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::int64_t defaultDuration) {
-    int r = avcodec_send_frame(codec, frame);
+    int r = Ff().avcodec_send_frame(codec, frame);
     if (r < 0) return Fail(WithErrorText("encoding failed", r));
     for (;;) {
-      r = avcodec_receive_packet(codec, packet.get());
+      r = Ff().avcodec_receive_packet(codec, packet.get());
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
       if (r < 0) return Fail(WithErrorText("encoding failed", r));
       // Durations let the player tell where each stream ends.
       if (packet->duration <= 0) packet->duration = defaultDuration;
-      av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+      Ff().av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      r = av_interleaved_write_frame(output.get(), packet.get());
+      r = Ff().av_interleaved_write_frame(output.get(), packet.get());
       if (r < 0) return Fail(WithErrorText("writing the movie failed", r));
     }
   }
 
   bool EncodeAudioFrame(const float* samples, int count) {
     const int channels = settings.audioChannels;
-    int r = av_frame_make_writable(sound.get());
+    int r = Ff().av_frame_make_writable(sound.get());
     if (r < 0) return Fail(WithErrorText("no audio buffer", r));
     auto* dst = reinterpret_cast<std::int16_t*>(sound->data[0]);
     const int total = audio->frame_size * channels;
@@ -83,9 +83,9 @@ struct MovieEncoder::State {
   }
 
   bool OpenVideo() {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* codec = Ff().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec) return Fail("this FFmpeg build has no MPEG-4 video encoder");
-    video.reset(avcodec_alloc_context3(codec));
+    video.reset(Ff().avcodec_alloc_context3(codec));
     if (!video) return Fail("out of memory");
     video->width = settings.width;
     video->height = settings.height;
@@ -98,23 +98,23 @@ struct MovieEncoder::State {
     video->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
     video->global_quality = FF_QP2LAMBDA * settings.videoQuality;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int r = avcodec_open2(video.get(), codec, nullptr);
+    int r = Ff().avcodec_open2(video.get(), codec, nullptr);
     if (r < 0) return Fail(WithErrorText("cannot open the video encoder", r));
-    videoStream = avformat_new_stream(output.get(), nullptr);
+    videoStream = Ff().avformat_new_stream(output.get(), nullptr);
     if (!videoStream) return Fail("out of memory");
     videoStream->time_base = video->time_base;
     videoStream->avg_frame_rate = video->framerate;
-    r = avcodec_parameters_from_context(videoStream->codecpar, video.get());
+    r = Ff().avcodec_parameters_from_context(videoStream->codecpar, video.get());
     if (r < 0) return Fail(WithErrorText("video parameters", r));
 
-    picture.reset(av_frame_alloc());
+    picture.reset(Ff().av_frame_alloc());
     if (!picture) return Fail("out of memory");
     picture->format = video->pix_fmt;
     picture->width = video->width;
     picture->height = video->height;
-    r = av_frame_get_buffer(picture.get(), 0);
+    r = Ff().av_frame_get_buffer(picture.get(), 0);
     if (r < 0) return Fail(WithErrorText("no picture buffer", r));
-    scaler.reset(sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
+    scaler.reset(Ff().sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
                                 nullptr));
     if (!scaler) return Fail("no colour converter for RGBA to YUV 4:2:0");
@@ -122,38 +122,38 @@ struct MovieEncoder::State {
   }
 
   bool OpenAudio() {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP2);
+    const AVCodec* codec = Ff().avcodec_find_encoder(AV_CODEC_ID_MP2);
     if (!codec) return Fail("this FFmpeg build has no MPEG audio layer II encoder");
     if (!ListHas(codec->sample_fmts, AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_NONE))
       return Fail("the audio encoder does not take 16-bit samples");
     if (!ListHas(codec->supported_samplerates, settings.audioRate, 0))
       return Fail(Format("the audio encoder does not take {0} Hz", settings.audioRate));
-    audio.reset(avcodec_alloc_context3(codec));
+    audio.reset(Ff().avcodec_alloc_context3(codec));
     if (!audio) return Fail("out of memory");
     audio->sample_fmt = AV_SAMPLE_FMT_S16;
     audio->sample_rate = settings.audioRate;
-    av_channel_layout_default(&audio->ch_layout, settings.audioChannels);
+    Ff().av_channel_layout_default(&audio->ch_layout, settings.audioChannels);
     audio->bit_rate = settings.audioBitRate;
     audio->time_base = AVRational{1, settings.audioRate};
     audio->flags |= AV_CODEC_FLAG_BITEXACT;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int r = avcodec_open2(audio.get(), codec, nullptr);
+    int r = Ff().avcodec_open2(audio.get(), codec, nullptr);
     if (r < 0) return Fail(WithErrorText("cannot open the audio encoder", r));
     if (audio->frame_size <= 0) return Fail("the audio encoder has no fixed frame size");
-    audioStream = avformat_new_stream(output.get(), nullptr);
+    audioStream = Ff().avformat_new_stream(output.get(), nullptr);
     if (!audioStream) return Fail("out of memory");
     audioStream->time_base = audio->time_base;
-    r = avcodec_parameters_from_context(audioStream->codecpar, audio.get());
+    r = Ff().avcodec_parameters_from_context(audioStream->codecpar, audio.get());
     if (r < 0) return Fail(WithErrorText("audio parameters", r));
 
-    sound.reset(av_frame_alloc());
+    sound.reset(Ff().av_frame_alloc());
     if (!sound) return Fail("out of memory");
     sound->format = audio->sample_fmt;
     sound->sample_rate = audio->sample_rate;
     sound->nb_samples = audio->frame_size;
-    r = av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
+    r = Ff().av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
     if (r < 0) return Fail("out of memory");
-    r = av_frame_get_buffer(sound.get(), 0);
+    r = Ff().av_frame_get_buffer(sound.get(), 0);
     if (r < 0) return Fail(WithErrorText("no audio buffer", r));
     pendingAudio.reserve(static_cast<std::size_t>(audio->frame_size * settings.audioChannels));
     return true;
@@ -168,6 +168,7 @@ int MovieEncoder::FrameCount() const { return state_ ? static_cast<int>(state_->
 
 bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
   state_.reset();
+  if (std::string why; !LoadFfmpeg(why)) return Fail(why);
   if (!IsEvenIn(settings.width, 16, 4096) || !IsEvenIn(settings.height, 16, 4096))
     return Fail(Format("picture size {0}x{1} must be even and within 16..4096", settings.width, settings.height));
   if (settings.framesPerSecond < 1 || settings.framesPerSecond > 120)
@@ -186,18 +187,18 @@ bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
   auto s = std::make_unique<State>();
   s->settings = settings;
   AVFormatContext* oc = nullptr;
-  int r = avformat_alloc_output_context2(&oc, nullptr, "matroska", nullptr);
+  int r = Ff().avformat_alloc_output_context2(&oc, nullptr, "matroska", nullptr);
   if (r < 0 || !oc) return Fail(WithErrorText("this FFmpeg build has no Matroska writer", r));
   s->output.reset(oc);
   oc->flags |= AVFMT_FLAG_BITEXACT;
-  s->packet.reset(av_packet_alloc());
+  s->packet.reset(Ff().av_packet_alloc());
   if (!s->packet) return Fail("out of memory");
   if (!s->OpenVideo()) return false;
   if (settings.audioRate != 0 && !s->OpenAudio()) return false;
   s->io = s->writer.MakeContext();
   if (!s->io) return Fail("out of memory");
   oc->pb = s->io.get();
-  r = avformat_write_header(oc, nullptr);
+  r = Ff().avformat_write_header(oc, nullptr);
   if (r < 0) return Fail(WithErrorText("cannot start the Matroska file", r));
   state_ = std::move(s);
   return true;
@@ -210,11 +211,11 @@ bool MovieEncoder::AddFrame(std::span<const std::uint8_t> rgba) {
   if (rgba.size() != expected)
     return Fail(Format("a frame of {0} bytes where {1}x{2} RGBA takes {3}", rgba.size(), s.settings.width,
                        s.settings.height, expected));
-  int r = av_frame_make_writable(s.picture.get());
+  int r = Ff().av_frame_make_writable(s.picture.get());
   if (r < 0) return Fail(WithErrorText("no picture buffer", r));
   const std::uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
   const int srcStride[4] = {s.settings.width * 4, 0, 0, 0};
-  sws_scale(s.scaler.get(), src, srcStride, 0, s.settings.height, s.picture->data, s.picture->linesize);
+  Ff().sws_scale(s.scaler.get(), src, srcStride, 0, s.settings.height, s.picture->data, s.picture->linesize);
   s.picture->pts = s.framesWritten;
   if (!s.Encode(s.video.get(), s.videoStream, s.picture.get(), 1)) {
     state_.reset();
@@ -274,12 +275,12 @@ std::optional<std::vector<std::uint8_t>> MovieEncoder::Finish() {
     if (!s->Encode(s->audio.get(), s->audioStream, nullptr, s->audio->frame_size)) return std::nullopt;
   }
   if (!s->Encode(s->video.get(), s->videoStream, nullptr, 1)) return std::nullopt;
-  int r = av_write_trailer(s->output.get());
+  int r = Ff().av_write_trailer(s->output.get());
   if (r < 0) {
     Fail(WithErrorText("cannot finish the Matroska file", r));
     return std::nullopt;
   }
-  avio_flush(s->io.get());
+  Ff().avio_flush(s->io.get());
   return s->writer.Take();
 }
 

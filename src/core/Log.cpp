@@ -26,10 +26,21 @@ const std::string kSeparator(65, '=');
 
 std::string Log::Line(std::string_view message, LogLevel level) {
   engine::LocalTime t = engine::Clock::Now();
-  // "HH:mm:ss.ffff": four digits of the second's fraction.
-  std::string time = engine::Format("{0:D2}:{1:D2}:{2:D2}.{3:D4}", t.hour, t.minute, t.second, t.millisecond * 10);
-  if (level != LogLevel::Error) return engine::Format("[{0}]{1}", time, message);
-  return engine::Format("[{0}]{1}\n\n{2}\n\n", time, message, kSeparator);
+  // "[HH:mm:ss.ffff]": four digits of the second's fraction. Built by hand:
+  // every line written pays for it.
+  char time[64];
+  const int n = std::snprintf(time, sizeof time, "[%02d:%02d:%02d.%04d]", t.hour, t.minute, t.second,
+                              t.millisecond * 10);
+  std::string line;
+  line.reserve(static_cast<std::size_t>(n) + message.size() + (level == LogLevel::Error ? kSeparator.size() + 4 : 0));
+  line.append(time, static_cast<std::size_t>(n));
+  line.append(message);
+  if (level == LogLevel::Error) {
+    line.append("\n\n");
+    line.append(kSeparator);
+    line.append("\n\n");
+  }
+  return line;
 }
 
 void Log::Write(const std::string& line, LogLevel level) {

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace avg {
 namespace {
@@ -60,6 +63,15 @@ std::string WithoutNamespace(const std::string& name) {
 
 std::string Type::Name() const { return WithoutNamespace(fullName_); }
 
-std::string Type::ShortName(const std::type_info& info) { return WithoutNamespace(Demangle(info)); }
+std::string Type::ShortName(const std::type_info& info) {
+  // Asked for every batch member's end and every form lookup, so each
+  // type is demangled once.
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, std::string> names;
+  std::lock_guard lock(mutex);
+  auto it = names.find(std::type_index(info));
+  if (it == names.end()) it = names.emplace(std::type_index(info), WithoutNamespace(Demangle(info))).first;
+  return it->second;
+}
 
 }  // namespace avg

@@ -159,6 +159,8 @@ void GameDataSystem::RebuildSaveInfos() {
 
 void GameDataSystem::Update(float, float) {
   if (!m_mainDataReady) return;
+  if (m_mainDataChanged && std::chrono::steady_clock::now() - m_lastMainDataSave >= SaveCoalesceInterval)
+    SaveMainData();
   if (!m_pendingSaves.empty()) CheckSaves();
   // A failing main data file is news once, until it is written again.
   if (!GameDataLoadAndCreate::Failing(m_mainDataPath)) {
@@ -231,12 +233,37 @@ void GameDataSystem::OnDispose() {
 }
 
 void GameDataSystem::SaveMainData() {
-  if (m_mainDataReady) m_mainDataMgr.SaveMainData();
+  if (!m_mainDataReady) return;
+  m_mainDataMgr.SaveMainData();
+  m_mainDataChanged = false;
+  m_lastMainDataSave = std::chrono::steady_clock::now();
+}
+
+void GameDataSystem::SaveMainDataSoon() {
+  if (!m_mainDataReady) return;
+  if (std::chrono::steady_clock::now() - m_lastMainDataSave >= SaveCoalesceInterval) SaveMainData();
+  else m_mainDataChanged = true;
+}
+
+void GameDataSystem::SaveMainDataIfChanged() {
+  if (m_mainDataChanged) SaveMainData();
+}
+
+void GameDataSystem::UpdateReadState() {
+  if (!m_mainDataReady) return;
+  // The manager writes when the function becomes read; that write carries
+  // any coalesced change too.
+  const bool wasRead = m_mainDataMgr.GetReadTextState();
+  m_mainDataMgr.UpdateReadState();
+  if (!wasRead) {
+    m_mainDataChanged = false;
+    m_lastMainDataSave = std::chrono::steady_clock::now();
+  }
 }
 
 void GameDataSystem::AddReadTextNum(int num) {
   m_mainDataMgr.AddReadTextNum(num);
-  SaveMainData();
+  SaveMainDataSoon();
 }
 
 GameMenuSetting* GameDataSystem::GetgameMenuSetting() {

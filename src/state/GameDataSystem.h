@@ -2,6 +2,7 @@
 // The frame module over the persistent data: main data, the active save
 // record, default settings and the run-time globals.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,7 +59,21 @@ class GameDataSystem : public GameModule {
   // ---- the main data file. Each write serialises on the calling thread and
   // hands the bytes to the writer thread: the frame never waits on the disk.
   // Nothing before InitMainData.
+  // Writes now: the moments a player expects kept (settings closed, a slot
+  // saved, a story function read to its end, leaving the story, the quit).
   void SaveMainData();
+  // Line-by-line progress (read position, batch starts): written at once
+  // when the last write is older than SaveCoalesceInterval, else marked and
+  // written by Update once it is. A kill loses at most that interval of
+  // progress, while skipping through thousands of lines a second
+  // serialises the record a few times a second instead of twice per line.
+  void SaveMainDataSoon();
+  // Writes a change that waits for its interval now (leaving the story).
+  void SaveMainDataIfChanged();
+  // Whether a change waits for its write.
+  bool MainDataChanged() const { return m_mainDataChanged; }
+  // Zero writes every change at once (tests that read the file line by line).
+  std::chrono::steady_clock::duration SaveCoalesceInterval = std::chrono::milliseconds(250);
   void SaveMainDataByFunction(std::string_view, std::string_view) { SaveMainData(); }
   // The story engine's current "{script}_{function}" (set by the wiring).
   void SetCurrentFunctionKeySource(std::function<std::string()> source) {
@@ -72,9 +87,7 @@ class GameDataSystem : public GameModule {
   void RemoveReadTextNum(std::string_view funcname) { m_mainDataMgr.RemoveReadTextNum(funcname); }
   // Marks the current function read; writes the main data the first time.
   // Nothing before InitMainData.
-  void UpdateReadState() {
-    if (m_mainDataReady) m_mainDataMgr.UpdateReadState();
-  }
+  void UpdateReadState();
   bool GetReadTextState() const { return m_mainDataMgr.GetReadTextState(); }
   int GetReadTextNum() const { return m_mainDataMgr.GetReadTextNum(); }
 
@@ -228,6 +241,8 @@ class GameDataSystem : public GameModule {
   std::string m_mainDataPath;     // fixed when the main data is read
   bool m_toldDataNotSaved = false;
   bool m_quitDone = false;
+  bool m_mainDataChanged = false;  // a coalesced change not yet handed to the writer
+  std::chrono::steady_clock::time_point m_lastMainDataSave{};
 };
 
 }  // namespace avg

@@ -89,7 +89,8 @@ void GameMainData::Write(GameDataWriter& w) const {
   w.WriteString(m_WriteDataArrayList[5]);
   // The record is written even before the player has settings: a reader
   // then finds full volumes and a usable typing speed, never a short file.
-  (SettingData ? *SettingData : GameMenuSetting{}).Write(w);
+  if (SettingData) SettingData->Write(w);
+  else GameMenuSetting{}.Write(w);
 
   w.WriteString(m_WriteDataArrayList[6]);
   w.WriteString(PlayerName);

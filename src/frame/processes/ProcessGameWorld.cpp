@@ -3,6 +3,7 @@
 #include "src/core/ENUM_PROCESSTYPE.h"
 #include "src/frame/GameEntry.h"
 #include "src/sound/SoundManager.h"
+#include "src/state/GameDataSystem.h"
 #include "src/state/GameGlobalData.h"
 #include "src/story/runner/AVGModule.h"
 
@@ -17,6 +18,11 @@ void ProcessGameWorld::OnEnter(std::any userData) {
     globals->IsPlayBGMInHome = false;
   }
   if (AVGModule* story = GameEntry::AVGModule()) story->StartAction();
+}
+
+std::any ProcessGameWorld::OnDispose() {
+  if (GameDataSystem* data = GameEntry::GameDataManager()) data->SaveMainDataIfChanged();
+  return ProcessBase::OnDispose();
 }
 
 }  // namespace avg

@@ -11,11 +11,12 @@
 
 namespace avg {
 
-// Every batch start writes the main data (the write goes to the writer
-// thread; the frame does not wait on the disk).
+// Every batch start writes the main data, coalesced with the other
+// line-by-line writes (the write goes to the writer thread; the frame does
+// not wait on the disk).
 BatchSystem::BatchSystem() {
   saveMainData = [] {
-    if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->SaveMainData();
+    if (GameDataSystem* data = GameRegistry::Get<GameDataSystem>()) data->SaveMainDataSoon();
   };
 }
 BatchSystem::~BatchSystem() = default;

@@ -87,7 +87,8 @@ UITalk* TalkSystem::Window() const {
   if (m_attached) return m_attached;
   UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
-  return fsm ? dynamic_cast<UITalk*>(fsm->GetUIForm(BaseUIForm::KeyOf(typeid(UITalk)))) : nullptr;
+  static const std::string key = BaseUIForm::KeyOf(typeid(UITalk));  // asked every frame
+  return fsm ? dynamic_cast<UITalk*>(fsm->GetUIForm(key)) : nullptr;
 }
 
 void TalkSystem::SendPage(const TalkViewModel& page) {

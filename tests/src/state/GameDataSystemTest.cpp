@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/platform/File.h"
+#include "src/state/GameDataLoadAndCreate.h"
+#include "tests/src/state/MainDataGolden.h"
 #include "engine/platform/Json.h"
 #include "src/assets/tables/DB_Manager.h"
 #include "src/assets/tables/S_SettingDefault_DB.h"
@@ -192,6 +194,57 @@ TEST_F(GameDataSystemTest, TheSampleTableGivesEveryVolumeItem) {
   EXPECT_GT(live->TextSpeed, 0.0f) << "the typing time divides by it";
   EXPECT_FLOAT_EQ(live->DialogAlpha, 80.0f) << "percent";
   EXPECT_EQ(log.lines.size(), 0u) << (log.lines.empty() ? "" : log.lines[0].text);
+}
+
+// The read position the main data file holds for the current function
+// (-1 when the file or the entry is missing).
+int ReadNumOnDisk(GameDataSystem& data) {
+  if (!GameDataLoadAndCreate::FlushAll()) return -2;
+  auto bytes = engine::File::ReadBytes(GameDataLoadAndCreate::FilePathOf(data.MainDataMgr()->Data()));
+  if (!bytes) return -1;
+  const GameMainData onDisk = statetest::ReadRecord(*bytes);
+  const std::string key = data.MainDataMgr()->CurrentFunctionKey ? data.MainDataMgr()->CurrentFunctionKey() : "_";
+  auto it = onDisk.TextReadDic.find(key);
+  return it == onDisk.TextReadDic.end() ? -1 : it->second;
+}
+
+TEST_F(GameDataSystemTest, LineByLineProgressIsWrittenAtMostOncePerIntervalAndNeverLost) {
+  data->InitMainData();
+  data->SaveCoalesceInterval = std::chrono::hours(1);
+  data->AddReadTextNum(1);
+  EXPECT_EQ(ReadNumOnDisk(*data), 1) << "the first change after a quiet spell is written at once";
+  EXPECT_FALSE(data->MainDataChanged());
+  data->AddReadTextNum(2);
+  data->AddReadTextNum(3);
+  data->Update(0, 0);
+  EXPECT_TRUE(data->MainDataChanged());
+  EXPECT_EQ(ReadNumOnDisk(*data), 1) << "later lines wait for the interval";
+
+  // Leaving the story writes what waits.
+  data->SaveMainDataIfChanged();
+  EXPECT_FALSE(data->MainDataChanged());
+  EXPECT_EQ(ReadNumOnDisk(*data), 3);
+
+  // Once the interval has passed the next frame writes it.
+  data->AddReadTextNum(4);
+  EXPECT_EQ(ReadNumOnDisk(*data), 3);
+  data->SaveCoalesceInterval = std::chrono::milliseconds(0);
+  data->Update(0, 0);
+  EXPECT_FALSE(data->MainDataChanged());
+  EXPECT_EQ(ReadNumOnDisk(*data), 4);
+
+  // A write of its own (settings closed, a slot's summary) carries the waiting change.
+  data->SaveCoalesceInterval = std::chrono::hours(1);
+  data->AddReadTextNum(5);
+  data->SaveMainData();
+  EXPECT_FALSE(data->MainDataChanged());
+  EXPECT_EQ(ReadNumOnDisk(*data), 5);
+
+  // And so does the quit.
+  data->AddReadTextNum(6);
+  EXPECT_TRUE(data->MainDataChanged());
+  data->OnApplicationQuit();
+  EXPECT_EQ(ReadNumOnDisk(*data), 6);
 }
 
 }  // namespace

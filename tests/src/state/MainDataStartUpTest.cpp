@@ -358,8 +358,13 @@ TEST_F(MainDataWriteMomentTest, TheFileIsWrittenAtBatchStartsLinesFunctionEndsSe
   ASSERT_TRUE(PlayToTheEnd());
   EXPECT_EQ(StoredFlag("m"), 2);
 
-  // A line shown: recorded (nothing for a read function) and written.
+  // A line shown: recorded (nothing for a read function) and written, at
+  // most once per interval: right after the function end's write it waits
+  // for a frame past the interval.
   Data()->AddReadTextNum(4);
+  EXPECT_TRUE(Data()->MainDataChanged());
+  Data()->SaveCoalesceInterval = std::chrono::milliseconds(0);
+  Data()->Update(0, 0);
   EXPECT_EQ(StoredFlag("m"), 3);
 
   // The settings screen's save.
