@@ -1,7 +1,8 @@
 // The picture gallery over the packed sample, headless with drawing as
 // avgplayer runs it, from the title: the extras hub opened, then Zub's
 // picture page (three pictures, two unlocked) and one picture full screen,
-// then both closed and the hub closed. Each iteration is one such visit.
+// then both closed and the hub closed by its back. Each iteration is one
+// such visit.
 // Reported: the time from the call that opens the page to its first
 // composed frame with its cells' pictures in, the same for the full-screen
 // view (and the frames each took on the fixed 1/30 s clock; the first visit's
@@ -189,7 +190,9 @@ void BM_PictureGalleryOpenAndRelease(benchmark::State& state) {
         runtime.RunFrames(2);
         pictures->CloseUI();
         runtime.RunFrames(2);
-        avg::GameEntry::UI()->CloseUIForm<avg::UIAppreciate>();
+        // The hub's own back, as the player leaves it.
+        if (auto* hub = static_cast<avg::UIAppreciate*>(avg::GameEntry::UI()->FsmManager()->GetUIForm("uiappreciate")))
+          hub->OnReturnClick();
         const bool closed = StepUntil(runtime, HubClosed, 300) >= 0;
         runtime.RunFrames(30);
         state.ResumeTiming();

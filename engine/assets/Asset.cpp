@@ -1,6 +1,7 @@
 #include "engine/assets/Asset.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Runtime.h"
@@ -33,8 +34,30 @@ Asset* Asset::Store(std::unique_ptr<Asset> asset, AssetBundle* bundle) {
   Asset* raw = asset.get();
   if (!raw) return nullptr;
   raw->bundle_.Reset(bundle);
+  raw->fromBundle_ = bundle != nullptr;
   StoreMap()[raw] = std::move(asset);
   return raw;
+}
+
+std::size_t Asset::DestroyUnusedOrphans() {
+  std::size_t destroyed = 0;
+  // Freeing one may leave another unused (a template and its pictures).
+  for (;;) {
+    std::vector<const Asset*> doomed;
+    for (const auto& [raw, asset] : StoreMap()) {
+      if (!asset->fromBundle_ || asset->bundle_.Get()) continue;
+      // A part may be held once by each part listed after it (a picture's
+      // sprite holds its texture); any other holder is a user.
+      bool used = false;
+      const auto& parts = asset->parts_.parts_;
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        used = used || parts[i].object.use_count() > static_cast<long>(parts.size() - i);
+      if (!used) doomed.push_back(raw);
+    }
+    if (doomed.empty()) return destroyed;
+    for (const Asset* a : doomed) Destroy(const_cast<Asset*>(a));
+    destroyed += doomed.size();
+  }
 }
 
 void Asset::Destroy(Asset* asset) {

@@ -93,6 +93,13 @@ class Asset : public Identity {
 
   // For the loaders: hands a new asset to the store.
   static Asset* Store(std::unique_ptr<Asset> asset, AssetBundle* bundle);
+  // Destroys the assets left alive by a bundle unloaded without its objects
+  // that nothing holds any part of any more (a form template's pictures once
+  // its copies are gone); gives the number destroyed. A part counts as held
+  // by others beyond the one hold each later part of its asset may have on
+  // it (a picture's sprite on its texture). Assets of loaded bundles and of
+  // the resource folder stay.
+  static std::size_t DestroyUnusedOrphans();
 
  private:
   std::string name_;
@@ -100,6 +107,7 @@ class Asset : public Identity {
   std::string kind_;
   AssetParts parts_;
   Ref<AssetBundle> bundle_;
+  bool fromBundle_ = false;
 };
 
 }  // namespace engine

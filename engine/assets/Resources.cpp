@@ -140,6 +140,7 @@ Asset* Resources::Load(std::string_view path, std::type_index type) { return Loa
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
   // Assets are freed when destroyed; what is left to free is the lookup
   // entries of the ones that are gone.
+  Asset::DestroyUnusedOrphans();
   std::erase_if(Cache(), [](const auto& entry) { return !entry.second.Get(); });
   auto op = std::make_shared<AsyncOperation>();
   op->Complete(true);

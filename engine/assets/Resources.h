@@ -33,8 +33,9 @@ class Resources {
   // Frees an asset (as Asset::Destroy).
   static void UnloadAsset(Asset* asset) { Asset::Destroy(asset); }
   // Assets are freed when destroyed, so what is left to collect is the
-  // lookup entries of destroyed ones: they go, and the operation is done at
-  // once.
+  // unused leftovers of unloaded bundles (Asset::DestroyUnusedOrphans) and
+  // the lookup entries of destroyed ones: they go, and the operation is done
+  // at once.
   static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 };
 

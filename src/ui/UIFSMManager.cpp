@@ -383,14 +383,18 @@ void UIFSMManager::ForceUnloadUI(std::string_view key) {
     form->fileLoader = nullptr;
     loader->Release();
   }
-  KResourceModule::Collect();
   auto bundles = FindEntry(_requestedBundles, key);
+  std::vector<std::string> names;
   if (bundles != _requestedBundles.end()) {
-    std::vector<std::string> names = std::move(bundles->second);
+    names = std::move(bundles->second);
     _requestedBundles.erase(bundles);
-    for (const std::string& name : names) BundleResourceFunc::ReleaseABLoader(ENUM_RESTYPE::image, name);
   }
+  // The form's object goes before the collection: while it lives, its
+  // pictures are in use and the collection would leave them (and their
+  // bundles) until the next periodic one.
   if (engine::GameObject* o = form->transform()) engine::GameObject::DestroyImmediate(o);
+  for (const std::string& name : names) BundleResourceFunc::ReleaseABLoader(ENUM_RESTYPE::image, name);
+  KResourceModule::Collect();
   Erase(_DicAllUIForms, key);
   // Closing by show mode may leave the form elsewhere (a ReverseChange close
   // pops whichever form is on top; a frozen form is not among the shown

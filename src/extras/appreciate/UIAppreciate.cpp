@@ -87,7 +87,9 @@ void UIAppreciate::OnMovieClick() {
   else Log::Error("[UIAppreciate] No movie gallery to open");
 }
 void UIAppreciate::OnReturnClick() {
-  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->CloseUIForm<UIAppreciate>();
+  // Unloaded, as the back key does: a hub kept in the form cache would hold
+  // its pictures and bundle until the next story.
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ForceUnloadUI<UIAppreciate>();
 }
 
 }  // namespace avg

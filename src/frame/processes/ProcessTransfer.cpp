@@ -202,8 +202,22 @@ void ProcessTransfer::SpliceInto(AVGActionManager& mgr, TaskList preActions, int
   // first "remove every character" would clear the characters just restored.
   const bool firstRanBefore = resume != tasks.end() && resume != tasks.begin() && !IsBatch(tasks.front().get());
   if (resume != tasks.end() && resume - tasks.begin() > 1) {
-    std::move(tasks.begin() + 1, resume, std::back_inserter(dropped));
-    tasks.erase(tasks.begin() + 1, resume);
+    // What prepares the resume line itself (its glossary words) is in no
+    // record: the commands of that kind after the last line before it stay.
+    const auto trimmed = tasks.begin() + 1;
+    auto ownFrom = resume;
+    while (ownFrom != trimmed && !(*(ownFrom - 1) && (*(ownFrom - 1))->Index >= 0)) --ownFrom;
+    TaskList kept;
+    for (auto it = trimmed; it != resume; ++it) {
+      if (it >= ownFrom && *it && (*it)->PreparesNextLine()) {
+        (*it)->ResumesLine();
+        kept.push_back(std::move(*it));
+      } else {
+        dropped.push_back(std::move(*it));
+      }
+    }
+    const auto at = tasks.erase(trimmed, resume);
+    tasks.insert(at, std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
   }
 
   TaskList spliced;

@@ -46,7 +46,9 @@ class ProcessTransfer : public ProcessBase {
                                                       const ActionFactory& factory);
   // Rearranges `mgr`'s list for a resumed line: the commands between the
   // first one and the line numbered `startIndex` go (when that line is
-  // there), and a bundle-preload step and one batch of `preActions` with the
+  // there), except those that prepare that line itself (ActionBase::
+  // PreparesNextLine) and follow the last line before it, which stay and
+  // are told they resume; a bundle-preload step and one batch of `preActions` with the
   // commands before the first batch close (or all of them, when the list
   // has none) come first.
   static void SpliceInto(AVGActionManager& mgr, AVGActionManager::TaskList preActions, int startIndex,

@@ -59,10 +59,21 @@ void RenderBlend::MatrixOf(const engine::Material& material, float m[3][3]) {
   const float amount = v[6];
   const float mean = (v[0] + v[1] + v[2]) / 3;
   const float weights = v[0] + v[1] + v[2];
+  // The brown weights and tints differ only a little from channel to
+  // channel; taken as they are they lean the picture to a yellow olive. The
+  // weights' balance to the fourth power gives them a clear warm lean, and
+  // that lean is taken halfway to neutral, as an old photograph's brown is
+  // muted. Equal weights and tints lean nowhere, so gray stays gray.
   float tone[3];
+  float most = 0;
+  for (int r = 0; r < 3; ++r) {
+    const float balance = v[r] > 0 ? mean / v[r] : 1.0f;
+    tone[r] = std::max(0.0f, v[3 + r] * balance * balance * balance * balance);
+    most = std::max(most, tone[r]);
+  }
   float brightest = 0;
   for (int r = 0; r < 3; ++r) {
-    tone[r] = v[3 + r] * (v[r] > 0 ? mean / v[r] : 1.0f);
+    tone[r] = most > 0 ? (0.5f + 0.5f * tone[r] / most) * most : 0.0f;
     brightest = std::max(brightest, tone[r] * weights);
   }
   // White keeps its brightest channel at white rather than clipping the highlights.

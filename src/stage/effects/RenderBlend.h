@@ -4,10 +4,12 @@
 // with seven values, which select the mode: 0 normal, 1 gray, 2 brown (any
 // other value draws as normal).
 //
-// The pass: l = _Red r + _Green g + _Blue b; the tone's channel k is l times
-// _rK times m / wK, where wK is the channel's own weight (_Red, _Green or
-// _Blue) and m their mean, all scaled down so that white stays at most white;
-// each pixel moves _LuminosityAmount of the way from its colour to the tone.
+// The pass: l = _Red r + _Green g + _Blue b; the tone's lean in channel k is
+// _rK times (m / wK) to the fourth, where wK is the channel's own weight
+// (_Red, _Green or _Blue) and m their mean, taken halfway to neutral; the
+// tone's channel k is l times that lean, all scaled down so that white stays
+// at most white; each pixel moves _LuminosityAmount of the way from its
+// colour to the tone.
 // Equal weights and tints give gray; the brown values give warm brown tones.
 // The normal values (amount 0) leave the picture as it is, and then the
 // material is taken off the camera, so the normal picture costs no pass.

@@ -13,7 +13,7 @@ UnlockDictionaryItemAction::UnlockDictionaryItemAction(std::int32_t scriptName, 
 }
 
 void UnlockDictionaryItemAction::Do() {
-  if (TalkSystem* talk = GameRegistry::Get<TalkSystem>()) talk->SetupDictionaryText(m_scriptName, m_highlightText);
+  if (TalkSystem* talk = GameRegistry::Get<TalkSystem>()) talk->SetupDictionaryText(m_scriptName, m_highlightText, m_resumedLine);
   else Log::Error("UnlockDictionaryItemAction: no talk system; the word {0} is not registered", m_highlightText);
   PassThroughAction::Do();
 }

@@ -83,6 +83,14 @@ class ActionBase {
   // dropped when the batch closes.
   virtual bool IsBatchMember() const { return true; }
 
+  // Whether the command prepares the next line shown (registers its
+  // glossary words) rather than the stage. A resumed line gets its stage
+  // from the saved record, which holds no such preparation, so the commands
+  // trimmed before a resume line keep these when they follow the last line
+  // before it, and tell each one through ResumesLine before it runs.
+  virtual bool PreparesNextLine() const { return false; }
+  virtual void ResumesLine() {}
+
   // The class name without namespace ("TalkAction").
   std::string ClassName() const;
   SaveCond ditry() const { return dirtyType; }

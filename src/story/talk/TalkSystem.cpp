@@ -192,7 +192,7 @@ void TalkSystem::CalcTalkPos(int ax, int bx) {
   talkPosX = static_cast<float>(w / 2) - static_cast<float>(ax) * step;
 }
 
-void TalkSystem::SetupDictionaryText(std::int32_t scriptname, std::string_view highlighttext) {
+void TalkSystem::SetupDictionaryText(std::int32_t scriptname, std::string_view highlighttext, bool resumedLine) {
   if (!DictionaryLookup) return;
   std::string key(highlighttext);
   key += '_';
@@ -200,15 +200,18 @@ void TalkSystem::SetupDictionaryText(std::int32_t scriptname, std::string_view h
   std::optional<HighLightTextData> entry = DictionaryLookup(key);
   if (!entry || entry->DicID == 0) return;
   GameDataSystem* data = GameRegistry::Get<GameDataSystem>();
-  // A word is coloured on its first appearance in any play only.
-  if (data && (data->IsDictionaryItemUnlock(entry->DicID) || data->IsDictionaryNewItemUnlock(entry->DicID))) return;
+  // A word is coloured on its first appearance in any play only, and again
+  // when that line is resumed.
+  const bool met = data && (data->IsDictionaryItemUnlock(entry->DicID) || data->IsDictionaryNewItemUnlock(entry->DicID));
+  if (met && !resumedLine) return;
   if (!_highlightTextList) _highlightTextList.emplace();
   if (!_dicIdList) _dicIdList.emplace();
   std::string text = entry->HighLightText;
   if (text == "#Name[1]" && data) text = data->GetRoleNameBySaveData();
   _highlightTextList->push_back(std::move(text));
   _dicIdList->push_back(entry->DicID);
-  if (data) data->UnlockDictionaryNewItem(entry->DicID);
+  // An entry already seen stays seen.
+  if (data && !met) data->UnlockDictionaryNewItem(entry->DicID);
 }
 
 std::string TalkSystem::ExecContentByDic(std::string_view content) {

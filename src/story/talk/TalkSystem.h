@@ -95,8 +95,11 @@ class TalkSystem {
   float TalkPosY() const { return talkPosY; }
 
   // ---- glossary
-  // Registers a word for the next line, unless its entry was seen before.
-  void SetupDictionaryText(std::int32_t scriptname, std::string_view highlighttext);
+  // Registers a word for the next line, unless its entry was met before
+  // (new or seen). For a resumed line (a loaded save or a back-log jump)
+  // the word is registered whenever the glossary has it: the line's first
+  // showing is what entered it there.
+  void SetupDictionaryText(std::int32_t scriptname, std::string_view highlighttext, bool resumedLine = false);
   bool isHasDictionaryItem() const { return _highlightTextList && !_highlightTextList->empty(); }
   // Colours the registered words and forgets them (the ids stay).
   std::string ExecContentByDic(std::string_view content);

@@ -148,6 +148,45 @@ TEST_F(EffectPlayTest, LoopingAndParticleEffectsAndFailedPlaysDoNotHoldASkip) {
   EXPECT_EQ(log->Count("no effect is named \"no_such_effect\""), 1) << "an unknown name is logged once";
 }
 
+// Bad input in each speed mode: the command reports within the frames a
+// load takes (a skip is not held), the words are logged once, nothing is
+// left playing, and the story goes on.
+TEST_F(EffectPlayTest, BadInputIsLoggedOnceAndTheStoryGoesOn) {
+  effects->AddRow({.EffectID = 12, .EffectFlag = "", .EffectFileName = "sparks", .EffectType = 3,
+                   .EffectABName = "no_such_bundle", .EffectScriptName = "bundleless"});
+  effects->AddRow({.EffectID = 13, .EffectFlag = "", .EffectFileName = "no_such_template", .EffectType = 3,
+                   .EffectABName = "common", .EffectScriptName = "templateless"});
+  struct Case {
+    const char* what;
+    std::string before;  // played first, untimed
+    std::string body;
+    const char* logged;  // null: not checked
+  };
+  const Case cases[] = {
+      {"an effect bundle that is not there", "", PlayCall(7, "bundleless"), nullptr},
+      {"a template the bundle lacks", "", PlayCall(7, "templateless"), nullptr},
+      {"a play number that is not a number", "",
+       "Helper.ExecAction('EffectAction', 'mode:play effid:seven name:sparks')\n", "\"seven\" is not a whole number"},
+      {"a switch to a variant the effect lacks", PlayCall(7, "sparks"),
+       "Helper.ExecAction('FlagEffectAction', 'fileno:7 index:1 value:9')\n", "has no variant \"1_9\""},
+      {"a switch whose play number is no number", "",
+       "Helper.ExecAction('FlagEffectAction', 'fileno:x index:1 value:1')\n", "\"x\" is not a whole number"},
+      {"an unknown mode", "", "Helper.ExecAction('EffectAction', 'mode:explode effid:7')\n", "unknown mode \"explode\""},
+  };
+  for (ENUM_SPEEDMODE speed : {ENUM_SPEEDMODE::Normal, ENUM_SPEEDMODE::SpeedForce}) {
+    SetSpeedMode(speed);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (speed == ENUM_SPEEDMODE::Normal ? " (normal)" : " (skipping)"));
+      if (!c.before.empty()) RunBatch(c.before);
+      log->lines.clear();
+      EXPECT_LE(RunBatch(c.body, 60), 2 * kLoadFrames);
+      if (c.logged) EXPECT_EQ(log->Count(c.logged), 1);
+      RunBatch("Helper.ExecAction('EffectAction', 'mode:stopall')\n");
+      EXPECT_EQ(effects->PlayingCount(), 0u);
+    }
+  }
+}
+
 TEST_F(EffectPlayTest, AVariantSwitchIsRecordedAfterTheTildeAndReplaysAsTwoCommands) {
   effects->AddRow({.EffectID = 11, .EffectFlag = "1_2", .EffectFileName = "lightning", .EffectType = 2,
                    .EffectABName = "common", .EffectScriptName = "lightning"});

@@ -124,9 +124,13 @@ TEST_F(ScreenColourTest, PixelsOfTheThreeModesFollowTheirValues) {
       const engine::Color c = normal[i];
       const float lum = v[0] * c.r + v[1] * c.g + v[2] * c.b;
       const float mean = (v[0] + v[1] + v[2]) / 3;
-      float lean[3], brightest = 0;
+      float lean[3], most = 0, brightest = 0;
       for (int k = 0; k < 3; ++k) {
-        lean[k] = v[3 + k] * mean / v[k];
+        lean[k] = v[3 + k] * std::pow(mean / v[k], 4.0f);
+        most = std::max(most, lean[k]);
+      }
+      for (int k = 0; k < 3; ++k) {
+        lean[k] = (0.5f + 0.5f * lean[k] / most) * most;
         brightest = std::max(brightest, lean[k] * 3 * mean);
       }
       const float scale = brightest > 1 ? 1 / brightest : 1.0f;
@@ -143,9 +147,11 @@ TEST_F(ScreenColourTest, PixelsOfTheThreeModesFollowTheirValues) {
         EXPECT_NEAR(got.g, got.b, 1.5f / 255);
       }
       if (mode == 2) {
-        // Brown: red over green over blue.
-        EXPECT_GT(got.r, got.g);
+        // Brown: red clearly over green, green over blue (an orange hue,
+        // not the yellow of red and green alike).
+        EXPECT_GT(got.r, got.g + 0.04f);
         EXPECT_GT(got.g, got.b + 0.1f);
+        EXPECT_LT(got.g - got.b, 0.8f * (got.r - got.b));
       }
     }
   }

@@ -3,19 +3,25 @@
 // with wrap both ways, paging, cells placed by their position, pictures whose
 // bundle is missing, and the loaders it holds until it closes; the hub's
 // shaped buttons; the movie gallery's locked cells and a movie stopped with
-// a tap; the music gallery's window and slider range.
+// a tap; the music gallery's window and slider range; and that closing the
+// hub gives back everything each gallery loaded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "src/assets/loaders/AbstractResourceLoader.h"
 #include "src/assets/tables/DB_Manager.h"
+#include "src/extras/appreciate/AppreciateCGSelectRoleSystem.h"
 #include "src/extras/appreciate/AppreciateCGMurvSystem.h"
 #include "src/extras/appreciate/AppreciateMovieSystem.h"
 #include "src/extras/appreciate/AppreciateMusicSystem.h"
@@ -26,6 +32,7 @@
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
 #include "src/state/GameDataSystem.h"
+#include "src/extras/selectrole/SelectRoleSystem.h"
 #include "src/story/movie/GameMovie.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -317,6 +324,100 @@ TEST_F(GalleryTest, TheHubsShapedButtonsReactOnlyWhereTheyAreDrawn) {
   EXPECT_EQ(fsm->GetUIForm("uiappreciatemusic"), nullptr);
   engine::Input::InjectTap({640 - 360, 360 + 30});
   ASSERT_TRUE(Shown<avg::UIAppreciateMusic>("uiappreciatemusic"));
+}
+
+// What the resource module holds.
+struct Held {
+  std::size_t assets = 0, bundles = 0, loaders = 0;
+  static Held Now() {
+    return {engine::Asset::LiveCount(), engine::AssetBundle::AllLoaded().size(),
+            avg::AbstractResourceLoader::LiveLoadersCount()};
+  }
+  bool operator==(const Held&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Held& h) {
+  return out << h.assets << " assets, " << h.bundles << " bundles, " << h.loaders << " loaders";
+}
+
+// Each gallery opened from the hub, used (pictures full screen and paged, a
+// movie played and stopped, a tune played) and closed by its back, then the
+// hub closed by its own: the resource module holds what it held before the
+// hub opened, a few frames later and without waiting for its periodic
+// collection.
+TEST_F(GalleryTest, ClosingTheHubGivesBackEverythingEachGalleryLoaded) {
+  Data()->UnlockCG(23);
+  Data()->UnlockCG(25);
+  Data()->UnlockMovie(14);
+  Data()->UnlockBGM(2);
+  struct Case {
+    const char* what;
+    std::function<void()> visit;
+  };
+  const Case cases[] = {
+      {"the role selection and the picture gallery",
+       [this] {
+         Systems()->AppreciateCGSelectRoleSystem()->OpenUIView();
+         ASSERT_TRUE(Shown<void>("uiselectrole"));
+         Systems()->SelectRoleSystem()->CloseUI();
+         ASSERT_TRUE(Settle());
+         Pictures()->OpenUIView(2);
+         ASSERT_TRUE(Shown<avg::UIAppreciateCG>("uiappreciatecg"));
+         ASSERT_TRUE(RunUntil([&] { return Form()->Cells()[0]->Icon()->Owner().ActiveSelf(); }));
+         Pictures()->OnCGIconClick(3);
+         Pictures()->OnCGIconClick(3);
+         ASSERT_TRUE(RunUntil([&] {
+           engine::Image* img = Form()->DetailPicture();
+           return img && img->GetSprite() && img->GetColor().r == 1;
+         }));
+         Pictures()->NextDetailCGClick();
+         ASSERT_TRUE(RunUntil([&] { return Form()->DetailPicture()->GetColor().r == 1; }));
+         ASSERT_TRUE(Settle());
+         Form()->OnDetailCloseClick();
+         ASSERT_TRUE(Settle());
+         Form()->OnReturnClick();
+       }},
+      {"the movie gallery",
+       [this] {
+         Systems()->AppreciateMovieSystem()->OpenUIView();
+         ASSERT_TRUE(Shown<avg::UIAppreciateMovie>("uiappreciatemovie"));
+         auto* form = static_cast<avg::UIAppreciateMovie*>(fsm->GetUIForm("uiappreciatemovie"));
+         avg::GameMovie* player = avg::GameEntry::GameMovieMgr();
+         form->Cells()[1]->OnBtnClick();
+         ASSERT_TRUE(RunUntil([&] { return player->IsPlay(); }));
+         rt->RunFrames(10);
+         form->OnMovieMaskClick();
+         ASSERT_TRUE(RunUntil([&] { return !player->IsPlay(); }));
+         form->OnBtnReturnClick();
+       }},
+      {"the music gallery",
+       [this] {
+         avg::AppreciateMusicSystem* music = Systems()->AppreciateMusicSystem();
+         music->OpenUIView();
+         ASSERT_TRUE(Shown<avg::UIAppreciateMusic>("uiappreciatemusic"));
+         music->OnMusicSingleClick(2);
+         music->OnMusicSingleClick(2);
+         ASSERT_TRUE(Settle());
+         auto* form = static_cast<avg::UIAppreciateMusic*>(fsm->GetUIForm("uiappreciatemusic"));
+         ASSERT_TRUE(RunUntil([&] { return form->Picture()->Owner().ActiveSelf(); }));
+         music->CloseUI();
+       }},
+  };
+  ASSERT_TRUE(Settle());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Held before = Held::Now();
+    ui->ShowUIForms<avg::UIAppreciate>();
+    ASSERT_TRUE(Shown<avg::UIAppreciate>("uiappreciate"));
+    auto* hub = static_cast<avg::UIAppreciate*>(fsm->GetUIForm("uiappreciate"));
+    EXPECT_NE(Held::Now(), before) << "the hub loads its own pictures";
+    c.visit();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Settle());
+    hub->OnReturnClick();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(fsm->GetUIForm("uiappreciate"), nullptr) << "the closed hub is not kept";
+    EXPECT_EQ(Held::Now(), before);
+  }
 }
 
 }  // namespace

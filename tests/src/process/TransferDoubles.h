@@ -92,11 +92,32 @@ class Line : public avg::TalkAction {
   Strings* m_played;
 };
 
+// A glossary word registered for the next line, put straight into the list
+// (no batch counts it): "W<word>", with a star once told that the line it
+// prepares is a resumed one.
+class Word : public avg::ActionBase {
+ public:
+  explicit Word(std::string name, Strings* played = nullptr) : m_name(std::move(name)), m_played(played) {}
+  void Do() override {
+    if (m_played) m_played->push_back(Name());
+    state = avg::ActionState::Complete;
+  }
+  bool PreparesNextLine() const override { return true; }
+  void ResumesLine() override { m_resumed = true; }
+  std::string Name() const { return m_name + (m_resumed ? "*" : ""); }
+
+ private:
+  std::string m_name;
+  Strings* m_played;
+  bool m_resumed = false;
+};
+
 inline std::string Describe(const avg::ActionBase* action) {
   if (!action) return "null";
   if (auto* r = dynamic_cast<const Replayed*>(action)) return r->Name();
   if (auto* l = dynamic_cast<const Line*>(action)) return l->Name();
   if (auto* c = dynamic_cast<const Cmd*>(action)) return c->Name();
+  if (auto* w = dynamic_cast<const Word*>(action)) return w->Name();
   if (auto* b = dynamic_cast<const avg::BatchAction*>(action)) {
     std::string text = "Batch[";
     for (std::size_t i = 0; i < b->Members().size(); ++i) text += (i ? " " : "") + Describe(b->Members()[i]);

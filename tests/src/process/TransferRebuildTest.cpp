@@ -82,7 +82,8 @@ TEST_F(TransferRebuildTest, AClassNoFolderRegisteredMakesNothingAndTheRestStays)
 
 // A function's queued list, written as its commands: "L<n>" a line with
 // sequence number n, "B" the close of the batch of the commands since the
-// last close, anything else a batch member.
+// last close, "W<word>" a glossary word for the next line (in no batch),
+// anything else a batch member.
 class TransferSpliceTest : public ::testing::Test {
  protected:
   avg::BatchSystem batches;
@@ -101,6 +102,8 @@ class TransferSpliceTest : public ::testing::Test {
         action = std::make_unique<Line>(c, &played);
         action->Index = std::stoi(c.substr(1));
         open.push_back(action.get());
+      } else if (c[0] == 'W') {
+        action = std::make_unique<Word>(c, &played);
       } else {
         action = std::make_unique<Cmd>(c, &played);
         open.push_back(action.get());
@@ -160,6 +163,14 @@ TEST_F(TransferSpliceTest, TheRebuiltStageJoinsTheResumeLinesBatchBehindAPreload
        {"a", "L0"},
        0,
        {"Preload", "a", "Bg()", "Cam()", "L0", "Batch[Bg() Cam() a L0]"}},
+      {"the resume line's own glossary words stay and are told they resume; an earlier line's go",
+       {"a", "B", "Wx", "L1", "B", "Wy", "b", "Wz", "L2", "B", "L3", "B"},
+       2,
+       {"Preload", "a", "Bg()", "Cam()", "Wy*", "Wz*", "L2", "Batch[Bg() Cam() a L2]", "L3", "Batch[L3]"}},
+      {"a first command that is a word runs ahead as the first, not as the resumed line's",
+       {"Wa", "L0", "B", "Wb", "L1", "B"},
+       1,
+       {"Preload", "Wa", "Bg()", "Cam()", "Wb*", "L1", "Batch[Bg() Cam() L1]"}},
       {"an empty list: the rebuilt stage alone", {}, 0, {"Preload", "Bg()", "Cam()", "Batch[Bg() Cam()]"}},
       {"a batch close first: the rebuilt stage alone, the later close keeps its surviving members",
        {"B", "a", "L0", "b", "L1", "B", "L2", "B"},
