@@ -29,7 +29,7 @@
 namespace engine {
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 
