@@ -12,7 +12,8 @@
 //                          (see FindClickable; the object must pass two frames running)
 //   type TEXT              types TEXT (UTF-8, the rest of the line) into the
 //                          focused text field, as composed text input arrives
-//   screenshot FILE        the frame as PNG
+//   screenshot FILE        the frame as PNG (in a window: the window's own picture as
+//                          it is shown that frame, at the window's size)
 //
 // Parsing is strict so that a typo fails before a long run starts: an unknown
 // step, a missing or bad number or an extra word is an error naming the file

@@ -142,8 +142,11 @@ int main(int argc, char** argv) {
     render.SetRecordOnDemand(!display.Windowed());
     std::unique_ptr<app::InputScriptRunner> inputScript;  // none: no per-frame cost
     if (!options.input.empty()) {
-      inputScript = std::make_unique<app::InputScriptRunner>(
-          std::move(script), [&display](const std::string& path) { return display.SaveScreenshot(path); });
+      // In a window a script's screenshot is the window's own picture as it
+      // is shown this frame; headless, the composed frame.
+      inputScript = std::make_unique<app::InputScriptRunner>(std::move(script), [&display](const std::string& path) {
+        return display.Windowed() ? display.QueueWindowShot(path) : display.SaveScreenshot(path);
+      });
       inputScript->Install(runtime);
     }
 
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
         if (display.Windowed()) engine::Display::ShowErrorMessage("avgplayer", runtime.FailureLine());
       }
       if (inputScript && !inputScript->Finish()) status = 1;
+      if (display.WindowShotsFailed() > 0) status = 1;
       if (!options.screenshot.empty() && !display.ScreenshotTaken()) {
         // The frame asked for never came (the run ended first): keep the last one.
         if (!display.SaveScreenshot(options.screenshot)) status = 1;

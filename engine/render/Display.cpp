@@ -1,6 +1,7 @@
 #include "engine/render/Display.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -289,11 +290,50 @@ void Display::Present() {
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
     SDL_RenderCopy(w.renderer, w.stream, nullptr, &dst);
+    if (!windowShots_.empty()) WriteWindowShots(ow, oh);
     SDL_RenderPresent(w.renderer);
   }
   if (!options_.screenshotPath.empty() && !screenshotTaken_ && options_.screenshotAt == presented_) {
     SaveScreenshot(options_.screenshotPath);
   }
+}
+
+bool Display::QueueWindowShot(const std::string& path) {
+  if (!window_) return false;
+  windowShots_.push_back(path);
+  return true;
+}
+
+void Display::WriteWindowShots(int width, int height) {
+  std::vector<std::string> shots;
+  shots.swap(windowShots_);
+  auto fail = [&](const std::string& path, const char* why) {
+    Log::Error(Format("Window shot {0}: {1}", path, why));
+    ++windowShotsFailed_;
+  };
+  windowPixels_.resize(static_cast<std::size_t>(width) * height * 3);
+  // The back buffer holds what is about to be shown; it is only defined
+  // until the flip, so it is read here and not after Present.
+  if (width <= 0 || height <= 0 ||
+      SDL_RenderReadPixels(window_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, windowPixels_.data(), width * 3) != 0) {
+    for (const std::string& path : shots) fail(path, SDL_GetError());
+    return;
+  }
+  SDL_Surface* view =
+      SDL_CreateRGBSurfaceWithFormatFrom(windowPixels_.data(), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!view) {
+    for (const std::string& path : shots) fail(path, SDL_GetError());
+    return;
+  }
+  for (const std::string& path : shots) {
+    if (IMG_SavePNG(view, path.c_str()) != 0) {
+      fail(path, IMG_GetError());
+      continue;
+    }
+    ++windowShotsWritten_;
+    Log::Info(Format("Window shot written: {0} ({1}x{2}, frame {3})", path, width, height, presented_));
+  }
+  SDL_FreeSurface(view);
 }
 
 bool Display::SaveScreenshot(const std::string& path) {

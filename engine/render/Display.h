@@ -6,6 +6,7 @@
 // test sees exactly what the window shows. Screen::Width/Height are set to
 // the frame size, and window pointer positions are mapped onto the frame
 // before they reach Input.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,15 @@ class Display {
   int PresentedFrames() const { return presented_; }
   bool ScreenshotTaken() const { return screenshotTaken_; }
   bool SaveScreenshot(const std::string& path);
+  // In a window: the window's own picture, read back from its renderer as
+  // the next Present shows it (after the frame is scaled in, before it is
+  // flipped), saved as PNG at the window's size. Shots asked for within one
+  // frame are all written at its Present; a failed read or write is logged.
+  // False without a window.
+  bool QueueWindowShot(const std::string& path);
+  // Window shots written so far, and those that could not be.
+  int WindowShotsWritten() const { return windowShotsWritten_; }
+  int WindowShotsFailed() const { return windowShotsFailed_; }
 
   // Presents at the end of every frame (EndOfFrame hook) of this runtime's
   // run; the hook ends with the run, and a display kept past it leaves the
@@ -69,11 +79,16 @@ class Display {
   struct Window;
 
  private:
+  void WriteWindowShots(int width, int height);
   DisplayOptions options_;
   std::unique_ptr<Painter> frame_;
   std::unique_ptr<Window> window_;
   int presented_ = 0;
   bool screenshotTaken_ = false;
+  std::vector<std::string> windowShots_;  // due at the next Present
+  std::vector<std::uint8_t> windowPixels_;  // read-back buffer, kept between shots
+  int windowShotsWritten_ = 0;
+  int windowShotsFailed_ = 0;
   Runtime* runtime_ = nullptr;
   int hook_ = 0;
   std::weak_ptr<void> hooked_;  // alive while the hook is

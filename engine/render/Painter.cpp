@@ -326,6 +326,9 @@ struct Painter::Impl {
   std::vector<float> clipSigns;
   std::vector<Vertex2D> polyA, polyB;
   std::vector<pixman_box32_t> boxes;
+  // A tinted picture drawn smaller than its texels is scaled here first and
+  // tinted at the size it is shown (see Draw); kept between draws.
+  std::vector<std::uint8_t> tintScratch;
 
   static std::vector<Impl*>& Live() {
     static std::vector<Impl*> live;
@@ -488,7 +491,20 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
   if (!MapTexture(v, n, pic->width, pic->height, m)) return;
   const bool coverage = pic->kind == PictureKind::Coverage;
   const std::uint8_t* base = pic->data;
-  if (!coverage && (tr != 255 || tg != 255 || tb != 255)) base = Tinted(*pic, tr, tg, tb);
+  // A tint multiplies the colour channels, and scaling is linear in them, so
+  // the picture may be tinted before or after it is scaled. Before, the
+  // tinted copy is kept for the next draw with the same tint; after, only
+  // the pixels shown are tinted. Many small draws of one picture in changing
+  // tints (particles fading over their life) take the second way, each
+  // tinting a few hundred pixels instead of the whole picture.
+  const bool tinted = !coverage && (tr != 255 || tg != 255 || tb != 255);
+  const std::size_t texelsShown = static_cast<std::size_t>(m.cu1 - m.cu0 + 1) * static_cast<std::size_t>(m.cv1 - m.cv0 + 1);
+  const std::size_t pixelsShown =
+      static_cast<std::size_t>(bx1 - bx0) * static_cast<std::size_t>(boxes.back().y2 - boxes.front().y1);
+  const bool tintShown = tinted && pixelsShown < texelsShown &&
+                         !(pic->tintKey == (0x1000000u | tr | tg << 8 | tb << 16) && pic->tintVersion == pic->version &&
+                           !pic->tinted.empty());
+  if (tinted && !tintShown) base = Tinted(*pic, tr, tg, tb);
   // The texels shown, as an image of their own that repeats its edges: the
   // clamp that keeps an atlas sprite from bleeding.
   const int bpp = pic->Bpp();
@@ -566,6 +582,24 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     }
   }
 
+  ImagePtr shown;
+  if (tintShown) {
+    tintScratch.resize(pixelsShown * 4);
+    shown.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h,
+                                                  reinterpret_cast<std::uint32_t*>(tintScratch.data()), w * 4));
+    if (!shown) return;
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, shown.get(), srcX, srcY, 0, 0, 0, 0, w, h);
+    std::uint8_t* d = tintScratch.data();
+    for (std::size_t i = 0; i < pixelsShown * 4; i += 4) {
+      d[i + 0] = static_cast<std::uint8_t>(Mul255(d[i + 0], tr));
+      d[i + 1] = static_cast<std::uint8_t>(Mul255(d[i + 1], tg));
+      d[i + 2] = static_cast<std::uint8_t>(Mul255(d[i + 2], tb));
+    }
+    source = shown.get();
+    srcX = 0;
+    srcY = 0;
+  }
+
   if (n_boxes > 1) {
     pixman_region32_t region;
     pixman_region32_init_rects(&region, boxes.data(), n_boxes);
@@ -579,7 +613,7 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), texels.get(), s.image, 0, 0, srcX, srcY, bx0, by0, w, h);
   } else if (ta == 255) {
     // An opaque picture at full alpha is stored, not blended.
-    pixman_image_composite32(pic->kind == PictureKind::Opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, s.image,
+    pixman_image_composite32(pic->kind == PictureKind::Opaque && !tintShown ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, s.image,
                              srcX, srcY, 0, 0, bx0, by0, w, h);
   } else {
     const pixman_color_t c = Color16(0, 0, 0, ta);
