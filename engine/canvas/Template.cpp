@@ -171,15 +171,17 @@ std::unique_ptr<Template> Template::Load(std::string_view text, const TemplateAs
   TemplateBuild build(assets, source);
   Builder builder(build);
   std::vector<const json*> roots;
+  bool rootList = false;  // an empty "roots" list is an empty scene, not a fault
   if (auto r = doc.find("root"); r != doc.end()) roots.push_back(&*r);
   if (auto rs = doc.find("roots"); rs != doc.end()) {
     if (rs->is_array()) {
+      rootList = true;
       for (const auto& r : *rs) roots.push_back(&r);
     } else {
       Log::Error(Format("{0}: \"roots\" should be a list", source));
     }
   }
-  if (roots.empty()) {
+  if (roots.empty() && !rootList) {
     Log::Error(Format("{0}: no \"root\" or \"roots\"", source));
     return nullptr;
   }

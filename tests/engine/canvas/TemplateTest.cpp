@@ -232,6 +232,14 @@ TEST_F(TemplateTest, ProblemsAreLoggedAndSkipped) {
   EXPECT_GT(Log::Count(LogLevel::Warning), warnings);
 }
 
+TEST_F(TemplateTest, AnEmptyRootListIsAnEmptySceneWithoutAnError) {
+  const int before = Log::Count(LogLevel::Error);
+  auto tpl = Template::Load(R"({"name": "Story", "roots": []})");
+  ASSERT_TRUE(tpl);
+  EXPECT_EQ(tpl->RootCount(), 0u);
+  EXPECT_EQ(Log::Count(LogLevel::Error), before);
+}
+
 TEST_F(TemplateTest, ScenesHoldSeveralRootsAndComponentsCanStartDisabled) {
   auto tpl = Template::Load(R"({"roots": [
       {"name": "AVGCanvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": 3}}]},
