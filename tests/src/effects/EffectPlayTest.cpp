@@ -152,6 +152,8 @@ TEST_F(EffectPlayTest, LoopingAndParticleEffectsAndFailedPlaysDoNotHoldASkip) {
 // load takes (a skip is not held), the words are logged once, nothing is
 // left playing, and the story goes on.
 TEST_F(EffectPlayTest, BadInputIsLoggedOnceAndTheStoryGoesOn) {
+  // The table splits both names at underscores: bundle "no" (then "such",
+  // "bundle"), and template "no" with "such_template" for its preload part.
   effects->AddRow({.EffectID = 12, .EffectFlag = "", .EffectFileName = "sparks", .EffectType = 3,
                    .EffectABName = "no_such_bundle", .EffectScriptName = "bundleless"});
   effects->AddRow({.EffectID = 13, .EffectFlag = "", .EffectFileName = "no_such_template", .EffectType = 3,
@@ -163,8 +165,9 @@ TEST_F(EffectPlayTest, BadInputIsLoggedOnceAndTheStoryGoesOn) {
     const char* logged;  // null: not checked
   };
   const Case cases[] = {
-      {"an effect bundle that is not there", "", PlayCall(7, "bundleless"), nullptr},
-      {"a template the bundle lacks", "", PlayCall(7, "templateless"), nullptr},
+      {"an effect bundle that is not there", "", PlayCall(7, "bundleless"), "of bundle \"no\" did not load"},
+      {"a template the bundle lacks", "", PlayCall(7, "templateless"),
+       "template \"no\" of bundle \"common\" did not load"},
       {"a play number that is not a number", "",
        "Helper.ExecAction('EffectAction', 'mode:play effid:seven name:sparks')\n", "\"seven\" is not a whole number"},
       {"a switch to a variant the effect lacks", PlayCall(7, "sparks"),
