@@ -264,6 +264,52 @@ void BindWindowInstance(engine::LuaState& lua) {
   lua.Set("UIModule.Instance", UIModuleScript{});
 }
 
+// The three controller events as scripts see them: UIModule.OnInitEvent,
+// OnOpenEvent and OnCloseEvent, each with Add(fn) and Remove(fn). Their
+// listeners live in the script state, so they go with it at the end of a
+// run; the module's own static events hold one relay each, added once per
+// program, that hands the controller to the listeners of the state running
+// at that moment.
+void BindControllerEvents(engine::LuaState& lua) {
+  static const char* const kCode =
+      "local function event()\n"
+      "  local e = {listeners = {}}\n"
+      "  function e:Add(f)\n"
+      "    if type(f) ~= 'function' then error('a controller event takes a function', 2) end\n"
+      "    table.insert(self.listeners, f)\n"
+      "  end\n"
+      "  function e:Remove(f)\n"
+      "    for i, g in ipairs(self.listeners) do\n"
+      "      if rawequal(g, f) then table.remove(self.listeners, i) return end\n"
+      "    end\n"
+      "  end\n"
+      "  return e\n"
+      "end\n"
+      "UIModule.OnInitEvent, UIModule.OnOpenEvent, UIModule.OnCloseEvent = event(), event(), event()\n"
+      "function UIModule.__RaiseControllerEvent(name, controller)\n"
+      "  local copy = {table.unpack(UIModule[name].listeners)}\n"
+      "  for _, f in ipairs(copy) do f(controller) end\n"
+      "end\n";
+  if (!lua.Run(kCode, "=UIModule events")) Log::Error("[Lua] Cannot bind the window module's controller events");
+  static const bool relays = [] {
+    auto relay = [](const char* name) {
+      return [name](UIController& controller) {
+        engine::LuaState* state = Lua();
+        if (!state) return;
+        std::optional<LuaValue> raise = state->Get<LuaValue>("UIModule.__RaiseControllerEvent");
+        if (!raise || raise->GetKind() != LuaValue::Kind::Function) return;
+        // A listener's error is logged by the call and stops only this raise.
+        raise->AsFunction().CallArgs({LuaValue(std::string(name)), ControllerToLua(&controller)});
+      };
+    };
+    UIModule::OnInitEvent().push_back(relay("OnInitEvent"));
+    UIModule::OnOpenEvent().push_back(relay("OnOpenEvent"));
+    UIModule::OnCloseEvent().push_back(relay("OnCloseEvent"));
+    return true;
+  }();
+  (void)relays;
+}
+
 void BindWindowModule(engine::LuaState& lua) {
   BindWindowInstance(lua);
   lua.Function("UIModule.OpenWindow",
@@ -309,6 +355,7 @@ void BindWindowModule(engine::LuaState& lua) {
         if (!call) throw std::invalid_argument("CallDynamicUI needs a function");
         UIModule::Instance().CallDynamicUI(name, std::move(call), Args({a, b, c}));
       });
+  BindControllerEvents(lua);
 }
 
 void BindTexts(engine::LuaState& lua) {

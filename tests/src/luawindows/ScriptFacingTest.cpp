@@ -66,6 +66,34 @@ TEST_F(ScriptFacingTest, AHeldModuleObjectOutlivesTheModuleItNamed) {
   EXPECT_EQ(log->Count("Error ---- LoadingUICount < 0"), 1);
 }
 
+TEST_F(ScriptFacingTest, ControllerEventsTellScriptListenersOfInitOpenAndClose) {
+  ASSERT_TRUE(Lua().Run(R"(
+    heard = {}
+    function onInit(c) table.insert(heard, "init:" .. c.UIName) end
+    function onOpen(c) table.insert(heard, "open:" .. c.UIName) end
+    function onClose(c) table.insert(heard, "close:" .. c.UIName) end
+    UIModule.OnInitEvent:Add(onInit)
+    UIModule.OnOpenEvent:Add(onOpen)
+    UIModule.OnCloseEvent:Add(onClose)
+  )", "t"));
+  Module().OpenWindow("Login");
+  ASSERT_TRUE(RunUntil([&] { return Module().IsOpen("Login"); }));
+  Module().CloseWindow("Login");
+  EXPECT_EQ(Eval("return table.concat(heard, ',')"), "init:Login,open:Login,close:Login");
+  // A removed listener hears nothing more; the others still do.
+  ASSERT_TRUE(Lua().Run("heard = {} UIModule.OnOpenEvent:Remove(onOpen)", "t"));
+  Module().OpenWindow("Login");
+  ASSERT_TRUE(RunUntil([&] { return Module().IsOpen("Login"); }));
+  Module().CloseWindow("Login");
+  EXPECT_EQ(Eval("return table.concat(heard, ',')"), "close:Login");
+  // Only functions can listen, and a listener's error stops only that raise.
+  EXPECT_FALSE(Lua().Run("UIModule.OnOpenEvent:Add(42)", "t"));
+  ASSERT_TRUE(Lua().Run("heard = {} UIModule.OnOpenEvent:Add(function() error('boom') end)", "t"));
+  Module().OpenWindow("Login");
+  ASSERT_TRUE(RunUntil([&] { return Module().IsOpen("Login"); }));
+  EXPECT_TRUE(Module().IsOpen("Login"));
+}
+
 TEST_F(ScriptFacingTest, CurLangIsAPlaceForScriptsThatTheTranslationsIgnore) {
   EXPECT_EQ(Eval("return I18NModule.CurLang"), "");
   ASSERT_TRUE(Lua().Run("I18NModule.CurLang = 'en'", "t"));
