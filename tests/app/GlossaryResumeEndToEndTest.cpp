@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
@@ -34,6 +35,8 @@
 #include "tests/support/GameRun.h"
 
 namespace {
+
+using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerRequest;
@@ -70,13 +73,6 @@ class InProcessGame : public testsupport::InProcessGame {
     return true;
   }
 };
-
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, "shot", path.string());
-}
 
 // Pixels of the highlight colour (93 67 CF, antialiased edges included) in
 // the talk window's text row.

@@ -15,28 +15,19 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 
 namespace {
 
+using avgtest::ReadPng;
+using avgtest::Rgb;
+using avgtest::At;
+
 namespace fs = std::filesystem;
 using avgtest::PlayerResult;
 
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, path.filename().string(), path.string());
-}
-
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(const engine::Texture& t, int x, int y) {
-  const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
-  return {p[0], p[1], p[2]};
-}
 // The lit lantern's bright pane (see OlderSceneEndToEndTest).
 bool LanternLit(const engine::Texture& t) {
   const Rgb c = At(t, 930, 296);

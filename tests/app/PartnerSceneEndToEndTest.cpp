@@ -17,29 +17,19 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 
 namespace {
 
+using avgtest::ReadPng;
+using avgtest::Rgb;
+using avgtest::At;
+
 namespace fs = std::filesystem;
 using avgtest::PlayerResult;
 
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, path.filename().string(), path.string());
-}
-
-struct Rgb {
-  int r, g, b;
-};
-// `y` counts from the top, as in the picture file.
-Rgb At(const engine::Texture& t, int x, int y) {
-  const std::uint8_t* p = &t.Pixels()[(static_cast<std::size_t>(y) * t.Width() + x) * 4];
-  return {p[0], p[1], p[2]};
-}
 bool Near(Rgb c, int r, int g, int b, int tolerance = 24) {
   return std::abs(c.r - r) < tolerance && std::abs(c.g - g) < tolerance && std::abs(c.b - b) < tolerance;
 }

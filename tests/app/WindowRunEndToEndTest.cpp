@@ -35,11 +35,14 @@
 #include <vector>
 
 #include "app/PlayerRun.h"
+#include "app/Screenshot.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/render/Texture.h"
 #include "tests/src/stage/StageScene.h"
 
 namespace {
+
+using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
 using avgtest::PlayerResult;
@@ -115,13 +118,6 @@ class VirtualDisplay {
   std::string name_;
 };
 
-std::shared_ptr<engine::Texture> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.empty()) return nullptr;
-  return engine::PictureCodec::Decode(bytes, "shot", path.string());
-}
-
 // ---- measuring the shots
 
 // Mean brightness (0-255) of each column over rows [top, bottom), or of each
@@ -194,6 +190,7 @@ Fit FitProfile(const std::vector<double>& seen, const std::vector<double>& refer
   return best;
 }
 
+// A mean colour, in fractions of a step.
 struct Rgb {
   double r = 0, g = 0, b = 0;
 };
