@@ -78,7 +78,8 @@ class OlderSave : public OlderTest {
   std::function<bool()> saveReload;
 };
 
-fs::path Golden(const char* name) { return fs::path(__FILE__).parent_path() / "golden" / name; }
+// Named by the build, since __FILE__ may be relative under a compiler cache.
+fs::path Golden(const char* name) { return fs::path(AVG_OLDER_GOLDEN_DIR) / name; }
 
 TEST_F(OlderSave, ASlotFileHoldsItsHeaderTheTraceAndOneLinePerKeptCommandTargetByTarget) {
   Playing();
