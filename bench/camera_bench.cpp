@@ -32,7 +32,7 @@ namespace {
 
 std::shared_ptr<Texture> Painted(int w, int h, int shade, std::uint8_t alpha) {
   auto t = std::make_shared<Texture>(w, h, "painted");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];

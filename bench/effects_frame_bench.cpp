@@ -40,7 +40,7 @@ constexpr std::size_t kParticles = 500;
 
 std::shared_ptr<Texture> Backdrop(int w, int h) {
   auto t = std::make_shared<Texture>(w, h, "backdrop");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -55,7 +55,7 @@ std::shared_ptr<Texture> Backdrop(int w, int h) {
 // Rain streaks on a clear picture.
 std::shared_ptr<Texture> Rain(int w, int h) {
   auto t = std::make_shared<Texture>(w, h, "rain");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   std::fill(px.begin(), px.end(), 0);
   for (int k = 0; k < 320; ++k) {
     const int x0 = (k * 397) % w, y0 = (k * 211) % h, len = 24 + k % 36;
@@ -73,7 +73,7 @@ std::shared_ptr<Texture> Rain(int w, int h) {
 std::shared_ptr<Sprite> Glow() {
   const int n = 128;
   auto t = std::make_shared<Texture>(n, n, "glow");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const float d = std::hypot(x - n / 2.0f, y - n / 2.0f) / (n / 2.0f);

@@ -46,7 +46,7 @@ std::uint8_t* Px(std::vector<std::uint8_t>& px, int w, int x, int y) {
 
 std::shared_ptr<Texture> Backdrop(int w, int h) {
   auto t = std::make_shared<Texture>(w, h, "backdrop");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = Px(px, w, x, y);
@@ -61,7 +61,7 @@ std::shared_ptr<Texture> Backdrop(int w, int h) {
 // A standing figure: an opaque rounded body with a soft edge, clear around it.
 std::shared_ptr<Texture> Body(int w, int h, int shade) {
   auto t = std::make_shared<Texture>(w, h, "body");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = Px(px, w, x, y);
@@ -80,7 +80,7 @@ std::shared_ptr<Texture> Body(int w, int h, int shade) {
 // A face sheet: a row of three eye frames at the top, three mouth frames below.
 std::shared_ptr<Texture> Face(int w, int h) {
   auto t = std::make_shared<Texture>(w, h, "face");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = Px(px, w, x, y);

@@ -38,7 +38,7 @@ namespace {
 // An opaque picture with soft gradients and some texture, like painted art.
 std::shared_ptr<Texture> Backdrop(int w, int h, float hue) {
   auto t = std::make_shared<Texture>(w, h, "backdrop");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -53,7 +53,7 @@ std::shared_ptr<Texture> Backdrop(int w, int h, float hue) {
 // A figure: opaque body inside an ellipse, a soft rim, clear outside.
 std::shared_ptr<Texture> Figure(int w, int h, int k) {
   auto t = std::make_shared<Texture>(w, h, Format("figure{0}", k));
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);

@@ -32,7 +32,7 @@ namespace {
 // Painted art: soft gradients with some grain, opaque.
 std::shared_ptr<Texture> Backdrop(int w, int h, int shade) {
   auto t = std::make_shared<Texture>(w, h, "backdrop");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -47,7 +47,7 @@ std::shared_ptr<Texture> Backdrop(int w, int h, int shade) {
 // Rain: thin light streaks on a clear picture, a misted lower edge.
 std::shared_ptr<Texture> Rain(int w, int h) {
   auto t = std::make_shared<Texture>(w, h, "rain");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   std::fill(px.begin(), px.end(), 0);
   for (int k = 0; k < 320; ++k) {
     const int x0 = (k * 397) % w, y0 = (k * 211) % h, len = 24 + k % 36;
@@ -69,7 +69,7 @@ std::shared_ptr<Texture> Rain(int w, int h) {
 // A page with a soft shadow: opaque inside, clear corners.
 std::shared_ptr<Texture> Page(int w, int h) {
   auto t = std::make_shared<Texture>(w, h, "page");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];

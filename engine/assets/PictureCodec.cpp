@@ -204,7 +204,12 @@ void PngFlush(png_structp) {}
 // Made outside the frame that holds the jump buffer: a texture's allocation
 // must not sit between setjmp and a longjmp.
 bool MakeRows(PngJob& job, int width, int height) {
-  job.texture = std::make_shared<Texture>(width, height, std::move(job.name));
+  // libpng writes every row (each pass of an interlaced picture included)
+  // before the texture is handed out, and a failed read drops it: no need
+  // to clear the pixels first.
+  job.texture = std::make_shared<Texture>();
+  job.texture->SetName(std::move(job.name));
+  job.texture->ResizeForOverwrite(width, height);
   std::uint8_t* px = job.texture->MutablePixels().data();
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   job.rows.resize(static_cast<std::size_t>(height));
@@ -349,8 +354,11 @@ std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> byte
     SDL_FreeSurface(raw);
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>(rgba->w, rgba->h, std::move(name));
-  std::vector<std::uint8_t>& px = texture->MutablePixels();
+  // Every row is copied in below.
+  auto texture = std::make_shared<Texture>();
+  texture->SetName(std::move(name));
+  texture->ResizeForOverwrite(rgba->w, rgba->h);
+  auto& px = texture->MutablePixels();
   const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
   if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
   const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);

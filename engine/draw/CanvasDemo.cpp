@@ -52,7 +52,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp0
 std::shared_ptr<Texture> MakePicture() {
   const int w = 560, h = 360;
   auto t = std::make_shared<Texture>(w, h, "picture");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float fy = static_cast<float>(y) / h;
@@ -77,7 +77,7 @@ std::shared_ptr<Texture> MakePicture() {
 std::shared_ptr<Texture> MakeButton() {
   const int w = 320, h = 90, radius = 24;
   auto t = std::make_shared<Texture>(w, h, "button");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float cx = std::clamp<float>(static_cast<float>(x), radius, static_cast<float>(w - radius));

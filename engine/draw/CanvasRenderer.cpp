@@ -244,7 +244,7 @@ const Texture* CanvasRenderer::Filter(const Texture* tex, const Material* materi
   f.texture->SetName(tex->Name() + "+" + material->Shader());
   if (f.texture->Width() != tex->Width() || f.texture->Height() != tex->Height())
     f.texture->Resize(tex->Width(), tex->Height());
-  std::vector<std::uint8_t>& px = f.texture->MutablePixels();
+  auto& px = f.texture->MutablePixels();
   px = tex->Pixels();
   PostEffects::Apply(*material, px.data(), tex->Width(), tex->Height());
   return f.texture.get();

@@ -519,7 +519,7 @@ struct MovieDecoder::State {
       return false;
     };
     if (!MakeScaler(frame)) return fault("no colour converter");
-    std::vector<std::uint8_t>& px = target.MutablePixels();
+    auto& px = target.MutablePixels();
     if (px.size() < static_cast<std::size_t>(width) * height * 4) return fault("no room for the picture");
     AVFrame* dst = canvas.get();
     dst->buf[0] = Ff().av_buffer_create(px.data(), px.size(), &NoFree, nullptr, 0);

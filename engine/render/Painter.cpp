@@ -406,7 +406,7 @@ Painter::Impl::Work* Painter::Impl::WorkFor(RenderTexture& rt) {
 
 // Render textures keep straight alpha in their own pixels.
 void Painter::Impl::WriteBack(RenderTexture& rt, Work& w) {
-  std::vector<std::uint8_t>& out = rt.MutablePixels();
+  auto& out = rt.MutablePixels();
   const std::size_t bytes = w.px.size();
   const std::uint8_t* s = w.px.data();
   for (std::size_t i = 0; i < bytes; i += 4) {

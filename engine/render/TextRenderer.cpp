@@ -206,7 +206,7 @@ std::shared_ptr<Texture> TextRenderer::Render(const Font* font, int size, unsign
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb) {
     auto tex = std::make_shared<Texture>(argb->w, argb->h, std::string(utf8));
-    std::vector<std::uint8_t>& px = tex->MutablePixels();
+    auto& px = tex->MutablePixels();
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
       const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);

@@ -67,6 +67,20 @@ void Texture::Resize(int width, int height) {
   ++version_;
 }
 
+void Texture::ResizeForOverwrite(int width, int height) {
+  WillChange();
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  const std::size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+  if (pixels_.size() != n) {
+    // A fresh buffer, so growing copies none of the old bytes.
+    PixelBuffer fresh;
+    fresh.resize(n);
+    pixels_.swap(fresh);
+  }
+  ++version_;
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
   const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,32 @@
 namespace engine {
 
 class Texture;
+
+// An allocator whose value-less construct leaves the element default-
+// initialised, so resizing a byte buffer that is about to be overwritten
+// does not first fill it with zeros. Every other construct is the usual one.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() noexcept = default;
+  template <class U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// A texture's pixel bytes. `resize` leaves new bytes unset; `assign` and the
+// value-taking constructors set them as usual.
+using PixelBuffer = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 // The painter's side of pinning (Painter.cpp): queued drawing pins the
 // textures it reads, and `beforeChange` hears of a pinned one about to change.
@@ -42,13 +69,17 @@ class Texture : public Identity {
   // "RGBA32" for every texture we make.
   const char* FormatName() const { return "RGBA32"; }
   // Rows top to bottom, 4 bytes a pixel, straight (not premultiplied) alpha.
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& MutablePixels() {
+  const PixelBuffer& Pixels() const { return pixels_; }
+  PixelBuffer& MutablePixels() {
     WillChange();
     ++version_;
     return pixels_;
   }
   void Resize(int width, int height);
+  // Resize for a producer that writes every pixel next (a decoder): the
+  // bytes are left unset instead of cleared. Only for pictures that are
+  // dropped, not shown, when the writing fails part way.
+  void ResizeForOverwrite(int width, int height);
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   void Fill(Color c);
@@ -111,7 +142,7 @@ class Texture : public Identity {
   std::string name_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  PixelBuffer pixels_;
   std::uint64_t version_ = 1;
   mutable std::uint32_t pins_ = 0;
   mutable std::uint64_t opaqueVersion_ = 0;

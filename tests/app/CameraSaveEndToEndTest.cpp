@@ -91,8 +91,8 @@ struct Difference {
 Difference StageDifference(const engine::Texture& a, const engine::Texture& b) {
   Difference d;
   if (a.Width() != b.Width() || a.Height() != b.Height()) return {1, 1};
-  const std::vector<std::uint8_t>& pa = a.Pixels();
-  const std::vector<std::uint8_t>& pb = b.Pixels();
+  const auto& pa = a.Pixels();
+  const auto& pb = b.Pixels();
   for (int y = 70; y < 480; y += 2)
     for (int x = 0; x < a.Width(); x += 2) {
       const std::size_t i = (static_cast<std::size_t>(y) * a.Width() + x) * 4;

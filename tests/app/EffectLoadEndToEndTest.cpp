@@ -102,8 +102,8 @@ struct View {
 View Look(const engine::Texture& shot, const engine::Texture& rest) {
   View v;
   if (shot.Width() != rest.Width() || shot.Height() != rest.Height()) return v;
-  const std::vector<std::uint8_t>& a = shot.Pixels();
-  const std::vector<std::uint8_t>& b = rest.Pixels();
+  const auto& a = shot.Pixels();
+  const auto& b = rest.Pixels();
   for (int y = 80; y < 440; y += 4)
     for (int x = 0; x < shot.Width(); x += 4) {
       const std::size_t i = (static_cast<std::size_t>(y) * shot.Width() + x) * 4;

@@ -244,7 +244,7 @@ TEST_F(EndToEnd, StartReachesTheTitleAndItsPictureIsNotBlank) {
   EXPECT_EQ(picture->Height(), 720);
   // A blank (or one-colour) frame has a handful of colours; the title's sky,
   // hills, moon and lettering have hundreds, bright ones among them.
-  const std::vector<std::uint8_t>& px = picture->Pixels();
+  const auto& px = picture->Pixels();
   std::set<std::uint32_t> colours;
   int brightest = 0;
   for (std::size_t i = 0; i + 3 < px.size(); i += 4) {

@@ -140,7 +140,7 @@ TEST_F(RoutesEndToEnd, EveryRouteWithTapsEndsBackAtTheTitleWithItsFlags) {
 // Pixels of a light blue label (red 0.4, green 0.8, blue 1) in a band of
 // the frame: rows top..top+height, the answers' label columns.
 int LightBluePixels(const engine::Texture& frame, int top, int height) {
-  const std::vector<std::uint8_t>& px = frame.Pixels();
+  const auto& px = frame.Pixels();
   int n = 0;
   for (int y = top; y < top + height; ++y)
     for (int x = 400; x < 880; ++x) {

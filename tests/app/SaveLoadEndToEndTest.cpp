@@ -135,8 +135,8 @@ TEST_F(SaveLoadEndToEnd, ASaveOfTheSecondLineIsResumedByAFreshProgramFromTheTitl
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(a->Width(), b->Width());
   ASSERT_EQ(a->Height(), b->Height());
-  const std::vector<std::uint8_t>& pa = a->Pixels();
-  const std::vector<std::uint8_t>& pb = b->Pixels();
+  const auto& pa = a->Pixels();
+  const auto& pb = b->Pixels();
   int differing = 0, compared = 0;
   for (int y = 720 - 214; y < 720 - 24; y += 2)
     for (int x = 40; x < 1240; x += 2) {

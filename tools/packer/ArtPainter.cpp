@@ -307,7 +307,7 @@ std::optional<engine::Texture> PaintArt(const Json& art, std::string_view what) 
     }
     for (const Json& layer : Array(art, "layers")) PaintLayer(cv, layer, {0, 0}, 0);
     engine::Texture t(w, h);
-    std::vector<std::uint8_t>& out = t.MutablePixels();
+    auto& out = t.MutablePixels();
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (std::size_t i = 0; i < cv.px.size(); ++i) {
       out[i * 4 + 0] = byte(cv.px[i].r);

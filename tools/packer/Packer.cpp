@@ -439,7 +439,7 @@ class Packer {
     if (height <= 0 || height > maxSize) return Fail(Format("{0}: sprites do not fit a {1} page", what, maxSize));
 
     engine::Texture page(width, height, tag + "_page");
-    std::vector<std::uint8_t>& dst = page.MutablePixels();
+    auto& dst = page.MutablePixels();
     Json sprites = Json::array();
     int id = 0;
     for (const Piece& p : pieces) {
