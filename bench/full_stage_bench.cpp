@@ -46,7 +46,7 @@ constexpr std::size_t kParticles = 500;
 
 std::shared_ptr<Texture> Painted(int w, int h, int shade, std::uint8_t alpha) {
   auto t = std::make_shared<Texture>(w, h, "painted");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
@@ -109,7 +109,7 @@ std::unique_ptr<AimedTween> Tween(GameObject* aim, Kind kind, float pointx, floa
 std::shared_ptr<Sprite> Glow() {
   const int n = 128;
   auto t = std::make_shared<Texture>(n, n, "glow");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const float d = std::hypot(x - n / 2.0f, y - n / 2.0f) / (n / 2.0f);

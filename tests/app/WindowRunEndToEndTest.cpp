@@ -124,7 +124,7 @@ class VirtualDisplay {
 // row over columns [left, right).
 std::vector<double> ColumnProfile(const engine::Texture& t, int top, int bottom) {
   std::vector<double> out(static_cast<std::size_t>(t.Width()), 0);
-  const std::vector<std::uint8_t>& px = t.Pixels();
+  const auto& px = t.Pixels();
   for (int y = top; y < bottom; ++y)
     for (int x = 0; x < t.Width(); ++x) {
       const std::size_t i = (static_cast<std::size_t>(y) * t.Width() + x) * 4;
@@ -135,7 +135,7 @@ std::vector<double> ColumnProfile(const engine::Texture& t, int top, int bottom)
 }
 std::vector<double> RowProfile(const engine::Texture& t, int left, int right) {
   std::vector<double> out(static_cast<std::size_t>(t.Height()), 0);
-  const std::vector<std::uint8_t>& px = t.Pixels();
+  const auto& px = t.Pixels();
   for (int y = 0; y < t.Height(); ++y) {
     for (int x = left; x < right; ++x) {
       const std::size_t i = (static_cast<std::size_t>(y) * t.Width() + x) * 4;
@@ -196,7 +196,7 @@ struct Rgb {
 };
 Rgb MeanColour(const engine::Texture& t, int left, int top, int right, int bottom) {
   Rgb m;
-  const std::vector<std::uint8_t>& px = t.Pixels();
+  const auto& px = t.Pixels();
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) {
       const std::size_t i = (static_cast<std::size_t>(y) * t.Width() + x) * 4;
@@ -210,8 +210,8 @@ Rgb MeanColour(const engine::Texture& t, int left, int top, int right, int botto
 // by more than a little between two shots.
 double ChangedShare(const engine::Texture& a, const engine::Texture& b, int left, int top, int right, int bottom) {
   int changed = 0, compared = 0;
-  const std::vector<std::uint8_t>& pa = a.Pixels();
-  const std::vector<std::uint8_t>& pb = b.Pixels();
+  const auto& pa = a.Pixels();
+  const auto& pb = b.Pixels();
   for (int y = top; y < bottom; y += 2)
     for (int x = left; x < right; x += 2) {
       const std::size_t i = (static_cast<std::size_t>(y) * a.Width() + x) * 4;

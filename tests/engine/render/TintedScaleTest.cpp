@@ -24,7 +24,7 @@ namespace {
 // or an opaque pattern.
 std::shared_ptr<Texture> Pattern(int n, bool opaque, Color tint = Color::White()) {
   auto t = std::make_shared<Texture>(n, n, "pattern");
-  std::vector<std::uint8_t>& px = t->MutablePixels();
+  auto& px = t->MutablePixels();
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
