@@ -1,6 +1,6 @@
 #include "src/ui/windows/LuaDebugTool.h"
 
-#include "engine/lua/LuaInspect.h"
+#include "engine/lua/LuaValueDescription.h"
 
 namespace avg {
 

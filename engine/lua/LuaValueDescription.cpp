@@ -1,4 +1,4 @@
-#include "engine/lua/LuaInspect.h"
+#include "engine/lua/LuaValueDescription.h"
 
 #include <algorithm>
 #include <string_view>
