@@ -56,8 +56,16 @@ void DisplayWordAction::Do() {
   const std::string words = content == sd.end() ? std::string() : content->second;
   // The shown words join the older back-log with the save text of this
   // moment (the scripts glue their words with no-break spaces).
-  std::string line = words;
-  for (std::size_t at = 0; (at = line.find("\u00A0", at)) != std::string::npos;) line.replace(at, 2, " ");
+  std::string line;
+  line.reserve(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words.compare(i, 2, "\u00A0") == 0) {
+      line += ' ';
+      ++i;
+    } else {
+      line += words[i];
+    }
+  }
   LoadAndSave::SaveDialogRecord("", line);
   if (!text) {
     Log::Error("DisplayWordAction: no text object named \"{0}\"; the words are not shown", target);
