@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/StageScenery.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
@@ -30,65 +31,7 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<Texture> Painted(int w, int h, int shade, std::uint8_t alpha) {
-  auto t = std::make_shared<Texture>(w, h, "painted");
-  auto& px = t->MutablePixels();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-      p[0] = static_cast<std::uint8_t>(20 + shade + 60 * x / w + ((x * 7 + y * 3) & 15));
-      p[1] = static_cast<std::uint8_t>(20 + 90 * y / h + ((x ^ y) & 7));
-      p[2] = static_cast<std::uint8_t>(60 + 120 * (x + y) / (w + h));
-      p[3] = alpha;
-    }
-  return t;
-}
-
-// A camera tween aimed at one object: the kinds differ only in what their
-// refresh writes, which is what this one does for each.
-enum class Kind { Main, Background, Character };
-class AimedTween : public avg::CameraTween {
- public:
-  AimedTween(GameObject* aim, Kind kind) : m_aim(aim), m_kind(kind) {}
-  void Refresh() override {
-    const avg::CameraMove& m = camArgs;
-    switch (m_kind) {
-      case Kind::Main:
-        m_aim->SetLocalPosition({m.GetPointX(), m.GetPointY(), 0});
-        m_aim->SetLocalScale({m.GetZoomX(), m.GetZoomY(), 1});
-        break;
-      case Kind::Background:
-        m_aim->SetLocalPosition({m.GetTotalX(), m.GetTotalY(), 0});
-        m_aim->SetSizeDelta({1280 * m.GetZoomX(), 720 * m.GetZoomY()});
-        break;
-      case Kind::Character:
-        m_aim->SetLocalPosition({m.GetPointX(), m.GetPointY(), 0});
-        m_aim->SetLocalScale({m.GetZoomX(), m.GetZoomY(), 1});
-        break;
-    }
-  }
-
- private:
-  GameObject* m_aim;
-  Kind m_kind;
-};
-
-// A bank's long run (a million frames: it never ends while measured).
-std::unique_ptr<AimedTween> Tween(GameObject* aim, Kind kind, float pointx, float zoom) {
-  avg::CameraParamter bank;
-  bank.PointX.Num = pointx;
-  bank.PointY.Num = -20;
-  bank.ZoomX.Num = bank.ZoomY.Num = zoom;
-  bank.SetPattern(3, 0, 3, 0);
-  for (auto f : {&avg::CameraFlag::OnPointX, &avg::CameraFlag::OnPointY, &avg::CameraFlag::OnZoomX,
-                 &avg::CameraFlag::OnZoomY})
-    (bank._cameraFlag.*f)();
-  bank.SetCount(1000000);
-  auto tween = std::make_unique<AimedTween>(aim, kind);
-  avg::SetupCameraMove(bank, tween->CamArgs());
-  tween->Do();
-  return tween;
-}
+using namespace benchscenery;
 
 struct Stage {
   Runtime rt;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/StageScenery.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
@@ -35,6 +36,8 @@
 using namespace engine;
 
 namespace {
+
+using namespace benchscenery;
 
 constexpr std::size_t kParticles = 500;
 
@@ -69,43 +72,6 @@ std::shared_ptr<Texture> Rain(int w, int h) {
   return t;
 }
 
-// The sample's glow: a soft round spot, white to clear.
-std::shared_ptr<Sprite> Glow() {
-  const int n = 128;
-  auto t = std::make_shared<Texture>(n, n, "glow");
-  auto& px = t->MutablePixels();
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float d = std::hypot(x - n / 2.0f, y - n / 2.0f) / (n / 2.0f);
-      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
-      p[0] = 255, p[1] = 244, p[2] = 216;
-      p[3] = static_cast<std::uint8_t>(255 * std::max(0.0f, 1 - d));
-    }
-  return Sprite::Whole(t, "glow");
-}
-
-// Falling sparks as the sample's lantern drops them, at 500 alive.
-std::shared_ptr<ParticleSettings> Sparks() {
-  auto s = std::make_shared<ParticleSettings>();
-  s->duration = 4;
-  s->loop = true;
-  // A few over the 500: the particles that die in a frame are replaced by
-  // the next frame's emission, so the count dips a little under its cap.
-  s->maxParticles = static_cast<int>(kParticles) + 16;
-  s->startLifetime = {4, 5};
-  s->startSpeed = {0.2f, 0.9f};
-  s->startSize = {0.1f, 0.26f};
-  s->gravity = 1.5f;
-  s->emissionRate = 200;  // the cap is reached within 3 s and held
-  s->shape.type = ParticleShape::Type::Box;
-  s->shape.box = {17, 0.4f, 0};
-  s->colorOverLifetime = {{0, Color{1, 0.94f, 0.75f, 1}}, {0.6f, Color{1, 0.63f, 0.25f, 0.88f}},
-                          {1, Color{1, 0.38f, 0.13f, 0}}};
-  s->sizeOverLifetime = {{0, 1}, {1, 0.35f}};
-  s->sprite = Glow();
-  return s;
-}
-
 GameObject* Picture(const std::string& name, GameObject* parent, std::shared_ptr<Texture> tex, float alpha) {
   GameObject* o = GameObject::Create(name, parent);
   o->MakeRect();
@@ -115,16 +81,6 @@ GameObject* Picture(const std::string& name, GameObject* parent, std::shared_ptr
   img->SetAlpha(alpha);
   img->SetRaycastTarget(false);
   return o;
-}
-
-Camera* CameraAt(const std::string& name, float size, float depth, CameraClearFlags clear) {
-  GameObject* o = GameObject::Create(name);
-  o->SetLocalPosition({0, 0, -10});
-  auto* camera = o->AddComponent<Camera>();
-  camera->SetOrthographicSize(size);
-  camera->SetDepth(depth);
-  camera->SetClearFlags(clear);
-  return camera;
 }
 
 struct EffectStage {
@@ -162,7 +118,7 @@ struct EffectStage {
     GameObject* emitter = GameObject::Create("sparks", root);
     emitter->SetLocalPosition({0, 5.2f, 0});
     sparks = emitter->AddComponent<ParticleSystem>();
-    sparks->SetSettings(Sparks());
+    sparks->SetSettings(Sparks(kParticles));
     sparks->SetSeed(7);
     sparks->Play();
 
