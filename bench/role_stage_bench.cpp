@@ -40,7 +40,7 @@ using namespace engine;
 
 namespace {
 
-std::uint8_t* Px(std::vector<std::uint8_t>& px, int w, int x, int y) {
+std::uint8_t* Px(PixelBuffer& px, int w, int x, int y) {
   return &px[(static_cast<std::size_t>(y) * w + x) * 4];
 }
 
