@@ -219,9 +219,12 @@ bool SaveLoadSystem::SaveSlot(int index) {
       ShowNotice(ENUM_COMMON_TEXTTYPE::SaveFailed, "This save could not be written.");
       return;
     }
+    // A save still on its way when the game closes is settled after the
+    // screens are gone: there is no cell left to refresh.
     SaveLoadSystem* self = Self();
+    if (!self) return;
     std::optional<GameSaveShowData> info = SaveInfo(index);
-    if (!self || !info) {
+    if (!info) {
       Log::Error("[SaveLoadSystem] Slot {0} was saved but has no summary; its cell is not refreshed", index);
       return;
     }
