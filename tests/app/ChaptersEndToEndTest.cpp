@@ -32,6 +32,8 @@
 
 namespace {
 
+using avgtest::Taps;
+
 using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
@@ -44,12 +46,6 @@ std::size_t Colours(const engine::Texture& t) {
   for (int x = 0; x < t.Width(); x += 4) add(x, t.Height() / 2);
   for (int y = 0; y < t.Height(); y += 4) add(t.Width() / 2, y);
   return seen.Size();
-}
-
-std::string Taps(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
-  return out;
 }
 
 // The save in slot 3 (file 2.bytes): its player name and save flags.

@@ -23,6 +23,8 @@
 
 namespace {
 
+using avgtest::Taps;
+
 using avgtest::ReadPng;
 
 namespace fs = std::filesystem;
@@ -42,12 +44,6 @@ std::size_t Colours(const engine::Texture& t) {
 }
 
 class ExtrasRun : public avgtest::PlayerRunTest {};
-
-std::string Taps(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
-  return out;
-}
 
 TEST_F(ExtrasRun, TheGalleriesShowWhatARouteUnlockedAndTheJumpStartsItsScene) {
   const fs::path shots = dir / "shots";

@@ -21,6 +21,8 @@
 
 namespace {
 
+using avgtest::Taps;
+
 using avgtest::ReadPng;
 using avgtest::Rgb;
 using avgtest::At;
@@ -36,19 +38,12 @@ bool LanternLit(const engine::Texture& t) {
 
 class OlderSaveRun : public avgtest::PlayerRunTest {};
 
-std::string Taps(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
-  return out;
-}
-
 TEST_F(OlderSaveRun, SaveInEntryThreeLoadItBackAndJumpBackFromTheBackLog) {
   const fs::path panelShot = dir / "panel.png", loadShot = dir / "loadpanel.png", loadedShot = dir / "loaded.png",
                  backLogShot = dir / "backlog.png", backShot = dir / "back.png";
   // Five taps after the name route's answer carry the crossing's last two
   // lines on to the jump into the room.
-  std::string script = "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(120) + "click group/Menu2\n" + Taps(5) +
-                       "wait 60\n";
+  std::string script = avgtest::NewGameToTheNameRoute() + Taps(5) + "wait 60\n";
   // In the room, the first words on the screen: save into entry 3.
   script += "click OlderMenu/BtnMenu\nclick MenuList/BtnSave\nwait 4\nclick Saveparents/Entry3\nwait 4\n";
   script += "screenshot " + panelShot.string() + "\n";

@@ -24,6 +24,8 @@
 
 namespace {
 
+using avgtest::Taps;
+
 using avgtest::ReadPng;
 using avgtest::Rgb;
 using avgtest::At;
@@ -44,12 +46,6 @@ bool PlainAnswerAt(const engine::Texture& t, int y) { return Near(At(t, 380, y),
 bool FunctionAnswerAt(const engine::Texture& t, int y) { return Near(At(t, 380, y), 0x5A, 0x3B, 0x2B); }
 
 class OlderSceneRun : public avgtest::PlayerRunTest {};
-
-std::string Taps(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
-  return out;
-}
 
 constexpr int kTapsToChoice = 120;
 constexpr int kShots = 24;

@@ -23,6 +23,8 @@
 
 namespace {
 
+using avgtest::Taps;
+
 using avgtest::ReadPng;
 using avgtest::Rgb;
 using avgtest::At;
@@ -42,14 +44,8 @@ bool ConfirmShown(const engine::Texture& t) { return Near(At(t, 360, 420), 0x2B,
 
 class PartnerSceneRun : public avgtest::PlayerRunTest {};
 
-std::string Taps(int count, int y = 620) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 " + std::to_string(y) + "\nwait 8\n";
-  return out;
-}
-
 TEST_F(PartnerSceneRun, WalkingBackFromTheLanternRoomLetsThePlayerPickVoshWhoseSceneThenPlays) {
-  std::string script = "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(120) + "click group/Menu2\n";
+  std::string script = avgtest::NewGameToTheNameRoute();
   // Taps high on the screen never land on an answer.
   script += Taps(16, 100) + "click SelectGroup/SelectButtontemp\n" + Taps(12, 100);
   script += "click SelectFunctionGroup/SelectButtonFuncTemp\n";

@@ -221,4 +221,19 @@ inline std::string WithoutMarkup(std::string_view text) {
   return out;
 }
 
+// Input-script steps: `count` taps, each followed by eight frames, low on
+// the screen where the talk window takes them (`y` elsewhere).
+inline std::string Taps(int count, int y = 620) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += "tap 640 " + std::to_string(y) + "\nwait 8\n";
+  return out;
+}
+
+// From the title, a new game tapped on to the crossing's first choice and
+// its second answer, the name route, which leads on to the lantern keeper's
+// room.
+inline std::string NewGameToTheNameRoute() {
+  return "click BtnPreClick\nclick BtnList/BtnStart\n" + Taps(120) + "click group/Menu2\n";
+}
+
 }  // namespace avgtest

@@ -22,6 +22,8 @@
 
 namespace {
 
+using avgtest::Taps;
+
 namespace fs = std::filesystem;
 using avgtest::PlayerResult;
 
@@ -78,12 +80,6 @@ class RoutesEndToEnd : public avgtest::PlayerRunTest {};
 constexpr int kTapsToChoice = 120;
 // Frames for a whole route: the title, two stretches of taps, the end.
 constexpr int kRouteFrames = 4200;
-std::string Taps(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
-  return out;
-}
-
 TEST_F(RoutesEndToEnd, EveryRouteWithTapsEndsBackAtTheTitleWithItsFlags) {
   const std::string toChoice1 = "[MenuSet] Choice 6 of 1: answer ";
   const Route routes[] = {
