@@ -187,9 +187,14 @@ TEST(ShakeTiming, ARandomShakeDrawsAtMostOncePerSixtiethOfASecond) {
   for (std::size_t i = 1; i < seen.size(); ++i) changes += seen[i].offset != seen[i - 1].offset;
   EXPECT_GE(changes, 50);
   EXPECT_LE(changes, 60);
-  // A long frame draws once, whatever the steps it holds.
+  // A long frame draws once, whatever the steps it holds: two quarter-second
+  // frames show the first two numbers of the source.
   avg::ShakeArgs slow = Axis(kRandom, kFixed, 4, 5000, 1000);
-  for (int i = 0; i < 3; ++i) EXPECT_LE(std::fabs(slow.Exec(0.25f)), 5.0f);
+  engine::Random::Default().SetSeed(engine::Random::kDefaultSeed);
+  const float first = slow.Exec(0.25f), second = slow.Exec(0.25f);
+  engine::Random::Default().SetSeed(engine::Random::kDefaultSeed);
+  EXPECT_EQ(first, engine::Random::Default().Range(-5.0f, 5.0f));
+  EXPECT_EQ(second, engine::Random::Default().Range(-5.0f, 5.0f));
 }
 
 TEST(ShakeTiming, AStepOfNoTimeLeavesTheWaveWhereItIs) {
