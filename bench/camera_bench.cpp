@@ -4,7 +4,8 @@
 // growing the picture and a character camera moving and scaling the figure,
 // all three stepped by the camera manager's draw event and then composed
 // off-screen at 1280 x 720; and the camera stepping alone, with the
-// allocations it makes per frame (none expected). The frame budget is a
+// allocations it makes per frame (none expected); and one frame of a
+// running screen shake. The frame budget is a
 // tenth of the 33 ms frame: 3.3 ms.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "src/stage/BackLayerManager.h"
 #include "src/stage/camera/CameraManager.h"
 #include "src/stage/camera/CameraTween.h"
+#include "src/stage/camera/ShakeSystem.h"
 
 using namespace engine;
 
@@ -111,6 +113,31 @@ void BM_CameraStep(benchmark::State& state) {
       frames ? static_cast<double>(benchsupport::g_allocations.load() - before) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_CameraStep)->Unit(benchmark::kMicrosecond);
+
+// One frame of a running screen shake: a cosine axis and a random axis,
+// both without end, stepped by frames of uneven length (1/60, 1/20, 1/15
+// and 1/30 s in turn), with the allocations the steps make (none expected).
+void BM_ShakeStep(benchmark::State& state) {
+  avg::ShakeSystem shakes;
+  auto axis = [](int type, int gear) {
+    avg::ShakeParamter p;
+    avg::ShakeSystem::SetShakeParam(p, type, static_cast<int>(avg::ENUM_ADV_CAMERA_SHAKE_POWER::Up), gear, 5000, 800);
+    return avg::ShakeSystem::ConvertShakeArgs(p);
+  };
+  shakes.StartShake({{axis(1, 8), axis(2, 4)}}, static_cast<int>(avg::ENUM_ADV_CAMERA_TASK_GROUP::Main), 0, "", [] {});
+  constexpr float kFrames[] = {1.0f / 60, 1.0f / 20, 1.0f / 15, 1.0f / 30};
+  shakes.Update(kFrames[0]);
+  const long before = benchsupport::g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    shakes.Update(kFrames[frames & 3]);
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      frames ? static_cast<double>(benchsupport::g_allocations.load() - before) / static_cast<double>(frames) : 0;
+  if (!shakes.IsStart()) state.SkipWithError("the shake ended while measured");
+}
+BENCHMARK(BM_ShakeStep)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -186,7 +186,7 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
     game.rt->RunFrames(120);
     ASSERT_TRUE(game.display->SaveScreenshot(Rest(kMoments[1].slot).string()));
 
-    // The thunderclap (0.8 s) shakes the back canvas itself.
+    // The thunderclap (0.8 s) shakes the whole stage within the back canvas.
     engine::Input::InjectTap({640, 360});
     game.rt->RunFrames(2);
     if (InProcessGame::Plain(InProcessGame::Window()->ShownContent()) == kShelvesLine) engine::Input::InjectTap({640, 360});
@@ -194,7 +194,8 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
     ASSERT_TRUE(game.Until([] { return InProcessGame::Shakes()->IsStart(); }, 60)) << "the screen shakes";
     game.rt->RunFrames(10);
     ASSERT_TRUE(InProcessGame::Shakes()->IsStart());
-    EXPECT_EQ(InProcessGame::Shakes()->ShakeTarget(), canvas) << "the whole stage is shaken";
+    EXPECT_EQ(InProcessGame::Shakes()->ShakeTarget(), avg::GameRegistry::Get<avg::BackCanvasComponent>()->BaseTransf())
+        << "the whole stage is shaken";
     ASSERT_TRUE(saves->SaveSlot(kMoments[2].slot));
     ASSERT_TRUE(game.Until([] { return !InProcessGame::Shakes()->IsStart(); }, 300));
     game.rt->RunFrames(120);

@@ -4,9 +4,9 @@
 // is shown, every second frame through the moves, and the test measures
 // them: the opening's lightning flares and dies down; the archive's pan
 // and zoom of the whole stage comes a little every shot, never back and
-// never in a jump; the shelves shake within their range and come to rest
-// while the lantern's sparks fall; the thunderclap leaves the archive
-// mirrored and still; the far shore's memories are brown, then gray, then
+// never in a jump; the shelves swing within their range and come to rest
+// while the lantern's sparks fall; the thunderclap swings the whole stage
+// and leaves the archive mirrored and still; the far shore's memories are brown, then gray, then
 // back in their own colours. Motion is judged by where things are in the
 // shots, never by how long the frames took. The shots are kept in the
 // test's working folder (window_<run>_<n>.png) for a look. Where no Xvfb is
@@ -221,6 +221,19 @@ double ChangedShare(const engine::Texture& a, const engine::Texture& b, int left
       ++compared;
     }
   return compared ? static_cast<double>(changed) / compared : 0;
+}
+
+// Of the first `count` shots, those that stand more than a pixel off the
+// rest, each more than a pixel off the one before it that did.
+int SwingingShots(const std::vector<double>& xs, const std::vector<double>& ys, std::size_t count) {
+  int swinging = 0;
+  std::optional<std::size_t> last;
+  for (std::size_t i = 0; i < count && i < xs.size(); ++i) {
+    if (std::abs(xs[i]) <= 1 && std::abs(ys[i]) <= 1) continue;
+    if (!last || std::abs(xs[i] - xs[*last]) > 1 || std::abs(ys[i] - ys[*last]) > 1) ++swinging;
+    last = i;
+  }
+  return swinging;
 }
 
 // ---- the runs
@@ -444,6 +457,9 @@ TEST_F(WindowRun, TheArchivesLightningPanZoomShakesAndSparksMoveSmoothlyInAWindo
     double most = 0;
     for (double x : xs) most = std::max(most, std::abs(x));
     EXPECT_GE(most, 3) << "the shelves do not shake";
+    // Mid-shake the shots stand off the rest and off each other: the
+    // picture swings instead of holding one offset.
+    EXPECT_GE(SwingingShots(xs, ys, shots.size() - 10), 2) << "the shelves hold one offset";
     int sparkling = 0, atRest = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
       // The shake's range is 30 pixels across and 15 up and down.
@@ -489,6 +505,15 @@ TEST_F(WindowRun, TheArchivesLightningPanZoomShakesAndSparksMoveSmoothlyInAWindo
                   .error,
               0.1)
         << "the archive was not mirrored";
+    // Mid-shake the mirrored archive stands off its rest, somewhere else in
+    // each shot: the whole stage swings.
+    std::vector<double> shiftX, shiftY;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+      const bool archive = xs[i].error < 0.1;  // the mirrored archive, wherever it stands
+      shiftX.push_back(archive ? xs[i].shift : 0);
+      shiftY.push_back(archive ? ys[i].shift : 0);
+    }
+    EXPECT_GE(SwingingShots(shiftX, shiftY, shots.size() - 8), 2) << "the thunderclap moves nothing";
     // And the stage comes to rest mirrored.
     for (std::size_t i = shots.size() - 8; i < shots.size(); ++i) {
       EXPECT_LE(std::abs(xs[i].shift), 0.5) << "shot " << i << " is not at rest";

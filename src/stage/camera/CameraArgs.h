@@ -134,7 +134,13 @@ struct AdvCameraRollArgs {
   }
 };
 
+// The wave steps by the time that passed, one step for each 1/60 s (what
+// is left over waits for the next frame; a long frame takes several steps
+// at once), so a shake shows at each moment what a run at 60 frames a
+// second shows then, whatever the frame rate; the envelope follows seconds.
 struct AdvCameraShakeArgs {
+  static constexpr float kStepsPerSecond = 60;
+
   std::int32_t Type = 0;
   std::int32_t Gear = 0;
   float Power = 0;
@@ -142,6 +148,8 @@ struct AdvCameraShakeArgs {
   float Now = 0;
   CameraTimeArgs TimeArgs;  // the amplitude envelope
   bool Never = false;
+  float Wave = 0;       // the wave at its last step, before the envelope
+  float Unstepped = 0;  // seconds not yet made into a step
 
   void Init() {
     *this = AdvCameraShakeArgs{};
@@ -163,11 +171,18 @@ struct AdvCameraShakeArgs {
   float Calc() const;
   // Next step of the wave (the counter runs modulo 120).
   void Exec();
-  // The offset after advancing the envelope by `add`: the wave times the
-  // envelope; 0 once the envelope has ended, unless the axis never ends.
+  // The offset after `add` seconds more: the wave, moved on by the whole
+  // steps that time completes, times the envelope advanced by `add`; 0
+  // once the envelope has ended, unless the axis never ends.
   float Exec(float add);
   bool IsEnd() const { return TimeArgs.IsEnd(); }
   bool IsExec() const { return !TimeArgs.IsEnd(); }
+
+ private:
+  // Moves the wave on by `steps` (at least 1); a random wave draws once.
+  void StepWave(std::int64_t steps);
+  // The wave after `add` seconds more.
+  float WaveAfter(float add);
 };
 
 using ShakeArgs = AdvCameraShakeArgs;

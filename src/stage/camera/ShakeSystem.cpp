@@ -125,8 +125,11 @@ engine::GameObject* ShakeSystem::GetTarget(int transftype, int camtype, std::str
       return bg->GetImgTransfByName(seed);
     }
     case ENUM_ADV_CAMERA_TASK_GROUP::Main: {
+      // The whole stage: the node under the back canvas that holds every
+      // stage picture. The back canvas itself is drawn fitted to its camera
+      // wherever its own node stands, so moving that node shows nothing.
       BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
-      return canvas ? canvas->BackCanvasTransf() : nullptr;
+      return canvas ? canvas->BaseTransf() : nullptr;
     }
     default: return nullptr;
   }

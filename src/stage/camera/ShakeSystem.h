@@ -3,7 +3,7 @@
 // setting per axis (the set-shake commands; a count command may set the
 // length), then asks for it (Helper.ShakeTween): the shake command takes the
 // settings out of this system when it is made, and when it runs the system
-// moves one node (the back canvas, a background picture or a character)
+// moves one node (the whole stage, a background picture or a character)
 // around its saved position every frame until the shake ends, then reports
 // the end. One shake runs at a time.
 //
