@@ -160,9 +160,10 @@ void BackCanvasComponent::SetStageShown(bool shown) {
 }
 
 void BackCanvasComponent::ResetCanvasPlacement() {
-  if (engine::GameObject* canvas = m_backCanvasTransf.Get()) {
-    canvas->SetLocalPosition({0, 0, 0});
-    canvas->SetLocalScale({1, 1, 1});
+  for (engine::GameObject* node : {m_backCanvasTransf.Get(), MainCameraTransf()}) {
+    if (!node) continue;
+    node->SetLocalPosition({0, 0, 0});
+    node->SetLocalScale({1, 1, 1});
   }
 }
 

@@ -48,6 +48,10 @@ class BackCanvasComponent : public engine::Component {
   BackLayerManager* LayerMgr() const { return m_layerMgr.get(); }
   engine::GameObject* BaseTransf() const { return m_BaseTransform.Get(); }
   engine::GameObject* BackCanvasTransf() const { return m_backCanvasTransf.Get(); }
+  // The node the main camera pans and zooms: the stage base. The back
+  // canvas is drawn fitted to its camera wherever its own node stands, so
+  // moving that node would show nothing.
+  engine::GameObject* MainCameraTransf() const { return m_BaseTransform.Get(); }
 
   // The picture names of the scripts by kind, from the image table. Rows
   // whose asset or bundle name holds a "+", a blank or a colon are refused

@@ -74,9 +74,11 @@ class InProcessGame : public testsupport::InProcessGame {
   [[nodiscard]] bool WaitForLineShown(const char* line) {
     return Until([&] { return InStory() && Window() && Plain(Window()->ShownContent()) == line; }, 1200);
   }
-  static engine::GameObject* BackCanvas() {
+  // What the main camera pans and zooms: the stage base inside the back
+  // canvas, which is what the frame shows moving.
+  static engine::GameObject* StageBase() {
     avg::BackCanvasComponent* canvas = avg::GameRegistry::Get<avg::BackCanvasComponent>();
-    return canvas ? canvas->BackCanvasTransf() : nullptr;
+    return canvas ? canvas->MainCameraTransf() : nullptr;
   }
   static avg::ShakeSystem* Shakes() { return avg::GameEntry::GameSystem()->ShakeSystem(); }
 };
@@ -154,16 +156,16 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
     archiveAnswer()->Press();
     avg::SaveLoadSystem* saves = avg::GameEntry::GameSystem()->UISaveLoadSystem();
 
-    // The pan: the back canvas goes to (-40, -20) and 1.15 over 150 frames.
+    // The pan: the stage base goes to (-40, -20) and 1.15 over 150 frames.
     ASSERT_TRUE(game.WaitForLineShown(kPanLine));
     ASSERT_TRUE(game.Until(
         [] {
-          engine::GameObject* canvas = InProcessGame::BackCanvas();
+          engine::GameObject* canvas = InProcessGame::StageBase();
           return canvas && canvas->LocalPosition().x < -8;
         },
         300))
         << "the stage pans";
-    engine::GameObject* canvas = InProcessGame::BackCanvas();
+    engine::GameObject* canvas = InProcessGame::StageBase();
     ASSERT_NE(canvas, nullptr);
     ASSERT_GT(canvas->LocalPosition().x, -32) << "saved while the pan runs";
     ASSERT_LT(canvas->LocalScale().x, 1.14f) << "and the zoom";
@@ -194,7 +196,7 @@ TEST_F(CameraSaveEndToEnd, SavesMadeWhileTheCamerasMoveAndShakeLoadAtRestWhereTh
     ASSERT_TRUE(game.Until([] { return InProcessGame::Shakes()->IsStart(); }, 60)) << "the screen shakes";
     game.rt->RunFrames(10);
     ASSERT_TRUE(InProcessGame::Shakes()->IsStart());
-    EXPECT_EQ(InProcessGame::Shakes()->ShakeTarget(), avg::GameRegistry::Get<avg::BackCanvasComponent>()->BaseTransf())
+    EXPECT_EQ(InProcessGame::Shakes()->ShakeTarget(), avg::GameRegistry::Get<avg::BackCanvasComponent>()->MainCameraTransf())
         << "the whole stage is shaken";
     ASSERT_TRUE(saves->SaveSlot(kMoments[2].slot));
     ASSERT_TRUE(game.Until([] { return !InProcessGame::Shakes()->IsStart(); }, 300));

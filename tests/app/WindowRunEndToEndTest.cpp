@@ -420,7 +420,10 @@ TEST_F(WindowRun, TheArchivesLightningPanZoomShakesAndSparksMoveSmoothlyInAWindo
     // two shots depends on the frame rate; but no step is a jump over most
     // of the move, and the move spans several shots.
     const double zoom = fits.back().scale - fits.front().scale;
-    const double slide = std::abs(fits.back().shift - fits.front().shift);
+    // The fitted shift goes with the zoom's pivot, so a pan under a zoom
+    // need not slide one way: bound each step by the whole way it travels.
+    double slide = 0;
+    for (std::size_t i = 1; i < fits.size(); ++i) slide += std::abs(fits[i].shift - fits[i - 1].shift);
     int moving = 0;
     for (std::size_t i = 1; i < fits.size(); ++i) {
       EXPECT_GE(fits[i].scale, fits[i - 1].scale - 0.004) << "the zoom goes back at fitted shot " << i;

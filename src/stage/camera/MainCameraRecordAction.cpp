@@ -25,7 +25,7 @@ MainCameraRecordAction::MainCameraRecordAction(std::string_view text) {
 
 void MainCameraRecordAction::Do() {
   BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
-  engine::GameObject* node = canvas ? canvas->BackCanvasTransf() : nullptr;
+  engine::GameObject* node = canvas ? canvas->MainCameraTransf() : nullptr;
   if (node) {
     node->SetLocalPosition({_posx, _posy, 0});
     node->SetLocalScale({_scalex, _scaley, 1});

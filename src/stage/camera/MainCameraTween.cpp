@@ -42,7 +42,7 @@ void StartPoint(AdvCameraMoveArgs& run, bool flagged, float origin, float& targe
 
 engine::GameObject* MainCameraTween::GetTarget() {
   BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
-  return canvas ? canvas->BackCanvasTransf() : nullptr;
+  return canvas ? canvas->MainCameraTransf() : nullptr;
 }
 
 void MainCameraTween::Do() {

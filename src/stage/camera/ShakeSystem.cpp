@@ -129,7 +129,7 @@ engine::GameObject* ShakeSystem::GetTarget(int transftype, int camtype, std::str
       // stage picture. The back canvas itself is drawn fitted to its camera
       // wherever its own node stands, so moving that node shows nothing.
       BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
-      return canvas ? canvas->BaseTransf() : nullptr;
+      return canvas ? canvas->MainCameraTransf() : nullptr;
     }
     default: return nullptr;
   }

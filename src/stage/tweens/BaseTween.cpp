@@ -102,7 +102,7 @@ void TweenStage::RaiseLayerGroup() {
 
 engine::Vec3 TweenStage::CanvasScale() {
   BackCanvasComponent* canvas = GameRegistry::Get<BackCanvasComponent>();
-  engine::GameObject* node = canvas ? canvas->BackCanvasTransf() : nullptr;
+  engine::GameObject* node = canvas ? canvas->MainCameraTransf() : nullptr;
   return node ? node->LocalScale() : engine::Vec3{1, 1, 1};
 }
 

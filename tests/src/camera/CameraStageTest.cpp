@@ -39,7 +39,8 @@ std::string PanAndZoom(int count) {
 
 class CameraStageTest : public stagetest::StageSceneTest {
  protected:
-  engine::GameObject* Canvas() const { return canvas->BackCanvasTransf(); }
+  // What the main camera moves.
+  engine::GameObject* Canvas() const { return canvas->MainCameraTransf(); }
   avg::CameraManager* Cameras() const { return avg::GameEntry::CameraManager(); }
   avg::ShakeSystem* Shakes() const { return avg::GameEntry::GameSystem()->ShakeSystem(); }
   void ShowBackground() { ASSERT_TRUE(Play("Helper.BGSet('bg_day', 0, '')\nHelper.Batch()")); }

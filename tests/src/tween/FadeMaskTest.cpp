@@ -72,7 +72,7 @@ TEST_F(StageTweenTest, OneMaskPerLayer) {
 }
 
 TEST_F(StageTweenTest, AFadeMaskGrowsOverAZoomedOutStage) {
-  engine::GameObject* node = canvas->BackCanvasTransf();
+  engine::GameObject* node = canvas->MainCameraTransf();
   ASSERT_NE(node, nullptr);
   struct Case {
     engine::Vec3 scale;
