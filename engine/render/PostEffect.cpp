@@ -18,8 +18,12 @@ namespace {
 
 struct Registry {
   std::unordered_map<std::string, PostEffects::Pass> passes;
+  std::set<std::string> perPixel;
   std::set<std::string> reported;
-  Registry() { passes["ColorMix"] = ColorMixPass; }
+  Registry() {
+    passes["ColorMix"] = ColorMixPass;
+    perPixel.insert("ColorMix");
+  }
 };
 
 Registry& TheRegistry() {
@@ -34,7 +38,17 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-void PostEffects::Register(std::string_view shader, Pass pass) { TheRegistry().passes[std::string(shader)] = std::move(pass); }
+void PostEffects::Register(std::string_view shader, Pass pass, bool perPixel) {
+  Registry& r = TheRegistry();
+  r.passes[std::string(shader)] = std::move(pass);
+  if (perPixel) r.perPixel.insert(std::string(shader));
+  else r.perPixel.erase(std::string(shader));
+}
+
+bool PostEffects::IsPerPixel(std::string_view shader) {
+  Registry& r = TheRegistry();
+  return Find(shader) && r.perPixel.count(std::string(shader)) > 0;
+}
 
 const PostEffects::Pass* PostEffects::Find(std::string_view shader) {
   auto& passes = TheRegistry().passes;
