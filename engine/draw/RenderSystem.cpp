@@ -192,8 +192,17 @@ void RenderSystem::DrawCamera(Camera& camera) {
   for (const auto& material : camera.PostEffectMaterials()) {
     if (!material) continue;
     // The pass runs when the frame is composed, with the settings of now.
-    frame_.QueuePass([m = *material](std::uint8_t* px, int pw, int ph) { PostEffects::Apply(m, px, pw, ph); },
-                     PassKey(*material));
+    // A registered per-pixel pass is looked up now and may run band by band
+    // with the frame; any other goes through Apply (which reports a missing
+    // pass) over the whole frame.
+    if (const PostEffects::Pass* pass = PostEffects::Find(material->Shader());
+        pass && PostEffects::IsPerPixel(material->Shader())) {
+      frame_.QueuePass([pass, m = *material](std::uint8_t* px, int pw, int ph) { (*pass)(px, pw, ph, m); },
+                       PassKey(*material), true);
+    } else {
+      frame_.QueuePass([m = *material](std::uint8_t* px, int pw, int ph) { PostEffects::Apply(m, px, pw, ph); },
+                       PassKey(*material));
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/BandPool.h"
 
 namespace engine {
 
@@ -107,6 +108,9 @@ struct Picture {
   // Every pixel the same (a panel, a mask): drawn as a plain colour.
   bool solid = false;
   std::uint8_t solidColor[4] = {0, 0, 0, 0};  // straight
+  // The frame's drawing planned since this (Painter::Impl::planNo) reads
+  // the picture's pixels: they are not to change before it is drawn.
+  std::uint64_t planned = 0;
 
   int Bpp() const { return kind == PictureKind::Coverage ? 1 : 4; }
 };
@@ -274,6 +278,7 @@ struct Command {
   Color tint;
   std::uint32_t pass = 0;  // Pass: index into the passes
   std::uint64_t key = 0;   // Pass: what it does
+  bool perPixel = false;   // Pass: each pixel's result depends on that pixel only
 };
 
 // What a composed frame was made of, to tell an unchanged one.
@@ -281,6 +286,35 @@ struct SourceKey {
   std::uint64_t id = 0, version = 0;
   bool renderTexture = false;
   bool operator==(const SourceKey&) const = default;
+};
+
+// One draw worked out for pixman: which pixels (boxes), from what and how.
+// Worked out once per draw, it can then be drawn on any band of rows of the
+// target, each band sampling exactly the source positions the whole draw
+// samples there.
+struct Job {
+  enum class Kind : std::uint8_t { Fill, Composite, Pass } kind = Kind::Fill;
+  // Composite: the texels as the source, the colour through the texels as
+  // a mask (a text run), or the texels faded by the colour's alpha.
+  enum class Use : std::uint8_t { Source, ColorThroughMask, SourceFaded } use = Use::Source;
+  pixman_op_t op = PIXMAN_OP_SRC;
+  pixman_color_t color{0, 0, 0, 0};
+  std::uint32_t box0 = 0, boxes = 0;  // the plan's boxes; more than one clip the composite
+  const std::uint8_t* bits = nullptr;
+  pixman_format_code_t format = PIXMAN_a8r8g8b8;
+  int imageW = 0, imageH = 0, stride = 0;
+  bool pad = false, transformed = false, bilinear = false;
+  pixman_transform_t transform{};
+  int srcX = 0, srcY = 0, dstX = 0, dstY = 0, w = 0, h = 0;
+  bool tintAfter = false;  // scaled first, then the colour channels times tint
+  std::uint8_t tint[3] = {255, 255, 255};
+  std::uint32_t pass = 0;  // Pass: index into the passes
+};
+
+// What one thread drawing a band keeps between draws.
+struct BandScratch {
+  std::vector<pixman_box32_t> boxes;
+  std::vector<std::uint8_t> tint;
 };
 
 }  // namespace
@@ -326,9 +360,15 @@ struct Painter::Impl {
   std::vector<float> clipSigns;
   std::vector<Vertex2D> polyA, polyB;
   std::vector<pixman_box32_t> boxes;
-  // A tinted picture drawn smaller than its texels is scaled here first and
-  // tinted at the size it is shown (see Draw); kept between draws.
-  std::vector<std::uint8_t> tintScratch;
+  // The frame's drawing worked out and not yet drawn, and the band images
+  // it is drawn through (rows of the frame, made once per band layout).
+  std::vector<Job> jobs;
+  std::vector<pixman_box32_t> planBoxes;
+  std::uint64_t planNo = 1;  // which plan a picture was last read by (Picture::planned)
+  int bandSetting = 0;       // 0: as the frame size and the pool suit
+  std::vector<ImagePtr> bandImages;
+  std::vector<int> bandTops;  // bandImages.size() + 1 row bounds
+  std::vector<BandScratch> scratch = std::vector<BandScratch>(1);
 
   static std::vector<Impl*>& Live() {
     static std::vector<Impl*> live;
@@ -345,6 +385,12 @@ struct Painter::Impl {
   Work* WorkFor(RenderTexture& rt);
   void WriteBack(RenderTexture& rt, Work& w);
   void Draw(const Surface& s, const Vertex2D* v, int n, Picture* pic, Color tint);
+  bool Plan(int width, int height, const Vertex2D* v, int n, Picture* pic, Color tint, Job& job);
+  static ImagePtr SourceImage(const Job& job);
+  void RunJob(const Job& job, pixman_image_t* dst, int top, int bottom, BandScratch& own);
+  int BandCount();
+  // Draws what is planned; the last `keepBoxes` boxes (a draw being planned) stay.
+  void Flush(std::size_t keepBoxes = 0);
   void ClearSurface(const Surface& s, Color c, bool opaque);
   int SlotFor(const Texture* t);
   void DropQueue();
@@ -365,6 +411,8 @@ Picture* Painter::Impl::Prepare(const Texture* t) {
   if (p.source.Get() == t && p.version == t->Version() && p.width == t->Width() && p.height == t->Height() &&
       (!p.borrowed || p.data == t->Pixels().data()))
     return &p;
+  // The drawing planned so far may read the picture as it was.
+  if (p.planned == planNo) Flush();
   if (!FillPicture(p, *t, true)) {
     cache.erase(t->InstanceId());
     return nullptr;
@@ -429,7 +477,15 @@ void Painter::Impl::ClearSurface(const Surface& s, Color c, bool opaque) {
 }
 
 void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pic, Color tint) {
-  if (!s.image || n < 3) return;
+  // Drawn at once (render textures): nothing of the frame's is planned now.
+  Job job;
+  planBoxes.clear();
+  if (Plan(s.width, s.height, v, n, pic, tint, job)) RunJob(job, s.image, 0, s.height, scratch[0]);
+  planBoxes.clear();
+}
+
+bool Painter::Impl::Plan(int width, int height, const Vertex2D* v, int n, Picture* pic, Color tint, Job& job) {
+  if (n < 3) return false;
   float minY = v[0].pos.y, maxY = v[0].pos.y;
   for (int i = 1; i < n; ++i) {
     minY = std::min(minY, v[i].pos.y);
@@ -439,10 +495,10 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
   // at or right of the left edge to before the first at or right of the
   // right edge: polygons sharing an edge never both draw a pixel.
   const int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
-  const int y1 = std::min(s.height, static_cast<int>(std::ceil(maxY - 0.5f)));
-  if (y0 >= y1) return;
-  boxes.clear();
-  int bx0 = s.width, bx1 = 0;
+  const int y1 = std::min(height, static_cast<int>(std::ceil(maxY - 0.5f)));
+  if (y0 >= y1) return false;
+  const std::size_t box0 = planBoxes.size();
+  int bx0 = width, bx1 = 0;
   for (int y = y0; y < y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
     float xl = 1e30f, xr = -1e30f;
@@ -456,39 +512,48 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     }
     if (!(xl < xr)) continue;
     const int xs = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
-    const int xe = std::min(s.width, static_cast<int>(std::ceil(xr - 0.5f)));
+    const int xe = std::min(width, static_cast<int>(std::ceil(xr - 0.5f)));
     if (xs >= xe) continue;
     // Rows with the same span are one box (an upright rectangle is one).
-    if (!boxes.empty() && boxes.back().y2 == y && boxes.back().x1 == xs && boxes.back().x2 == xe) {
-      boxes.back().y2 = y + 1;
+    if (planBoxes.size() > box0 && planBoxes.back().y2 == y && planBoxes.back().x1 == xs && planBoxes.back().x2 == xe) {
+      planBoxes.back().y2 = y + 1;
     } else {
-      boxes.push_back({xs, y, xe, y + 1});
+      planBoxes.push_back({xs, y, xe, y + 1});
     }
     bx0 = std::min(bx0, xs);
     bx1 = std::max(bx1, xe);
   }
-  if (boxes.empty()) return;
-  const int n_boxes = static_cast<int>(boxes.size());
+  auto discard = [&] {
+    planBoxes.resize(box0);
+    return false;
+  };
+  if (planBoxes.size() == box0) return false;
+  job.box0 = static_cast<std::uint32_t>(box0);
+  job.boxes = static_cast<std::uint32_t>(planBoxes.size() - box0);
+  const pixman_box32_t firstBox = planBoxes[box0], lastBox = planBoxes.back();
   const std::uint32_t ta = ToByte(std::clamp(tint.a, 0.0f, 1.0f));
-  if (ta == 0) return;
+  if (ta == 0) return discard();
 
   if (!pic) {
-    const pixman_color_t c = Color16(Mul255(ToByte(tint.r), ta), Mul255(ToByte(tint.g), ta), Mul255(ToByte(tint.b), ta), ta);
-    pixman_image_fill_boxes(ta == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, s.image, &c, n_boxes, boxes.data());
-    return;
+    job.kind = Job::Kind::Fill;
+    job.color = Color16(Mul255(ToByte(tint.r), ta), Mul255(ToByte(tint.g), ta), Mul255(ToByte(tint.b), ta), ta);
+    job.op = ta == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    return true;
   }
 
   const std::uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b);
   if (pic->solid) {
     // One colour all over: the texture's colour times the tint, filled.
     const std::uint32_t a = Mul255(pic->solidColor[3], ta);
-    const pixman_color_t c = Color16(Mul255(Mul255(pic->solidColor[0], tr), a), Mul255(Mul255(pic->solidColor[1], tg), a),
-                                     Mul255(Mul255(pic->solidColor[2], tb), a), a);
-    if (a) pixman_image_fill_boxes(a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, s.image, &c, n_boxes, boxes.data());
-    return;
+    if (!a) return discard();
+    job.kind = Job::Kind::Fill;
+    job.color = Color16(Mul255(Mul255(pic->solidColor[0], tr), a), Mul255(Mul255(pic->solidColor[1], tg), a),
+                        Mul255(Mul255(pic->solidColor[2], tb), a), a);
+    job.op = a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    return true;
   }
   Mapping m;
-  if (!MapTexture(v, n, pic->width, pic->height, m)) return;
+  if (!MapTexture(v, n, pic->width, pic->height, m)) return discard();
   const bool coverage = pic->kind == PictureKind::Coverage;
   const std::uint8_t* base = pic->data;
   // A tint multiplies the colour channels, and scaling is linear in them, so
@@ -500,35 +565,44 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
   const bool tinted = !coverage && (tr != 255 || tg != 255 || tb != 255);
   const std::size_t texelsShown = static_cast<std::size_t>(m.cu1 - m.cu0 + 1) * static_cast<std::size_t>(m.cv1 - m.cv0 + 1);
   const std::size_t pixelsShown =
-      static_cast<std::size_t>(bx1 - bx0) * static_cast<std::size_t>(boxes.back().y2 - boxes.front().y1);
+      static_cast<std::size_t>(bx1 - bx0) * static_cast<std::size_t>(lastBox.y2 - firstBox.y1);
   const bool tintShown = tinted && pixelsShown < texelsShown &&
                          !(pic->tintKey == (0x1000000u | tr | tg << 8 | tb << 16) && pic->tintVersion == pic->version &&
                            !pic->tinted.empty());
-  if (tinted && !tintShown) base = Tinted(*pic, tr, tg, tb);
+  if (tinted && !tintShown) {
+    // The tinted copy is made again only for another tint, which the drawing
+    // planned so far may still read: that is drawn first.
+    if (pic->planned == planNo && !(pic->tintKey == (0x1000000u | tr | tg << 8 | tb << 16) &&
+                                    pic->tintVersion == pic->version && !pic->tinted.empty()))
+      Flush(job.boxes);
+    base = Tinted(*pic, tr, tg, tb);
+  }
   // The texels shown, as an image of their own that repeats its edges: the
   // clamp that keeps an atlas sprite from bleeding.
   const int bpp = pic->Bpp();
   const pixman_format_code_t format = coverage                               ? PIXMAN_a8
                                       : pic->kind == PictureKind::Opaque ? PIXMAN_x8r8g8b8
                                                                          : PIXMAN_a8r8g8b8;
-  const std::uint8_t* first = base + static_cast<std::size_t>(m.cv0) * pic->stride + static_cast<std::size_t>(m.cu0) * bpp;
-  ImagePtr texels(pixman_image_create_bits_no_clear(format, m.cu1 - m.cu0 + 1, m.cv1 - m.cv0 + 1,
-                                                    reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(first)),
-                                                    pic->stride));
-  if (!texels) return;
-  pixman_image_set_repeat(texels.get(), PIXMAN_REPEAT_PAD);
+  job.kind = Job::Kind::Composite;
+  job.bits = base + static_cast<std::size_t>(m.cv0) * pic->stride + static_cast<std::size_t>(m.cu0) * bpp;
+  job.format = format;
+  job.imageW = m.cu1 - m.cu0 + 1;
+  job.imageH = m.cv1 - m.cv0 + 1;
+  job.stride = pic->stride;
+  job.pad = true;
   // Where the texels for a target pixel come from: pixman maps pixel centres
   // through the transform and, for bilinear, blends the four texel centres
   // around that point, as the mapping means.
   const float tu = m.u0 - static_cast<float>(m.cu0), tv = m.v0 - static_cast<float>(m.cv0);
-  int srcX = bx0, srcY = boxes.front().y1;
-  const int by0 = boxes.front().y1, by1 = boxes.back().y2;
+  int srcX = bx0, srcY = firstBox.y1;
+  const int by0 = firstBox.y1, by1 = lastBox.y2;
   if (m.nearest && m.dudx > 0 && m.dvdy > 0) {
     // One to one, upright: a plain offset, pixman's straight blits.
     srcX = bx0 + static_cast<int>(std::floor(tu + 0.5f));
     srcY = by0 + static_cast<int>(std::floor(tv + 0.5f));
+    job.transformed = false;
   } else {
-    pixman_transform_t tf;
+    pixman_transform_t& tf = job.transform;
     pixman_transform_init_identity(&tf);
     tf.matrix[0][0] = pixman_double_to_fixed(m.nearest ? std::round(m.dudx) : m.dudx);
     tf.matrix[0][1] = pixman_double_to_fixed(m.nearest ? 0.0 : m.dudy);
@@ -536,13 +610,12 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     tf.matrix[1][0] = pixman_double_to_fixed(m.nearest ? 0.0 : m.dvdx);
     tf.matrix[1][1] = pixman_double_to_fixed(m.nearest ? std::round(m.dvdy) : m.dvdy);
     tf.matrix[1][2] = pixman_double_to_fixed(tv);
-    pixman_image_set_transform(texels.get(), &tf);
-    pixman_image_set_filter(texels.get(), m.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    job.transformed = true;
+    job.bilinear = !m.nearest;
   }
 
   const int w = bx1 - bx0, h = by1 - by0;
-  pixman_image_t* source = texels.get();
-  if (!coverage && !m.nearest && n_boxes == 1 && std::fabs(m.dudy) < 1e-6f && std::fabs(m.dvdx) < 1e-6f) {
+  if (!coverage && !m.nearest && job.boxes == 1 && std::fabs(m.dudy) < 1e-6f && std::fabs(m.dvdx) < 1e-6f) {
     const pixman_fixed_t fdudx = pixman_double_to_fixed(m.dudx), fdvdy = pixman_double_to_fixed(m.dvdy);
     Picture::ScaledKey key;
     key.dudx = fdudx;
@@ -560,12 +633,15 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
     const bool ready = pic->scaledImage && pic->scaledVersion == pic->version && pic->scaledKey == key;
     if (!ready && pic->seenVersion == pic->version && pic->seen == key) {
       // Drawn like this before: scale it once, at exactly the samples a
-      // direct draw takes, into a picture of the shown size.
+      // direct draw takes, into a picture of the shown size. The drawing
+      // planned so far may read the copy made before: it is drawn first.
+      if (pic->planned == planNo) Flush(job.boxes);
       pic->scaledPx.resize(static_cast<std::size_t>(w) * h * 4);
       pic->scaledImage.reset(pixman_image_create_bits_no_clear(
           pic->kind == PictureKind::Opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, w, h,
           reinterpret_cast<std::uint32_t*>(pic->scaledPx.data()), w * 4));
-      if (pic->scaledImage) {
+      ImagePtr texels = SourceImage(job);
+      if (pic->scaledImage && texels) {
         pixman_image_composite32(PIXMAN_OP_SRC, texels.get(), nullptr, pic->scaledImage.get(), srcX, srcY, 0, 0, 0, 0, w,
                                  h);
         pic->scaledKey = key;
@@ -573,7 +649,14 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
       }
     }
     if (pic->scaledImage && pic->scaledVersion == pic->version && pic->scaledKey == key) {
-      source = pic->scaledImage.get();
+      job.bits = pic->scaledPx.data();
+      job.format = pic->kind == PictureKind::Opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+      job.imageW = w;
+      job.imageH = h;
+      job.stride = w * 4;
+      job.pad = false;
+      job.transformed = false;
+      job.bilinear = false;
       srcX = 0;
       srcY = 0;
     } else {
@@ -581,46 +664,113 @@ void Painter::Impl::Draw(const Surface& s, const Vertex2D* v, int n, Picture* pi
       pic->seenVersion = pic->version;
     }
   }
-
-  ImagePtr shown;
-  if (tintShown) {
-    tintScratch.resize(pixelsShown * 4);
-    shown.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h,
-                                                  reinterpret_cast<std::uint32_t*>(tintScratch.data()), w * 4));
-    if (!shown) return;
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, shown.get(), srcX, srcY, 0, 0, 0, 0, w, h);
-    std::uint8_t* d = tintScratch.data();
-    for (std::size_t i = 0; i < pixelsShown * 4; i += 4) {
-      d[i + 0] = static_cast<std::uint8_t>(Mul255(d[i + 0], tr));
-      d[i + 1] = static_cast<std::uint8_t>(Mul255(d[i + 1], tg));
-      d[i + 2] = static_cast<std::uint8_t>(Mul255(d[i + 2], tb));
-    }
-    source = shown.get();
-    srcX = 0;
-    srcY = 0;
-  }
-
-  if (n_boxes > 1) {
-    pixman_region32_t region;
-    pixman_region32_init_rects(&region, boxes.data(), n_boxes);
-    pixman_image_set_clip_region32(s.image, &region);
-    pixman_region32_fini(&region);
-  }
+  pic->planned = planNo;
+  // A flush above keeps only this draw's boxes, at the end.
+  job.box0 = static_cast<std::uint32_t>(planBoxes.size()) - job.boxes;
+  job.srcX = srcX;
+  job.srcY = srcY;
+  job.dstX = bx0;
+  job.dstY = by0;
+  job.w = w;
+  job.h = h;
+  job.tintAfter = tintShown;
+  job.tint[0] = static_cast<std::uint8_t>(tr);
+  job.tint[1] = static_cast<std::uint8_t>(tg);
+  job.tint[2] = static_cast<std::uint8_t>(tb);
   if (coverage) {
     // A text run: the tint is the colour, the run's alpha how much of it.
-    const pixman_color_t c = Color16(Mul255(tr, ta), Mul255(tg, ta), Mul255(tb, ta), ta);
-    ImagePtr solid(pixman_image_create_solid_fill(&c));
-    pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), texels.get(), s.image, 0, 0, srcX, srcY, bx0, by0, w, h);
+    job.use = Job::Use::ColorThroughMask;
+    job.op = PIXMAN_OP_OVER;
+    job.color = Color16(Mul255(tr, ta), Mul255(tg, ta), Mul255(tb, ta), ta);
   } else if (ta == 255) {
     // An opaque picture at full alpha is stored, not blended.
-    pixman_image_composite32(pic->kind == PictureKind::Opaque && !tintShown ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, s.image,
-                             srcX, srcY, 0, 0, bx0, by0, w, h);
+    job.use = Job::Use::Source;
+    job.op = pic->kind == PictureKind::Opaque && !tintShown ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
   } else {
-    const pixman_color_t c = Color16(0, 0, 0, ta);
-    ImagePtr fade(pixman_image_create_solid_fill(&c));
-    pixman_image_composite32(PIXMAN_OP_OVER, source, fade.get(), s.image, srcX, srcY, 0, 0, bx0, by0, w, h);
+    job.use = Job::Use::SourceFaded;
+    job.op = PIXMAN_OP_OVER;
+    job.color = Color16(0, 0, 0, ta);
   }
-  if (n_boxes > 1) pixman_image_set_clip_region32(s.image, nullptr);
+  return true;
+}
+
+ImagePtr Painter::Impl::SourceImage(const Job& job) {
+  ImagePtr image(pixman_image_create_bits_no_clear(job.format, job.imageW, job.imageH,
+                                                   reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(job.bits)),
+                                                   job.stride));
+  if (!image) return image;
+  if (job.pad) pixman_image_set_repeat(image.get(), PIXMAN_REPEAT_PAD);
+  if (job.transformed) {
+    pixman_image_set_transform(image.get(), &job.transform);
+    pixman_image_set_filter(image.get(), job.bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  return image;
+}
+
+// Draws a planned job on the rows [top, bottom) of the target, `dst` being an
+// image of just those rows. Every row's pixels come out as drawing the whole
+// job gives: the rectangle and the source offsets move together, so each
+// pixel samples the same source position.
+void Painter::Impl::RunJob(const Job& job, pixman_image_t* dst, int top, int bottom, BandScratch& own) {
+  own.boxes.clear();
+  for (std::uint32_t i = 0; i < job.boxes; ++i) {
+    pixman_box32_t b = planBoxes[job.box0 + i];
+    if (b.y2 <= top || b.y1 >= bottom) continue;
+    b.y1 = std::max(b.y1, top) - top;
+    b.y2 = std::min(b.y2, bottom) - top;
+    own.boxes.push_back(b);
+  }
+  if (own.boxes.empty()) return;
+  if (job.kind == Job::Kind::Fill) {
+    pixman_image_fill_boxes(job.op, dst, &job.color, static_cast<int>(own.boxes.size()), own.boxes.data());
+    return;
+  }
+  const int y0 = std::max(job.dstY, top), y1 = std::min(job.dstY + job.h, bottom);
+  if (y0 >= y1) return;
+  const int dy = y0 - job.dstY, h = y1 - y0, w = job.w;
+  ImagePtr texels = SourceImage(job);
+  if (!texels) return;
+  const bool clipped = job.boxes > 1;
+  if (clipped) {
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, own.boxes.data(), static_cast<int>(own.boxes.size()));
+    pixman_image_set_clip_region32(dst, &region);
+    pixman_region32_fini(&region);
+  }
+  if (job.use == Job::Use::ColorThroughMask) {
+    ImagePtr solid(pixman_image_create_solid_fill(&job.color));
+    pixman_image_composite32(job.op, solid.get(), texels.get(), dst, 0, 0, job.srcX, job.srcY + dy, job.dstX, y0 - top, w,
+                             h);
+  } else {
+    pixman_image_t* source = texels.get();
+    int srcX = job.srcX, srcY = job.srcY + dy;
+    ImagePtr shown;
+    if (job.tintAfter) {
+      const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+      if (own.tint.size() < count * 4) own.tint.resize(count * 4);
+      shown.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h,
+                                                    reinterpret_cast<std::uint32_t*>(own.tint.data()), w * 4));
+      if (shown) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, shown.get(), srcX, srcY, 0, 0, 0, 0, w, h);
+        std::uint8_t* d = own.tint.data();
+        const std::uint32_t tr = job.tint[0], tg = job.tint[1], tb = job.tint[2];
+        for (std::size_t i = 0; i < count * 4; i += 4) {
+          d[i + 0] = static_cast<std::uint8_t>(Mul255(d[i + 0], tr));
+          d[i + 1] = static_cast<std::uint8_t>(Mul255(d[i + 1], tg));
+          d[i + 2] = static_cast<std::uint8_t>(Mul255(d[i + 2], tb));
+        }
+        source = shown.get();
+        srcX = 0;
+        srcY = 0;
+      }
+    }
+    if (!job.tintAfter || shown) {
+      ImagePtr fade;
+      if (job.use == Job::Use::SourceFaded) fade.reset(pixman_image_create_solid_fill(&job.color));
+      pixman_image_composite32(job.op, source, fade.get(), dst, srcX, srcY, 0, 0, job.dstX, y0 - top, w, h);
+    }
+  }
+  if (clipped) pixman_image_set_clip_region32(dst, nullptr);
 }
 
 int Painter::Impl::SlotFor(const Texture* t) {
@@ -741,16 +891,26 @@ bool Painter::Impl::ComposeQueue(bool force) {
   const Surface s = FrameSurface();
   for (const Command& c : queue) {
     switch (c.kind) {
-      case Command::Kind::Clear:
-        ClearSurface(s, c.tint, true);
+      case Command::Kind::Clear: {
+        Job job;
+        job.kind = Job::Kind::Fill;
+        job.op = PIXMAN_OP_SRC;
+        job.color = Color16(ToByte(c.tint.r), ToByte(c.tint.g), ToByte(c.tint.b), 255);
+        job.box0 = static_cast<std::uint32_t>(planBoxes.size());
+        job.boxes = 1;
+        planBoxes.push_back({0, 0, s.width, s.height});
+        jobs.push_back(job);
         break;
+      }
       case Command::Kind::Fill: {
         Picture* pic = nullptr;
         if (c.slot >= 0) {
           Slot& sl = slots[static_cast<std::size_t>(c.slot)];
           if (Texture* from = sl.scaledFrom.Get(); from && !sl.snapshot) {
             // A scaled copy made on demand: its pixels are made now, for
-            // this frame (not a change to keep the old picture of).
+            // this frame (not a change to keep the old picture of). What is
+            // planned so far may read the copy as it was: it is drawn first.
+            Flush();
             if (Texture* t = sl.ref.Get(); t && sl.pinned) {
               sl.pinned = false;
               TexturePins::Unpin(*t);
@@ -766,19 +926,88 @@ bool Painter::Impl::ComposeQueue(bool force) {
           }
           if (!pic) break;  // gone before it could be drawn
         }
-        Draw(s, &verts[c.first], static_cast<int>(c.count), pic, c.tint);
+        Job job;
+        if (Plan(s.width, s.height, &verts[c.first], static_cast<int>(c.count), pic, c.tint, job)) jobs.push_back(job);
         break;
       }
-      case Command::Kind::Pass:
-        if (passes[c.pass]) passes[c.pass](frame.data(), width, height);
+      case Command::Kind::Pass: {
+        if (!passes[c.pass]) break;
+        if (c.perPixel) {
+          // Drawn band by band with the rest, while each band is fresh in the cache.
+          Job job;
+          job.kind = Job::Kind::Pass;
+          job.pass = c.pass;
+          jobs.push_back(job);
+        } else {
+          Flush();
+          passes[c.pass](frame.data(), width, height);
+        }
         break;
+      }
     }
   }
+  Flush();
   ++composed;
   if (whole) KeepAsLast();
   else lastValid = false;
   DropQueue();
   return true;
+}
+
+int Painter::Impl::BandCount() {
+  BandPool& pool = BandPool::Shared();
+  int bands = bandSetting;
+  if (bands <= 0) {
+    // Bands of about 48 rows: each fits a core's cache with what is drawn
+    // on it, and there are enough of them to share out unevenly busy rows.
+    // A small frame is not worth waking anyone for.
+    const bool small = static_cast<long>(width) * height < 256L * 256L;
+    bands = pool.Slots() == 1 || small ? 1 : std::max(1, height / 48);
+  }
+  bands = std::clamp(bands, 1, height);
+  if (static_cast<int>(bandImages.size()) != bands) {
+    bandImages.clear();
+    bandTops.clear();
+    for (int b = 0; b <= bands; ++b) bandTops.push_back(static_cast<int>(static_cast<long>(height) * b / bands));
+    for (int b = 0; b < bands; ++b) {
+      const int top = bandTops[static_cast<std::size_t>(b)], rows = bandTops[static_cast<std::size_t>(b) + 1] - top;
+      bandImages.emplace_back(pixman_image_create_bits_no_clear(
+          PIXMAN_a8r8g8b8, width, rows,
+          reinterpret_cast<std::uint32_t*>(frame.data() + static_cast<std::size_t>(top) * width * 4), width * 4));
+    }
+  }
+  if (scratch.size() < static_cast<std::size_t>(pool.Slots())) scratch.resize(static_cast<std::size_t>(pool.Slots()));
+  return bands;
+}
+
+// Draws the planned jobs on the frame, band by band on the pool: each band
+// runs every job in order, clipped to its rows.
+void Painter::Impl::Flush(std::size_t keepBoxes) {
+  ++planNo;
+  auto dropBoxes = [&] {
+    planBoxes.erase(planBoxes.begin(), planBoxes.end() - static_cast<std::ptrdiff_t>(std::min(keepBoxes, planBoxes.size())));
+  };
+  if (jobs.empty()) {
+    dropBoxes();
+    return;
+  }
+  const int bands = BandCount();
+  auto band = [this](int b, int slot) {
+    pixman_image_t* dst = bandImages[static_cast<std::size_t>(b)].get();
+    if (!dst) return;
+    const int top = bandTops[static_cast<std::size_t>(b)], bottom = bandTops[static_cast<std::size_t>(b) + 1];
+    BandScratch& own = scratch[static_cast<std::size_t>(slot)];
+    for (const Job& job : jobs) {
+      if (job.kind == Job::Kind::Pass) {
+        passes[job.pass](frame.data() + static_cast<std::size_t>(top) * width * 4, width, bottom - top);
+      } else {
+        RunJob(job, dst, top, bottom, own);
+      }
+    }
+  };
+  BandPool::Shared().Run(bands, band);
+  jobs.clear();
+  dropBoxes();
 }
 
 void Painter::Impl::Record(Command c) {
@@ -820,6 +1049,8 @@ const std::uint8_t* Painter::FramePixels() const {
 }
 
 bool Painter::Compose(bool evenIfUnchanged) { return Ok() && impl_->ComposeQueue(evenIfUnchanged); }
+
+void Painter::SetComposeBands(int bands) { impl_->bandSetting = std::max(0, bands); }
 
 void Painter::SetRecorder(std::function<void()> recorder) {
   impl_->recorder = std::move(recorder);
@@ -1088,7 +1319,7 @@ void Painter::ProcessPixels(const std::function<void(std::uint8_t*, int, int)>& 
   m.lastValid = false;
 }
 
-void Painter::QueuePass(std::function<void(std::uint8_t*, int, int)> pass, std::uint64_t key) {
+void Painter::QueuePass(std::function<void(std::uint8_t*, int, int)> pass, std::uint64_t key, bool perPixel) {
   Impl& m = *impl_;
   if (!Ok() || !pass) return;
   if (m.Target()) {
@@ -1099,6 +1330,7 @@ void Painter::QueuePass(std::function<void(std::uint8_t*, int, int)> pass, std::
   cmd.kind = Command::Kind::Pass;
   cmd.pass = static_cast<std::uint32_t>(m.passes.size());
   cmd.key = key;
+  cmd.perPixel = perPixel;
   m.passes.push_back(std::move(pass));
   m.Record(cmd);
 }

@@ -100,7 +100,17 @@ class Painter {
   // The same pass in drawing order: on the frame it runs when the frame is
   // composed. `key` names the pass and its settings (0: never the same as
   // before), so an unchanged frame with a pass is still seen as unchanged.
-  void QueuePass(std::function<void(std::uint8_t* rgba, int width, int height)> pass, std::uint64_t key);
+  // A `perPixel` pass (each pixel's result depends on that pixel alone) may
+  // be run over the frame in parts, each with its rows (height is then the
+  // part's), as the frame is composed in bands.
+  void QueuePass(std::function<void(std::uint8_t* rgba, int width, int height)> pass, std::uint64_t key,
+                 bool perPixel = false);
+
+  // The frame is composed in horizontal bands on a small pool of threads,
+  // each band drawing every queued command clipped to its rows; the pixels
+  // are the same whatever the bands. 0 (the default) picks the bands for the
+  // frame size and the machine; 1 composes on the calling thread alone.
+  void SetComposeBands(int bands);
 
   // Composes the drawing queued on the frame. False when there was nothing
   // new to compose (nothing queued, or the same drawing as the frame already

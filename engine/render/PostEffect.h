@@ -28,7 +28,10 @@ class PostEffects {
   // rgba: RGBA8 rows top-down, width * height pixels, changed in place.
   using Pass = std::function<void(std::uint8_t* rgba, int width, int height, const Material& material)>;
 
-  static void Register(std::string_view shader, Pass pass);
+  // A `perPixel` pass changes each pixel from that pixel alone (a colour
+  // matrix, say, and not a blur): the frame may then run it part by part.
+  static void Register(std::string_view shader, Pass pass, bool perPixel = false);
+  static bool IsPerPixel(std::string_view shader);
   // Null when no pass has that shader name.
   static const Pass* Find(std::string_view shader);
   // Runs the material's pass; false (logged once per shader and run) when there is none.

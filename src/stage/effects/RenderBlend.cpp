@@ -91,7 +91,7 @@ void RenderBlend::Pass(std::uint8_t* rgba, int width, int height, const engine::
 
 void RenderBlend::Awake() {
   inst = engine::Ref<RenderBlend>(this);
-  if (!engine::PostEffects::Find(shader)) engine::PostEffects::Register(shader, &RenderBlend::Pass);
+  if (!engine::PostEffects::Find(shader)) engine::PostEffects::Register(shader, &RenderBlend::Pass, true);
   mat = std::make_shared<engine::Material>(shader, "RenderBlend");
   SetMode(mode);
 }

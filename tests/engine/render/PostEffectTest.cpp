@@ -49,6 +49,22 @@ TEST(render_PostEffect, RunsOverEveryPixel) {
   for (std::size_t i = 0; i < px.size(); i += 4) EXPECT_NEAR(px[i + 1], 76, 1) << "pixel " << i / 4;
 }
 
+TEST(render_PostEffect, AColourMatrixOverManyPixelsGivesEachPixelWhatItGivesAlone) {
+  // Long runs are worked several pixels at a time; each pixel must still
+  // come out as the one-pixel run (the plain loop) gives, clamps included.
+  const float gray[3][3] = {{0.299f, 0.587f, 0.114f}, {0.299f, 0.587f, 0.114f}, {0.299f, 0.587f, 0.114f}};
+  const float brown[3][3] = {{0.37f, 0.72f, 0.14f}, {0.27f, 0.53f, 0.10f}, {0.19f, 0.38f, 0.07f}};
+  const float wild[3][3] = {{1.6f, -0.4f, 0.2f}, {-0.7f, 2.1f, 0.0f}, {0.5f, 0.5f, -1.2f}};
+  for (const auto* m : {&gray, &brown, &wild}) {
+    std::vector<std::uint8_t> px(std::size_t{1000} * 4);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>((i * 97 + i / 7 * 31) & 255);
+    std::vector<std::uint8_t> one = px;
+    ApplyColorMatrix(px.data(), 25, 40, *m);
+    for (std::size_t i = 0; i < one.size(); i += 4) ApplyColorMatrix(&one[i], 1, 1, *m);
+    ASSERT_EQ(px, one);
+  }
+}
+
 TEST(render_PostEffect, UnknownShaderIsLoggedAndSkipped) {
   Material m("NoSuchPass", "odd");
   std::uint8_t px[4] = {1, 2, 3, 4};
