@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -45,7 +46,6 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
     if (error) *error = Format("{0} bytes are too few for a zip archive", bytes.size());
     return nullptr;
   }
-  Clock::SettleLocalZone();  // opening converts every entry's time to local time
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -53,6 +53,37 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
     if (error) *error = ErrorText(&err);
     return nullptr;
   }
+  zip_error_fini(&err);
+  return OpenSource(src, bytes.size(), error);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    return nullptr;
+  }
+  if (size < 22) {
+    if (error) *error = Format("{0} bytes are too few for a zip archive", size);
+    return nullptr;
+  }
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_file_create(path.c_str(), 0, 0, &err);  // 0: to the end
+  if (!src) {
+    if (error) *error = ErrorText(&err);
+    return nullptr;
+  }
+  zip_error_fini(&err);
+  return OpenSource(src, size, error);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::OpenSource(void* source, std::uint64_t size, std::string* error) {
+  Clock::SettleLocalZone();  // opening converts every entry's time to local time
+  auto* src = static_cast<zip_source_t*>(source);
+  zip_error_t err;
+  zip_error_init(&err);
   zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
   if (!za) {
     zip_source_free(src);
@@ -63,7 +94,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
 
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
   archive->zip_ = za;
-  archive->archiveSize_ = bytes.size();
+  archive->archiveSize_ = size;
   zip_int64_t count = zip_get_num_entries(za, 0);
   if (count < 0) count = 0;
   archive->entries_.reserve(static_cast<std::size_t>(count));
