@@ -2,6 +2,10 @@
 
 #include <zstd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 
 #include "engine/assets/PictureCodec.h"
@@ -57,7 +61,22 @@ void UndoRgba(std::uint8_t* px, std::size_t width, std::size_t height, std::uint
     for (std::size_t y = 0; y < height; ++y) {
       std::uint8_t* p = px + y * row;
       std::uint32_t left = 0;
-      for (std::size_t x = 0; x < width; ++x, p += 4) {
+      std::size_t x = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time: a running sum within the vector (each pixel
+      // plus the ones before it), plus the last pixel of the vector before.
+      __m128i carry = _mm_setzero_si128();
+      for (; x + 4 <= width; x += 4, p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+        v = _mm_add_epi8(v, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        carry = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3));
+      }
+      left = static_cast<std::uint32_t>(_mm_cvtsi128_si32(carry));
+#endif
+      for (; x < width; ++x, p += 4) {
         left = AddBytes(left, Load32(p));
         Store32(p, left);
       }
@@ -67,6 +86,13 @@ void UndoRgba(std::uint8_t* px, std::size_t width, std::size_t height, std::uint
       std::uint8_t* cur = px + y * row;
       const std::uint8_t* above = cur - row;
       std::size_t i = 0;
+#if defined(__SSE2__)
+      for (; i + 16 <= row; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cur + i), _mm_add_epi8(a, c));
+      }
+#endif
       for (; i + 8 <= row; i += 8) Store64(cur + i, AddBytes(Load64(above + i), Load64(cur + i)));
       for (; i < row; i += 4) Store32(cur + i, AddBytes(Load32(above + i), Load32(cur + i)));
     }

@@ -1,7 +1,7 @@
 // Bundles opened on their files: entries are read from the file as they are
-// asked for (the file stays open, not read whole), with every check of a
-// bundle over bytes: a missing, garbage or cut file fails to open with a log,
-// and a damaged entry fails alone.
+// asked for (the file is not read whole), with every check of a bundle over
+// bytes: a missing, garbage or cut file fails to open with a log, and a
+// damaged entry fails alone.
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,9 +54,6 @@ TEST_F(FileBundleTest, EntriesLoadFromTheFileAsTheyAreAskedFor) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Name(), "image/bg");
   EXPECT_EQ(b->AllAssetNames(), (std::vector<std::string>{"bg", "old", "notes"}));
-  // The file is read from, not copied: removed from its folder, it still
-  // serves the open bundle.
-  fs::remove(path);
   Asset* bg = b->LoadAsset("bg");
   ASSERT_NE(bg, nullptr);
   EXPECT_TRUE(bg->Get<engine::Texture>()->Pixels() == Picture().Pixels());
@@ -66,6 +63,52 @@ TEST_F(FileBundleTest, EntriesLoadFromTheFileAsTheyAreAskedFor) {
   b->Unload(false);
   EXPECT_NE(bg->Get<engine::Texture>(), nullptr) << "assets outlive a bundle unloaded without them";
   EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(FileBundleTest, MoreBundlesThanFilesKeptOpenAllRead) {
+  // Far more bundles than files kept open at once, read in turn, so files
+  // are closed and opened again between the entries of one bundle.
+  std::vector<AssetBundle*> bundles;
+  for (int i = 0; i < 100; ++i) {
+    bundles.push_back(AssetBundle::LoadFromFile(
+        Write("many" + std::to_string(i) + ".bytes",
+              Zip({{"a.txt", Text("first " + std::to_string(i))}, {"b.txt", Text("second " + std::to_string(i)), false}})),
+        "many"));
+    ASSERT_NE(bundles.back(), nullptr);
+  }
+  for (const char* name : {"a", "b"})
+    for (int i = 0; i < 100; ++i) {
+      Asset* a = bundles[static_cast<std::size_t>(i)]->LoadAsset(name);
+      ASSERT_NE(a, nullptr) << i;
+      EXPECT_EQ(a->Get<engine::TextAsset>()->Text(),
+                std::string(name[0] == 'a' ? "first " : "second ") + std::to_string(i));
+    }
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(FileBundleTest, AFileReplacedSinceOpeningFailsItsEntriesWithALog) {
+  const std::string path = Write("swapped.bytes", SampleBundle());
+  AssetBundle* b = AssetBundle::LoadFromFile(path, "swapped");
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->LoadAsset("old"), nullptr);
+  // Another archive renamed over it, and enough other files read since that
+  // this one was closed: its entries are not read from the new file.
+  const std::string other = Write("other.bytes", Zip({{"bg.pxz", Text("not this one"), false}}));
+  fs::rename(other, path);
+  std::vector<AssetBundle*> others;
+  for (int i = 0; i < 40; ++i) {
+    others.push_back(AssetBundle::LoadFromFile(Write("o" + std::to_string(i) + ".bytes", Zip({{"t.txt", Text("t")}})), "o"));
+    ASSERT_NE(others.back(), nullptr);
+    ASSERT_NE(others.back()->LoadAsset("t"), nullptr);
+  }
+  for (const char* name : {"bg", "notes"}) {
+    SCOPED_TRACE(name);
+    const int before = Errors();
+    EXPECT_EQ(b->LoadAsset(name), nullptr);
+    EXPECT_GT(Errors(), before);
+  }
+  EXPECT_NE(engine::Log::LastLine(engine::LogLevel::Error).find("swapped"), std::string::npos);
+  for (AssetBundle* o : others) EXPECT_NE(o->LoadAsset("t"), nullptr);
 }
 
 TEST_F(FileBundleTest, AsynchronousOpenFinishesWithTheBundle) {
