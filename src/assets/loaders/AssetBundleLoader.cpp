@@ -135,7 +135,8 @@ engine::Routine AssetBundleLoader::LoadAssetBundle(std::shared_ptr<AssetBundleLo
       co_return;
     }
     self->SetProgress(0.5f);
-    parser = KAssetBundleParser::CreateFromFile(self->_relativeResourceUrl, std::move(*fullPath));
+    parser = KAssetBundleParser::CreateFromFile(self->_relativeResourceUrl, std::move(*fullPath),
+                                                self->_loaderMode == LoaderMode::Async);
   } else {
     HotBytesLoader* bytesLoader = HotBytesLoader::Load(relativePath, self->_loaderMode);
     while (!bytesLoader->IsCompleted()) co_await engine::NextFrame{};

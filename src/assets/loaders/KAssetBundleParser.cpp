@@ -47,16 +47,17 @@ std::shared_ptr<KAssetBundleParser> KAssetBundleParser::Create(std::string relat
 }
 
 std::shared_ptr<KAssetBundleParser> KAssetBundleParser::CreateFromFile(std::string relativePath, std::string fullPath,
+                                                                       bool later,
                                                                        std::function<void(engine::AssetBundle*)> callback) {
   std::shared_ptr<KAssetBundleParser> parser(new KAssetBundleParser());
   parser->_relativePath = std::move(relativePath);
   parser->Callback = std::move(callback);
-  parser->StartFile(std::move(fullPath));
+  parser->StartFile(std::move(fullPath), later);
   return parser;
 }
 
-void KAssetBundleParser::StartFile(std::string fullPath) {
-  if (s_mode == CAssetBundleParserMode::Sync) {
+void KAssetBundleParser::StartFile(std::string fullPath, bool later) {
+  if (s_mode == CAssetBundleParserMode::Sync && !later) {
     OnFinish(engine::AssetBundle::LoadFromFile(fullPath, _relativePath));
     return;
   }

@@ -42,8 +42,10 @@ class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParse
   static bool OpensFiles();
   // Opens the bundle file at `fullPath` without reading it whole: the bundle
   // reads each entry from the file when it is asked for. The same modes as
-  // Create.
+  // Create; `later` opens it on a later frame in Sync mode too (a load that
+  // was asked for asynchronously, as a fetch of its bytes would have been).
   static std::shared_ptr<KAssetBundleParser> CreateFromFile(std::string relativePath, std::string fullPath,
+                                                            bool later = false,
                                                             std::function<void(engine::AssetBundle*)> callback = nullptr);
 
   bool IsFinished() const { return _isFinished; }
@@ -61,7 +63,7 @@ class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParse
  private:
   KAssetBundleParser() = default;
   void Start(Bytes bytes);
-  void StartFile(std::string fullPath);
+  void StartFile(std::string fullPath, bool later);
   void OnFinish(engine::AssetBundle* bundle);
   static engine::Routine WaitCreate(std::shared_ptr<KAssetBundleParser> self);
 

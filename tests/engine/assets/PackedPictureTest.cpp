@@ -91,7 +91,7 @@ TEST_F(PackedPictureTest, PackedPicturesDecodeToTheirSourcePixelsExactly) {
 
 TEST_F(PackedPictureTest, PackedPicturesComeOutSmallerThanTheirPixels) {
   for (const Case& c : kCases) {
-    if (c.width * c.height < 1000 || c.pixel == Noise) continue;
+    if (c.width * c.height < 1000 || std::string_view(c.what).find("noise") != std::string_view::npos) continue;
     SCOPED_TRACE(c.what);
     const engine::Texture source = Make(c);
     EXPECT_LT(PackedPicture::Encode(source).size(), source.Pixels().size() / 4);
