@@ -195,8 +195,9 @@ void SamplePictures(benchmark::State& state, bool fromFiles) {
     perPass = 0;
     std::string error;
     for (const SampleBundle& b : bundles) {
-      const std::int64_t pixels = fromFiles ? LoadPictures(engine::AssetBundle::LoadFromFile(b.path, "bench"), b.pictures, error)
-                                            : LoadPictures(b.bytes, b.pictures, error);
+      const std::int64_t pixels =
+          fromFiles ? LoadPictures(engine::AssetBundle::LoadFromFile(b.path, "bench"), b.pictures, error)
+                    : LoadPictures(b.bytes, b.pictures, error);
       if (pixels < 0) {
         error = b.path + ": " + error;
         break;

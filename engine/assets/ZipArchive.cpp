@@ -140,8 +140,8 @@ class FileSource {
     std::uint64_t done = 0;
     auto* out = static_cast<std::uint8_t*>(data);
     while (done < len && pos_ + done < Size()) {
-      const ssize_t n = ::pread(fd, out + done, static_cast<std::size_t>(std::min<std::uint64_t>(len - done, Size() - pos_ - done)),
-                                static_cast<off_t>(pos_ + done));
+      const std::uint64_t want = std::min<std::uint64_t>(len - done, Size() - pos_ - done);
+      const ssize_t n = ::pread(fd, out + done, static_cast<std::size_t>(want), static_cast<off_t>(pos_ + done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return Fail(ZIP_ER_READ, errno);
       if (n == 0) return Fail(ZIP_ER_READ, 0);  // cut short since it was opened

@@ -46,9 +46,8 @@ std::shared_ptr<KAssetBundleParser> KAssetBundleParser::Create(std::string relat
   return parser;
 }
 
-std::shared_ptr<KAssetBundleParser> KAssetBundleParser::CreateFromFile(std::string relativePath, std::string fullPath,
-                                                                       bool later,
-                                                                       std::function<void(engine::AssetBundle*)> callback) {
+std::shared_ptr<KAssetBundleParser> KAssetBundleParser::CreateFromFile(
+    std::string relativePath, std::string fullPath, bool later, std::function<void(engine::AssetBundle*)> callback) {
   std::shared_ptr<KAssetBundleParser> parser(new KAssetBundleParser());
   parser->_relativePath = std::move(relativePath);
   parser->Callback = std::move(callback);

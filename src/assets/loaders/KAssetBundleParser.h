@@ -44,9 +44,9 @@ class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParse
   // reads each entry from the file when it is asked for. The same modes as
   // Create; `later` opens it on a later frame in Sync mode too (a load that
   // was asked for asynchronously, as a fetch of its bytes would have been).
-  static std::shared_ptr<KAssetBundleParser> CreateFromFile(std::string relativePath, std::string fullPath,
-                                                            bool later = false,
-                                                            std::function<void(engine::AssetBundle*)> callback = nullptr);
+  static std::shared_ptr<KAssetBundleParser> CreateFromFile(
+      std::string relativePath, std::string fullPath, bool later = false,
+      std::function<void(engine::AssetBundle*)> callback = nullptr);
 
   bool IsFinished() const { return _isFinished; }
   bool IsDisposed() const { return _isDisposed; }

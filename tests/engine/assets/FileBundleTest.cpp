@@ -70,10 +70,9 @@ TEST_F(FileBundleTest, MoreBundlesThanFilesKeptOpenAllRead) {
   // are closed and opened again between the entries of one bundle.
   std::vector<AssetBundle*> bundles;
   for (int i = 0; i < 100; ++i) {
-    bundles.push_back(AssetBundle::LoadFromFile(
-        Write("many" + std::to_string(i) + ".bytes",
-              Zip({{"a.txt", Text("first " + std::to_string(i))}, {"b.txt", Text("second " + std::to_string(i)), false}})),
-        "many"));
+    const Bytes zip =
+        Zip({{"a.txt", Text("first " + std::to_string(i))}, {"b.txt", Text("second " + std::to_string(i)), false}});
+    bundles.push_back(AssetBundle::LoadFromFile(Write("many" + std::to_string(i) + ".bytes", zip), "many"));
     ASSERT_NE(bundles.back(), nullptr);
   }
   for (const char* name : {"a", "b"})
@@ -97,7 +96,8 @@ TEST_F(FileBundleTest, AFileReplacedSinceOpeningFailsItsEntriesWithALog) {
   fs::rename(other, path);
   std::vector<AssetBundle*> others;
   for (int i = 0; i < 40; ++i) {
-    others.push_back(AssetBundle::LoadFromFile(Write("o" + std::to_string(i) + ".bytes", Zip({{"t.txt", Text("t")}})), "o"));
+    const std::string file = Write("o" + std::to_string(i) + ".bytes", Zip({{"t.txt", Text("t")}}));
+    others.push_back(AssetBundle::LoadFromFile(file, "o"));
     ASSERT_NE(others.back(), nullptr);
     ASSERT_NE(others.back()->LoadAsset("t"), nullptr);
   }

@@ -35,7 +35,9 @@ const Case kCases[] = {
     {"one see-through pixel", 1, 1, [](int, int) { return 0x80402010u; }},
     {"flat RGB, odd width", 17, 9, [](int, int) { return 0xFF336699u; }},
     {"RGB gradient, odd width", 301, 37,
-     [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x & 255) | ((y * 7 & 255) << 8) | (((x + y) & 255) << 16)); }},
+     [](int x, int y) {
+       return 0xFF000000u | static_cast<std::uint32_t>((x & 255) | ((y * 7 & 255) << 8) | (((x + y) & 255) << 16));
+     }},
     {"RGB noise", 63, 47, [](int x, int y) { return Noise(x, y) | 0xFF000000u; }},
     {"RGBA noise", 63, 47, Noise},
     {"RGBA vertical gradient, one column", 1, 200,
@@ -44,7 +46,9 @@ const Case kCases[] = {
     {"transparent edges", 40, 40,
      [](int x, int y) { return (x - 20) * (x - 20) + (y - 20) * (y - 20) < 200 ? 0xFF20C0E0u : 0u; }},
     {"large RGB background", 1280, 720,
-     [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x / 5) | ((y / 3) << 8) | ((Noise(x, y) & 7) << 16)); }},
+     [](int x, int y) {
+       return 0xFF000000u | static_cast<std::uint32_t>((x / 5) | ((y / 3) << 8) | ((Noise(x, y) & 7) << 16));
+     }},
     {"large RGBA layer", 1023, 769,
      [](int x, int y) { return ((x ^ y) & 64 ? 0xFF000000u : 0x40000000u) | (Noise(x / 8, y / 8) & 0xFFFFFFu); }},
 };
