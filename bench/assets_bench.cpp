@@ -1,13 +1,17 @@
-// Bundle loading: opening a bundle of 200 small pictures and loading all of
-// them, and the open alone; and every picture of the packed sample's
-// bundles, opened from their bytes and decoded, reported as megabytes of
-// bundle bytes and of decoded pixels (RGBA8) per second ("bundle_MB" counts
-// the whole bundles, "picture_MB" the pictures' entries in them). Each
-// benchmark fails when a bundle does not open or a picture does not load.
+// Bundle loading: opening a bundle of 200 small pictures (as PNG, and as
+// the packer's own packed pictures) and loading all of them, and the open
+// alone; and every picture of the packed sample's bundles, opened from their
+// bytes and decoded, reported as megabytes of bundle bytes and of decoded
+// pixels (RGBA8) per second ("bundle_MB" counts the whole bundles,
+// "picture_MB" the pictures' entries in them). AVG_BENCH_PACKED_DIR names
+// another packed data folder to read the sample's bundles from (an older
+// build's, to compare). Each benchmark fails when a bundle does not open or
+// a picture does not load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/PackedPicture.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/Log.h"
@@ -25,27 +30,33 @@ namespace {
 
 constexpr int kPictures = 200;
 
-const std::vector<std::uint8_t>& PictureBundle() {
-  static const std::vector<std::uint8_t> bytes = [] {
-    engine::ZipWriter zip;
-    for (int i = 0; i < kPictures; ++i) {
-      engine::Texture t(32, 32);
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-          t.SetPixel(x, y, {(x + i) % 32 / 31.0f, y / 31.0f, (i % 7) / 6.0f, (x + y) % 2 ? 1.0f : 0.5f});
+enum class Packing { Png, Packed };
+
+std::vector<std::uint8_t> MakePictureBundle(Packing packing) {
+  engine::ZipWriter zip;
+  for (int i = 0; i < kPictures; ++i) {
+    engine::Texture t(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        t.SetPixel(x, y, {(x + i) % 32 / 31.0f, y / 31.0f, (i % 7) / 6.0f, (x + y) % 2 ? 1.0f : 0.5f});
+    if (packing == Packing::Png)
       zip.Add("pic" + std::to_string(i) + ".png", engine::PictureCodec::EncodePng(t), false);
-    }
-    return zip.Finish();
-  }();
-  return bytes;
+    else
+      zip.Add("pic" + std::to_string(i) + std::string(engine::PackedPicture::kSuffix), engine::PackedPicture::Encode(t),
+              false);
+  }
+  return zip.Finish();
 }
 
-// Opens `bytes` as a bundle and loads the pictures named; the bytes of
-// pixels decoded, or -1 when the bundle or a picture failed.
-std::int64_t LoadPictures(const std::vector<std::uint8_t>& bytes, const std::vector<std::string>& names,
-                          std::string& error) {
-  // The copy of the bytes stands for the file read that hands a bundle its bytes.
-  engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(bytes, "bench");
+const std::vector<std::uint8_t>& PictureBundle(Packing packing = Packing::Png) {
+  static const std::vector<std::uint8_t> png = MakePictureBundle(Packing::Png);
+  static const std::vector<std::uint8_t> packed = MakePictureBundle(Packing::Packed);
+  return packing == Packing::Png ? png : packed;
+}
+
+// Loads the pictures named out of `b` and unloads it; the bytes of pixels
+// decoded, or -1 when the bundle or a picture failed.
+std::int64_t LoadPictures(engine::AssetBundle* b, const std::vector<std::string>& names, std::string& error) {
   if (!b) {
     error = "a bundle did not open";
     return -1;
@@ -65,14 +76,20 @@ std::int64_t LoadPictures(const std::vector<std::uint8_t>& bytes, const std::vec
   return pixels;
 }
 
+std::int64_t LoadPictures(const std::vector<std::uint8_t>& bytes, const std::vector<std::string>& names,
+                          std::string& error) {
+  // The copy of the bytes stands for the file read that hands a bundle its bytes.
+  return LoadPictures(engine::AssetBundle::LoadFromMemory(bytes, "bench"), names, error);
+}
+
 std::vector<std::string> PictureNames() {
   std::vector<std::string> names;
-  for (int i = 0; i < kPictures; ++i) names.push_back("pic" + std::to_string(i) + ".png");
+  for (int i = 0; i < kPictures; ++i) names.push_back("pic" + std::to_string(i));  // asset names, either packing
   return names;
 }
 
-void BM_OpenBundleAndLoadAllPictures(benchmark::State& state) {
-  const auto& bytes = PictureBundle();
+void OpenBundleAndLoadAllPictures(benchmark::State& state, Packing packing) {
+  const auto& bytes = PictureBundle(packing);
   const std::vector<std::string> names = PictureNames();
   std::int64_t pixelBytes = 0;
   for (auto _ : state) {
@@ -89,7 +106,12 @@ void BM_OpenBundleAndLoadAllPictures(benchmark::State& state) {
   state.counters["pixel_MB/s"] = benchmark::Counter(static_cast<double>(pixelBytes) / 1e6, benchmark::Counter::kIsRate);
   state.counters["bundle_kB"] = static_cast<double>(bytes.size()) / 1024.0;
 }
+void BM_OpenBundleAndLoadAllPictures(benchmark::State& state) { OpenBundleAndLoadAllPictures(state, Packing::Png); }
+void BM_OpenBundleAndLoadAllPackedPictures(benchmark::State& state) {
+  OpenBundleAndLoadAllPictures(state, Packing::Packed);
+}
 BENCHMARK(BM_OpenBundleAndLoadAllPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBundleAndLoadAllPackedPictures)->Unit(benchmark::kMillisecond);
 
 void BM_OpenBundleOnly(benchmark::State& state) {
   const auto& bytes = PictureBundle();
@@ -117,14 +139,16 @@ struct SampleBundle {
 
 bool IsPicture(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name.ends_with(".png") || name.ends_with(".jpg") || name.ends_with(".jpeg");
+  return name.ends_with(".png") || name.ends_with(".jpg") || name.ends_with(".jpeg") ||
+         name.ends_with(engine::PackedPicture::kSuffix);
 }
 
 const std::vector<SampleBundle>& SampleBundles() {
   static const std::vector<SampleBundle> bundles = [] {
     std::vector<SampleBundle> out;
     std::error_code ec;
-    const std::filesystem::path root = std::filesystem::path(AVG_PACKED_DIR) / "Bundles";
+    const char* other = std::getenv("AVG_BENCH_PACKED_DIR");
+    const std::filesystem::path root = std::filesystem::path(other && *other ? other : AVG_PACKED_DIR) / "Bundles";
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file()) continue;
@@ -151,11 +175,13 @@ const std::vector<SampleBundle>& SampleBundles() {
   return bundles;
 }
 
-void BM_SamplePicturesFromBundles(benchmark::State& state) {
+// fromFiles: each bundle opened on its file (the game's way), entries read
+// from it as asked; else from bytes read beforehand.
+void SamplePictures(benchmark::State& state, bool fromFiles) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   const std::vector<SampleBundle>& bundles = SampleBundles();
   if (bundles.empty()) {
-    benchsupport::Fail(state, std::string("no bundle with pictures under ") + AVG_PACKED_DIR);
+    benchsupport::Fail(state, "no bundle with pictures in the packed data folder");
     return;
   }
   std::int64_t bundleBytes = 0, pictureBytes = 0, pictures = 0;
@@ -169,7 +195,9 @@ void BM_SamplePicturesFromBundles(benchmark::State& state) {
     perPass = 0;
     std::string error;
     for (const SampleBundle& b : bundles) {
-      const std::int64_t pixels = LoadPictures(b.bytes, b.pictures, error);
+      const std::int64_t pixels =
+          fromFiles ? LoadPictures(engine::AssetBundle::LoadFromFile(b.path, "bench"), b.pictures, error)
+                    : LoadPictures(b.bytes, b.pictures, error);
       if (pixels < 0) {
         error = b.path + ": " + error;
         break;
@@ -191,7 +219,10 @@ void BM_SamplePicturesFromBundles(benchmark::State& state) {
   state.counters["picture_MB"] = static_cast<double>(pictureBytes) / 1e6;  // the pictures' share of the bundles
   state.counters["pixel_MB"] = static_cast<double>(perPass) / 1e6;
 }
+void BM_SamplePicturesFromBundles(benchmark::State& state) { SamplePictures(state, false); }
+void BM_SamplePicturesFromBundleFiles(benchmark::State& state) { SamplePictures(state, true); }
 BENCHMARK(BM_SamplePicturesFromBundles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SamplePicturesFromBundleFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

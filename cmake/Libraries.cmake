@@ -4,6 +4,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE IMPORTED_TARGET SDL2_image)
 # PNG pictures are read and written with libpng itself, straight into a texture.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+# Packed pictures (engine/assets/PackedPicture) are zstd frames.
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LUA IMPORTED_TARGET lua5.4)

@@ -46,6 +46,21 @@ AssetBundle* AssetBundle::Open(std::vector<std::uint8_t> bytes, std::string name
     Log::Error(Format("Bundle \"{0}\" cannot be opened: {1}", Label(b->name_), error));
     return nullptr;
   }
+  return Adopt(std::move(b));
+}
+
+AssetBundle* AssetBundle::OpenFile(const std::string& path, std::string name) {
+  std::unique_ptr<AssetBundle> b(new AssetBundle({}, std::move(name)));
+  std::string error;
+  b->archive_ = ZipArchive::OpenFile(path, &error);
+  if (!b->archive_) {
+    Log::Error(Format("Bundle \"{0}\" cannot be opened: {1}", Label(b->name_.empty() ? path : b->name_), error));
+    return nullptr;
+  }
+  return Adopt(std::move(b));
+}
+
+AssetBundle* AssetBundle::Adopt(std::unique_ptr<AssetBundle> b) {
   if (!b->Index()) return nullptr;
   AssetBundle* raw = b.get();
   Loaded().push_back(std::move(b));
@@ -97,6 +112,22 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
   auto held = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
   AsyncWork::Queue(request, [request, held, n = std::string(name)]() mutable {
     AssetBundle* b = Open(std::move(*held), std::move(n));
+    request->bundle_.Reset(b);
+    request->Complete(b != nullptr);
+  });
+  return request;
+}
+
+AssetBundle* AssetBundle::LoadFromFile(const std::string& path, std::string_view name) {
+  return OpenFile(path, std::string(name));
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(std::string path, std::string_view name,
+                                                                         int priority) {
+  auto request = std::make_shared<AssetBundleCreateRequest>();
+  request->SetPriority(priority);
+  AsyncWork::Queue(request, [request, path = std::move(path), n = std::string(name)]() mutable {
+    AssetBundle* b = OpenFile(path, std::move(n));
     request->bundle_.Reset(b);
     request->Complete(b != nullptr);
   });

@@ -1,8 +1,9 @@
 #pragma once
-// Asset bundles: zip archives opened from bytes that stay in memory for the
-// bundle's life; entries are read and turned into assets on demand, once
-// (a second load of the same asset gives the same Asset until it is
-// destroyed).
+// Asset bundles: zip archives opened from a file, read entry by entry as
+// assets are asked for (only the archive's directory stays in memory), or
+// from bytes that stay in memory for the bundle's life. Entries are turned
+// into assets on demand, once (a second load of the same asset gives the
+// same Asset until it is destroyed).
 //
 // A bundle's main asset is its first entry in archive order (the packer
 // writes the one named in the bundle's description first). A bundle whose
@@ -61,6 +62,12 @@ class AssetBundle : public Identity {
   static AssetBundle* LoadFromMemory(std::vector<std::uint8_t> bytes, std::string_view name = {});
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<std::uint8_t> bytes,
                                                                        std::string_view name = {}, int priority = 0);
+  // Opens the archive file at `path`, which stays open (not read whole)
+  // until the bundle is unloaded. Null (logged) when the file cannot be
+  // read or is not a readable archive.
+  static AssetBundle* LoadFromFile(const std::string& path, std::string_view name = {});
+  static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path, std::string_view name = {},
+                                                                     int priority = 0);
   // Every loaded bundle in load order. The list is the run's: each
   // runtime's end unloads every bundle with its objects (registered in
   // AssetBundle.cpp), so the next run starts with none loaded.
@@ -105,6 +112,10 @@ class AssetBundle : public Identity {
  private:
   AssetBundle(std::vector<std::uint8_t> bytes, std::string name);
   static AssetBundle* Open(std::vector<std::uint8_t> bytes, std::string name);
+  static AssetBundle* OpenFile(const std::string& path, std::string name);
+  // Indexes a bundle whose archive is open and records it as loaded; null
+  // (and the bundle deleted) on failure.
+  static AssetBundle* Adopt(std::unique_ptr<AssetBundle> b);
   bool Index();
   // Entries answering to `name` (and providing `type`, unless null), in archive order.
   const BundleEntry* FindEntry(std::string_view name, const std::type_index* type) const;
@@ -113,7 +124,7 @@ class AssetBundle : public Identity {
   friend class AssetResolver;
 
   std::string name_;
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> bytes_;  // empty for a bundle read from its file
   std::unique_ptr<ZipArchive> archive_;
   std::vector<BundleEntry> entries_;
   std::unordered_map<std::string, std::vector<std::size_t>> lookup_;  // lower-case names -> entries

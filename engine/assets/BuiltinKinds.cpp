@@ -6,6 +6,7 @@
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/ParticleSettings.h"
+#include "engine/assets/PackedPicture.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
@@ -215,7 +216,9 @@ bool LoadText(const AssetSource& src, AssetParts& parts) {
 
 void RegisterBuiltinKinds() {
   AssetKind picture{"picture", {Type<Texture>(), Type<Sprite>()}, LoadPicture};
-  for (const char* s : {".png", ".jpg", ".jpeg"}) AssetKinds::Register(s, picture);
+  for (std::string_view s : {std::string_view(".png"), std::string_view(".jpg"), std::string_view(".jpeg"),
+                             PackedPicture::kSuffix})
+    AssetKinds::Register(s, picture);
   AssetKinds::Register(".spriteatlas", {"atlas", {Type<SpriteAtlas>()}, LoadAtlas});
   AssetKinds::Register(".template.json", {"template", {Type<TemplateAsset>()}, LoadTemplate});
   AssetKinds::Register(".scene.json", {"scene", {Type<SceneAsset>()}, LoadScene});

@@ -10,19 +10,17 @@
 #include <limits>
 #include <optional>
 
+#include "engine/assets/PackedPicture.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-// Larger than any picture we ship; guards against absurd header sizes.
-constexpr int kMaxSide = 16384;
-// At most 64 MB of pixels. The image library makes the whole surface before
-// it decodes a row, so a header is checked against this first: a damaged
-// file of a few bytes could otherwise ask for gigabytes and the time to
-// fill them.
-constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 4096;
+// The image library makes the whole surface before it decodes a row, so a
+// header's size is checked against these first.
+constexpr int kMaxSide = PictureCodec::kMaxSide;
+constexpr std::int64_t kMaxPixels = PictureCodec::kMaxPixels;
 
 void EnsureImageLibrary() {
   static bool done = [] {
@@ -302,6 +300,8 @@ std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::str
 
 std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::string name,
                                               std::string_view what) {
+  // Packed pictures need neither image library.
+  if (PackedPicture::Is(bytes)) return PackedPicture::Decode(bytes, std::move(name), what);
   EnsureImageLibrary();
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     Log::Error(Format("Picture {0}: no data", what));
@@ -315,7 +315,7 @@ std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> byte
   const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
   if (!type) {
     SDL_RWclose(rw);
-    Log::Error(Format("Picture {0}: neither PNG nor JPEG data", what));
+    Log::Error(Format("Picture {0}: neither PNG, JPEG nor packed picture data", what));
     return nullptr;
   }
   if (type[0] == 'P' && !PngChunksFit(bytes)) {

@@ -1,5 +1,6 @@
 #pragma once
-// PNG and JPEG pictures to and from RGBA8 textures (SDL2_image inside).
+// PNG, JPEG and packed pictures (PackedPicture.h) to and from RGBA8
+// textures (libpng and SDL2_image inside).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,8 +14,16 @@ namespace engine {
 
 class PictureCodec {
  public:
-  // Decodes a PNG or JPEG into a texture named `name`, alpha kept (JPEG is
-  // opaque). Null (logged, naming `what`) when the bytes are not a picture.
+  // Larger than any picture we ship; guards against absurd header sizes.
+  static constexpr int kMaxSide = 16384;
+  // At most 64 MB of pixels: a header is checked against this before any
+  // pixel is allocated, so a damaged file of a few bytes cannot ask for
+  // gigabytes and the time to fill them.
+  static constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 4096;
+
+  // Decodes a PNG, JPEG or packed picture (told apart by their first bytes)
+  // into a texture named `name`, alpha kept (JPEG is opaque). Null (logged,
+  // naming `what`) when the bytes are not a picture.
   static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string name, std::string_view what);
   // Encodes a texture; empty (logged) on failure. Quality is 0..100.
   static std::vector<std::uint8_t> EncodePng(const Texture& texture);

@@ -1,9 +1,15 @@
 #include "engine/assets/ZipArchive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <list>
+#include <mutex>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -45,7 +51,6 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
     if (error) *error = Format("{0} bytes are too few for a zip archive", bytes.size());
     return nullptr;
   }
-  Clock::SettleLocalZone();  // opening converts every entry's time to local time
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -53,6 +58,182 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
     if (error) *error = ErrorText(&err);
     return nullptr;
   }
+  zip_error_fini(&err);
+  return OpenSource(src, bytes.size(), error);
+}
+
+namespace {
+
+// An archive file read in place. Its descriptor is open only while it is
+// among the most recently read files: a game may hold hundreds of bundles
+// open, more than a process may have files open, so the least recently read
+// file is closed when another must open, and opened again when it is next
+// read. A file opened again must still be the one the archive was opened
+// on (same device, inode and size); one replaced or cut since reads as a
+// failed read, so the entry asked for is damaged and nothing else.
+class FileSource {
+ public:
+  static constexpr std::size_t kMostOpen = 32;
+
+  FileSource(std::string path, const struct stat& st) : path_(std::move(path)), st_(st) {
+    zip_error_init(&error_);
+  }
+  ~FileSource() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    CloseLocked();
+    zip_error_fini(&error_);
+  }
+  std::uint64_t Size() const { return static_cast<std::uint64_t>(st_.st_size); }
+
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    return static_cast<FileSource*>(self)->Command(data, len, cmd);
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::list<FileSource*>& OpenFiles() {  // most recently read first
+    static std::list<FileSource*> open;
+    return open;
+  }
+
+  zip_int64_t Fail(int zipError, int systemError) {
+    zip_error_set(&error_, zipError, systemError);
+    return -1;
+  }
+
+  void CloseLocked() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    OpenFiles().erase(where_);
+  }
+
+  // The descriptor, opened (and moved to the front of the open files) as needed.
+  int DescriptorLocked() {
+    auto& open = OpenFiles();
+    if (fd_ >= 0) {
+      open.splice(open.begin(), open, where_);
+      return fd_;
+    }
+    while (open.size() >= kMostOpen) open.back()->CloseLocked();
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_dev != st_.st_dev || now.st_ino != st_.st_ino || now.st_size != st_.st_size) {
+      ::close(fd);
+      errno = ESTALE;
+      return -1;
+    }
+    fd_ = fd;
+    open.push_front(this);
+    where_ = open.begin();
+    return fd_;
+  }
+
+  zip_int64_t Read(void* data, zip_uint64_t len) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    const int fd = DescriptorLocked();
+    if (fd < 0) return Fail(ZIP_ER_OPEN, errno);
+    std::uint64_t done = 0;
+    auto* out = static_cast<std::uint8_t*>(data);
+    while (done < len && pos_ + done < Size()) {
+      const std::uint64_t want = std::min<std::uint64_t>(len - done, Size() - pos_ - done);
+      const ssize_t n = ::pread(fd, out + done, static_cast<std::size_t>(want), static_cast<off_t>(pos_ + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Fail(ZIP_ER_READ, errno);
+      if (n == 0) return Fail(ZIP_ER_READ, 0);  // cut short since it was opened
+      done += static_cast<std::uint64_t>(n);
+    }
+    pos_ += done;
+    return static_cast<zip_int64_t>(done);
+  }
+
+  zip_int64_t Command(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN:
+        pos_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ:
+        return Read(data, len);
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        if (len < sizeof(zip_stat_t)) return Fail(ZIP_ER_INVAL, 0);
+        zip_stat_init(st);
+        st->size = Size();
+        st->mtime = kFixedEntryTime;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, len);
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(pos_, Size(), data, len, &error_);
+        if (to < 0) return -1;
+        pos_ = static_cast<std::uint64_t>(to);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(pos_);
+      case ZIP_SOURCE_FREE:
+        delete this;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+      default:
+        return Fail(ZIP_ER_OPNOTSUPP, 0);
+    }
+  }
+
+  std::string path_;
+  struct stat st_;
+  zip_error_t error_;
+  std::uint64_t pos_ = 0;
+  int fd_ = -1;
+  std::list<FileSource*>::iterator where_;
+};
+
+}  // namespace
+
+std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (error) *error = std::strerror(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = "not a file";
+    return nullptr;
+  }
+  if (st.st_size < 22) {
+    if (error) *error = Format("{0} bytes are too few for a zip archive", static_cast<std::int64_t>(st.st_size));
+    return nullptr;
+  }
+  auto* file = new FileSource(path, st);
+  const std::uint64_t size = file->Size();
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_function_create(FileSource::Callback, file, &err);
+  if (!src) {
+    delete file;
+    if (error) *error = ErrorText(&err);
+    return nullptr;
+  }
+  zip_error_fini(&err);
+  return OpenSource(src, size, error);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::OpenSource(void* source, std::uint64_t size, std::string* error) {
+  Clock::SettleLocalZone();  // opening converts every entry's time to local time
+  auto* src = static_cast<zip_source_t*>(source);
+  zip_error_t err;
+  zip_error_init(&err);
   zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
   if (!za) {
     zip_source_free(src);
@@ -63,7 +244,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
 
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
   archive->zip_ = za;
-  archive->archiveSize_ = bytes.size();
+  archive->archiveSize_ = size;
   zip_int64_t count = zip_get_num_entries(za, 0);
   if (count < 0) count = 0;
   archive->entries_.reserve(static_cast<std::size_t>(count));

@@ -1,6 +1,7 @@
 #pragma once
-// A read-only zip archive over bytes owned by the caller (libzip stays
-// inside ZipArchive.cpp). Every size is checked against the archive before
+// A read-only zip archive over bytes owned by the caller, or over a file
+// read entry by entry as they are asked for (libzip stays inside
+// ZipArchive.cpp). Every size is checked against the archive before
 // anything is allocated or read.
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,10 @@ class ZipArchive {
   // The bytes must outlive the archive. Null with `error` set when they are
   // not a readable zip archive.
   static std::unique_ptr<ZipArchive> Open(std::span<const std::uint8_t> bytes, std::string* error);
+  // The file stays open for the archive's life; only its directory is held
+  // in memory, and each Read reads its entry from the file. Null with
+  // `error` set when the file cannot be read or is not a zip archive.
+  static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string* error);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -37,6 +42,8 @@ class ZipArchive {
 
  private:
   ZipArchive() = default;
+  // Opens the archive over `src` (taken, also on failure) of `size` bytes.
+  static std::unique_ptr<ZipArchive> OpenSource(void* src, std::uint64_t size, std::string* error);
   void* zip_ = nullptr;
   std::uint64_t archiveSize_ = 0;
   std::vector<Entry> entries_;

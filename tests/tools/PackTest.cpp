@@ -2,12 +2,14 @@
 // names, incremental packing, and content errors that must fail the pack.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
 #include "PackerFixture.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/ZipArchive.h"
 #include "engine/canvas/SpriteAtlas.h"
 #if AVG_TEST_MOVIE
 #include "engine/movie/MovieDecoder.h"
@@ -71,6 +73,45 @@ TEST_F(PackerTest, EveryKindOfSourceBecomesItsEntry) {
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->Length(), 0.25, 0.01);
 #endif
+}
+
+TEST_F(PackerTest, PaintedPicturesArePackedStoredAndTheSameEveryRun) {
+  Write("bundles/pics/bundle.json", "{}");
+  Write("bundles/pics/red.art.json", kDot);
+  Write("bundles/pics/glow.art.json",
+        R"({"width": 96, "height": 40, "layers": [{"shape": "rect", "rect": [10, 5, 60, 30], "color": "#40C0FF80"}]})");
+  Write("bundles/pics/old.art.json", std::string(R"({"format": "png", )") + std::string(kDot).substr(1));
+  Write("bundles/pics/icons.spriteatlas.json", std::string(R"({"sprites": [{"name": "a", "art": )") + kDot + "}]}");
+  ASSERT_TRUE(PackTest().Ok());
+  const auto first = engine::File::ReadBytes((out / "Bundles/Android/pics..bytes").string());
+  ASSERT_TRUE(first.has_value());
+  std::string error;
+  auto zip = engine::ZipArchive::Open(*first, &error);
+  ASSERT_NE(zip, nullptr) << error;
+  std::vector<std::string> names;
+  for (const auto& e : zip->Entries()) {
+    names.push_back(e.name);
+    // Every picture entry is compressed already: stored, not deflated again.
+    if (!e.name.ends_with(".spriteatlas")) {
+      EXPECT_EQ(e.size, e.compressedSize) << e.name;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"glow.pxz", "icons.spriteatlas", "icons_page.pxz", "old.png", "red.pxz"}));
+  AssetBundle* b = Open("Bundles/Android/pics..bytes");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->LoadAsset("red")->Get<engine::Texture>()->GetPixel(1, 1).r, 1);
+  engine::Color glow = b->LoadAsset("glow")->Get<engine::Texture>()->GetPixel(40, 20);
+  EXPECT_NEAR(glow.a, 0.5, 0.01);
+  EXPECT_NEAR(glow.b, 1, 0.01);
+  EXPECT_EQ(b->LoadAsset("old")->Get<engine::Texture>()->GetPixel(1, 1).r, 1);
+  b->Unload(true);
+
+  // Packed again from scratch, the bundle has the same bytes.
+  fs::remove_all(out);
+  ASSERT_TRUE(PackTest().Ok());
+  EXPECT_EQ(engine::File::ReadBytes((out / "Bundles/Android/pics..bytes").string()), first);
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(PackerTest, PathNamesAndManifestFollowTheOptions) {

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/AssetKinds.h"
+#include "engine/assets/PackedPicture.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/Format.h"
@@ -316,8 +317,14 @@ class Packer {
       auto texture = PaintArt(*json, what);
       if (!texture) return false;
       std::string base = fname.substr(0, fname.size() - std::string_view(".art.json").size());
-      std::string format = json->is_object() ? json->value("format", std::string("png")) : "png";
-      if (format == "jpeg") {
+      std::string format = json->is_object() ? json->value("format", std::string()) : std::string();
+      if (format.empty()) {
+        // The packer's own format, stored as it is: it decodes several
+        // times faster than PNG.
+        Bytes packed = engine::PackedPicture::Encode(*texture);
+        if (packed.empty()) return false;
+        out.push_back({base + std::string(engine::PackedPicture::kSuffix), std::move(packed), false});
+      } else if (format == "jpeg") {
         int quality = json->value("quality", 90);
         Bytes jpeg = engine::PictureCodec::EncodeJpeg(*texture, std::clamp(quality, 1, 100));
         if (jpeg.empty()) return false;
@@ -327,7 +334,7 @@ class Packer {
         if (png.empty()) return false;
         out.push_back({base + ".png", std::move(png), false});
       } else {
-        return Fail(Format("{0}: \"format\" is png or jpeg", what));
+        return Fail(Format("{0}: \"format\" is png or jpeg (or left out)", what));
       }
       return true;
     }
@@ -348,7 +355,8 @@ class Packer {
     }
     auto bytes = engine::File::ReadBytes(file.string());
     if (!bytes) return false;
-    bool compressed = EndsWith(Lower(fname), ".png") || EndsWith(Lower(fname), ".jpg") || EndsWith(Lower(fname), ".ogg");
+    bool compressed = EndsWith(Lower(fname), ".png") || EndsWith(Lower(fname), ".jpg") ||
+                      EndsWith(Lower(fname), ".ogg") || EndsWith(Lower(fname), engine::PackedPicture::kSuffix);
     out.push_back({fname, std::move(*bytes), !compressed});
     return true;
   }
@@ -368,7 +376,7 @@ class Packer {
   }
 
   // {"padding": 2, "maxSize": 2048, "sprites": [{"name", "pivot", "art"}]}
-  // -> "<tag>.spriteatlas" (the atlas) and "<tag>_page.png" (its page).
+  // -> "<tag>.spriteatlas" (the atlas) and "<tag>_page.pxz" (its page).
   bool MakeAtlas(const std::string& tag, const Json& desc, const std::string& what, std::vector<Entry>& out) {
     struct Piece {
       std::string name;
@@ -453,12 +461,12 @@ class Packer {
                          {"rect", {p.x, p.y, p.picture.Width(), p.picture.Height()}},
                          {"pivot", p.pivot}});
     }
-    Bytes png = engine::PictureCodec::EncodePng(page);
-    if (png.empty()) return false;
+    Bytes packed = engine::PackedPicture::Encode(page);
+    if (packed.empty()) return false;
     Json atlas = {{"name", tag}, {"texture", tag + "_page"}, {"sprites", sprites}};
     std::string text = engine::JsonText(atlas, 1);
     out.push_back({tag + ".spriteatlas", Bytes(text.begin(), text.end()), true});
-    out.push_back({tag + "_page.png", std::move(png), false});
+    out.push_back({tag + "_page" + std::string(engine::PackedPicture::kSuffix), std::move(packed), false});
     return true;
   }
 

@@ -1,6 +1,7 @@
 #include "src/assets/loaders/AssetBundleLoader.h"
 
 #include <cctype>
+#include <optional>
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/core/Routine.h"
@@ -121,20 +122,36 @@ engine::Routine AssetBundleLoader::LoadAssetBundle(std::shared_ptr<AssetBundleLo
     co_await engine::NextFrame{};
   }
 
-  HotBytesLoader* bytesLoader = HotBytesLoader::Load(KResourceModule::BundlesPathRelative() + url, self->_loaderMode);
-  while (!bytesLoader->IsCompleted()) co_await engine::NextFrame{};
-  if (!bytesLoader->IsSuccess()) {
-    if (State().errorEvent) State().errorEvent(self.get());
-    Log::Error("[AssetBundleLoader]Error Load Bytes AssetBundle: {0}", url);
-    // Given back, so a later load of this bundle reads the file again.
-    bytesLoader->Release();
-    self->OnFinish(nullptr);
-    co_return;
+  const std::string relativePath = KResourceModule::BundlesPathRelative() + url;
+  std::shared_ptr<KAssetBundleParser> parser;
+  if (KAssetBundleParser::OpensFiles()) {
+    // Nothing needs the bytes as a whole: the bundle reads its entries from
+    // the file as they are asked for, instead of holding the file in memory.
+    std::optional<std::string> fullPath;
+    if (KResourceModule::GetResourceFullPath(relativePath, false, fullPath, true) == GetResourceFullPathType::Invalid) {
+      if (State().errorEvent) State().errorEvent(self.get());
+      Log::Error("[AssetBundleLoader]Error Load Bytes AssetBundle: {0}", url);
+      self->OnFinish(nullptr);
+      co_return;
+    }
+    self->SetProgress(0.5f);
+    parser = KAssetBundleParser::CreateFromFile(self->_relativeResourceUrl, std::move(*fullPath),
+                                                self->_loaderMode == LoaderMode::Async);
+  } else {
+    HotBytesLoader* bytesLoader = HotBytesLoader::Load(relativePath, self->_loaderMode);
+    while (!bytesLoader->IsCompleted()) co_await engine::NextFrame{};
+    if (!bytesLoader->IsSuccess()) {
+      if (State().errorEvent) State().errorEvent(self.get());
+      Log::Error("[AssetBundleLoader]Error Load Bytes AssetBundle: {0}", url);
+      // Given back, so a later load of this bundle reads the file again.
+      bytesLoader->Release();
+      self->OnFinish(nullptr);
+      co_return;
+    }
+    self->SetProgress(0.5f);
+    std::vector<std::uint8_t> bytes = bytesLoader->TakeBytesAndRelease();
+    parser = KAssetBundleParser::Create(self->_relativeResourceUrl, std::move(bytes));
   }
-
-  self->SetProgress(0.5f);
-  std::vector<std::uint8_t> bytes = bytesLoader->TakeBytesAndRelease();
-  std::shared_ptr<KAssetBundleParser> parser = KAssetBundleParser::Create(self->_relativeResourceUrl, std::move(bytes));
   self->_bundleParser = parser;
   while (!parser->IsFinished()) {
     if (self->IsReadyDisposed()) {

@@ -11,6 +11,12 @@ KAssetBundleParser::BytesFilter& Filter() {
   return filter;
 }
 
+// Whether the filter is the default one, which leaves the bytes as they are.
+bool& DefaultFilter() {
+  static bool isDefault = true;
+  return isDefault;
+}
+
 }  // namespace
 
 const KAssetBundleParser::BytesFilter& KAssetBundleParser::BundleBytesFilter() { return Filter(); }
@@ -19,11 +25,15 @@ void KAssetBundleParser::ResetSettings() {
   s_mode = CAssetBundleParserMode::Sync;
   s_autoPriority = 1;
   Filter() = DefaultParseAb;
+  DefaultFilter() = true;
 }
 
 void KAssetBundleParser::SetBundleBytesFilter(BytesFilter filter) {
+  DefaultFilter() = !filter;
   Filter() = filter ? std::move(filter) : BytesFilter(DefaultParseAb);
 }
+
+bool KAssetBundleParser::OpensFiles() { return DefaultFilter(); }
 
 KAssetBundleParser::Bytes KAssetBundleParser::DefaultParseAb(const std::string&, Bytes bytes) { return bytes; }
 
@@ -34,6 +44,24 @@ std::shared_ptr<KAssetBundleParser> KAssetBundleParser::Create(std::string relat
   parser->Callback = std::move(callback);
   parser->Start(std::move(bytes));
   return parser;
+}
+
+std::shared_ptr<KAssetBundleParser> KAssetBundleParser::CreateFromFile(
+    std::string relativePath, std::string fullPath, bool later, std::function<void(engine::AssetBundle*)> callback) {
+  std::shared_ptr<KAssetBundleParser> parser(new KAssetBundleParser());
+  parser->_relativePath = std::move(relativePath);
+  parser->Callback = std::move(callback);
+  parser->StartFile(std::move(fullPath), later);
+  return parser;
+}
+
+void KAssetBundleParser::StartFile(std::string fullPath, bool later) {
+  if (s_mode == CAssetBundleParserMode::Sync && !later) {
+    OnFinish(engine::AssetBundle::LoadFromFile(fullPath, _relativePath));
+    return;
+  }
+  _createRequest = engine::AssetBundle::LoadFromFileAsync(std::move(fullPath), _relativePath, s_autoPriority++);
+  KResourceModule::Instance()->StartRoutine(WaitCreate(shared_from_this()));
 }
 
 void KAssetBundleParser::Start(Bytes bytes) {

@@ -1,7 +1,8 @@
 #pragma once
-// Turns the bytes of one bundle file into a loaded bundle: at once in Sync
-// mode (the default), or through the engine's asynchronous creation, each
-// with a higher priority than the one before, in Async mode.
+// Turns one bundle file (its bytes, or the file itself) into a loaded
+// bundle: at once in Sync mode (the default), or through the engine's
+// asynchronous creation, each with a higher priority than the one before, in
+// Async mode.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,16 @@ class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParse
   // In Sync mode the parse has finished (and `callback` has run) on return.
   static std::shared_ptr<KAssetBundleParser> Create(std::string relativePath, Bytes bytes,
                                                     std::function<void(engine::AssetBundle*)> callback = nullptr);
+  // Whether bundles may be opened straight from their files: only while no
+  // filter other than the default one has to see their bytes.
+  static bool OpensFiles();
+  // Opens the bundle file at `fullPath` without reading it whole: the bundle
+  // reads each entry from the file when it is asked for. The same modes as
+  // Create; `later` opens it on a later frame in Sync mode too (a load that
+  // was asked for asynchronously, as a fetch of its bytes would have been).
+  static std::shared_ptr<KAssetBundleParser> CreateFromFile(
+      std::string relativePath, std::string fullPath, bool later = false,
+      std::function<void(engine::AssetBundle*)> callback = nullptr);
 
   bool IsFinished() const { return _isFinished; }
   bool IsDisposed() const { return _isDisposed; }
@@ -52,6 +63,7 @@ class KAssetBundleParser : public std::enable_shared_from_this<KAssetBundleParse
  private:
   KAssetBundleParser() = default;
   void Start(Bytes bytes);
+  void StartFile(std::string fullPath, bool later);
   void OnFinish(engine::AssetBundle* bundle);
   static engine::Routine WaitCreate(std::shared_ptr<KAssetBundleParser> self);
 

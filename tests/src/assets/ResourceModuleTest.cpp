@@ -190,6 +190,32 @@ TEST_F(ResourceModuleTest, BundleLoadsItsDependenciesFirstAndSharesThem) {
   EXPECT_FALSE(BundleLoaded("ui/uiother..bytes"));
 }
 
+TEST_F(ResourceModuleTest, BundleOpensOnItsFileUnlessAFilterMustSeeItsBytes) {
+  for (avg::CAssetBundleParserMode mode : {avg::CAssetBundleParserMode::Sync, avg::CAssetBundleParserMode::Async}) {
+    for (bool filtered : {false, true}) {
+      SCOPED_TRACE(std::string(mode == avg::CAssetBundleParserMode::Sync ? "sync" : "async") +
+                   (filtered ? ", filtered" : ", from the file"));
+      avg::KAssetBundleParser::SetMode(mode);
+      int seen = 0;
+      if (filtered)
+        avg::KAssetBundleParser::SetBundleBytesFilter([&](const std::string& path, std::vector<std::uint8_t> bytes) {
+          EXPECT_EQ(path, "image/bg/day..bytes");
+          ++seen;
+          return bytes;
+        });
+      AssetBundleLoader* loader = AssetBundleLoader::Load("image/bg/day..bytes");
+      ASSERT_TRUE(RunUntil([&] { return loader->IsCompleted(); }));
+      ASSERT_TRUE(loader->IsSuccess());
+      EXPECT_TRUE(loader->Bundle()->Contains("day"));
+      EXPECT_NE(loader->Bundle()->LoadAsset("day"), nullptr);
+      EXPECT_EQ(seen, filtered ? 1 : 0);
+      loader->Release(true);
+      avg::KAssetBundleParser::ResetSettings();
+    }
+  }
+  for (const auto& line : log->lines) EXPECT_NE(line.kind, engine::LogKind::Error) << line.text;
+}
+
 TEST_F(ResourceModuleTest, BundleThatCannotBeReadFinishesWithNothing) {
   WritePersistent(std::string(kBundles) + "image/broken..bytes", Text("not an archive"));
   struct Case {
