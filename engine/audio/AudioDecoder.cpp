@@ -497,7 +497,6 @@ std::unique_ptr<CueStream> CueStream::Open(std::shared_ptr<const std::vector<std
   s->pipeline_ = std::make_unique<FramePipeline>(std::move(source));
   s->lengthFrames_ = Resampler::OutputFrames(s->pipeline_->SourceFrames(), s->pipeline_->Rate());
   s->truncated_ = truncated;
-  s->ring_.resize(kRingFrames * kAudioChannels);
   return s;
 }
 
@@ -511,6 +510,9 @@ bool CueStream::CanStream(std::span<const std::uint8_t> bytes) {
 CueStream::~CueStream() = default;
 
 void CueStream::Fill(std::size_t want) {
+  // The ring is made on the first fill: a stream opened only to learn a
+  // cue's length never needs it.
+  if (ring_.empty()) ring_.resize(kRingFrames * kAudioChannels);
   want = std::min(want, kRingFrames);
   while (!done_ && count_ < want) {
     const std::size_t write = (read_ + count_) % kRingFrames;
