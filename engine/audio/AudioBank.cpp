@@ -135,7 +135,8 @@ std::shared_ptr<AudioBank> AudioBank::Load(std::string_view name, std::vector<st
     bank->cues_.push_back(Cue{std::move(e.name), std::move(e.category), e.loop, e.offset, e.length});
   }
   bank->decoded_.resize(bank->cues_.size());
-  bank->bytes_ = std::move(bytes);
+  for (Decoded& d : bank->decoded_) d.reported = std::make_shared<std::atomic<bool>>(false);
+  bank->bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   return bank;
 }
 
@@ -150,7 +151,7 @@ std::shared_ptr<const PcmBuffer> AudioBank::Decode(std::size_t index) const {
   if (d.failed) return nullptr;
   if (auto held = d.pcm.lock()) return held;
   const Cue& cue = cues_[index];
-  auto pcm = DecodeAudio(std::span<const std::uint8_t>(bytes_).subspan(cue.offset, cue.length),
+  auto pcm = DecodeAudio(std::span<const std::uint8_t>(*bytes_).subspan(cue.offset, cue.length),
                          Format("{0}/{1}", name_, cue.name));
   if (!pcm) {
     d.failed = true;  // logged by the decoder; the other cues still play
@@ -159,6 +160,57 @@ std::shared_ptr<const PcmBuffer> AudioBank::Decode(std::size_t index) const {
   d.pcm = pcm;
   d.lengthMs = pcm->Milliseconds();
   return pcm;
+}
+
+std::unique_ptr<CueStream> AudioBank::OpenStream(std::size_t index) const {
+  const Cue& cue = cues_[index];
+  return CueStream::Open(bytes_, std::span<const std::uint8_t>(*bytes_).subspan(cue.offset, cue.length),
+                         Format("{0}/{1}", name_, cue.name), decoded_[index].reported);
+}
+
+std::unique_ptr<CueStream> AudioBank::Classify(std::size_t index) const {
+  Decoded& d = decoded_[index];
+  if (d.failed || d.streams >= 0) return nullptr;
+  const Cue& cue = cues_[index];
+  if (!CueStream::CanStream(std::span<const std::uint8_t>(*bytes_).subspan(cue.offset, cue.length))) {
+    d.streams = 0;
+    return nullptr;
+  }
+  std::unique_ptr<CueStream> stream = OpenStream(index);
+  if (!stream) {
+    d.failed = true;  // logged; the other cues still play
+    return nullptr;
+  }
+  const std::size_t frames = stream->LengthFrames();
+  if (frames < static_cast<std::size_t>(kStreamFromMs) * (kAudioSampleRate / 1000)) {
+    d.streams = 0;
+    return nullptr;
+  }
+  d.streams = 1;
+  d.lengthMs = PcmBuffer{{}, frames}.Milliseconds();
+  return stream;
+}
+
+bool AudioBank::Streams(std::string_view cue) const {
+  const Cue* c = Find(cue);
+  if (!c) return false;
+  const auto index = static_cast<std::size_t>(c - cues_.data());
+  Classify(index);
+  return decoded_[index].streams == 1;
+}
+
+AudioBank::Playback AudioBank::Play(const Cue& cue) const {
+  if (cues_.empty() || &cue < cues_.data() || &cue >= cues_.data() + cues_.size()) return {};
+  const auto index = static_cast<std::size_t>(&cue - cues_.data());
+  std::unique_ptr<CueStream> stream = Classify(index);
+  Decoded& d = decoded_[index];
+  if (d.failed) return {};
+  if (d.streams != 1) return Playback{Decode(index), nullptr};
+  if (!stream) stream = OpenStream(index);
+  if (!stream) return {};  // opened before, so this is not expected; logged
+  // The first chunks are decoded here, so the first mix has them ready.
+  stream->Peek(CueStream::kRingFrames / 2);
+  return Playback{nullptr, std::move(stream)};
 }
 
 std::shared_ptr<const PcmBuffer> AudioBank::Samples(const Cue& cue) const {
@@ -189,6 +241,8 @@ int AudioBank::CueLengthMs(std::string_view cue) const {
   const Cue* c = Find(cue);
   if (!c) return -1;
   const auto index = static_cast<std::size_t>(c - cues_.data());
+  if (decoded_[index].lengthMs < 0) Classify(index);
+  if (decoded_[index].failed) return -1;
   if (decoded_[index].lengthMs < 0 && !Decode(index)) return -1;
   return decoded_[index].lengthMs;
 }
@@ -198,8 +252,7 @@ void AudioBank::MarkRemoved() {
   byName_.clear();
   cues_.clear();
   decoded_.clear();
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+  bytes_.reset();
 }
 
 }  // namespace engine

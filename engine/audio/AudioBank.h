@@ -2,7 +2,9 @@
 // A bank: the cues of one cue sheet. The bank keeps the cues' encoded bytes
 // and decodes a cue when it is played; the samples stay only while a
 // playback (or a caller) holds them, so a bank of many cues costs its
-// encoded size, not its decoded size, until its cues sound.
+// encoded size, not its decoded size, until its cues sound. A long cue
+// (music, long loops) is not decoded whole at all: it plays as a stream,
+// decoded a chunk at a time into a small ring while it sounds.
 //
 // The container ("{name}.acb") is our own little-endian format, described in
 // docs/audio.md: a header with magic and version, an index of cue name,
@@ -10,6 +12,7 @@
 // OGG bytes), then the audio data. Every length is checked against the file.
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
@@ -52,6 +56,9 @@ class AudioBank {
   static constexpr std::uint16_t kVersion = 1;
   static constexpr std::size_t kHeaderSize = 16;
   static constexpr std::size_t kEntryFixedSize = 16;
+  // Cues at least this long (WAV or Ogg Vorbis) stream; shorter ones, the
+  // sound effects and voices, are decoded whole when played.
+  static constexpr int kStreamFromMs = 5000;
 
   struct Cue {
     std::string name;
@@ -91,11 +98,21 @@ class AudioBank {
   // when the audio does not decode; that is logged the first time only, and
   // the cue is then treated as absent.
   std::shared_ptr<const PcmBuffer> Samples(const Cue& cue) const;
+  // What a playback of the cue plays: its decoded samples, or for a long
+  // cue a stream opened for it with its first chunks decoded. Both empty
+  // when the audio does not decode (logged the first time only).
+  struct Playback {
+    std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<CueStream> stream;
+  };
+  Playback Play(const Cue& cue) const;
+  // Whether the cue plays as a stream (finding out opens it once).
+  bool Streams(std::string_view cue) const;
   // Whether the bank lists the cue but its audio was found not to decode.
   bool DecodeFailed(std::string_view cue) const;
   // Bytes of decoded samples held right now by this bank's cues.
   std::size_t DecodedBytes() const;
-  std::size_t EncodedBytes() const { return bytes_.size(); }
+  std::size_t EncodedBytes() const { return bytes_ ? bytes_->size() : 0; }
 
   // Once its cue sheet is removed a bank has no cues.
   bool Removed() const { return removed_; }
@@ -111,14 +128,21 @@ class AudioBank {
   // shared_ptr keeps its samples alive wherever it is released.
   struct Decoded {
     std::weak_ptr<const PcmBuffer> pcm;
-    int lengthMs = -1;  // known once decoded
+    int lengthMs = -1;  // known once decoded, or opened as a stream
     bool failed = false;
+    int streams = -1;  // -1 not known yet, 0 decoded whole, 1 streamed
+    // Shared with the cue's streams: whether its early stop was logged.
+    std::shared_ptr<std::atomic<bool>> reported;
   };
 
   std::shared_ptr<const PcmBuffer> Decode(std::size_t index) const;
+  // Finds out whether the cue streams; a stream opened to find out is
+  // handed back for use.
+  std::unique_ptr<CueStream> Classify(std::size_t index) const;
+  std::unique_ptr<CueStream> OpenStream(std::size_t index) const;
 
   std::string name_;
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;  // streams share it
   std::vector<Cue> cues_;
   mutable std::vector<Decoded> decoded_;
   std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;

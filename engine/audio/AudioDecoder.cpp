@@ -1,7 +1,10 @@
 // Decoding is left to the libraries: WAV through SDL_LoadWAV_RW, Ogg Vorbis
 // through libvorbisfile (neither needs a device), anything else through
-// SDL2_mixer's chunk loader. All end in an SDL_AudioCVT to the internal
-// format, which converts whole buffers and so keeps a sound's full length.
+// SDL2_mixer's chunk loader. Every sound then runs one pipeline: blocks of
+// source frames, an SDL_AudioCVT to stereo float at the source's own rate,
+// and our Resampler to the mixer's rate. The resampler's output does not
+// depend on how the input is cut, so a sound decoded whole and the same
+// sound streamed a block at a time give the same samples.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #if AVG_HAVE_VORBISFILE
@@ -16,6 +19,8 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioStream.h"
+#include "engine/audio/Resampler.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -28,71 +33,23 @@ constexpr std::size_t kMaxEncodedBytes = std::size_t{1} << 30;
 // must not fill the memory).
 constexpr std::size_t kMaxDecodedFrames = std::size_t{30} * 60 * 192000;
 
+// Source frames one block holds.
+constexpr std::size_t kBlockFrames = 1024;
+
 bool LooksLikeWav(std::span<const std::uint8_t> b) {
   return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
 }
 
 bool LooksLikeOgg(std::span<const std::uint8_t> b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
 
-// Float sources can hold NaN and infinities (a damaged file, or integer data
-// read as float); they would pass every later clamp and poison the mix, so
-// they become silence here, once per sound.
-void SanitiseNonFinite(PcmBuffer& pcm, std::string_view what) {
-  std::size_t bad = 0;
-  for (float& v : pcm.samples)
-    if (!std::isfinite(v)) {
-      v = 0.0f;
-      ++bad;
-    }
-  if (bad) Log::Warning(Format("Audio {0}: {1} samples were not finite numbers, played as silence", what, bad));
-}
-
-// Converts `len` bytes of `format`/`channels`/`rate` audio to the internal format.
-std::shared_ptr<PcmBuffer> Convert(const Uint8* data, Uint32 len, SDL_AudioFormat format, int channels, int rate,
-                                   std::string_view what) {
+bool LayoutSupported(int channels, int rate, std::string_view what) {
   // Below 8 kHz no real sound is recorded, and a tiny file claiming 1 Hz
   // would be resampled into half an hour of audio.
   if (channels < 1 || channels > 8 || rate < 8000 || rate > 192000) {
     Log::Error(Format("Audio {0}: unsupported layout ({1} channels at {2} Hz)", what, channels, rate));
-    return nullptr;
+    return false;
   }
-  auto pcm = std::make_shared<PcmBuffer>();
-  if (format == AUDIO_F32SYS && channels == kAudioChannels && rate == kAudioSampleRate) {
-    std::size_t frames = len / (sizeof(float) * kAudioChannels);
-    pcm->samples.resize(frames * kAudioChannels);
-    if (frames) std::memcpy(pcm->samples.data(), data, frames * kAudioChannels * sizeof(float));
-    pcm->frames = frames;
-    SanitiseNonFinite(*pcm, what);
-    return pcm;
-  }
-  // A streaming converter would hold back the resampler's tail.
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, kAudioChannels,
-                        kAudioSampleRate) < 0) {
-    Log::Error(Format("Audio {0}: no converter ({1})", what, SDL_GetError()));
-    return nullptr;
-  }
-  const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-  const std::size_t inBytes = frameBytes ? len / frameBytes * frameBytes : 0;
-  const std::size_t workBytes = inBytes * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1);
-  if (workBytes > static_cast<std::size_t>(INT_MAX)) {
-    Log::Error(Format("Audio {0}: too long to convert", what));
-    return nullptr;
-  }
-  std::vector<float> work((workBytes + sizeof(float) - 1) / sizeof(float));
-  if (inBytes) std::memcpy(work.data(), data, inBytes);
-  cvt.buf = reinterpret_cast<Uint8*>(work.data());
-  cvt.len = static_cast<int>(inBytes);
-  if (inBytes && SDL_ConvertAudio(&cvt) != 0) {
-    Log::Error(Format("Audio {0}: conversion failed ({1})", what, SDL_GetError()));
-    return nullptr;
-  }
-  const std::size_t outBytes = inBytes ? static_cast<std::size_t>(std::max(cvt.len_cvt, 0)) : 0;
-  pcm->frames = std::min(outBytes, work.size() * sizeof(float)) / (sizeof(float) * kAudioChannels);
-  work.resize(pcm->frames * kAudioChannels);
-  pcm->samples = std::move(work);
-  if (SDL_AUDIO_ISFLOAT(format)) SanitiseNonFinite(*pcm, what);
-  return pcm;
+  return true;
 }
 
 std::uint32_t ReadLe(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
@@ -138,7 +95,127 @@ bool WavFormatAgrees(std::span<const std::uint8_t> b, std::string_view what) {
   return true;
 }
 
-std::shared_ptr<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view what) {
+
+// Turns blocks of source frames into interleaved stereo float at the
+// source's rate. Only the format and the channels change, frame by frame.
+class ToStereo {
+ public:
+  bool Init(SDL_AudioFormat format, int channels, int rate, std::string_view what) {
+    format_ = format;
+    frameBytes_ = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<std::size_t>(channels);
+    float_ = SDL_AUDIO_ISFLOAT(format);
+    const int built = SDL_BuildAudioCVT(&cvt_, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                                        kAudioChannels, rate);
+    if (built < 0 || frameBytes_ == 0) {
+      Log::Error(Format("Audio {0}: no converter ({1})", what, SDL_GetError()));
+      return false;
+    }
+    needed_ = built > 0;
+    const std::size_t outBytes = kBlockFrames * kAudioChannels * sizeof(float);
+    const std::size_t inBytes = kBlockFrames * frameBytes_;
+    const std::size_t mult = static_cast<std::size_t>(cvt_.len_mult > 0 ? cvt_.len_mult : 1);
+    work_.resize((std::max(outBytes, inBytes * mult) + sizeof(float) - 1) / sizeof(float));
+    return true;
+  }
+  std::size_t FrameBytes() const { return frameBytes_; }
+
+  // Converts up to kBlockFrames frames; the result lives until the next call.
+  std::span<const float> Convert(const Uint8* data, std::size_t frames) {
+    frames = std::min(frames, kBlockFrames);
+    const std::size_t inBytes = frames * frameBytes_;
+    if (inBytes) std::memcpy(work_.data(), data, inBytes);
+    if (needed_ && inBytes) {
+      cvt_.buf = reinterpret_cast<Uint8*>(work_.data());
+      cvt_.len = static_cast<int>(inBytes);
+      if (SDL_ConvertAudio(&cvt_) != 0) return {};
+    }
+    std::span<float> out(work_.data(), frames * kAudioChannels);
+    // Float sources can hold NaN and infinities (a damaged file, or integer
+    // data read as float); they would pass every later clamp and poison the
+    // mix, so they become silence here.
+    if (float_)
+      for (float& v : out)
+        if (!std::isfinite(v)) {
+          v = 0.0f;
+          ++nonFinite;
+        }
+    return out;
+  }
+
+  std::size_t nonFinite = 0;
+
+ private:
+  SDL_AudioCVT cvt_{};
+  SDL_AudioFormat format_ = AUDIO_F32SYS;
+  std::size_t frameBytes_ = 0;
+  bool float_ = false;
+  bool needed_ = false;
+  std::vector<float> work_;
+};
+
+}  // namespace
+
+// Yields a sound in blocks of stereo float frames at its own rate.
+class BlockSource {
+ public:
+  virtual ~BlockSource() = default;
+  int Rate() const { return rate_; }
+  // Source frames in all, as the file says.
+  std::size_t Frames() const { return frames_; }
+  // The next block (valid until the next call); empty at the end, or on a
+  // decode error, which sets `failed`.
+  virtual std::span<const float> Next() = 0;
+  virtual bool Rewind() = 0;
+  std::size_t NonFinite() const { return convert_.nonFinite; }
+
+  bool failed = false;
+
+ protected:
+  int rate_ = 0;
+  std::size_t frames_ = 0;
+  ToStereo convert_;
+};
+
+namespace {
+
+// Raw PCM held in memory (a WAV's data, or what SDL2_mixer decoded).
+class PcmSource final : public BlockSource {
+ public:
+  // Takes `data`; `free` releases it.
+  static std::unique_ptr<PcmSource> Make(Uint8* data, Uint32 length, void (*free)(Uint8*), SDL_AudioFormat format,
+                                         int channels, int rate, std::string_view what) {
+    std::unique_ptr<PcmSource> s(new PcmSource(data, free));
+    if (!LayoutSupported(channels, rate, what) || !s->convert_.Init(format, channels, rate, what)) return nullptr;
+    s->rate_ = rate;
+    s->frames_ = length / s->convert_.FrameBytes();
+    return s;
+  }
+  ~PcmSource() override { free_(data_); }
+
+  std::span<const float> Next() override {
+    if (at_ >= frames_) return {};
+    const std::size_t n = std::min(kBlockFrames, frames_ - at_);
+    auto out = convert_.Convert(data_ + at_ * convert_.FrameBytes(), n);
+    if (out.empty()) failed = true;
+    at_ += n;
+    return out;
+  }
+  bool Rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  PcmSource(Uint8* data, void (*free)(Uint8*)) : data_(data), free_(free) {}
+  Uint8* data_;
+  void (*free_)(Uint8*);
+  std::size_t at_ = 0;
+};
+
+void FreeWav(Uint8* p) { SDL_FreeWAV(p); }
+void FreeSdl(Uint8* p) { SDL_free(p); }
+
+std::unique_ptr<BlockSource> OpenWav(std::span<const std::uint8_t> bytes, std::string_view what) {
   if (!WavFormatAgrees(bytes, what)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
@@ -149,9 +226,7 @@ std::shared_ptr<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::s
     Log::Error(Format("Audio {0}: not a readable WAV ({1})", what, SDL_GetError()));
     return nullptr;
   }
-  auto pcm = Convert(buffer, length, wav.format, wav.channels, wav.freq, what);
-  SDL_FreeWAV(buffer);
-  return pcm;
+  return PcmSource::Make(buffer, length, &FreeWav, wav.format, wav.channels, wav.freq, what);
 }
 
 #if AVG_HAVE_VORBISFILE
@@ -182,51 +257,82 @@ int SeekOgg(void* source, ogg_int64_t offset, int whence) {
 
 long TellOgg(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
 
-std::shared_ptr<PcmBuffer> DecodeOgg(std::span<const std::uint8_t> bytes, std::string_view what) {
-  MemoryReader reader{bytes.data(), bytes.size(), 0};
-  OggVorbis_File file;
-  const ov_callbacks callbacks{&ReadOgg, &SeekOgg, nullptr, &TellOgg};
-  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
-    Log::Error(Format("Audio {0}: not a readable Ogg Vorbis stream", what));
-    return nullptr;
-  }
-  const vorbis_info* info = ov_info(&file, -1);
-  const int channels = info ? info->channels : 0;
-  const long rate = info ? info->rate : 0;
-  std::vector<float> samples;
-  bool ok = channels > 0 && channels <= 8 && rate > 0 && rate <= 192000;
-  int section = 0;
-  while (ok) {
-    float** pcm = nullptr;
-    const long n = ov_read_float(&file, &pcm, 4096, &section);
-    if (n == 0) break;
-    if (n == OV_HOLE) continue;  // a gap in the data; the rest still plays
-    const vorbis_info* now = ov_info(&file, section);
-    if (n < 0 || !now || now->channels != channels || now->rate != rate ||
-        samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(n) > kMaxDecodedFrames) {
-      ok = false;
-      break;
+class VorbisSource final : public BlockSource {
+ public:
+  static std::unique_ptr<VorbisSource> Make(std::span<const std::uint8_t> bytes, std::string_view what) {
+    std::unique_ptr<VorbisSource> s(new VorbisSource(bytes));
+    if (!s->Open()) {
+      Log::Error(Format("Audio {0}: not a readable Ogg Vorbis stream", what));
+      return nullptr;
     }
-    const std::size_t at = samples.size();
-    samples.resize(at + static_cast<std::size_t>(n) * static_cast<std::size_t>(channels));
-    for (long f = 0; f < n; ++f)
-      for (int c = 0; c < channels; ++c) samples[at + static_cast<std::size_t>(f * channels + c)] = pcm[c][f];
+    const vorbis_info* info = ov_info(&s->file_, -1);
+    s->channels_ = info ? info->channels : 0;
+    s->rate_ = info ? static_cast<int>(info->rate) : 0;
+    if (!LayoutSupported(s->channels_, s->rate_, what) ||
+        !s->convert_.Init(AUDIO_F32SYS, s->channels_, s->rate_, what))
+      return nullptr;
+    const ogg_int64_t total = ov_pcm_total(&s->file_, -1);
+    s->frames_ = total > 0 ? static_cast<std::size_t>(total) : 0;
+    s->interleaved_.resize(kBlockFrames * static_cast<std::size_t>(s->channels_));
+    return s;
   }
-  ov_clear(&file);
-  if (!ok) {
-    Log::Error(Format("Audio {0}: Ogg Vorbis data does not decode", what));
-    return nullptr;
+  ~VorbisSource() override {
+    if (open_) ov_clear(&file_);
   }
-  if (samples.size() * sizeof(float) > static_cast<std::size_t>(UINT32_MAX)) {
-    Log::Error(Format("Audio {0}: too long to convert", what));
-    return nullptr;
+
+  std::span<const float> Next() override {
+    if (failed || !open_) return {};
+    for (;;) {
+      float** pcm = nullptr;
+      const long n = ov_read_float(&file_, &pcm, static_cast<int>(kBlockFrames), &section_);
+      if (n == 0) return {};
+      if (n == OV_HOLE) continue;  // a gap in the data; the rest still plays
+      const vorbis_info* now = ov_info(&file_, section_);
+      if (n < 0 || !now || now->channels != channels_ || now->rate != rate_) {
+        failed = true;
+        return {};
+      }
+      const auto frames = static_cast<std::size_t>(std::min<long>(n, static_cast<long>(kBlockFrames)));
+      for (std::size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels_; ++c)
+          interleaved_[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = pcm[c][f];
+      auto out = convert_.Convert(reinterpret_cast<const Uint8*>(interleaved_.data()), frames);
+      if (out.empty()) failed = true;
+      return out;
+    }
   }
-  return Convert(reinterpret_cast<const Uint8*>(samples.data()), static_cast<Uint32>(samples.size() * sizeof(float)),
-                 AUDIO_F32SYS, channels, static_cast<int>(rate), what);
-}
+  // Opens the stream afresh, so every pass decodes exactly as the first.
+  bool Rewind() override {
+    if (open_) ov_clear(&file_);
+    open_ = false;
+    failed = false;
+    if (!Open()) {
+      failed = true;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  explicit VorbisSource(std::span<const std::uint8_t> bytes) : reader_{bytes.data(), bytes.size(), 0} {}
+  bool Open() {
+    reader_.pos = 0;
+    section_ = 0;
+    const ov_callbacks callbacks{&ReadOgg, &SeekOgg, nullptr, &TellOgg};
+    open_ = ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks) == 0;
+    return open_;
+  }
+
+  MemoryReader reader_;
+  OggVorbis_File file_{};
+  bool open_ = false;
+  int channels_ = 0;
+  int section_ = 0;
+  std::vector<float> interleaved_;
+};
 #endif
 
-std::shared_ptr<PcmBuffer> DecodeWithMixer(std::span<const std::uint8_t> bytes, std::string_view what) {
+std::unique_ptr<BlockSource> OpenWithMixer(std::span<const std::uint8_t> bytes, std::string_view what) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0 &&
@@ -241,27 +347,220 @@ std::shared_ptr<PcmBuffer> DecodeWithMixer(std::span<const std::uint8_t> bytes, 
     Log::Error(Format("Audio {0}: does not decode ({1})", what, Mix_GetError()));
     return nullptr;
   }
-  auto pcm = Convert(chunk->abuf, chunk->alen, format, channels, rate, what);
+  // The chunk's buffer is the mixer's to free; keep a copy of our own.
+  auto* copy = static_cast<Uint8*>(SDL_malloc(chunk->alen ? chunk->alen : 1));
+  if (copy && chunk->alen) std::memcpy(copy, chunk->abuf, chunk->alen);
+  const Uint32 length = chunk->alen;
   Mix_FreeChunk(chunk);
-  return pcm;
+  if (!copy) return nullptr;
+  return PcmSource::Make(copy, length, &FreeSdl, format, channels, rate, what);
+}
+
+bool SizeAllowed(std::span<const std::uint8_t> bytes, std::string_view what) {
+  if (bytes.empty()) {
+    Log::Error(Format("Audio {0}: no data", what));
+    return false;
+  }
+  if (bytes.size() > kMaxEncodedBytes || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    Log::Error(Format("Audio {0}: {1} bytes is too large", what, bytes.size()));
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<BlockSource> OpenSource(std::span<const std::uint8_t> bytes, std::string_view what) {
+  if (!SizeAllowed(bytes, what)) return nullptr;
+  if (LooksLikeWav(bytes)) return OpenWav(bytes, what);
+#if AVG_HAVE_VORBISFILE
+  if (LooksLikeOgg(bytes)) return VorbisSource::Make(bytes, what);
+#endif
+  return OpenWithMixer(bytes, what);
 }
 
 }  // namespace
 
+// ---- the pipeline
+
+FramePipeline::FramePipeline(std::unique_ptr<BlockSource> source)
+    : source_(std::move(source)), resampler_(source_->Rate()) {}
+FramePipeline::~FramePipeline() = default;
+
+std::size_t FramePipeline::SourceFrames() const { return source_->Frames(); }
+int FramePipeline::Rate() const { return source_->Rate(); }
+bool FramePipeline::Failed() const { return source_->failed; }
+std::size_t FramePipeline::NonFinite() const { return source_->NonFinite(); }
+
+std::size_t FramePipeline::Produce(float* out, std::size_t maxFrames) {
+  if (maxFrames == 0) return 0;
+  for (;;) {
+    if (const std::size_t n = resampler_.Pull(out, maxFrames)) return n;
+    if (resampler_.Done()) return 0;
+    if (pending_.empty()) {
+      if (sourceEnded_) {
+        resampler_.Finish();
+        continue;
+      }
+      pending_ = source_->Next();
+      if (pending_.empty()) sourceEnded_ = true;
+      continue;
+    }
+    const std::size_t taken = resampler_.Push(pending_.data(), pending_.size() / kAudioChannels);
+    if (taken == 0) return 0;  // cannot happen: a pull always makes room
+    pending_ = pending_.subspan(taken * kAudioChannels);
+  }
+}
+
+bool FramePipeline::Rewind() {
+  pending_ = {};
+  sourceEnded_ = false;
+  resampler_.Reset();
+  return source_->Rewind();
+}
+
+std::unique_ptr<FramePipeline> FramePipeline::Open(std::span<const std::uint8_t> bytes, std::string_view what) {
+  auto source = OpenSource(bytes, what);
+  if (!source) return nullptr;
+  return std::make_unique<FramePipeline>(std::move(source));
+}
+
 std::shared_ptr<const PcmBuffer> DecodeAudio(std::span<const std::uint8_t> bytes, std::string_view what) {
-  if (bytes.empty()) {
-    Log::Error(Format("Audio {0}: no data", what));
+  auto pipeline = FramePipeline::Open(bytes, what);
+  if (!pipeline) return nullptr;
+  auto pcm = std::make_shared<PcmBuffer>();
+  const std::size_t expected = Resampler::OutputFrames(pipeline->SourceFrames(), pipeline->Rate());
+  pcm->samples.reserve(std::min(expected, kMaxDecodedFrames) * kAudioChannels);
+  std::vector<float> chunk(4096 * kAudioChannels);
+  for (;;) {
+    const std::size_t n = pipeline->Produce(chunk.data(), chunk.size() / kAudioChannels);
+    if (n == 0) break;
+    pcm->samples.insert(pcm->samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * kAudioChannels));
+    pcm->frames += n;
+    if (pcm->frames > kMaxDecodedFrames) {
+      Log::Error(Format("Audio {0}: too long to decode", what));
+      return nullptr;
+    }
+  }
+  if (pipeline->Failed()) {
+    Log::Error(Format("Audio {0}: the data does not decode", what));
     return nullptr;
   }
-  if (bytes.size() > kMaxEncodedBytes || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    Log::Error(Format("Audio {0}: {1} bytes is too large", what, bytes.size()));
-    return nullptr;
+  if (pcm->samples.capacity() > pcm->samples.size() + pcm->samples.size() / 8) pcm->samples.shrink_to_fit();
+  if (const std::size_t bad = pipeline->NonFinite())
+    Log::Warning(Format("Audio {0}: {1} samples were not finite numbers, played as silence", what, bad));
+  return pcm;
+}
+
+// ---- streams
+
+bool OggPagesComplete(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kPageHeader = 27;
+  constexpr std::uint8_t kEndOfStream = 4;
+  std::size_t at = 0;
+  bool ended = false;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < kPageHeader || std::memcmp(bytes.data() + at, "OggS", 4) != 0) return false;
+    const std::size_t segments = bytes[at + 26];
+    if (bytes.size() - at - kPageHeader < segments) return false;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += bytes[at + kPageHeader + i];
+    const std::size_t page = kPageHeader + segments + body;
+    if (bytes.size() - at < page) return false;
+    ended = (bytes[at + 5] & kEndOfStream) != 0;
+    at += page;
   }
-  if (LooksLikeWav(bytes)) return DecodeWav(bytes, what);
+  return ended;
+}
+
+std::unique_ptr<CueStream> CueStream::Open(std::shared_ptr<const std::vector<std::uint8_t>> owner,
+                                           std::span<const std::uint8_t> bytes, std::string what,
+                                           std::shared_ptr<std::atomic<bool>> reported) {
+  if (!SizeAllowed(bytes, what)) return nullptr;
+  std::unique_ptr<BlockSource> source;
+  bool truncated = false;
+  if (LooksLikeWav(bytes)) {
+    source = OpenWav(bytes, what);
+  }
 #if AVG_HAVE_VORBISFILE
-  if (LooksLikeOgg(bytes)) return DecodeOgg(bytes, what);
+  else if (LooksLikeOgg(bytes)) {
+    truncated = !OggPagesComplete(bytes);
+    source = VorbisSource::Make(bytes, what);
+  }
 #endif
-  return DecodeWithMixer(bytes, what);
+  else {
+    Log::Error(Format("Audio {0}: only WAV and Ogg Vorbis sounds stream", what));
+  }
+  if (!source) return nullptr;
+  std::unique_ptr<CueStream> s(new CueStream());
+  s->what_ = std::move(what);
+  s->owner_ = std::move(owner);
+  s->reported_ = reported ? std::move(reported) : std::make_shared<std::atomic<bool>>(false);
+  s->pipeline_ = std::make_unique<FramePipeline>(std::move(source));
+  s->lengthFrames_ = Resampler::OutputFrames(s->pipeline_->SourceFrames(), s->pipeline_->Rate());
+  s->truncated_ = truncated;
+  return s;
+}
+
+bool CueStream::CanStream(std::span<const std::uint8_t> bytes) {
+#if AVG_HAVE_VORBISFILE
+  if (LooksLikeOgg(bytes)) return true;
+#endif
+  return LooksLikeWav(bytes);
+}
+
+CueStream::~CueStream() = default;
+
+void CueStream::Fill(std::size_t want) {
+  // The ring is made on the first fill: a stream opened only to learn a
+  // cue's length never needs it.
+  if (ring_.empty()) ring_.resize(kRingFrames * kAudioChannels);
+  want = std::min(want, kRingFrames);
+  while (!done_ && count_ < want) {
+    const std::size_t write = (read_ + count_) % kRingFrames;
+    const std::size_t space = std::min(kRingFrames - write, kRingFrames - count_);
+    const std::size_t n = pipeline_->Produce(ring_.data() + write * kAudioChannels, space);
+    if (n == 0) {
+      done_ = true;
+      // Vorbis knows its length from its last page; fewer frames means
+      // the data stopped decoding before it.
+      cutShort_ = truncated_ || pipeline_->Failed() || passFrames_ < lengthFrames_;
+      break;
+    }
+    count_ += n;
+    passFrames_ += n;
+  }
+}
+
+std::span<const float> CueStream::Peek(std::size_t frames) {
+  if (count_ < frames) Fill(frames);
+  const std::size_t n = std::min({frames, count_, kRingFrames - read_});
+  return {ring_.data() + read_ * kAudioChannels, n * kAudioChannels};
+}
+
+void CueStream::Consume(std::size_t frames) {
+  frames = std::min(frames, count_);
+  read_ = (read_ + frames) % kRingFrames;
+  count_ -= frames;
+}
+
+bool CueStream::AtEnd() {
+  if (count_ == 0) Fill(1);
+  return done_ && count_ == 0;
+}
+
+bool CueStream::Rewind() {
+  read_ = count_ = passFrames_ = 0;
+  done_ = false;
+  if (!pipeline_->Rewind()) {
+    done_ = cutShort_ = true;
+    return false;
+  }
+  return true;
+}
+
+void CueStream::ReportCutShort() const {
+  if (reported_->exchange(true)) return;
+  const double seconds = std::round(static_cast<double>(passFrames_) * 100 / kAudioSampleRate) / 100;
+  Log::Error(Format("Audio {0}: the data is cut short or damaged; it stopped after {1} s", what_, seconds));
 }
 
 }  // namespace engine

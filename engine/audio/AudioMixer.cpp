@@ -41,11 +41,12 @@ void AudioMixer::Unregister(VoiceOwner& owner) {
 
 bool AudioMixer::StartVoice(VoiceOwner& owner, const VoiceStart& start) {
   std::lock_guard lock(mutex_);
-  if (owner.mixer != this || !start.pcm) return false;
+  if (owner.mixer != this || (!start.pcm && !start.stream)) return false;
   for (Voice& v : voices_) {
     if (v.owner) continue;
     v.owner = &owner;
-    v.pcm = start.pcm;
+    v.pcm = start.stream ? nullptr : start.pcm;
+    v.stream = start.stream;
     v.tag = start.tag;
     v.serial = nextSerial_++;
     v.pos = 0;
@@ -196,7 +197,10 @@ void AudioMixer::RenderBlock(float* out, int frames) {
         gain *= categoryVolume_[v.category];
         bus = categoryBus_[v.category] < busCount_ ? categoryBus_[v.category] : 0;
       }
-      MixVoice(v, busBuffer_[bus].data(), frames, gain);
+      if (v.stream)
+        MixStream(v, busBuffer_[bus].data(), frames, gain);
+      else
+        MixVoice(v, busBuffer_[bus].data(), frames, gain);
     }
   }
 
@@ -216,6 +220,25 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   }
 }
 
+void AudioMixer::MixFrames(Voice& v, const float* s, float* d, int seg, float gain) {
+  if (v.fadeLeft > 0) {
+    float f = v.fade;
+    const float step = v.fadeStep;
+    for (int i = 0; i < seg; ++i) {
+      f += step;
+      const float g = gain * f;
+      d[2 * i] += s[2 * i] * g;
+      d[2 * i + 1] += s[2 * i + 1] * g;
+    }
+    v.fadeLeft -= seg;
+    v.fade = v.fadeLeft > 0 ? f : (v.stopping ? 0.0f : 1.0f);
+  } else {
+    const float g = gain * v.fade;
+    const int n = seg * kAudioChannels;
+    for (int i = 0; i < n; ++i) d[i] += s[i] * g;
+  }
+}
+
 void AudioMixer::MixVoice(Voice& v, float* dst, int frames, float gain) {
   const float* src = v.pcm->samples.data();
   const std::size_t length = v.pcm->frames;
@@ -226,25 +249,8 @@ void AudioMixer::MixVoice(Voice& v, float* dst, int frames, float gain) {
       v.pos = 0;
     }
     int seg = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frames - done), length - v.pos));
-    const float* s = src + v.pos * kAudioChannels;
-    float* d = dst + static_cast<std::size_t>(done) * kAudioChannels;
-    if (v.fadeLeft > 0) {
-      seg = std::min(seg, v.fadeLeft);
-      float f = v.fade;
-      const float step = v.fadeStep;
-      for (int i = 0; i < seg; ++i) {
-        f += step;
-        const float g = gain * f;
-        d[2 * i] += s[2 * i] * g;
-        d[2 * i + 1] += s[2 * i + 1] * g;
-      }
-      v.fadeLeft -= seg;
-      v.fade = v.fadeLeft > 0 ? f : (v.stopping ? 0.0f : 1.0f);
-    } else {
-      const float g = gain * v.fade;
-      const int n = seg * kAudioChannels;
-      for (int i = 0; i < n; ++i) d[i] += s[i] * g;
-    }
+    if (v.fadeLeft > 0) seg = std::min(seg, v.fadeLeft);
+    MixFrames(v, src + v.pos * kAudioChannels, dst + static_cast<std::size_t>(done) * kAudioChannels, seg, gain);
     v.pos += static_cast<std::size_t>(seg);
     done += seg;
     if (v.stopping && v.fadeLeft == 0) {
@@ -255,6 +261,54 @@ void AudioMixer::MixVoice(Voice& v, float* dst, int frames, float gain) {
   // Ending as soon as the last frame is out lets PlayEnd show on the frame the
   // sound finishes, not one mix later.
   if (v.pos >= length && !v.loop) EndVoice(v, v.stopping ? VoiceEnd::Stopped : VoiceEnd::Ended);
+}
+
+// As MixVoice, with the frames read from the voice's stream: the loop point
+// rewinds the stream, so the frames across it are those of the sound's end
+// and then its start, as in a sound decoded whole.
+void AudioMixer::MixStream(Voice& v, float* dst, int frames, float gain) {
+  CueStream& stream = *v.stream;
+  int done = 0;
+  while (done < frames) {
+    int want = frames - done;
+    if (v.fadeLeft > 0) want = std::min(want, v.fadeLeft);
+    const std::span<const float> ready = stream.Peek(static_cast<std::size_t>(want));
+    if (ready.empty()) {
+      if (!stream.AtEnd()) break;  // not expected: a stream that is not over always has a frame
+      if (!v.loop || stream.CutShort() || v.pos == 0) break;
+      v.pos = 0;
+      if (!stream.Rewind()) break;
+      continue;
+    }
+    const int seg = static_cast<int>(ready.size() / kAudioChannels);
+    MixFrames(v, ready.data(), dst + static_cast<std::size_t>(done) * kAudioChannels, seg, gain);
+    stream.Consume(static_cast<std::size_t>(seg));
+    v.pos += static_cast<std::size_t>(seg);
+    done += seg;
+    if (v.stopping && v.fadeLeft == 0) {
+      EndVoice(v, VoiceEnd::Stopped);
+      return;
+    }
+  }
+  if (!stream.AtEnd()) return;
+  if (stream.CutShort()) {
+    for (auto& slot : cutShort_)
+      if (!slot) {
+        slot = v.stream;  // logged by the game thread; a full list drops the line, not the stop
+        break;
+      }
+  } else if (v.loop && v.pos > 0) {
+    return;  // the next mix rewinds it
+  }
+  EndVoice(v, v.stopping ? VoiceEnd::Stopped : VoiceEnd::Ended);
+}
+
+std::vector<std::shared_ptr<CueStream>> AudioMixer::TakeCutShort() {
+  std::vector<std::shared_ptr<CueStream>> taken;
+  std::lock_guard lock(mutex_);
+  for (auto& slot : cutShort_)
+    if (slot) taken.push_back(std::move(slot));
+  return taken;
 }
 
 void AudioMixer::Analyse(Analyzer& a, const float* buf, int frames) {
@@ -313,6 +367,7 @@ void AudioMixer::EndVoice(Voice& v, VoiceEnd why) {
   --activeVoices_;
   v.owner = nullptr;
   v.pcm.reset();
+  v.stream.reset();
   v.tag = nullptr;
 }
 

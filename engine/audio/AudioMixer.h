@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
@@ -47,8 +48,12 @@ class AudioMixer {
   static constexpr int kMaxCategories = 16;
   static constexpr int kBlockFrames = 256;
 
+  // Streams that stopped early wait here for the game thread to log them.
+  static constexpr int kMaxNotices = 16;
+
   struct VoiceStart {
     std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<CueStream> stream;  // instead of pcm: decoded as it plays
     const void* tag = nullptr;  // what the sound came from (its bank), for StopTag
     int category = -1;          // -1: none (volume 1, first bus)
     bool loop = false;
@@ -92,12 +97,16 @@ class AudioMixer {
   std::optional<BusLevels> Levels(int bus) const;
 
   // Mixes `frames` frames of interleaved stereo float into `out` (overwritten).
+  // A streamed voice decodes here, a chunk at a time, when its ring runs low.
   void Render(float* out, std::size_t frames);
+  // The streams that stopped early since the last call.
+  std::vector<std::shared_ptr<CueStream>> TakeCutShort();
 
  private:
   struct Voice {
     VoiceOwner* owner = nullptr;  // null: free
     std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<CueStream> stream;
     const void* tag = nullptr;
     std::uint64_t serial = 0;  // start order, for Position
     std::size_t pos = 0;
@@ -119,6 +128,9 @@ class AudioMixer {
 
   void RenderBlock(float* out, int frames);
   void MixVoice(Voice& v, float* dst, int frames, float gain);
+  void MixStream(Voice& v, float* dst, int frames, float gain);
+  // Mixes `seg` frames of `s` into `d`, moving the voice's fade on.
+  void MixFrames(Voice& v, const float* s, float* d, int seg, float gain);
   void Analyse(Analyzer& a, const float* buf, int frames);
   void AnalyseSilence(Analyzer& a, int frames);
   void CloseWindow(Analyzer& a);
@@ -129,6 +141,7 @@ class AudioMixer {
   int activeVoices_ = 0;
   std::uint64_t nextSerial_ = 1;
   std::vector<VoiceOwner*> owners_;
+  std::array<std::shared_ptr<CueStream>, kMaxNotices> cutShort_{};
 
   std::array<float, kMaxCategories> categoryVolume_{};
   std::array<int, kMaxCategories> categoryBus_{};

@@ -158,7 +158,12 @@ std::shared_ptr<CueSheet> AudioSystem::Queue(std::shared_ptr<CueSheet> sheet) {
   return sheet;
 }
 
+void AudioSystem::ReportStreams() {
+  for (const auto& stream : mixer_->TakeCutShort()) stream->ReportCutShort();
+}
+
 void AudioSystem::LoadPending() {
+  ReportStreams();
   if (pending_.empty()) return;
   std::vector<std::shared_ptr<CueSheet>> batch;
   batch.swap(pending_);
@@ -316,6 +321,7 @@ void AudioSystem::Advance(double seconds) {
     mixer_->Render(scratch_.data(), n);
     frames -= n;
   }
+  ReportStreams();
 }
 
 }  // namespace engine

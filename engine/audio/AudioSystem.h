@@ -119,6 +119,8 @@ class AudioSystem {
 
   std::shared_ptr<CueSheet> Queue(std::shared_ptr<CueSheet> sheet);
   void LoadPending();
+  // Logs the streams the mixer found cut short (once per cue).
+  void ReportStreams();
   void ApplyCategories();
   int BusIndex(std::string_view bus) const;
 

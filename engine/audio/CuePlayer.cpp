@@ -69,8 +69,8 @@ void CuePlayer::Start() {
     Fail(Format("bank {0} has no cue \"{1}\"", bank_->Name(), cue_));
     return;
   }
-  std::shared_ptr<const PcmBuffer> pcm = bank_->Samples(*cue);
-  if (!pcm) {
+  AudioBank::Playback playback = bank_->Play(*cue);
+  if (!playback.pcm && !playback.stream) {
     error_ = true;  // the decoder has said why, once
     return;
   }
@@ -85,7 +85,8 @@ void CuePlayer::Start() {
   startedCategory_ = category;
   startSerial_ = system_->NextStartSerial();
   AudioMixer::VoiceStart start;
-  start.pcm = std::move(pcm);
+  start.pcm = std::move(playback.pcm);
+  start.stream = std::move(playback.stream);
   start.tag = bank_.get();
   start.category = category;
   start.loop = loop_.value_or(cue->loop);

@@ -35,7 +35,7 @@ TEST_F(SampleMediaTest, SoundBanksLoadAsynchronouslyAndKnowTheirCues) {
     const char* bank;
     const char* cue;
     int lengthMs;
-  } cases[] = {{"bgm", "bgm_title", 4000}, {"se", "se_click", 80}, {"loopse", "loopse_wind", 2000},
+  } cases[] = {{"bgm", "bgm_title", 64000}, {"se", "se_click", 80}, {"loopse", "loopse_wind", 2000},
                {"voice_common", "voice_common_01", 600}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.bank);

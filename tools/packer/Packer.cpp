@@ -17,6 +17,7 @@
 #include "engine/platform/File.h"
 #include "engine/platform/Json.h"
 #include "tools/packer/ArtPainter.h"
+#include "tools/packer/OggWriter.h"
 #include "tools/packer/ToneSynth.h"
 #include "tools/tables/TableWriter.h"
 #if AVGPACK_AUDIO
@@ -531,12 +532,24 @@ class Packer {
           cue.category = Text(c, "category");
           auto tone = c.find("tone");
           if (tone == c.end()) throw AssetDataError(Format("cue \"{0}\" has no \"tone\"", cue.name));
-          auto wav = SynthesizeWav(*tone, rel + "#" + cue.name);
-          if (!wav) {
+          // "format": "ogg" stores the tone as Ogg Vorbis (at "quality",
+          // -0.1..1): the long music; the rest stays 16-bit WAV.
+          const std::string format = Text(c, "format", "wav");
+          if (format != "wav" && format != "ogg")
+            throw AssetDataError(Format("cue \"{0}\": \"format\" is \"wav\" or \"ogg\"", cue.name));
+          std::optional<Bytes> data;
+          if (format == "ogg") {
+            auto samples = SynthesizeSamples(*tone, rel + "#" + cue.name);
+            if (samples)
+              data = WriteOgg(*samples, Integer(*tone, "rate", 22050), Number(c, "quality", 0.3f), rel + "#" + cue.name);
+          } else {
+            data = SynthesizeWav(*tone, rel + "#" + cue.name);
+          }
+          if (!data) {
             ok = false;
             continue;
           }
-          cue.data = std::move(*wav);
+          cue.data = std::move(*data);
           cues.push_back(std::move(cue));
         }
       } catch (const std::exception& e) {

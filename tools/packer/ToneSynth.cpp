@@ -57,6 +57,39 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// The tone's notes: its own "notes", then every "score" entry's phrase
+// placed at the entry's time, transposed by its semitones and scaled by its
+// volume. So a long tune names each phrase once.
+Json ExpandedNotes(const Json& tone) {
+  Json notes = Array(tone, "notes");
+  const Json& score = Array(tone, "score");
+  if (score.empty()) return notes;
+  auto phrases = tone.find("phrases");
+  if (phrases == tone.end() || !phrases->is_object()) throw AssetDataError("a \"score\" needs \"phrases\"");
+  for (const Json& entry : score) {
+    Object(entry, "a score entry");
+    const std::string name = RequiredText(entry, "phrase");
+    auto phrase = phrases->find(name);
+    if (phrase == phrases->end() || !phrase->is_array())
+      throw AssetDataError(engine::Format("no phrase \"{0}\"", name));
+    const float at = Number(entry, "at", 0), semitones = Number(entry, "transpose", 0);
+    const float volume = Number(entry, "volume", 1);
+    if (at < 0 || volume < 0 || std::fabs(semitones) > 48)
+      throw AssetDataError("a score entry needs a time and volume of 0 or more and at most 48 semitones");
+    const double ratio = std::pow(2.0, semitones / 12.0);
+    for (const Json& n : *phrase) {
+      Object(n, "a note");
+      Json placed = n;
+      placed["start"] = Number(n, "start", 0) + at;
+      placed["frequency"] = Number(n, "frequency", 440) * ratio;
+      if (n.contains("to")) placed["to"] = Number(n, "to", 440) * ratio;
+      placed["volume"] = Number(n, "volume", 1) * volume;
+      notes.push_back(std::move(placed));
+    }
+  }
+  return notes;
+}
+
 }  // namespace
 
 std::optional<std::vector<float>> SynthesizeSamples(const Json& tone, std::string_view what, int rateOverride) {
@@ -71,7 +104,8 @@ std::optional<std::vector<float>> SynthesizeSamples(const Json& tone, std::strin
     const auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
     std::vector<float> mix(frames, 0.0f);
     std::uint32_t noise = 12345;
-    for (const Json& n : Array(tone, "notes")) {
+    const Json notes = ExpandedNotes(tone);
+    for (const Json& n : notes) {
       Object(n, "a note");
       std::string wave = Text(n, "wave", "sine");
       if (wave != "sine" && wave != "square" && wave != "triangle" && wave != "saw" && wave != "noise" &&

@@ -1,0 +1,60 @@
+#pragma once
+// Converts interleaved stereo float from a source rate to the mixer's rate
+// with a windowed-sinc filter. Each output frame is a function of its own
+// index and the input around it only, so feeding the input whole or in
+// chunks of any size gives the same samples, bit for bit: a tune streamed
+// while it plays sounds exactly as it does decoded whole.
+//
+// The input before the first frame and after the last is silence. A sound
+// of n input frames gives floor(n * 48000 / rate) output frames.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Resampler {
+ public:
+  // The most input frames one Push may take.
+  static constexpr std::size_t kMaxPushFrames = 4096;
+
+  explicit Resampler(int inRate);
+  ~Resampler();
+  Resampler(const Resampler&) = delete;
+  Resampler& operator=(const Resampler&) = delete;
+
+  static std::size_t OutputFrames(std::size_t inFrames, int inRate);
+
+  int InRate() const { return inRate_; }
+  // Back to the first frame, as if nothing had been fed.
+  void Reset();
+  // Frames Push takes right now (0 until Pull has made room).
+  std::size_t Room() const;
+  // Feeds up to Room() frames; returns how many were taken.
+  std::size_t Push(const float* in, std::size_t frames);
+  // No more input follows: the filter reads silence past the end.
+  void Finish();
+  // Writes up to `maxFrames` frames that the input fed so far allows.
+  std::size_t Pull(float* out, std::size_t maxFrames);
+  // True once finished and every output frame has been pulled.
+  bool Done() const { return finished_ && next_ >= total_; }
+
+  struct Table;  // the filter taps of one rate, shared by its resamplers
+
+ private:
+  float Input(std::uint64_t frame, int channel) const;
+
+  int inRate_ = 0;
+  bool passThrough_ = false;
+  std::uint64_t up_ = 1, down_ = 1;  // output frame n sits at input frame n * down_ / up_
+  std::shared_ptr<const Table> table_;
+  std::vector<float> history_;  // input frames [historyStart_, fed_)
+  std::uint64_t historyStart_ = 0;
+  std::uint64_t fed_ = 0;
+  std::uint64_t next_ = 0;  // next output frame
+  std::uint64_t total_ = 0;  // output frames in all, once finished
+  bool finished_ = false;
+};
+
+}  // namespace engine
