@@ -146,7 +146,7 @@ TEST(MovieDecoderTest, PicturesAreThoseOfOneThreadAndOneConversion) {
   struct Case {
     int width, height, pictures;
   };
-  const Case cases[] = {{64, 48, 12}, {320, 180, 12}, {1280, 720, 8}};
+  const Case cases[] = {{64, 48, 12}, {320, 180, 12}, {352, 192, 12}, {1280, 720, 8}};
   constexpr int kFps = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
