@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,9 @@ namespace {
 // Lines are gathered and written together (one write for many lines instead
 // of one per line); Log.h says when. This much waiting is written at once.
 constexpr std::size_t kPendingFlushBytes = 64 * 1024;
+// And a line that finds lines waiting this long writes them with itself, so
+// a long frame (a load) that logs as it goes does not keep them back.
+constexpr auto kPendingAge = std::chrono::milliseconds(30);
 
 struct LogState {
   ~LogState();  // at exit: what waits reaches the file
@@ -29,6 +33,7 @@ struct LogState {
   bool partLine = false;      // a failed write left part of a line: the next one starts a new line
   std::string pending;  // whole lines not written to the file yet
   std::string consolePending;  // and to standard error
+  std::chrono::steady_clock::time_point waitingSince{};  // the oldest waiting line's time
   std::vector<std::pair<int, Log::Handler>> handlers;
   int nextId = 1;
   std::array<int, 4> counts{};
@@ -121,6 +126,7 @@ void FlushFile(LogState& s) {
 void CatchFatalSignals();
 
 void FlushPending(LogState& s) {
+  s.waitingSince = {};
   if (!s.consolePending.empty()) {
     std::fwrite(s.consolePending.data(), 1, s.consolePending.size(), stderr);
     std::fflush(stderr);
@@ -217,8 +223,14 @@ void Log::Write(LogLevel level, LogKind kind, std::string_view text) {
     auto idx = static_cast<size_t>(level);
     s.counts[idx]++;
     s.last[idx].assign(text);
+    const bool waiting = !s.pending.empty() || !s.consolePending.empty();
     if (s.file) WriteToFile(s, level, text);
     if (level <= s.console) WriteToConsole(s, level, text);
+    if (!s.pending.empty() || !s.consolePending.empty()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!waiting) s.waitingSince = now;
+      else if (now - s.waitingSince >= kPendingAge) FlushPending(s);
+    }
     if (s.inHandler || s.handlers.empty()) return;  // a handler that logs must not recurse
     handlers.reserve(s.handlers.size());
     for (auto& h : s.handlers) handlers.push_back(h.second);

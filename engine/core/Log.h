@@ -6,12 +6,13 @@
 //
 // Lines for standard error and the file wait in memory and are written
 // together, in order: at the end of a frame once 30 ms have passed since the
-// last write (Runtime::Step; a window's every frame, a fast headless run a
-// write per 30 ms instead of one per frame), at once with an error line,
-// when 64 KiB wait, when the file changes or closes, at exit, and when the
-// process crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: written, then
-// the signal goes on to the handler before ours). Handlers receive each line
-// at once.
+// last write (Runtime::Step: a window's every frame; a fast headless run one
+// write per 30 ms instead of one per frame), with a line that finds lines
+// waiting for 30 ms (a long frame that logs as it goes), at once with an
+// error line, when 64 KiB wait, when the file changes or closes, at exit,
+// and when the process crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT:
+// written, then the signal goes on to the handler before ours). Handlers
+// receive each line at once.
 #include <cstddef>
 #include <functional>
 #include <string>

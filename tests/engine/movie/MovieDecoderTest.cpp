@@ -100,6 +100,7 @@ std::vector<std::uint8_t> GradientMovie(int width, int height, int fps, int pict
 // give them, in decoding order.
 std::vector<std::vector<std::uint8_t>> ReferencePictures(const std::vector<std::uint8_t>& file) {
   std::vector<std::vector<std::uint8_t>> out;
+  const movie::FfmpegUse use;  // the folder's helpers call FFmpeg through its table
   movie::MemoryReader reader(file.data(), file.size());
   movie::IoPtr io = reader.MakeContext();
   AVFormatContext* fc = avformat_alloc_context();
@@ -195,6 +196,7 @@ TEST(MovieDecoderTest, SeeksStayWithinTheBytes) {
 
 TEST(MovieDecoderTest, ReaderSeeksAndReadsWithinTheBytes) {
   const std::vector<std::uint8_t> bytes = RandomBytes(1000, 12);
+  const movie::FfmpegUse use;
   movie::MemoryReader reader(bytes.data(), bytes.size());
   movie::IoPtr io = reader.MakeContext();
   ASSERT_TRUE(io);

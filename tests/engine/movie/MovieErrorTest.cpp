@@ -24,6 +24,7 @@ struct Span {
 // Where each picture's block lies in the file.
 std::vector<Span> VideoPackets(const std::vector<std::uint8_t>& file) {
   std::vector<Span> out;
+  const movie::FfmpegUse use;  // the folder's helpers call FFmpeg through its table
   movie::MemoryReader reader(file.data(), file.size());
   movie::IoPtr io = reader.MakeContext();
   AVFormatContext* fc = avformat_alloc_context();
