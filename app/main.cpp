@@ -34,6 +34,7 @@ namespace {
 // A start-up failure in one line on standard error, and in a message box too
 // when the program would have had a window (a player may have no terminal).
 void TellFailure(const std::string& line, bool windowed) {
+  engine::Log::Flush();  // the log's waiting lines come first, as they were written
   std::fprintf(stderr, "avgplayer: %s\n", line.c_str());
   if (windowed) engine::Display::ShowErrorMessage("avgplayer", line);
 }

@@ -1,7 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -10,7 +14,15 @@
 namespace engine {
 namespace {
 
+// Lines are gathered and written together (one write for many lines instead
+// of one per line); Log.h says when. This much waiting is written at once.
+constexpr std::size_t kPendingFlushBytes = 64 * 1024;
+// And a line that finds lines waiting this long writes them with itself, so
+// a long frame (a load) that logs as it goes does not keep them back.
+constexpr auto kPendingAge = std::chrono::milliseconds(30);
+
 struct LogState {
+  ~LogState();  // at exit: what waits reaches the file
   std::mutex mutex;
   LogLevel console = LogLevel::Info;
   FILE* file = nullptr;
@@ -19,7 +31,9 @@ struct LogState {
   std::size_t cap = Log::kDefaultFileCap;
   bool writeFailing = false;  // told once on standard error, until a write works again
   bool partLine = false;      // a failed write left part of a line: the next one starts a new line
-  std::string line;  // reused: one buffer for every line written
+  std::string pending;  // whole lines not written to the file yet
+  std::string consolePending;  // and to standard error
+  std::chrono::steady_clock::time_point waitingSince{};  // the oldest waiting line's time
   std::vector<std::pair<int, Log::Handler>> handlers;
   int nextId = 1;
   std::array<int, 4> counts{};
@@ -42,8 +56,9 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
-// Unbuffered, so that a line either reaches the file whole in one write or
-// is known to have failed (nothing half-kept in a buffer to come out later).
+// Unbuffered by stdio: the lines are gathered in `pending` and each flush is
+// one write, so that a flush either reaches the file whole or is known to
+// have failed (nothing half-kept in a buffer to come out later).
 FILE* OpenForAppend(const std::string& path, std::size_t& size) {
   FILE* f = std::fopen(path.c_str(), "a");
   if (!f) return nullptr;
@@ -81,22 +96,20 @@ void Rotate(LogState& s) {
   else if (!renamed) TellFailure(s, "cannot be renamed to .old at its size cap, started afresh", renameError);
 }
 
-void WriteToFile(LogState& s, LogLevel level, std::string_view text) {
-  // Built by push_back and append only: GCC 12 at -O3 reports a false
-  // overlap (-Wrestrict) for assign from a literal into a reused string.
-  s.line.clear();
-  if (s.partLine) s.line.push_back('\n');
-  s.line.append(Prefix(level));
-  s.line.append(text);
-  s.line.push_back('\n');
-  if (s.fileSize > 0 && s.fileSize + s.line.size() > s.cap) {
-    Rotate(s);
-    if (!s.file) return;
+// Writes the waiting lines in one write. Lines a failed write did not take
+// are dropped (the failure is told), so the file never receives them late.
+void FlushFile(LogState& s) {
+  if (s.pending.empty()) return;
+  if (!s.file) {
+    s.pending.clear();
+    return;
   }
   errno = 0;
-  const std::size_t written = std::fwrite(s.line.data(), 1, s.line.size(), s.file);
+  const std::size_t written = std::fwrite(s.pending.data(), 1, s.pending.size(), s.file);
   s.fileSize += written;
-  if (written == s.line.size()) {
+  const bool whole = written == s.pending.size();
+  s.pending.clear();
+  if (whole) {
     s.partLine = false;
     if (s.writeFailing) {
       s.writeFailing = false;
@@ -110,6 +123,96 @@ void WriteToFile(LogState& s, LogLevel level, std::string_view text) {
   TellFailure(s, "a write failed", error);
 }
 
+void CatchFatalSignals();
+
+void FlushPending(LogState& s) {
+  s.waitingSince = {};
+  if (!s.consolePending.empty()) {
+    std::fwrite(s.consolePending.data(), 1, s.consolePending.size(), stderr);
+    std::fflush(stderr);
+    s.consolePending.clear();
+  }
+  FlushFile(s);
+}
+
+void WriteToConsole(LogState& s, LogLevel level, std::string_view text) {
+  CatchFatalSignals();
+  s.consolePending.append(Prefix(level));
+  s.consolePending.append(text);
+  s.consolePending.push_back('\n');
+  if (level == LogLevel::Error || s.consolePending.size() >= kPendingFlushBytes) FlushPending(s);
+}
+
+void WriteToFile(LogState& s, LogLevel level, std::string_view text) {
+  const std::size_t size = (s.partLine && s.pending.empty() ? 1 : 0) + 4 + text.size() + 1;
+  if (s.fileSize + s.pending.size() > 0 && s.fileSize + s.pending.size() + size > s.cap) {
+    FlushFile(s);
+    Rotate(s);
+    if (!s.file) return;
+  }
+  // Built by push_back and append only: GCC 12 at -O3 reports a false
+  // overlap (-Wrestrict) for assign from a literal into a reused string.
+  if (s.partLine && s.pending.empty()) s.pending.push_back('\n');
+  s.pending.append(Prefix(level));
+  s.pending.append(text);
+  s.pending.push_back('\n');
+  if (level == LogLevel::Error || s.pending.size() >= kPendingFlushBytes) FlushPending(s);
+}
+
+// A fatal signal: what waits is written as it stands (no lock can be taken
+// here), then the signal goes on to the handler that was there before us,
+// or to its default action.
+struct sigaction g_previous[NSIG];
+// Only the signals a crash raises: a stop asked for from outside (SIGINT,
+// SIGTERM) keeps whatever handling the program or SDL gives it, and loses at
+// most the lines of the frame it came in.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void WriteAll(int fd, std::string& bytes) {
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, left);
+    if (n <= 0) break;
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  bytes.clear();
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void* /*context*/) {
+  LogState& s = State();
+  WriteAll(STDERR_FILENO, s.consolePending);
+  if (s.file) WriteAll(fileno(s.file), s.pending);
+  sigaction(sig, &g_previous[sig], nullptr);
+  // A fault comes back when the instruction runs again; a sent signal is
+  // sent again (it is blocked here, so it arrives as this handler returns).
+  const bool fault = info && info->si_code > 0 && sig != SIGABRT;
+  if (!fault) raise(sig);
+}
+
+void CatchFatalSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int sig : kFatalSignals) {
+      struct sigaction now {};
+      if (sigaction(sig, nullptr, &now) != 0) continue;
+      // A signal the program chose to ignore stays ignored.
+      if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) continue;
+      struct sigaction ours {};
+      ours.sa_sigaction = &OnFatalSignal;
+      ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
+      sigemptyset(&ours.sa_mask);
+      if (sigaction(sig, &ours, &g_previous[sig]) != 0) g_previous[sig] = now;
+    }
+  });
+}
+
+LogState::~LogState() {
+  std::lock_guard lock(mutex);
+  FlushPending(*this);
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, LogKind kind, std::string_view text) {
@@ -120,10 +223,14 @@ void Log::Write(LogLevel level, LogKind kind, std::string_view text) {
     auto idx = static_cast<size_t>(level);
     s.counts[idx]++;
     s.last[idx].assign(text);
-    if (level <= s.console) {
-      std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-    }
+    const bool waiting = !s.pending.empty() || !s.consolePending.empty();
     if (s.file) WriteToFile(s, level, text);
+    if (level <= s.console) WriteToConsole(s, level, text);
+    if (!s.pending.empty() || !s.consolePending.empty()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!waiting) s.waitingSince = now;
+      else if (now - s.waitingSince >= kPendingAge) FlushPending(s);
+    }
     if (s.inHandler || s.handlers.empty()) return;  // a handler that logs must not recurse
     handlers.reserve(s.handlers.size());
     for (auto& h : s.handlers) handlers.push_back(h.second);
@@ -158,9 +265,16 @@ LogLevel Log::ConsoleLevel() {
   return State().console;
 }
 
+void Log::Flush() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  FlushPending(s);
+}
+
 bool Log::SetFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
+  FlushPending(s);
   if (s.file) {
     std::fclose(s.file);
     s.file = nullptr;
@@ -171,6 +285,7 @@ bool Log::SetFile(const std::string& path) {
   s.fileSize = 0;
   if (path.empty()) return true;
   s.file = OpenForAppend(path, s.fileSize);
+  if (s.file) CatchFatalSignals();
   return s.file != nullptr;
 }
 

@@ -3,6 +3,16 @@
 // that hands every line and its kind to a handler (the framework log uses it).
 // The log is the program's, not a run's: its file, handlers and counts stay
 // when a runtime ends.
+//
+// Lines for standard error and the file wait in memory and are written
+// together, in order: at the end of a frame once 30 ms have passed since the
+// last write (Runtime::Step: a window's every frame; a fast headless run one
+// write per 30 ms instead of one per frame), with a line that finds lines
+// waiting for 30 ms (a long frame that logs as it goes), at once with an
+// error line, when 64 KiB wait, when the file changes or closes, at exit,
+// and when the process crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT:
+// written, then the signal goes on to the handler before ours). Handlers
+// receive each line at once.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,6 +37,8 @@ class Log {
   static void Assert(std::string_view text);
   static void Write(LogLevel level, LogKind kind, std::string_view text);
 
+  // Writes the lines that wait for standard error and the file.
+  static void Flush();
   // Lines at or below this level reach standard error (the file gets all).
   static void SetConsoleLevel(LogLevel level);
   static LogLevel ConsoleLevel();

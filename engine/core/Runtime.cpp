@@ -77,6 +77,7 @@ Runtime::~Runtime() {
   // what they free gives its handles back, so the table is trimmed last.
   for (EndOfRunReset reset : EndOfRunResets()) Guarded("end-of-run reset", [&] { reset(*this); });
   HandleTable::EndOfRun();
+  Log::Flush();
 }
 
 Runtime& Runtime::Instance() {
@@ -134,6 +135,15 @@ void Runtime::Step(double unscaledDelta) {
   RunDestroyQueue();
   CompactLists();
   inStep_ = false;
+  // The log's waiting lines go out together at a frame's end, at most once
+  // per 30 ms of wall time: a headless run stepping thousands of frames a
+  // second does not pay a write for each.
+  thread_local std::chrono::steady_clock::time_point lastFlush{};
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush >= std::chrono::milliseconds(30)) {
+    Log::Flush();
+    lastFlush = now;
+  }
 }
 
 void Runtime::Fail(std::string line) {

@@ -22,8 +22,9 @@ constexpr std::array<const char*, 5> kLibraries = {
 };
 
 struct Loaded {
-  std::once_flag once;
-  bool ok = false;
+  std::mutex mutex;
+  int users = 0;
+  bool failed = false;  // final: told once, never tried again
   std::string error;
   std::array<SharedLibrary, kLibraries.size()> libraries;
   FfmpegFunctions functions;
@@ -32,6 +33,12 @@ struct Loaded {
 Loaded& TheLibraries() {
   static Loaded loaded;
   return loaded;
+}
+
+// Dependents first, so each library closes once nothing open needs it.
+void CloseAll(Loaded& l) {
+  l.functions = FfmpegFunctions{};
+  for (std::size_t i = kLibraries.size(); i-- > 0;) l.libraries[i].Close();
 }
 
 bool Load(Loaded& l) {
@@ -58,20 +65,40 @@ bool Load(Loaded& l) {
 
 }  // namespace
 
-bool LoadFfmpeg(std::string& error) {
+FfmpegUse::FfmpegUse() {
   Loaded& l = TheLibraries();
-  std::call_once(l.once, [&l] {
-    l.ok = Load(l);
-    if (!l.ok) Log::Error("Movies cannot play: " + l.error);
-  });
-  if (!l.ok) error = l.error;
-  return l.ok;
+  bool told = false;
+  {
+    std::lock_guard lock(l.mutex);
+    if (!l.failed && l.users == 0 && !Load(l)) {
+      CloseAll(l);
+      l.failed = true;
+      told = true;
+    }
+    if (l.failed) {
+      error_ = l.error;
+      ok_ = false;
+    } else {
+      ++l.users;
+      ok_ = true;
+    }
+  }
+  if (told) Log::Error("Movies cannot play: " + error_);
 }
 
-const FfmpegFunctions& Ff() {
-  std::string error;
-  LoadFfmpeg(error);
-  return TheLibraries().functions;
+FfmpegUse::~FfmpegUse() {
+  if (!ok_) return;
+  Loaded& l = TheLibraries();
+  std::lock_guard lock(l.mutex);
+  if (--l.users == 0) CloseAll(l);
+}
+
+const FfmpegFunctions& Ff() { return TheLibraries().functions; }
+
+bool FfmpegIsOpen() {
+  Loaded& l = TheLibraries();
+  std::lock_guard lock(l.mutex);
+  return l.users > 0;
 }
 
 }  // namespace engine::movie

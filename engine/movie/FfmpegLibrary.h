@@ -98,13 +98,33 @@ struct FfmpegFunctions {
 #undef AVG_FFMPEG_POINTER
 };
 
-// Opens the libraries once per process (later calls give the first
-// outcome). False with the reason in `error` ("FFmpeg's library ... cannot
-// be opened: ..."), which is logged once, when a library or one of its
-// functions is missing: movies then fail to open, nothing else changes.
-bool LoadFfmpeg(std::string& error);
-// The table, opening the libraries when that has not been tried yet; its
-// pointers are null when LoadFfmpeg fails, so entry points ask that first.
+// Holds FFmpeg's libraries open for as long as it lives. The first holder
+// opens them; when the last one goes they are closed again, so that their
+// pages (and those of the many libraries they pull in) leave the process
+// while no movie is open. A failed open is final for the process: it is
+// logged once ("Movies cannot play: FFmpeg's library ... cannot be opened:
+// ..."), and every later holder fails with the same reason, without trying
+// again. Every FFmpeg object must be freed while a holder lives.
+class FfmpegUse {
+ public:
+  FfmpegUse();
+  ~FfmpegUse();
+  FfmpegUse(const FfmpegUse&) = delete;
+  FfmpegUse& operator=(const FfmpegUse&) = delete;
+
+  // The libraries are open; false with the reason in Error() otherwise.
+  bool Ok() const { return ok_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool ok_ = false;
+  std::string error_;
+};
+
+// The table; its pointers are set only while an FfmpegUse is Ok.
 const FfmpegFunctions& Ff();
+
+// Whether the libraries are open now (tests check that they close).
+bool FfmpegIsOpen();
 
 }  // namespace engine::movie

@@ -46,7 +46,7 @@ std::int64_t SeekTarget(std::int64_t pos, std::int64_t size, std::int64_t offset
 // ---------------------------------------------------------------- reading
 
 IoPtr MemoryReader::MakeContext() {
-  if (std::string why; !LoadFfmpeg(why)) return nullptr;
+  if (!Ff().av_malloc) return nullptr;  // no FfmpegUse holds the libraries open
   auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(kIoBufferSize));
   if (!buffer) return nullptr;
   AVIOContext* io = Ff().avio_alloc_context(buffer, kIoBufferSize, 0, this, &MemoryReader::Read, nullptr,
@@ -83,7 +83,7 @@ std::int64_t MemoryReader::Seek(void* opaque, std::int64_t offset, int whence) {
 // ---------------------------------------------------------------- writing
 
 IoPtr MemoryWriter::MakeContext() {
-  if (std::string why; !LoadFfmpeg(why)) return nullptr;
+  if (!Ff().av_malloc) return nullptr;  // no FfmpegUse holds the libraries open
   auto* buffer = static_cast<std::uint8_t*>(Ff().av_malloc(kIoBufferSize));
   if (!buffer) return nullptr;
   // The write callback's buffer is const in newer FFmpeg versions and not in

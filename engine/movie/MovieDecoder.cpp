@@ -22,8 +22,9 @@ constexpr double kTimeSlack = 1e-6;
 // and together they hold at most about kThreadPixels pixels.
 constexpr int kMaxThreads = 8;
 constexpr long kThreadPixels = 8L * 1920 * 1080;
-// Smaller pictures decode and convert on one thread: it is done before work
-// could be handed out (and a playback starts no threads for them).
+// Pictures up to this size decode and convert on one thread: it is done
+// before work could be handed out, and a playback starts no threads for them
+// (each would hold a stack, a heap arena and pictures of its own).
 constexpr long kThreadedPixels = 320L * 180;
 // How far the streams may fall short of the length the file states (the
 // file keeps its length in whole milliseconds).
@@ -67,7 +68,7 @@ double Seconds(std::int64_t ts, AVRational tb) { return static_cast<double>(ts) 
 
 int WorkerThreads(int width, int height) {
   const long pixels = static_cast<long>(width) * height;
-  if (pixels < kThreadedPixels) return 1;
+  if (pixels <= kThreadedPixels) return 1;
   const long byMemory = kThreadPixels / pixels;
   return static_cast<int>(std::clamp<long>(std::min<long>(Ff().av_cpu_count(), byMemory), 1, kMaxThreads));
 }
@@ -78,7 +79,16 @@ void NoFree(void* /*opaque*/, std::uint8_t* /*data*/) {}
 
 }  // namespace
 
+// The converter to the size a picture is drawn at, shared by the decoder
+// and the fill its target keeps: it holds FFmpeg open while either lives
+// (its converter is freed first, then the hold).
+struct SharedScaler {
+  FfmpegUse use;
+  ScalerPtr scaler;
+};
+
 struct MovieDecoder::State {
+  FfmpegUse use;  // first: everything below is freed while FFmpeg is still open
   std::shared_ptr<const std::vector<std::uint8_t>> data;
   std::unique_ptr<Input> input;  // the playback read
   CodecPtr video;
@@ -106,7 +116,7 @@ struct MovieDecoder::State {
   ScalerPtr scaler;
   int scalerWidth = 0, scalerHeight = 0, scalerFormat = -1;  // what `scaler` converts from
   FramePtr canvas;  // the target's pixels as a frame, during one conversion
-  std::shared_ptr<ScalerPtr> scaledScaler;  // to the size the picture is drawn at (shared with the copy's fill)
+  std::shared_ptr<SharedScaler> scaledScaler;  // to the size the picture is drawn at
   std::shared_ptr<Texture> scaled;   // the picture at that size
   std::shared_ptr<PcmBuffer> audio;
 
@@ -557,9 +567,10 @@ struct MovieDecoder::State {
     if (!scaled) scaled = std::make_shared<Texture>();
     if (scaled->Width() != sw || scaled->Height() != sh) scaled->Resize(sw, sh);
     scaled->SetName(target.Name());
-    if (!scaledScaler) scaledScaler = std::make_shared<ScalerPtr>();
-    target.SetScaledCopy(scaled, [scaler = scaledScaler](const Texture& from, Texture& copy) {
+    if (!scaledScaler) scaledScaler = std::make_shared<SharedScaler>();
+    target.SetScaledCopy(scaled, [shared = scaledScaler](const Texture& from, Texture& copy) {
       const int w = from.Width(), h = from.Height(), cw = copy.Width(), ch = copy.Height();
+      ScalerPtr* scaler = &shared->scaler;
       scaler->reset(Ff().sws_getCachedContext(scaler->release(), w, h, AV_PIX_FMT_RGBA, cw, ch, AV_PIX_FMT_RGBA, SWS_BILINEAR,
                                          nullptr, nullptr, nullptr));
       if (!*scaler || from.Pixels().size() < static_cast<std::size_t>(w) * h * 4) {
@@ -587,8 +598,11 @@ bool MovieDecoder::Open(std::shared_ptr<const std::vector<std::uint8_t>> data, b
     error = "no movie data";
     return false;
   }
-  if (!LoadFfmpeg(error)) return false;
   auto s = std::make_unique<State>();
+  if (!s->use.Ok()) {
+    error = s->use.Error();
+    return false;
+  }
   s->data = std::move(data);
   if (!s->CheckWhole(decodeAudio, error) || !s->OpenPlayback(error)) return false;
   state_ = std::move(s);

@@ -32,6 +32,7 @@ bool ListHas(const T* list, T value, T end) {
 }  // namespace
 
 struct MovieEncoder::State {
+  FfmpegUse use;  // first: everything below is freed while FFmpeg is still open
   MovieEncoderSettings settings;
   movie::MemoryWriter writer;
   IoPtr io;
@@ -168,7 +169,8 @@ int MovieEncoder::FrameCount() const { return state_ ? static_cast<int>(state_->
 
 bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
   state_.reset();
-  if (std::string why; !LoadFfmpeg(why)) return Fail(why);
+  auto s = std::make_unique<State>();
+  if (!s->use.Ok()) return Fail(s->use.Error());
   if (!IsEvenIn(settings.width, 16, 4096) || !IsEvenIn(settings.height, 16, 4096))
     return Fail(Format("picture size {0}x{1} must be even and within 16..4096", settings.width, settings.height));
   if (settings.framesPerSecond < 1 || settings.framesPerSecond > 120)
@@ -184,7 +186,6 @@ bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
       return Fail(Format("audio bit rate {0} is outside 32000..384000", settings.audioBitRate));
   }
 
-  auto s = std::make_unique<State>();
   s->settings = settings;
   AVFormatContext* oc = nullptr;
   int r = Ff().avformat_alloc_output_context2(&oc, nullptr, "matroska", nullptr);

@@ -70,6 +70,10 @@ void MoviePlayer::StopSound() {
 
 void MoviePlayer::Release() {
   StopSound();
+  // The picture drawn at another size is made by the decoder's converter: it
+  // goes with the decoder (the painter scales the last picture itself), so
+  // that nothing holds FFmpeg open once no movie plays.
+  texture_->SetScaledCopy(nullptr);
   decoder_.reset();
   paused_ = false;
   if (voice_.mixer) voice_.mixer->SetPaused(voice_, false);

@@ -59,8 +59,15 @@ void Clock::SettleLocalZone() {
 LocalTime Clock::SystemNow() {
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm tm {};
-  localtime_r(&ts.tv_sec, &tm);
+  // The zone conversion takes a lock and walks the zone's rules: it is done
+  // once a second per thread (every log line asks the time).
+  thread_local time_t convertedSecond = -1;
+  thread_local struct tm converted {};
+  if (ts.tv_sec != convertedSecond) {
+    localtime_r(&ts.tv_sec, &converted);
+    convertedSecond = ts.tv_sec;
+  }
+  const struct tm& tm = converted;
   LocalTime t;
   t.year = tm.tm_year + 1900;
   t.month = tm.tm_mon + 1;

@@ -26,6 +26,12 @@ bool SharedLibrary::Open(std::string_view name, std::string& error) {
   return true;
 }
 
+void SharedLibrary::Close() {
+  if (!handle_) return;
+  dlclose(handle_);
+  handle_ = nullptr;
+}
+
 void* SharedLibrary::Symbol(const char* symbol, std::string& error) const {
   if (!handle_) {
     error = name_ + " is not open";

@@ -323,8 +323,11 @@ struct Painter::Impl {
   int width = 0, height = 0;
   std::function<void()> recorder;
   bool stale = false;  // the frame is to be recorded before it is read
-  std::vector<std::uint8_t> frame;  // straight RGBA (always opaque), what the window shows
+  // Straight RGBA (always opaque), what the window shows; made when first
+  // composed, so a headless run that never reads a frame never holds one.
+  std::vector<std::uint8_t> frame;
   ImagePtr frameImage;
+  bool frameFailed = false;  // the frame could not be made (logged once)
   RenderTexture* target = nullptr;
   Ref<Texture> targetRef;
   std::uint64_t frameNo = 0;
@@ -401,7 +404,24 @@ struct Painter::Impl {
   void OnTextureChange(const Texture& t);
   void Record(Command c);
   Surface FrameSurface() { return {frameImage.get(), width, height}; }
+  bool EnsureFrame();
 };
+
+bool Painter::Impl::EnsureFrame() {
+  if (!frame.empty()) return true;
+  if (frameFailed) return false;
+  frame.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = 255;
+  frameImage.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height,
+                                                     reinterpret_cast<std::uint32_t*>(frame.data()), width * 4));
+  if (!frameImage) {
+    Log::Error(Format("Painter: no {0}x{1} frame", width, height));
+    std::vector<std::uint8_t>().swap(frame);
+    frameFailed = true;
+    return false;
+  }
+  return true;
+}
 
 Picture* Painter::Impl::Prepare(const Texture* t) {
   std::shared_ptr<Picture>& slot = cache[t->InstanceId()];
@@ -880,6 +900,10 @@ bool Painter::Impl::ComposeQueue(bool force) {
     stale = false;
     recorder();
   }
+  if (!EnsureFrame()) {
+    DropQueue();
+    return false;
+  }
   if (queue.empty()) return false;
   // Only a queue that starts by covering the whole frame makes the same
   // picture whatever the frame held before.
@@ -1020,15 +1044,6 @@ void Painter::Impl::Record(Command c) {
 Painter::Painter(int width, int height) : impl_(std::make_unique<Impl>()) {
   impl_->width = std::max(1, width);
   impl_->height = std::max(1, height);
-  impl_->frame.assign(static_cast<std::size_t>(impl_->width) * impl_->height * 4, 0);
-  for (std::size_t i = 3; i < impl_->frame.size(); i += 4) impl_->frame[i] = 255;
-  impl_->frameImage.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, impl_->width, impl_->height,
-                                                            reinterpret_cast<std::uint32_t*>(impl_->frame.data()),
-                                                            impl_->width * 4));
-  if (!impl_->frameImage) {
-    Log::Error(Format("Painter: no {0}x{1} frame", impl_->width, impl_->height));
-    impl_->frame.clear();
-  }
   TexturePins::beforeChange = &Impl::BeforeChange;
   Impl::Live().push_back(impl_.get());
 }
@@ -1039,7 +1054,7 @@ Painter::~Painter() {
   live.erase(std::remove(live.begin(), live.end(), impl_.get()), live.end());
 }
 
-bool Painter::Ok() const { return !impl_->frame.empty(); }
+bool Painter::Ok() const { return !impl_->frameFailed; }
 int Painter::Width() const { return impl_->width; }
 int Painter::Height() const { return impl_->height; }
 
@@ -1276,6 +1291,7 @@ bool Painter::ReadPixels(std::vector<std::uint8_t>& rgba) {
     return true;
   }
   m.ComposeQueue(false);
+  if (m.frame.empty()) return false;
   rgba = m.frame;
   return true;
 }
@@ -1292,6 +1308,7 @@ Color Painter::ReadPixel(int x, int y) {
     px = rt->Pixels().data();
   } else {
     m.ComposeQueue(false);
+    if (m.frame.empty()) return Color::Clear();
     px = m.frame.data();
   }
   if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
@@ -1315,6 +1332,7 @@ void Painter::ProcessPixels(const std::function<void(std::uint8_t*, int, int)>& 
     return;
   }
   m.ComposeQueue(false);
+  if (m.frame.empty()) return;
   pass(m.frame.data(), m.width, m.height);
   m.lastValid = false;
 }
@@ -1338,6 +1356,7 @@ void Painter::QueuePass(std::function<void(std::uint8_t*, int, int)> pass, std::
 bool Painter::SavePng(const std::string& path) {
   Impl& m = *impl_;
   m.ComposeQueue(false);
+  if (m.frame.empty()) return false;
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(m.frame.data(), m.width, m.height, 32, m.width * 4,
                                                          SDL_PIXELFORMAT_RGBA32);
   SDL_Surface* rgb = view ? SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_RGB24, 0) : nullptr;

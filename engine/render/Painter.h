@@ -49,7 +49,8 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // False when SDL could not make the frame (logged); drawing is then a no-op.
+  // False once the frame could not be made (logged); drawing is then a no-op.
+  // The frame is made when first composed or read.
   bool Ok() const;
   int Width() const;
   int Height() const;

@@ -24,16 +24,30 @@ const std::string kSeparator(65, '=');
 
 }  // namespace
 
+namespace {
+void TwoDigits(char* at, int v) {
+  at[0] = static_cast<char>('0' + v / 10 % 10);
+  at[1] = static_cast<char>('0' + v % 10);
+}
+}  // namespace
+
 std::string Log::Line(std::string_view message, LogLevel level) {
   engine::LocalTime t = engine::Clock::Now();
   // "[HH:mm:ss.ffff]": four digits of the second's fraction. Built by hand:
   // every line written pays for it.
-  char time[64];
-  const int n = std::snprintf(time, sizeof time, "[%02d:%02d:%02d.%04d]", t.hour, t.minute, t.second,
-                              t.millisecond * 10);
+  char time[16] = {'[', 0, 0, ':', 0, 0, ':', 0, 0, '.', 0, 0, 0, 0, ']'};
+  const int hour = t.hour < 0 ? 0 : t.hour % 100, minute = t.minute < 0 ? 0 : t.minute % 100,
+            second = t.second < 0 ? 0 : t.second % 100;
+  const int fraction = t.millisecond < 0 ? 0 : t.millisecond % 1000 * 10;
+  TwoDigits(time + 1, hour);
+  TwoDigits(time + 4, minute);
+  TwoDigits(time + 7, second);
+  TwoDigits(time + 10, fraction / 100);
+  TwoDigits(time + 12, fraction % 100);
+  constexpr std::size_t n = 15;
   std::string line;
-  line.reserve(static_cast<std::size_t>(n) + message.size() + (level == LogLevel::Error ? kSeparator.size() + 4 : 0));
-  line.append(time, static_cast<std::size_t>(n));
+  line.reserve(n + message.size() + (level == LogLevel::Error ? kSeparator.size() + 4 : 0));
+  line.append(time, n);
   line.append(message);
   if (level == LogLevel::Error) {
     line.append("\n\n");
@@ -60,6 +74,9 @@ void Log::DoLog(std::string_view szMsg, const std::vector<engine::FormatArg>& ar
 void Log::LogErrorWithStack(std::string_view err, std::source_location where) {
   std::string text = engine::Format("[ERROR]{0}\n\n{1}:{2}\t{3}", err, where.file_name(),
                                     static_cast<std::uint64_t>(where.line()), where.function_name());
+  // The log's waiting lines reach standard error first, so that a terminal
+  // showing both streams shows them in the order they were written.
+  engine::Log::Flush();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);

@@ -62,6 +62,7 @@ TEST_F(LogFile, AFullFileRotatesToOneOldFileAndGoesOn) {
     return text + std::string(40 - 4 - 1 - text.size(), '.');
   };
   for (int i = 0; i < 20; ++i) Log::Info(line(i));
+  Log::Flush();
   const std::string current = ReadAll(path);
   const std::string old = ReadAll(path.string() + ".old");
   EXPECT_LE(current.size(), 256u);
@@ -87,6 +88,7 @@ TEST_F(LogFile, AnExistingFileOverTheCapRotatesAtTheFirstLine) {
   Log::SetFileCap(256);
   ASSERT_TRUE(Log::SetFile(path.string()));
   Log::Info("after the start");
+  Log::Flush();
   EXPECT_EQ(ReadAll(path), "[I] after the start\n");
   EXPECT_EQ(ReadAll(path.string() + ".old").size(), 1001u);
 }
@@ -95,7 +97,11 @@ TEST_F(LogFile, AWriteErrorIsToldOnceOnStandardError) {
   // A device that is always full: every write fails with ENOSPC.
   ASSERT_TRUE(Log::SetFile("/dev/full"));
   testing::internal::CaptureStderr();
-  for (int i = 0; i < 5; ++i) Log::Info("lost line");
+  // One line a frame, each frame's lines written at its end.
+  for (int i = 0; i < 5; ++i) {
+    Log::Info("lost line");
+    Log::Flush();
+  }
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(CountOf(err, "Log file /dev/full: a write failed"), 1) << err;
   EXPECT_EQ(CountOf(err, "\n"), 1) << err;
@@ -108,6 +114,7 @@ TEST_F(LogFile, AWriteErrorAndTheRecoveryAreToldOnceEach) {
   // Enough in the file that the limit below leaves room for the message on
   // standard error (captured through a file, under the same limit).
   for (int i = 0; i < 100; ++i) Log::Info("before");
+  Log::Flush();
   const std::size_t size = fs::file_size(path);
   // A file size limit just above what is there makes the next write stop
   // short and the ones after it fail (EFBIG), as a quota would; lifting it
@@ -121,10 +128,14 @@ TEST_F(LogFile, AWriteErrorAndTheRecoveryAreToldOnceEach) {
   low.rlim_cur = size + 4;
   testing::internal::CaptureStderr();
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
-  for (int i = 0; i < 3; ++i) Log::Info("this line does not fit");
+  for (int i = 0; i < 3; ++i) {
+    Log::Info("this line does not fit");
+    Log::Flush();
+  }
   setrlimit(RLIMIT_FSIZE, &saved);
   Log::Info("after");
   Log::Info("after again");
+  Log::Flush();
   const std::string err = testing::internal::GetCapturedStderr();
   sigaction(SIGXFSZ, &previous, nullptr);
   EXPECT_EQ(CountOf(err, ": a write failed"), 1) << err;
@@ -137,6 +148,52 @@ TEST_F(LogFile, AWriteErrorAndTheRecoveryAreToldOnceEach) {
   EXPECT_EQ(text.find("does not fit"), std::string::npos) << text;
 }
 
+// Lines wait to be written together; an error line takes every line before
+// it to the file at once, in order.
+TEST_F(LogFile, AnErrorLineWritesEveryLineBeforeItAtOnce) {
+  const fs::path path = dir / "avgplayer.log";
+  ASSERT_TRUE(Log::SetFile(path.string()));
+  Log::Info("first");
+  Log::Warning("second");
+  Log::Debug("third");
+  Log::Error("the error");
+  EXPECT_EQ(ReadAll(path), "[I] first\n[W] second\n[D] third\n[E] the error\n");
+  Log::Info("after");
+  Log::Flush();
+  EXPECT_EQ(ReadAll(path), "[I] first\n[W] second\n[D] third\n[E] the error\n[I] after\n");
+}
+
+// However the process ends, the lines it wrote reach the file, in order:
+// at exit, and when it crashes.
+TEST_F(LogFile, EveryLineReachesTheFileWhenTheProcessExitsOrCrashes) {
+  struct Case {
+    const char* what;
+    void (*end)();
+  };
+  const Case cases[] = {
+      {"exit", [] { std::exit(0); }},
+      {"abort", [] { std::abort(); }},
+      {"segmentation fault", [] { raise(SIGSEGV); }},
+      {"floating-point fault", [] { raise(SIGFPE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = dir / (std::string(c.what) + ".log");
+    EXPECT_EXIT(
+        {
+          Log::SetFile(path.string());
+          for (int i = 0; i < 50; ++i) Log::Info("line " + std::to_string(i));
+          Log::Warning("the last line");
+          c.end();
+        },
+        [](int) { return true; }, "");
+    std::string expected;
+    for (int i = 0; i < 50; ++i) expected += "[I] line " + std::to_string(i) + "\n";
+    expected += "[W] the last line\n";
+    EXPECT_EQ(ReadAll(path), expected);
+  }
+}
+
 TEST_F(LogFile, ANewFileStartsWithNoFailureToldAndAnUnopenableOneIsRefused) {
   EXPECT_FALSE(Log::SetFile((dir / "no" / "such" / "folder.log").string()));
   ASSERT_TRUE(Log::SetFile("/dev/full"));
@@ -144,6 +201,7 @@ TEST_F(LogFile, ANewFileStartsWithNoFailureToldAndAnUnopenableOneIsRefused) {
   Log::Info("lost");
   ASSERT_TRUE(Log::SetFile("/dev/full"));  // opened again: a new failure is told again
   Log::Info("lost again");
+  Log::Flush();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(CountOf(err, "a write failed"), 2) << err;
 }

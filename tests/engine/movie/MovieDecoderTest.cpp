@@ -100,6 +100,7 @@ std::vector<std::uint8_t> GradientMovie(int width, int height, int fps, int pict
 // give them, in decoding order.
 std::vector<std::vector<std::uint8_t>> ReferencePictures(const std::vector<std::uint8_t>& file) {
   std::vector<std::vector<std::uint8_t>> out;
+  const movie::FfmpegUse use;  // the folder's helpers call FFmpeg through its table
   movie::MemoryReader reader(file.data(), file.size());
   movie::IoPtr io = reader.MakeContext();
   AVFormatContext* fc = avformat_alloc_context();
@@ -146,7 +147,7 @@ TEST(MovieDecoderTest, PicturesAreThoseOfOneThreadAndOneConversion) {
   struct Case {
     int width, height, pictures;
   };
-  const Case cases[] = {{64, 48, 12}, {320, 180, 12}, {1280, 720, 8}};
+  const Case cases[] = {{64, 48, 12}, {320, 180, 12}, {352, 192, 12}, {1280, 720, 8}};
   constexpr int kFps = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -195,6 +196,7 @@ TEST(MovieDecoderTest, SeeksStayWithinTheBytes) {
 
 TEST(MovieDecoderTest, ReaderSeeksAndReadsWithinTheBytes) {
   const std::vector<std::uint8_t> bytes = RandomBytes(1000, 12);
+  const movie::FfmpegUse use;
   movie::MemoryReader reader(bytes.data(), bytes.size());
   movie::IoPtr io = reader.MakeContext();
   ASSERT_TRUE(io);

@@ -24,6 +24,7 @@ struct Span {
 // Where each picture's block lies in the file.
 std::vector<Span> VideoPackets(const std::vector<std::uint8_t>& file) {
   std::vector<Span> out;
+  const movie::FfmpegUse use;  // the folder's helpers call FFmpeg through its table
   movie::MemoryReader reader(file.data(), file.size());
   movie::IoPtr io = reader.MakeContext();
   AVFormatContext* fc = avformat_alloc_context();
@@ -60,7 +61,7 @@ class MovieErrorTest : public MovieTest {
     EXPECT_EQ(player->Status(), MovieStatus::Error);
   }
 
-  // 20 pictures at 10 fps; at 320 x 180 they decode on several threads.
+  // 20 pictures at 10 fps; above 320 x 180 they decode on several threads.
   std::vector<std::uint8_t> Good(int width = 64, int height = 48) {
     MovieSpec shape;
     shape.width = width;
@@ -144,7 +145,7 @@ TEST_F(MovieErrorTest, DamagedContainerGivesErrorAtPlay) {
 
 TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
   const auto small = Good();
-  const auto large = Good(320, 180);
+  const auto large = Good(352, 192);
   struct Case {
     const char* what;
     const std::vector<std::uint8_t>* good;
@@ -204,7 +205,7 @@ TEST_F(MovieErrorTest, ScatteredDamageEndsInErrorOrPlaysThrough) {
   // end. Under the sanitizers this also shows nothing reads out of bounds.
   // The larger movie decodes on several threads.
   const auto small = Good();
-  const auto large = Good(320, 180);
+  const auto large = Good(352, 192);
   int errors = 0;
   for (unsigned seed = 100; seed < 160; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -175,6 +175,7 @@ TEST_F(PathsTest, InitOpensTheLogAndPreferencesInThePersistentFolder) {
   EXPECT_EQ(engine::SdkStandIn::Instance().Answer(), engine::SdkAnswer::Failure);
 
   engine::Log::Info("a line for the log file");
+  engine::Log::Flush();
   auto log = File::ReadText(PathOf("persist/avgplayer.log"));
   ASSERT_TRUE(log);
   EXPECT_NE(log->find("a line for the log file"), std::string::npos);
