@@ -6,6 +6,7 @@
 // unless every row was stored. The store's teardown (freeing 100,000 rows)
 // is timed on its own, beside it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -68,6 +69,22 @@ int DecodeAll(avg::DB_Manager& db, const ScaledSample& sample) {
   return rows;
 }
 
+// The heap bytes in use (small blocks and mapped ones alike).
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The heap a filled store holds: its tables' rows, indexes and texts.
+std::size_t StoreHeapBytes(const ScaledSample& sample) {
+  auto db = std::make_unique<avg::DB_Manager>();
+  const std::size_t before = HeapInUse();
+  DecodeAll(*db, sample);
+  const std::size_t held = HeapInUse() - before;
+  db.reset();
+  return held;
+}
+
 bool SampleReady(benchmark::State& state, const ScaledSample& sample) {
   return benchsupport::Check(state, sample.files.size() == 24 && sample.rows > 0,
                              "the sample tables could not be written (" + std::to_string(sample.files.size()) +
@@ -94,6 +111,10 @@ void BM_ReadAllTables(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * sample.rows);
   state.counters["rows"] = sample.rows;
   state.counters["MB"] = static_cast<double>(sample.bytes) / 1e6;
+  // What the decoded tables hold, beside the file bytes they came from.
+  const std::size_t held = StoreHeapBytes(sample);
+  state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+  state.counters["held_B_per_row"] = static_cast<double>(held) / sample.rows;
 }
 BENCHMARK(BM_ReadAllTables)->Unit(benchmark::kMillisecond);
 

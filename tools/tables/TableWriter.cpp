@@ -45,7 +45,7 @@ class RowWriter {
   void Tenths(std::string_view name, std::int32_t&) { out_.WriteInt(Int(Value(name), name)); }
   void IntText(std::string_view name, avg::TableText&) { out_.WriteInt(Int(Value(name), name)); }
   void F32Both(std::string_view name, float&, float&) { out_.WriteFloat(Float(Value(name), name)); }
-  void CountedU32(std::string_view countName, std::int32_t&, std::string_view listName, std::vector<std::uint32_t>&) {
+  void CountedU32(std::string_view countName, std::int32_t&, std::string_view listName, avg::TableIds&) {
     const std::int32_t count = Int(Value(countName), countName);
     const std::size_t expected = count > 0 ? static_cast<std::size_t>(count) : 0;
     const json* list = Find(listName);
@@ -132,7 +132,7 @@ struct NameLister {
   void IntText(std::string_view n, A&&...) { Add(n); }
   template <typename... A>
   void F32Both(std::string_view n, A&&...) { Add(n); }
-  void CountedU32(std::string_view count, std::int32_t&, std::string_view list, std::vector<std::uint32_t>&) {
+  void CountedU32(std::string_view count, std::int32_t&, std::string_view list, avg::TableIds&) {
     Add(count);
     Add(list);
   }

@@ -73,8 +73,10 @@ namespace avg {
 // TableRowReader can walk.
 template <typename Row>
 concept TableRowClass = std::derived_from<Row, IBaseDB> && std::default_initializable<Row> &&
-                        requires(Row& row, TableRowReader& reader) {
+                        requires(Row& row, const Row& constRow, TableRowReader& reader, BinaryBuffer& buffer) {
                           { Row::ClassName } -> std::convertible_to<std::string_view>;
+                          { constRow.GetGUID() } -> std::same_as<std::uint32_t>;
+                          row.Read(buffer);
                           row.Columns(reader);
                         };
 

@@ -93,8 +93,9 @@ void DB_Manager::ConvertData(T_DB<Row>& table, std::span<const std::uint8_t> byt
   TableRowMinBytes least;
   Row().Columns(least);
   const std::size_t fit = buffer.Remaining() / std::max<std::size_t>(1, least.bytes) + 1;
-  typename T_DB<Row>::Batch batch(table, std::min(static_cast<std::size_t>(count), fit));
-  batch.Texts().Reserve(buffer.Remaining());
+  const std::size_t rows = std::min(static_cast<std::size_t>(count), fit);
+  // Rows and texts in one allocation.
+  typename T_DB<Row>::Batch batch(table, rows, least.TextRoom(rows, buffer.Remaining()));
   TableRowReader reader(buffer, &batch.Texts());
   std::int32_t read = 0;
   for (; read < count; ++read) {

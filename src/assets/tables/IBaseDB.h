@@ -1,17 +1,14 @@
 #pragma once
-// What every table row offers: its id (the first column) and reading its
-// columns, in file order, from a table file.
+// What every table row offers: its id, `GetGUID()` (the first column), and
+// `Read(buffer)`, reading its columns in file order from a table file. The
+// tables know their row class, so nothing calls a row through this base and
+// rows carry no virtual table (a table holds thousands of them).
 #include <cstdint>
 
 #include "src/assets/loaders/BinaryBuffer.h"
 
 namespace avg {
 
-class IBaseDB {
- public:
-  virtual ~IBaseDB() = default;
-  virtual std::uint32_t GetGUID() const = 0;
-  virtual void Read(BinaryBuffer& buffer) = 0;
-};
+class IBaseDB {};
 
 }  // namespace avg

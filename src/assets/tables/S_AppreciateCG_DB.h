@@ -3,9 +3,9 @@
 // whose length depends on its content: CGNumber ids follow the count.
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "src/assets/tables/IBaseDB.h"
+#include "src/assets/tables/TableIds.h"
 #include "src/assets/tables/TableRowReader.h"
 #include "src/assets/tables/TableText.h"
 
@@ -19,12 +19,12 @@ class S_AppreciateCG_DB : public IBaseDB {
   std::int32_t Index = 0;
   TableText IconName;
   std::int32_t CGNumber = 0;
-  std::vector<std::uint32_t> CGIDList;
   std::uint32_t CGTypeID = 0;
+  TableIds CGIDList;
   TableText CGJumpFuncName;
 
-  std::uint32_t GetGUID() const override { return id; }
-  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+  std::uint32_t GetGUID() const { return id; }
+  void Read(BinaryBuffer& buffer) { ReadColumns(*this, buffer); }
 
   // The columns in file order (read by TableRowReader, written by the table writer).
   template <typename V>

@@ -28,8 +28,8 @@ class S_FeelingMurvLuochadu_DB : public IBaseDB {
   std::int32_t RoleIconHeight = 0;
   std::int32_t FlagValue = 0;
 
-  std::uint32_t GetGUID() const override { return Id; }
-  void Read(BinaryBuffer& buffer) override {
+  std::uint32_t GetGUID() const { return Id; }
+  void Read(BinaryBuffer& buffer) {
     ReadColumns(*this, buffer);
     OnParseFinished();
   }

@@ -23,8 +23,8 @@ class S_FeelingSelkRole_DB : public IBaseDB {
   std::int32_t RoleIconHeight = 0;
   TableText FlagName;
 
-  std::uint32_t GetGUID() const override { return id; }
-  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+  std::uint32_t GetGUID() const { return id; }
+  void Read(BinaryBuffer& buffer) { ReadColumns(*this, buffer); }
 
   // The columns in file order (read by TableRowReader, written by the table writer).
   template <typename V>

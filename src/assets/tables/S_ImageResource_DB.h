@@ -29,8 +29,8 @@ class S_ImageResource_DB : public IBaseDB {
   float RealSizeWidth = 0;
   float RealSizeHeght = 0;
 
-  std::uint32_t GetGUID() const override { return Id; }
-  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+  std::uint32_t GetGUID() const { return Id; }
+  void Read(BinaryBuffer& buffer) { ReadColumns(*this, buffer); }
 
   // The columns in file order (read by TableRowReader, written by the table writer).
   template <typename V>

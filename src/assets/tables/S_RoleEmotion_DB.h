@@ -18,8 +18,8 @@ class S_RoleEmotion_DB : public IBaseDB {
   TableText EmotionFileName;
   std::int32_t StateID = 0;
 
-  std::uint32_t GetGUID() const override { return Id; }
-  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+  std::uint32_t GetGUID() const { return Id; }
+  void Read(BinaryBuffer& buffer) { ReadColumns(*this, buffer); }
 
   // The columns in file order (read by TableRowReader, written by the table writer).
   template <typename V>

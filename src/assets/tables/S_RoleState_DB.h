@@ -31,8 +31,8 @@ class S_RoleState_DB : public IBaseDB {
   TableText FacePackageName;
   TableText RoleGroupName;
 
-  std::uint32_t GetGUID() const override { return ID; }
-  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+  std::uint32_t GetGUID() const { return ID; }
+  void Read(BinaryBuffer& buffer) { ReadColumns(*this, buffer); }
 
   // The columns in file order (read by TableRowReader, written by the table writer).
   template <typename V>

@@ -19,8 +19,8 @@ class S_VoiceResource_DB : public IBaseDB {
   TableText AcbName;
   std::uint32_t RoleID = 0;
 
-  std::uint32_t GetGUID() const override { return id; }
-  void Read(BinaryBuffer& buffer) override { ReadColumns(*this, buffer); }
+  std::uint32_t GetGUID() const { return id; }
+  void Read(BinaryBuffer& buffer) { ReadColumns(*this, buffer); }
 
   // The columns in file order (read by TableRowReader, written by the table writer).
   template <typename V>

@@ -5,9 +5,12 @@
 // pointers to the stored rows, which stay valid until that row is deleted or
 // the table is cleared.
 //
-// Storage: the rows of one table file sit in one array, sized once from the
-// file's record count, and their texts in the table's text store; a sorted
-// index of (id, row) answers lookups by binary search and gives the order.
+// Storage: the rows of one table file sit in one allocation sized once from
+// the file's record count, their texts right after them (lent to the
+// table's text store). A file whose ids ascend, the usual case, needs no
+// index: the rows are the order, and a lookup goes straight to the row or
+// searches the rows. Otherwise (ids out of order, rows added or deleted
+// later) a sorted index of (id, row) answers lookups and gives the order.
 // Rows never move once stored: a row added later goes into a further array,
 // and a deleted row only leaves the index.
 #include <algorithm>
@@ -35,47 +38,57 @@ class T_DB : public I_DBDict {
   };
   using Index = std::vector<Entry>;
 
-  // Room for a fixed number of rows, made in place and never moved.
+  // Room for a fixed number of rows, made in place and never moved, and
+  // after them `textBytes` bytes for their texts: one allocation.
   class RowBlock {
    public:
-    explicit RowBlock(std::size_t capacity) : rows_(std::allocator<T>().allocate(capacity)), capacity_(capacity) {}
+    explicit RowBlock(std::size_t capacity, std::size_t textBytes = 0)
+        : memory_(static_cast<std::byte*>(::operator new(capacity * sizeof(T) + textBytes))),
+          capacity_(capacity),
+          textBytes_(textBytes) {}
     RowBlock(RowBlock&& other) noexcept
-        : rows_(std::exchange(other.rows_, nullptr)),
+        : memory_(std::exchange(other.memory_, nullptr)),
           size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {}
+          capacity_(std::exchange(other.capacity_, 0)),
+          textBytes_(std::exchange(other.textBytes_, 0)) {}
     RowBlock(const RowBlock&) = delete;
     RowBlock& operator=(const RowBlock&) = delete;
     RowBlock& operator=(RowBlock&&) = delete;
     ~RowBlock() {
-      if (!rows_) return;
-      std::destroy_n(rows_, size_);
-      std::allocator<T>().deallocate(rows_, capacity_);
+      if (!memory_) return;
+      std::destroy_n(Rows(), size_);
+      ::operator delete(memory_);
     }
 
+    T* Rows() const { return reinterpret_cast<T*>(memory_); }
+    char* TextRoom() const { return reinterpret_cast<char*>(memory_ + capacity_ * sizeof(T)); }
+    std::size_t TextBytes() const { return textBytes_; }
     std::size_t Size() const { return size_; }
     std::size_t Room() const { return capacity_ - size_; }
     // A default row (its members' own initial values, nothing zeroed first).
     T* Make() {
-      T* row = ::new (static_cast<void*>(rows_ + size_)) T;
+      T* row = ::new (static_cast<void*>(Rows() + size_)) T;
       ++size_;
       return row;
     }
     T* Make(T&& from) {
-      T* row = ::new (static_cast<void*>(rows_ + size_)) T(std::move(from));
+      T* row = ::new (static_cast<void*>(Rows() + size_)) T(std::move(from));
       ++size_;
       return row;
     }
     // Only the row made last can be taken back.
     void Unmake(T* row) {
-      if (size_ == 0 || row != rows_ + size_ - 1) return;
+      if (size_ == 0 || row != Rows() + size_ - 1) return;
       --size_;
       std::destroy_at(row);
     }
 
    private:
-    T* rows_;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "rows sit at the start of a plain allocation");
+    std::byte* memory_;
     std::size_t size_ = 0;
     std::size_t capacity_;
+    std::size_t textBytes_;
   };
 
  public:
@@ -94,63 +107,74 @@ class T_DB : public I_DBDict {
       using pointer = void;
 
       iterator() = default;
-      explicit iterator(const Entry* at) : at_(at) {}
-      value_type operator*() const { return {at_->id, *at_->row}; }
+      // Over index entries, or over the rows themselves when `rows` is set.
+      iterator(const Entry* entry, const T* rows) : entry_(entry), row_(rows) {}
+      value_type operator*() const {
+        if (row_) return {row_->T::GetGUID(), *row_};
+        return {entry_->id, *entry_->row};
+      }
       value_type operator[](difference_type n) const { return *(*this + n); }
-      iterator& operator++() {
-        ++at_;
-        return *this;
+      iterator& operator++() { return *this += 1; }
+      iterator operator++(int) {
+        iterator was = *this;
+        *this += 1;
+        return was;
       }
-      iterator operator++(int) { return iterator(at_++); }
-      iterator& operator--() {
-        --at_;
-        return *this;
+      iterator& operator--() { return *this -= 1; }
+      iterator operator--(int) {
+        iterator was = *this;
+        *this -= 1;
+        return was;
       }
-      iterator operator--(int) { return iterator(at_--); }
       iterator& operator+=(difference_type n) {
-        at_ += n;
+        if (row_) row_ += n;
+        else entry_ += n;
         return *this;
       }
-      iterator& operator-=(difference_type n) {
-        at_ -= n;
-        return *this;
-      }
+      iterator& operator-=(difference_type n) { return *this += -n; }
       friend iterator operator+(iterator it, difference_type n) { return it += n; }
       friend iterator operator+(difference_type n, iterator it) { return it += n; }
       friend iterator operator-(iterator it, difference_type n) { return it -= n; }
-      friend difference_type operator-(iterator a, iterator b) { return a.at_ - b.at_; }
-      friend bool operator==(iterator a, iterator b) { return a.at_ == b.at_; }
-      friend auto operator<=>(iterator a, iterator b) { return a.at_ <=> b.at_; }
+      friend difference_type operator-(iterator a, iterator b) {
+        return a.row_ || b.row_ ? a.row_ - b.row_ : a.entry_ - b.entry_;
+      }
+      friend bool operator==(iterator a, iterator b) { return a.entry_ == b.entry_ && a.row_ == b.row_; }
+      friend auto operator<=>(iterator a, iterator b) { return (a - b) <=> 0; }
 
      private:
-      const Entry* at_ = nullptr;
+      const Entry* entry_ = nullptr;
+      const T* row_ = nullptr;
     };
 
-    explicit RowRange(const Index& index) : index_(&index) {}
-    iterator begin() const { return iterator(index_->data()); }
-    iterator end() const { return iterator(index_->data() + index_->size()); }
-    std::size_t size() const { return index_->size(); }
-    bool empty() const { return index_->empty(); }
+    explicit RowRange(const T_DB& table) : table_(&table) {}
+    iterator begin() const { return table_->At(0); }
+    iterator end() const { return table_->At(table_->Size()); }
+    std::size_t size() const { return table_->Size(); }
+    bool empty() const { return table_->Size() == 0; }
 
    private:
-    const Index* index_;
+    const T_DB* table_;
   };
 
   T_DB() = default;
+  ~T_DB() override { Clear(); }
   // The index points into this table's own rows.
   T_DB(const T_DB&) = delete;
   T_DB& operator=(const T_DB&) = delete;
 
   const T* GetData(std::uint32_t id) const {
-    const Entry* e = Find(id);
-    return e ? e->row : nullptr;
+    const std::size_t at = Find(id);
+    return at == kNone ? nullptr : RowAt(at);
   }
-  bool ContainsKey(std::uint32_t id) const { return Find(id) != nullptr; }
+  bool ContainsKey(std::uint32_t id) const { return Find(id) != kNone; }
 
   void Clear() override {
     index_.clear();
     index_.shrink_to_fit();
-    blocks_.clear();
+    direct_ = 0;
+    directRows_ = nullptr;
+    // Later arrays go first: their rows may borrow texts from an earlier one.
+    while (!blocks_.empty()) blocks_.pop_back();
     texts_.Clear();
     walk_ = 0;
     m_walking = false;
@@ -162,7 +186,8 @@ class T_DB : public I_DBDict {
   }
   // One row added: false for a duplicate id (logged, the row dropped).
   bool Insert(T&& row) {
-    const std::uint32_t id = row.GetGUID();
+    UseIndex();
+    const std::uint32_t id = row.T::GetGUID();
     // Rows mostly come in ascending id order: append at the end then.
     auto at = index_.end();
     if (!index_.empty() && index_.back().id >= id) {
@@ -186,17 +211,17 @@ class T_DB : public I_DBDict {
   }
 
   bool DeleteData(std::uint32_t id) {
-    const Entry* e = Find(id);
-    if (!e) return false;
-    const auto pos = static_cast<std::size_t>(e - index_.data());
+    if (Find(id) == kNone) return false;
+    UseIndex();
+    const std::size_t pos = Find(id);
     index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(pos));
     // A walk standing on the row goes on with the next one.
     if (m_walking && pos < walk_) --walk_;
     return true;
   }
 
-  int Count() const { return static_cast<int>(index_.size()); }
-  RowRange DataDictionary() const { return RowRange(index_); }
+  int Count() const { return static_cast<int>(Size()); }
+  RowRange DataDictionary() const { return RowRange(*this); }
 
   // Starts the ordered walk before the smallest id; a second call restarts it.
   void ResetByOrder() {
@@ -206,22 +231,29 @@ class T_DB : public I_DBDict {
   // The next row in ascending id order, or null when the walk is over (or
   // was never started).
   const T* GetDataByOrder() {
-    if (!m_walking || walk_ >= index_.size()) {
+    if (!m_walking || walk_ >= Size()) {
       m_walking = false;
       return nullptr;
     }
-    return index_[walk_++].row;
+    return RowAt(walk_++);
   }
 
   // Many rows added at once (a table file, a list): the rows are placed in
   // one array sized for at most `capacity` rows and filled in place, then
   // indexed together by Finish(), which applies the rules of Insert in the
   // rows' order (the first of an id wins, each later one is logged).
+  // `textBytes` asks room for the rows' texts in the same allocation.
   class Batch {
    public:
-    Batch(T_DB& table, std::size_t capacity) : table_(table), first_(table.index_.size()) {
-      table_.Reserve(capacity);
-      table_.index_.reserve(first_ + capacity);
+    Batch(T_DB& table, std::size_t capacity, std::size_t textBytes = 0) : table_(table) {
+      // Into an empty table, rows that arrive in ascending id order need no
+      // index; the first one out of order starts it.
+      direct_ = table_.Size() == 0;
+      if (!direct_) table_.UseIndex();
+      first_ = table_.index_.size();
+      table_.Reserve(capacity, textBytes);
+      if (direct_) rows_ = table_.blocks_.empty() ? nullptr : table_.blocks_.back().Rows() + table_.blocks_.back().Size();
+      else table_.index_.reserve(first_ + capacity);
     }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -246,6 +278,13 @@ class T_DB : public I_DBDict {
       if (done_) return;
       Close();
       done_ = true;
+      if (direct_) {
+        table_.direct_ = count_;
+        table_.directRows_ = rows_;
+        // A walk past the end stays past the end.
+        if (table_.m_walking) table_.walk_ = count_;
+        return;
+      }
       table_.Merge(first_, sorted_);
     }
 
@@ -253,6 +292,20 @@ class T_DB : public I_DBDict {
     void Close() {
       if (!open_) return;
       const std::uint32_t id = open_->T::GetGUID();
+      if (direct_) {
+        if (open_ == rows_ + count_ && (count_ == 0 || last_ < id)) [[likely]] {
+          last_ = id;
+          ++count_;
+          open_ = nullptr;
+          return;
+        }
+        // Out of order (or in a further array): index the rows so far.
+        direct_ = false;
+        Index& index = table_.index_;
+        index.reserve(count_ + 1);
+        for (std::size_t i = 0; i < count_; ++i)
+          index.push_back(Entry{rows_[i].T::GetGUID(), static_cast<std::uint32_t>(i), rows_ + i});
+      }
       Index& index = table_.index_;
       sorted_ = sorted_ && (index.empty() || index.back().id < id);
       index.push_back(Entry{id, static_cast<std::uint32_t>(index.size() - first_), open_});
@@ -260,27 +313,64 @@ class T_DB : public I_DBDict {
     }
 
     T_DB& table_;
-    std::size_t first_;
+    std::size_t first_ = 0;
     T* open_ = nullptr;
+    bool direct_ = false;
+    T* rows_ = nullptr;  // the rows of a batch without index
+    std::size_t count_ = 0;
+    std::uint32_t last_ = 0;
     bool sorted_ = true;
     bool done_ = false;
   };
 
  private:
-  const Entry* Find(std::uint32_t id) const {
-    if (index_.empty()) return nullptr;
-    // Ids are mostly dense from the first: try the row's place at once.
-    const std::uint32_t guess = id - index_.front().id;
-    if (guess < index_.size() && index_[guess].id == id) return &index_[guess];
-    auto at = std::lower_bound(index_.begin(), index_.end(), id, [](const Entry& e, std::uint32_t v) { return e.id < v; });
-    return at != index_.end() && at->id == id ? &*at : nullptr;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::size_t Size() const { return direct_ ? direct_ : index_.size(); }
+  const T* RowAt(std::size_t at) const { return direct_ ? directRows_ + at : index_[at].row; }
+  typename RowRange::iterator At(std::size_t at) const {
+    if (direct_) return typename RowRange::iterator(nullptr, directRows_ + at);
+    return typename RowRange::iterator(index_.data() + at, nullptr);
   }
 
-  // Room for `count` more rows in the last array without moving any row.
-  void Reserve(std::size_t count) {
+  // The place in the order of the row with `id`, or kNone.
+  std::size_t Find(std::uint32_t id) const {
+    if (direct_) {
+      const T* rows = directRows_;
+      // Ids are mostly dense from the first: try the row's place at once.
+      const std::uint32_t guess = id - rows[0].T::GetGUID();
+      if (guess < direct_ && rows[guess].T::GetGUID() == id) return guess;
+      const T* at = std::lower_bound(rows, rows + direct_, id,
+                                     [](const T& row, std::uint32_t v) { return row.T::GetGUID() < v; });
+      return at != rows + direct_ && at->T::GetGUID() == id ? static_cast<std::size_t>(at - rows) : kNone;
+    }
+    if (index_.empty()) return kNone;
+    const std::uint32_t guess = id - index_.front().id;
+    if (guess < index_.size() && index_[guess].id == id) return guess;
+    auto at = std::lower_bound(index_.begin(), index_.end(), id, [](const Entry& e, std::uint32_t v) { return e.id < v; });
+    return at != index_.end() && at->id == id ? static_cast<std::size_t>(at - index_.begin()) : kNone;
+  }
+
+  // Before the order changes: the rows without index get one.
+  void UseIndex() {
+    if (!direct_) return;
+    index_.reserve(direct_ + 1);
+    for (std::size_t i = 0; i < direct_; ++i)
+      index_.push_back(Entry{directRows_[i].T::GetGUID(), 0, directRows_ + i});
+    direct_ = 0;
+    directRows_ = nullptr;
+  }
+
+  // Room for `count` more rows in the last array without moving any row;
+  // a new array also takes `textBytes` for their texts.
+  void Reserve(std::size_t count, std::size_t textBytes = 0) {
     if (count == 0) return;
-    if (!blocks_.empty() && blocks_.back().Room() >= count) return;
-    blocks_.emplace_back(count);
+    if (!blocks_.empty() && blocks_.back().Room() >= count) {
+      texts_.Reserve(textBytes);
+      return;
+    }
+    blocks_.emplace_back(count, textBytes);
+    if (textBytes > 0) texts_.Lend(blocks_.back().TextRoom(), textBytes);
   }
   void MakeRoom() {
     if (!blocks_.empty() && blocks_.back().Room() > 0) [[likely]]
@@ -349,9 +439,12 @@ class T_DB : public I_DBDict {
     Log::Plain::Error(engine::Format("{0} found the same key:{1}", T::ClassName, id));
   }
 
-  std::vector<RowBlock> blocks_;
-  Index index_;  // ascending id
+  // The texts go last: rows are destroyed before the blocks they borrow from.
   TableTextStore texts_;
+  std::vector<RowBlock> blocks_;
+  Index index_;  // ascending id; empty while the rows are the order
+  std::size_t direct_ = 0;  // rows in order without index, from directRows_
+  T* directRows_ = nullptr;
   std::size_t walk_ = 0;  // the next row of the walk, as a place in the index
   bool m_walking = false;
 };

@@ -15,7 +15,7 @@
 //   IntText                 an i32 kept as its decimal text ("-12", a TableText)
 //   F32Both                 one f32 stored into two fields
 //   CountedU32              an i32 count, then that many u32 (none when the
-//                           count is 0 or negative)
+//                           count is 0 or negative), into a TableIds
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -54,20 +54,29 @@ class TableRowReader {
   }
   AVG_TABLE_READ void Tenths(std::string_view, std::int32_t& field) { field = b_.ReadInt() / 10; }
   AVG_TABLE_READ void IntText(std::string_view, TableText& field) {
-    char text[12];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, b_.ReadInt());
-    (void)ec;  // twelve characters hold every 32-bit value
+    // Twelve characters hold every 32-bit value; the text is copied in
+    // fixed-size moves of up to 32 bytes, so the buffer has that room.
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + 12, b_.ReadInt());
+    (void)ec;
     Keep(field, std::string_view(text, static_cast<std::size_t>(end - text)));
   }
   AVG_TABLE_READ void F32Both(std::string_view, float& first, float& second) { first = second = b_.ReadFloat(); }
-  void CountedU32(std::string_view, std::int32_t& count, std::string_view, std::vector<std::uint32_t>& list) {
+  void CountedU32(std::string_view, std::int32_t& count, std::string_view, TableIds& list) {
     count = b_.ReadInt();
-    list.clear();
+    list = TableIds();
     if (b_.Failed() || count <= 0) return;
     // A count the remaining bytes cannot hold fails before anything is reserved.
     if (!b_.Has(static_cast<std::size_t>(count) * 4)) return;
-    list.resize(static_cast<std::size_t>(count));
-    for (std::uint32_t& id : list) id = b_.ReadUInt();
+    const auto n = static_cast<std::size_t>(count);
+    if (store_) {
+      std::uint32_t* ids = store_->KeepIds(list, n);
+      for (std::size_t i = 0; i < n; ++i) ids[i] = b_.ReadUInt();
+      return;
+    }
+    std::vector<std::uint32_t> ids(n);
+    for (std::uint32_t& id : ids) id = b_.ReadUInt();
+    list = ids;
   }
 
  private:
@@ -82,10 +91,25 @@ class TableRowReader {
 
 // The fewest file bytes one record of a row class takes: four for every
 // number column, one for every text (its length alone). A record count
-// beyond the bytes left is capped by it before anything is reserved.
+// beyond the bytes left is capped by it before anything is reserved. Also
+// counts the texts, which bound the room the rows' texts take.
 class TableRowMinBytes {
  public:
   std::size_t bytes = 0;
+  std::size_t texts = 0;        // text columns
+  std::size_t numberTexts = 0;  // numbers kept as text
+  std::size_t idLists = 0;      // counted id lists
+
+  // Room enough for the texts of `rows` whole records read from `fileBytes`
+  // bytes, when no text is longer than a one-byte length says (a longer one
+  // takes room of its own): each file text becomes its bytes and a length
+  // byte and a NUL, each number text at most eleven characters with both;
+  // the ids of a list take their file bytes and up to 3 bytes of alignment.
+  std::size_t TextRoom(std::size_t rows, std::size_t fileBytes) const {
+    const std::size_t fixed = rows * (bytes - texts);
+    if (fixed >= fileBytes) return 0;
+    return fileBytes - fixed + rows * (texts + numberTexts * 13 + idLists * 3);
+  }
   template <typename... A>
   void U32(A&&...) { bytes += 4; }
   template <typename... A>
@@ -93,7 +117,10 @@ class TableRowMinBytes {
   template <typename... A>
   void F32(A&&...) { bytes += 4; }
   template <typename... A>
-  void Str(A&&...) { bytes += 1; }
+  void Str(A&&...) {
+    bytes += 1;
+    ++texts;
+  }
   template <typename... A>
   void Enum(A&&...) { bytes += 4; }
   template <typename... A>
@@ -103,11 +130,17 @@ class TableRowMinBytes {
   template <typename... A>
   void Tenths(A&&...) { bytes += 4; }
   template <typename... A>
-  void IntText(A&&...) { bytes += 4; }
+  void IntText(A&&...) {
+    bytes += 4;
+    ++numberTexts;
+  }
   template <typename... A>
   void F32Both(A&&...) { bytes += 4; }
   template <typename... A>
-  void CountedU32(A&&...) { bytes += 4; }
+  void CountedU32(A&&...) {
+    bytes += 4;
+    ++idLists;
+  }
 };
 
 // Row::Read for any row class with a Columns template: the row owns its texts.

@@ -5,6 +5,13 @@
 // Either way the text is NUL-terminated and reads like a std::string_view.
 // A copy always owns its text, so a row copied out of a table stays valid
 // whatever later becomes of the table.
+//
+// The object is one pointer: a table holds a few texts in each of thousands
+// of rows, so the length and the owner are kept with the bytes instead, just
+// before the text:
+//   a byte below 0x80        the length (0 to 127), kept by a store
+//   4 bytes, then 0x80       the length (little endian), kept by a store
+//   4 bytes, then 0xC0       the length, in a block this object owns
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/assets/tables/TableIds.h"
 
 #if defined(__GNUC__) || defined(__clang__)
 #define AVG_TABLE_TEXT_INLINE [[gnu::always_inline]] inline
@@ -24,6 +33,52 @@ namespace avg {
 
 class TableTextStore;
 
+namespace tabletext_detail {
+// The empty text: a length byte of 0 and the terminating NUL.
+inline constexpr char kEmpty[2] = {0, 0};
+inline constexpr unsigned char kLongKept = 0x80;
+inline constexpr unsigned char kLongOwned = 0xC0;
+inline constexpr std::size_t kShortMax = 0x7F;
+// The bytes before a text of `size` bytes.
+constexpr std::size_t PrefixBytes(std::size_t size) { return size <= kShortMax ? 1 : 5; }
+// Writes the prefix of a text of `size` bytes ending just before `text`.
+inline void WritePrefix(char* text, std::uint32_t size, unsigned char longMark) {
+  if (size <= kShortMax && longMark == kLongKept) {
+    text[-1] = static_cast<char>(size);
+    return;
+  }
+  std::memcpy(text - 5, &size, 4);
+  text[-1] = static_cast<char>(longMark);
+}
+// Copies `size` bytes. Table texts are mostly short: up to 16 bytes take two
+// overlapping fixed-size moves instead of a library call.
+AVG_TABLE_TEXT_INLINE void CopyText(char* to, const char* from, std::size_t size) {
+  if (size >= 8 && size <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4 && size < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else if (size > 16 && size <= 32) {
+    char head[16], tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + size - 16, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + size - 16, tail, 16);
+  } else if (size < 4) {
+    for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, size);
+  }
+}
+}  // namespace tabletext_detail
+
 class TableText {
   friend class TableTextStore;
 
@@ -33,9 +88,7 @@ class TableText {
   explicit TableText(const char* text) { Own(text); }
   explicit TableText(const std::string& text) { Own(text); }
   TableText(const TableText& other) { Own(other.view()); }
-  TableText(TableText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
-    other.Forget();
-  }
+  TableText(TableText&& other) noexcept : data_(other.data_) { other.Forget(); }
   ~TableText() { Release(); }
 
   TableText& operator=(const TableText& other) {
@@ -46,8 +99,6 @@ class TableText {
     if (this != &other) {
       Release();
       data_ = other.data_;
-      size_ = other.size_;
-      owned_ = other.owned_;
       other.Forget();
     }
     return *this;
@@ -56,22 +107,20 @@ class TableText {
   TableText& operator=(const char* text) { return Assign(text); }
   TableText& operator=(const std::string& text) { return Assign(text); }
 
-  // A text kept by its owner (the table's text store), which stays put and
-  // outlives this object; text[size] is '\0'.
-  static TableText Borrowed(const char* text, std::size_t size) noexcept {
-    TableText t;
-    t.data_ = text;
-    t.size_ = static_cast<std::uint32_t>(size);
-    return t;
-  }
-
   const char* data() const noexcept { return data_; }
   const char* c_str() const noexcept { return data_; }
-  std::size_t size() const noexcept { return size_; }
-  std::size_t length() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
+  AVG_TABLE_TEXT_INLINE std::size_t size() const noexcept {
+    const auto mark = static_cast<unsigned char>(data_[-1]);
+    if (mark <= tabletext_detail::kShortMax) [[likely]]
+      return mark;
+    std::uint32_t size;
+    std::memcpy(&size, data_ - 5, 4);
+    return size;
+  }
+  std::size_t length() const noexcept { return size(); }
+  bool empty() const noexcept { return data_[-1] == 0; }
   const char* begin() const noexcept { return data_; }
-  const char* end() const noexcept { return data_ + size_; }
+  const char* end() const noexcept { return data_ + size(); }
   char operator[](std::size_t i) const noexcept { return data_[i]; }
 
   static constexpr std::size_t npos = std::string_view::npos;
@@ -80,9 +129,9 @@ class TableText {
   std::size_t find(std::string_view part, std::size_t from = 0) const noexcept { return view().find(part, from); }
   std::size_t find(char c, std::size_t from = 0) const noexcept { return view().find(c, from); }
 
-  std::string_view view() const noexcept { return {data_, size_}; }
+  std::string_view view() const noexcept { return {data_, size()}; }
   operator std::string_view() const noexcept { return view(); }
-  std::string str() const { return std::string(data_, size_); }
+  std::string str() const { return std::string(data_, size()); }
 
   friend bool operator==(const TableText& a, const TableText& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const TableText& a, std::string_view b) noexcept { return a.view() == b; }
@@ -122,35 +171,42 @@ class TableText {
   }
   void Own(std::string_view text) {
     if (text.empty()) return;
-    char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = '\0';
-    data_ = copy;
-    size_ = static_cast<std::uint32_t>(text.size());
-    owned_ = true;
+    const auto size = static_cast<std::uint32_t>(text.size());
+    char* block = new char[5 + std::size_t{size} + 1];
+    char* at = block + 5;
+    tabletext_detail::WritePrefix(at, size, tabletext_detail::kLongOwned);
+    std::memcpy(at, text.data(), size);
+    at[size] = '\0';
+    data_ = at;
   }
-  void Release() noexcept {
-    if (owned_) delete[] data_;
+  AVG_TABLE_TEXT_INLINE bool Owned() const noexcept {
+    return static_cast<unsigned char>(data_[-1]) == tabletext_detail::kLongOwned;
   }
-  void Forget() noexcept {
-    data_ = "";
-    size_ = 0;
-    owned_ = false;
+  AVG_TABLE_TEXT_INLINE void Release() noexcept {
+    if (Owned()) delete[] (data_ - 5);
   }
+  void Forget() noexcept { data_ = tabletext_detail::kEmpty + 1; }
 
-  const char* data_ = "";
-  std::uint32_t size_ = 0;
-  bool owned_ = false;
+  const char* data_ = tabletext_detail::kEmpty + 1;
 };
 
 // The texts of one table: large blocks handed out front to back, never moved
-// or freed before the store is cleared, so borrowed texts stay valid.
+// or freed before the store is cleared, so borrowed texts stay valid. The
+// first block may be lent by the table (room after its rows, in the same
+// allocation); blocks the store had to add itself are its own.
 class TableTextStore {
  public:
-  // Room for the texts of `bytes` more bytes of table file: a text takes at
-  // most the file bytes it came from (its length prefix pays for the '\0').
+  // What `bytes` bytes of text cost in a store.
+  static constexpr std::size_t Cost(std::size_t bytes) { return tabletext_detail::PrefixBytes(bytes) + bytes + 1; }
+  // Room for `bytes` more bytes of kept texts (see Cost).
   void Reserve(std::size_t bytes) {
     if (left_ < bytes) NewBlock(bytes);
+  }
+  // Hands out `room` (`bytes` long, kept alive by the caller until Clear)
+  // before any block of the store's own.
+  void Lend(char* room, std::size_t bytes) noexcept {
+    next_ = room;
+    left_ = bytes;
   }
   // `text` copied in, NUL-terminated.
   TableText Keep(std::string_view text) {
@@ -161,21 +217,42 @@ class TableTextStore {
   // The same into `field`, which borrows the copy.
   AVG_TABLE_TEXT_INLINE void KeepInto(TableText& field, std::string_view text) {
     field.Release();
-    field.owned_ = false;
-    field.size_ = static_cast<std::uint32_t>(text.size());
     if (text.empty()) {
-      field.data_ = "";
+      field.Forget();
       return;
     }
-    const std::size_t need = text.size() + 1;
+    const auto size = static_cast<std::uint32_t>(text.size());
+    const std::size_t prefix = tabletext_detail::PrefixBytes(size);
+    const std::size_t need = prefix + size + 1;
     if (left_ < need) [[unlikely]]
       NewBlock(need < kBlock ? kBlock : need);
-    char* at = next_;
-    std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\0';
+    char* at = next_ + prefix;
+    tabletext_detail::WritePrefix(at, size, tabletext_detail::kLongKept);
+    tabletext_detail::CopyText(at, text.data(), size);
+    at[size] = '\0';
     next_ += need;
     left_ -= need;
     field.data_ = at;
+  }
+  // Room for `count` ids, to be filled by the caller, which `field` then
+  // borrows. Ids sit at 4-byte boundaries: room for a list costs up to 3
+  // bytes more than its ids.
+  std::uint32_t* KeepIds(TableIds& field, std::size_t count) {
+    field.Release();
+    field.Forget();
+    if (count == 0) return nullptr;
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+    std::size_t pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(next_)) % alignof(std::uint32_t);
+    if (left_ < pad + bytes) {
+      NewBlock(bytes < kBlock ? kBlock : bytes);
+      pad = 0;
+    }
+    auto* at = reinterpret_cast<std::uint32_t*>(next_ + pad);
+    next_ += pad + bytes;
+    left_ -= pad + bytes;
+    field.data_ = at;
+    field.size_ = static_cast<std::uint32_t>(count);
+    return at;
   }
   void Clear() noexcept {
     blocks_.clear();

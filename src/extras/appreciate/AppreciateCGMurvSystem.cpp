@@ -68,7 +68,7 @@ void AppreciateCGMurvSystem::InitCGDBDic() {
                  id, row.Index, row.CGTypeID);
       continue;
     }
-    if (row.CGNumber > 0) m_CGDetailListDic[row.id] = row.CGIDList;
+    if (row.CGNumber > 0) m_CGDetailListDic[row.id] = row.CGIDList.ToVector();
   }
 }
 

@@ -130,6 +130,39 @@ TEST(TableStoreTest, ConvertingAgainAddsWithoutClearing) {
   EXPECT_EQ(table.Count(), 0);
 }
 
+// A file whose ids ascend is read without an index; lookups, the walk and
+// the (id, row) range behave the same, before and after a row is added.
+TEST(TableStoreTest, AscendingSparseIdsAreFoundAndWalkedBeforeAndAfterAnAdd) {
+  T_DB<S_CommonText_DB> table;
+  DB_Manager::ConvertData(table, Table({TextRow(3, "c"), TextRow(10, "j"), TextRow(11, "k"), TextRow(4000, "z")}));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t id : {3u, 10u, 11u, 4000u}) {
+      ASSERT_NE(table.GetData(id), nullptr) << id << " pass " << pass;
+      EXPECT_EQ(table.GetData(id)->Id, id);
+    }
+    for (std::uint32_t id : {0u, 2u, 4u, 12u, 3999u, 4001u, 4294967295u})
+      EXPECT_EQ(table.GetData(id), nullptr) << id << " pass " << pass;
+    std::vector<std::uint32_t> ids;
+    for (const auto& [id, row] : table.DataDictionary()) {
+      EXPECT_EQ(id, row.Id);
+      ids.push_back(id);
+    }
+    const auto range = table.DataDictionary();
+    EXPECT_EQ(static_cast<std::size_t>(range.end() - range.begin()), range.size());
+    EXPECT_EQ(ids, WalkIds(table));
+    if (pass == 0) {
+      EXPECT_EQ(ids, (std::vector<std::uint32_t>{3, 10, 11, 4000}));
+      S_CommonText_DB added;
+      added.Id = 7;
+      added.Text = "g";
+      table.AddData(std::move(added));
+      EXPECT_EQ(table.GetData(10)->Text, "j") << "rows stay where they were";
+    } else {
+      EXPECT_EQ(ids, (std::vector<std::uint32_t>{3, 7, 10, 11, 4000}));
+    }
+  }
+}
+
 TEST(TableStoreTest, DeleteKeepsTheWalkOnTrack) {
   T_DB<S_CommonText_DB> table;
   DB_Manager::ConvertData(table, Table({TextRow(1, "a"), TextRow(2, "b"), TextRow(3, "c")}));
