@@ -250,13 +250,19 @@ struct MovieDecoder::State {
 
   // ---------------------------------------------------------------- pictures
 
+  // libvpx's VP8 threads wait for each other's rows by spinning: on a busy
+  // machine a waiting thread burns whole time slices (measured: twenty times
+  // the CPU of one thread for the sample's opening movie), so the decoder
+  // runs on one thread and only the colour conversion is split.
+  static int DecoderThreads() { return 1; }
+
   bool OpenVideo(std::string& error) {
     if (!file.pictures.front().key) {
       error = "the first picture is no key picture";
       return false;
     }
     vpx_codec_dec_cfg_t cfg{};
-    cfg.threads = static_cast<unsigned>(threads);
+    cfg.threads = static_cast<unsigned>(DecoderThreads());
     cfg.w = static_cast<unsigned>(width);
     cfg.h = static_cast<unsigned>(height);
     if (vpx_codec_dec_init(&video, vpx_codec_vp8_dx(), &cfg, 0) != VPX_CODEC_OK) {
