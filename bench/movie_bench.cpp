@@ -65,16 +65,6 @@ std::shared_ptr<const std::vector<std::uint8_t>> SampleMovie(int width, int heig
 
 constexpr int kPictures = kSeconds * kFps;
 
-// A decoder left open for a whole benchmark: FFmpeg's libraries are opened
-// for the first movie and closed when the last one ends, so without it every
-// iteration would time opening them as well as the decoding.
-std::unique_ptr<engine::MovieDecoder> HoldFfmpegOpen(const std::shared_ptr<const std::vector<std::uint8_t>>& movie) {
-  auto keep = std::make_unique<engine::MovieDecoder>();
-  std::string error;
-  if (!keep->Open(movie, false, error)) return nullptr;
-  return keep;
-}
-
 // Plays the movie to its end through a MoviePlayer, headless; with `draw`
 // the frame is composed after every step.
 void PlayMovie(benchmark::State& state, bool draw) {
@@ -85,7 +75,6 @@ void PlayMovie(benchmark::State& state, bool draw) {
     benchsupport::Fail(state, "the movie did not encode");
     return;
   }
-  const auto keep = HoldFfmpegOpen(movie);
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::Screen::SetDesignSize({1280, 720});
   engine::Screen::SetSize(1280, 720);
@@ -158,7 +147,6 @@ void BM_DecodeSamplePictures(benchmark::State& state) {
     benchsupport::Fail(state, "the movie did not encode");
     return;
   }
-  const auto keep = HoldFfmpegOpen(movie);
   engine::Texture target;
   std::string error;
   for (auto _ : state) {

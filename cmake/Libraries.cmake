@@ -11,7 +11,20 @@ pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LUA IMPORTED_TARGET lua5.4)
 pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 pkg_check_modules(LIBZIP IMPORTED_TARGET libzip)
-pkg_check_modules(FFMPEG IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+# Movies: VP8 pictures (libvpx), Vorbis sound (libvorbis, libvorbisenc) and
+# colour conversion (libyuv, which has no pkg-config file). The program
+# takes libyuv from its static archive: only the few converters used are
+# linked in, and it loads neither libyuv nor the JPEG library it would bring
+# at start. The archive cannot go into a shared library, so the shared test
+# build links the shared one.
+pkg_check_modules(VPX IMPORTED_TARGET vpx)
+pkg_check_modules(VORBISENC IMPORTED_TARGET vorbisenc vorbis ogg)
+find_path(LIBYUV_INCLUDE_DIR libyuv.h)
+if(BUILD_SHARED_LIBS)
+  find_library(LIBYUV_LIBRARY yuv)
+else()
+  find_library(LIBYUV_LIBRARY NAMES libyuv.a yuv)
+endif()
 # pixman composes the frame: SIMD scaling, transforms and Porter-Duff blending.
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(NETTLE IMPORTED_TARGET nettle)

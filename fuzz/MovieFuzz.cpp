@@ -1,5 +1,6 @@
-// libFuzzer entry: a movie file (Matroska) as the movie player reads it: the
-// whole-file check with the sound decoded, then every picture shown in
+// libFuzzer entry: a movie file (the engine's container of VP8 pictures and
+// Vorbis sound) as the movie player reads it: the whole-file check with the
+// sound decoded, then every picture shown in
 // time order onto a texture, and scaled to another size as a full-screen
 // movie is. A damaged file must be refused with a reason, at the open or at
 // the picture that does not decode; what opens has a usable size and

@@ -1,10 +1,10 @@
 #pragma once
 // Decodes one movie file held in memory: checks it whole when opened, gives
 // its audio as one PCM buffer in the mixer's format, and its pictures one
-// time at a time onto a Texture. The MoviePlayer drives it; it keeps FFmpeg
-// out of this header so code outside engine/movie never sees it. Large
-// pictures decode and convert on several threads; the pictures shown, and
-// the frames they are shown at, are the same as on one.
+// time at a time onto a Texture. The MoviePlayer drives it; it keeps the
+// codec libraries out of this header so code outside engine/movie never sees
+// them. Large pictures decode and convert on several threads; the pictures
+// shown, and the frames they are shown at, are the same as on one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +27,8 @@ class MovieDecoder {
   MovieDecoder(const MovieDecoder&) = delete;
   MovieDecoder& operator=(const MovieDecoder&) = delete;
 
-  // Reads the whole file once: every packet must be there and the streams
-  // must reach the length the file states. With `decodeAudio` the first
+  // Checks the whole file's structure once: every record must be there, as
+  // many as the header states. With `decodeAudio` the first
   // audio track is decoded to Audio(). False with `error` set on any fault;
   // the decoder is closed then.
   bool Open(std::shared_ptr<const std::vector<std::uint8_t>> data, bool decodeAudio, std::string& error);
@@ -45,9 +45,10 @@ class MovieDecoder {
   // Shows on `target` (Width x Height) the last picture due at `seconds`
   // from the first one, decoding forward as needed; the target is written
   // only when that picture changed. A picture counts as due when its stored
-  // time is within the file's rounding of times (half its time base's unit)
-  // of `seconds`, so a picture due exactly at a frame is shown at that frame. Time only moves forward. False with
-  // `error` set when the video does not decode. Once the target has been
+  // time is within the file's rounding of times (half its time unit) of
+  // `seconds`, so a picture due exactly at a frame is shown at that frame.
+  // Time only moves forward. False with `error` set when the video does not
+  // decode (a damaged picture is found by its checksum and by the decoder). Once the target has been
   // drawn at another size (Texture::ShownWidth/Height), each new picture is
   // also scaled to that size into the target's scaled copy, which the
   // painter shows instead of scaling the picture itself every frame.

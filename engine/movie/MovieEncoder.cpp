@@ -1,5 +1,9 @@
 #include "engine/movie/MovieEncoder.h"
 
+#include <vorbis/vorbisenc.h>
+#include <vpx/vp8cx.h>
+#include <vpx/vpx_encoder.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,12 +11,18 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/movie/FfmpegSupport.h"
+#include "engine/movie/MovieColour.h"
+#include "engine/movie/MovieFile.h"
 
 namespace engine {
 namespace {
 
 using namespace movie;
+
+// Samples handed to the sound encoder at a time.
+constexpr int kSoundChunk = 1024;
+// The encoder's speed step: faster than the default, still clean on flat art.
+constexpr int kCpuUsed = 4;
 
 bool Fail(std::string_view what) {
   Log::Error(Format("Movie encoder: {0}", what));
@@ -21,143 +31,153 @@ bool Fail(std::string_view what) {
 
 bool IsEvenIn(int v, int lo, int hi) { return v >= lo && v <= hi && v % 2 == 0; }
 
-template <typename T>
-bool ListHas(const T* list, T value, T end) {
-  if (!list) return true;  // the codec takes any
-  for (; *list != end; ++list)
-    if (*list == value) return true;
-  return false;
-}
+// The time of picture `k`, in the file's units, rounded to the nearest.
+std::int64_t PictureTime(std::int64_t k, int fps) { return (k * kTimeUnitsPerSecond * 2 + fps) / (2 * fps); }
 
 }  // namespace
 
 struct MovieEncoder::State {
-  FfmpegUse use;  // first: everything below is freed while FFmpeg is still open
   MovieEncoderSettings settings;
-  movie::MemoryWriter writer;
-  IoPtr io;
-  FormatOutputPtr output;
-  CodecPtr video;
-  CodecPtr audio;
-  AVStream* videoStream = nullptr;
-  AVStream* audioStream = nullptr;
-  ScalerPtr scaler;
-  FramePtr picture;
-  FramePtr sound;
-  PacketPtr packet;
-  std::vector<float> pendingAudio;  // interleaved samples short of one codec frame
-  std::int64_t framesWritten = 0;
-  std::int64_t audioFramesWritten = 0;  // sample frames handed to the codec
+  vpx_codec_ctx_t video{};
+  bool videoOpen = false;
+  vpx_image_t picture{};
+  bool pictureOpen = false;
+  std::vector<RecordData> pictures;
+  std::int64_t framesAdded = 0;
 
-  // Hands `frame` (null: flush) to `codec` and writes every packet it gives.
-  bool Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, std::int64_t defaultDuration) {
-    int r = Ff().avcodec_send_frame(codec, frame);
-    if (r < 0) return Fail(WithErrorText("encoding failed", r));
-    for (;;) {
-      r = Ff().avcodec_receive_packet(codec, packet.get());
-      if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-      if (r < 0) return Fail(WithErrorText("encoding failed", r));
-      // Durations let the player tell where each stream ends.
-      if (packet->duration <= 0) packet->duration = defaultDuration;
-      Ff().av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      r = Ff().av_interleaved_write_frame(output.get(), packet.get());
-      if (r < 0) return Fail(WithErrorText("writing the movie failed", r));
+  vorbis_info info{};
+  vorbis_comment comment{};
+  vorbis_dsp_state dsp{};
+  vorbis_block block{};
+  bool soundOpen = false;
+  std::vector<std::vector<std::uint8_t>> soundSetup;
+  std::vector<RecordData> sounds;
+  std::uint64_t soundFrames = 0;
+
+  ~State() {
+    if (pictureOpen) vpx_img_free(&picture);
+    if (videoOpen) vpx_codec_destroy(&video);
+    if (soundOpen) {
+      vorbis_block_clear(&block);
+      vorbis_dsp_clear(&dsp);
     }
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
   }
 
-  bool EncodeAudioFrame(const float* samples, int count) {
-    const int channels = settings.audioChannels;
-    int r = Ff().av_frame_make_writable(sound.get());
-    if (r < 0) return Fail(WithErrorText("no audio buffer", r));
-    auto* dst = reinterpret_cast<std::int16_t*>(sound->data[0]);
-    const int total = audio->frame_size * channels;
-    for (int i = 0; i < total; ++i) {
-      const float s = i < count * channels ? samples[i] : 0.0f;
-      const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-      dst[i] = static_cast<std::int16_t>(std::lrint(clamped * 32767.0f));
-    }
-    sound->nb_samples = audio->frame_size;
-    sound->pts = audioFramesWritten;
-    audioFramesWritten += audio->frame_size;
-    return Encode(audio.get(), audioStream, sound.get(), audio->frame_size);
+  bool VideoFailed(std::string_view what) {
+    const char* detail = vpx_codec_error_detail(&video);
+    return Fail(Format("{0} ({1}{2}{3})", what, vpx_codec_error(&video), detail ? ": " : "", detail ? detail : ""));
   }
 
   bool OpenVideo() {
-    const AVCodec* codec = Ff().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    if (!codec) return Fail("this FFmpeg build has no MPEG-4 video encoder");
-    video.reset(Ff().avcodec_alloc_context3(codec));
-    if (!video) return Fail("out of memory");
-    video->width = settings.width;
-    video->height = settings.height;
-    video->time_base = AVRational{1, settings.framesPerSecond};
-    video->framerate = AVRational{settings.framesPerSecond, 1};
-    video->pix_fmt = AV_PIX_FMT_YUV420P;
-    video->gop_size = settings.framesPerSecond;  // a key frame every second
-    video->max_b_frames = 0;                     // decode order is display order
-    video->thread_count = 1;
-    video->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-    video->global_quality = FF_QP2LAMBDA * settings.videoQuality;
-    if (output->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int r = Ff().avcodec_open2(video.get(), codec, nullptr);
-    if (r < 0) return Fail(WithErrorText("cannot open the video encoder", r));
-    videoStream = Ff().avformat_new_stream(output.get(), nullptr);
-    if (!videoStream) return Fail("out of memory");
-    videoStream->time_base = video->time_base;
-    videoStream->avg_frame_rate = video->framerate;
-    r = Ff().avcodec_parameters_from_context(videoStream->codecpar, video.get());
-    if (r < 0) return Fail(WithErrorText("video parameters", r));
-
-    picture.reset(Ff().av_frame_alloc());
-    if (!picture) return Fail("out of memory");
-    picture->format = video->pix_fmt;
-    picture->width = video->width;
-    picture->height = video->height;
-    r = Ff().av_frame_get_buffer(picture.get(), 0);
-    if (r < 0) return Fail(WithErrorText("no picture buffer", r));
-    scaler.reset(Ff().sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
-                                AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
-                                nullptr));
-    if (!scaler) return Fail("no colour converter for RGBA to YUV 4:2:0");
+    vpx_codec_enc_cfg_t cfg;
+    if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
+      return Fail("no VP8 encoder settings");
+    cfg.g_w = static_cast<unsigned>(settings.width);
+    cfg.g_h = static_cast<unsigned>(settings.height);
+    cfg.g_timebase = {1, settings.framesPerSecond};
+    // One thread and no look-ahead: the same input gives the same bytes, and
+    // every picture comes out as it goes in (decode order is display order).
+    cfg.g_threads = 1;
+    cfg.g_lag_in_frames = 0;
+    cfg.g_pass = VPX_RC_ONE_PASS;
+    cfg.g_error_resilient = 0;
+    // A fixed quantiser from the quality setting: 1 (best) .. 31.
+    const unsigned q = static_cast<unsigned>(std::min(63, (settings.videoQuality - 1) * 2));
+    cfg.rc_end_usage = VPX_Q;
+    cfg.rc_min_quantizer = q;
+    cfg.rc_max_quantizer = q;
+    cfg.rc_target_bitrate = 200000;
+    cfg.rc_dropframe_thresh = 0;
+    cfg.rc_resize_allowed = 0;
+    // Key pictures are set by hand, one every second.
+    cfg.kf_mode = VPX_KF_DISABLED;
+    if (vpx_codec_enc_init(&video, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
+      return VideoFailed("cannot open the VP8 encoder");
+    videoOpen = true;
+    // Eight token partitions let the decoder work on several rows at once.
+    if (vpx_codec_control(&video, VP8E_SET_TOKEN_PARTITIONS, static_cast<int>(VP8_EIGHT_TOKENPARTITION)) !=
+            VPX_CODEC_OK ||
+        vpx_codec_control(&video, VP8E_SET_CPUUSED, kCpuUsed) != VPX_CODEC_OK ||
+        vpx_codec_control(&video, VP8E_SET_CQ_LEVEL, q) != VPX_CODEC_OK ||
+        vpx_codec_control(&video, VP8E_SET_ENABLEAUTOALTREF, 0u) != VPX_CODEC_OK ||
+        vpx_codec_control(&video, VP8E_SET_NOISE_SENSITIVITY, 0u) != VPX_CODEC_OK)
+      return VideoFailed("cannot set up the VP8 encoder");
+    if (!vpx_img_alloc(&picture, VPX_IMG_FMT_I420, cfg.g_w, cfg.g_h, 16)) return Fail("no picture buffer");
+    pictureOpen = true;
     return true;
   }
 
-  bool OpenAudio() {
-    const AVCodec* codec = Ff().avcodec_find_encoder(AV_CODEC_ID_MP2);
-    if (!codec) return Fail("this FFmpeg build has no MPEG audio layer II encoder");
-    if (!ListHas(codec->sample_fmts, AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_NONE))
-      return Fail("the audio encoder does not take 16-bit samples");
-    if (!ListHas(codec->supported_samplerates, settings.audioRate, 0))
-      return Fail(Format("the audio encoder does not take {0} Hz", settings.audioRate));
-    audio.reset(Ff().avcodec_alloc_context3(codec));
-    if (!audio) return Fail("out of memory");
-    audio->sample_fmt = AV_SAMPLE_FMT_S16;
-    audio->sample_rate = settings.audioRate;
-    Ff().av_channel_layout_default(&audio->ch_layout, settings.audioChannels);
-    audio->bit_rate = settings.audioBitRate;
-    audio->time_base = AVRational{1, settings.audioRate};
-    audio->flags |= AV_CODEC_FLAG_BITEXACT;
-    if (output->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int r = Ff().avcodec_open2(audio.get(), codec, nullptr);
-    if (r < 0) return Fail(WithErrorText("cannot open the audio encoder", r));
-    if (audio->frame_size <= 0) return Fail("the audio encoder has no fixed frame size");
-    audioStream = Ff().avformat_new_stream(output.get(), nullptr);
-    if (!audioStream) return Fail("out of memory");
-    audioStream->time_base = audio->time_base;
-    r = Ff().avcodec_parameters_from_context(audioStream->codecpar, audio.get());
-    if (r < 0) return Fail(WithErrorText("audio parameters", r));
+  // Takes what the encoder has ready.
+  void CollectPictures() {
+    vpx_codec_iter_t iter = nullptr;
+    while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&video, &iter)) {
+      if (pkt->kind != VPX_CODEC_CX_FRAME_PKT) continue;
+      const auto k = static_cast<std::int64_t>(pkt->data.frame.pts);
+      RecordData r;
+      r.kind = RecordKind::Picture;
+      r.key = (pkt->data.frame.flags & VPX_FRAME_IS_KEY) != 0;
+      r.time = PictureTime(k, settings.framesPerSecond);
+      r.duration = static_cast<std::uint32_t>(PictureTime(k + 1, settings.framesPerSecond) - r.time);
+      const auto* bytes = static_cast<const std::uint8_t*>(pkt->data.frame.buf);
+      r.payload.assign(bytes, bytes + pkt->data.frame.sz);
+      pictures.push_back(std::move(r));
+    }
+  }
 
-    sound.reset(Ff().av_frame_alloc());
-    if (!sound) return Fail("out of memory");
-    sound->format = audio->sample_fmt;
-    sound->sample_rate = audio->sample_rate;
-    sound->nb_samples = audio->frame_size;
-    r = Ff().av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
-    if (r < 0) return Fail("out of memory");
-    r = Ff().av_frame_get_buffer(sound.get(), 0);
-    if (r < 0) return Fail(WithErrorText("no audio buffer", r));
-    pendingAudio.reserve(static_cast<std::size_t>(audio->frame_size * settings.audioChannels));
+  bool OpenSound() {
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    // A bit rate to aim at, in free (variable) rate: the codec spends bits
+    // where the sound needs them.
+    if (vorbis_encode_setup_managed(&info, settings.audioChannels, settings.audioRate, -1, settings.audioBitRate, -1) !=
+            0 ||
+        vorbis_encode_ctl(&info, OV_ECTL_RATEMANAGE2_SET, nullptr) != 0 || vorbis_encode_setup_init(&info) != 0)
+      return Fail(Format("the sound encoder does not take {0} bit/s at {1} Hz with {2} channels", settings.audioBitRate,
+                         settings.audioRate, settings.audioChannels));
+    if (vorbis_analysis_init(&dsp, &info) != 0) return Fail("cannot open the sound encoder");
+    vorbis_block_init(&dsp, &block);
+    soundOpen = true;
+    ogg_packet head, comm, code;
+    if (vorbis_analysis_headerout(&dsp, &comment, &head, &comm, &code) != 0)
+      return Fail("the sound encoder gives no setup");
+    for (const ogg_packet* p : {&head, &comm, &code})
+      soundSetup.emplace_back(p->packet, p->packet + p->bytes);
     return true;
+  }
+
+  void CollectSound() {
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&dsp, &op) == 1) {
+        RecordData r;
+        r.kind = RecordKind::Sound;
+        r.time = op.granulepos;
+        r.payload.assign(op.packet, op.packet + op.bytes);
+        sounds.push_back(std::move(r));
+      }
+    }
+  }
+
+  void AddSound(const float* samples, std::size_t frames) {
+    const int channels = settings.audioChannels;
+    while (frames > 0) {
+      const int n = static_cast<int>(std::min<std::size_t>(frames, kSoundChunk));
+      float** buffer = vorbis_analysis_buffer(&dsp, n);
+      for (int i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c) {
+          const float s = samples[static_cast<std::size_t>(i * channels + c)];
+          buffer[c][i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        }
+      vorbis_analysis_wrote(&dsp, n);
+      CollectSound();
+      samples += static_cast<std::size_t>(n * channels);
+      frames -= static_cast<std::size_t>(n);
+      soundFrames += static_cast<std::uint64_t>(n);
+    }
   }
 };
 
@@ -165,12 +185,10 @@ MovieEncoder::MovieEncoder() = default;
 MovieEncoder::~MovieEncoder() = default;
 
 bool MovieEncoder::IsOpen() const { return state_ != nullptr; }
-int MovieEncoder::FrameCount() const { return state_ ? static_cast<int>(state_->framesWritten) : 0; }
+int MovieEncoder::FrameCount() const { return state_ ? static_cast<int>(state_->framesAdded) : 0; }
 
 bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
   state_.reset();
-  auto s = std::make_unique<State>();
-  if (!s->use.Ok()) return Fail(s->use.Error());
   if (!IsEvenIn(settings.width, 16, 4096) || !IsEvenIn(settings.height, 16, 4096))
     return Fail(Format("picture size {0}x{1} must be even and within 16..4096", settings.width, settings.height));
   if (settings.framesPerSecond < 1 || settings.framesPerSecond > 120)
@@ -185,22 +203,10 @@ bool MovieEncoder::Open(const MovieEncoderSettings& settings) {
     if (settings.audioBitRate < 32000 || settings.audioBitRate > 384000)
       return Fail(Format("audio bit rate {0} is outside 32000..384000", settings.audioBitRate));
   }
-
+  auto s = std::make_unique<State>();
   s->settings = settings;
-  AVFormatContext* oc = nullptr;
-  int r = Ff().avformat_alloc_output_context2(&oc, nullptr, "matroska", nullptr);
-  if (r < 0 || !oc) return Fail(WithErrorText("this FFmpeg build has no Matroska writer", r));
-  s->output.reset(oc);
-  oc->flags |= AVFMT_FLAG_BITEXACT;
-  s->packet.reset(Ff().av_packet_alloc());
-  if (!s->packet) return Fail("out of memory");
   if (!s->OpenVideo()) return false;
-  if (settings.audioRate != 0 && !s->OpenAudio()) return false;
-  s->io = s->writer.MakeContext();
-  if (!s->io) return Fail("out of memory");
-  oc->pb = s->io.get();
-  r = Ff().avformat_write_header(oc, nullptr);
-  if (r < 0) return Fail(WithErrorText("cannot start the Matroska file", r));
+  if (settings.audioRate != 0 && !s->OpenSound()) return false;
   state_ = std::move(s);
   return true;
 }
@@ -212,48 +218,28 @@ bool MovieEncoder::AddFrame(std::span<const std::uint8_t> rgba) {
   if (rgba.size() != expected)
     return Fail(Format("a frame of {0} bytes where {1}x{2} RGBA takes {3}", rgba.size(), s.settings.width,
                        s.settings.height, expected));
-  int r = Ff().av_frame_make_writable(s.picture.get());
-  if (r < 0) return Fail(WithErrorText("no picture buffer", r));
-  const std::uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
-  const int srcStride[4] = {s.settings.width * 4, 0, 0, 0};
-  Ff().sws_scale(s.scaler.get(), src, srcStride, 0, s.settings.height, s.picture->data, s.picture->linesize);
-  s.picture->pts = s.framesWritten;
-  if (!s.Encode(s.video.get(), s.videoStream, s.picture.get(), 1)) {
+  vpx_image_t& img = s.picture;
+  RgbaToYuv(rgba.data(), s.settings.width, s.settings.height, img.planes[VPX_PLANE_Y], img.stride[VPX_PLANE_Y],
+            img.planes[VPX_PLANE_U], img.stride[VPX_PLANE_U], img.planes[VPX_PLANE_V], img.stride[VPX_PLANE_V]);
+  const vpx_enc_frame_flags_t flags = s.framesAdded % s.settings.framesPerSecond == 0 ? VPX_EFLAG_FORCE_KF : 0;
+  if (vpx_codec_encode(&s.video, &img, s.framesAdded, 1, flags, VPX_DL_GOOD_QUALITY) != VPX_CODEC_OK) {
+    s.VideoFailed("encoding failed");
     state_.reset();
     return false;
   }
-  ++s.framesWritten;
+  s.CollectPictures();
+  ++s.framesAdded;
   return true;
 }
 
 bool MovieEncoder::AddAudio(std::span<const float> samples) {
   if (!state_) return Fail("AddAudio without Open");
   State& s = *state_;
-  if (!s.audio) return Fail("AddAudio on a movie without an audio track");
+  if (!s.soundOpen) return Fail("AddAudio on a movie without an audio track");
   const auto channels = static_cast<std::size_t>(s.settings.audioChannels);
   if (samples.size() % channels != 0)
     return Fail(Format("{0} samples do not make whole frames of {1} channels", samples.size(), channels));
-  const std::size_t frameSamples = static_cast<std::size_t>(s.audio->frame_size) * channels;
-  while (!samples.empty()) {
-    if (s.pendingAudio.empty() && samples.size() >= frameSamples) {
-      if (!s.EncodeAudioFrame(samples.data(), s.audio->frame_size)) {
-        state_.reset();
-        return false;
-      }
-      samples = samples.subspan(frameSamples);
-      continue;
-    }
-    const std::size_t take = std::min(frameSamples - s.pendingAudio.size(), samples.size());
-    s.pendingAudio.insert(s.pendingAudio.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(take));
-    samples = samples.subspan(take);
-    if (s.pendingAudio.size() == frameSamples) {
-      if (!s.EncodeAudioFrame(s.pendingAudio.data(), s.audio->frame_size)) {
-        state_.reset();
-        return false;
-      }
-      s.pendingAudio.clear();
-    }
-  }
+  s.AddSound(samples.data(), samples.size() / channels);
   return true;
 }
 
@@ -263,26 +249,49 @@ std::optional<std::vector<std::uint8_t>> MovieEncoder::Finish() {
     return std::nullopt;
   }
   std::unique_ptr<State> s = std::move(state_);
-  if (s->framesWritten == 0) {
+  if (s->framesAdded == 0) {
     Fail("a movie needs at least one frame");
     return std::nullopt;
   }
-  if (s->audio) {
-    // The codec takes whole frames only: the last one is padded with silence.
-    if (!s->pendingAudio.empty()) {
-      const int count = static_cast<int>(s->pendingAudio.size() / static_cast<std::size_t>(s->settings.audioChannels));
-      if (!s->EncodeAudioFrame(s->pendingAudio.data(), count)) return std::nullopt;
-    }
-    if (!s->Encode(s->audio.get(), s->audioStream, nullptr, s->audio->frame_size)) return std::nullopt;
-  }
-  if (!s->Encode(s->video.get(), s->videoStream, nullptr, 1)) return std::nullopt;
-  int r = Ff().av_write_trailer(s->output.get());
-  if (r < 0) {
-    Fail(WithErrorText("cannot finish the Matroska file", r));
+  if (vpx_codec_encode(&s->video, nullptr, s->framesAdded, 1, 0, VPX_DL_GOOD_QUALITY) != VPX_CODEC_OK) {
+    s->VideoFailed("encoding failed");
     return std::nullopt;
   }
-  Ff().avio_flush(s->io.get());
-  return s->writer.Take();
+  s->CollectPictures();
+  if (s->pictures.size() != static_cast<std::size_t>(s->framesAdded)) {
+    Fail(Format("the video encoder gave {0} pictures for {1}", s->pictures.size(), s->framesAdded));
+    return std::nullopt;
+  }
+  if (s->soundOpen) {
+    vorbis_analysis_wrote(&s->dsp, 0);  // the end of the sound
+    s->CollectSound();
+  }
+
+  MovieHeader h;
+  h.width = s->settings.width;
+  h.height = s->settings.height;
+  h.framesPerSecond = s->settings.framesPerSecond;
+  h.pictureCount = static_cast<std::uint32_t>(s->pictures.size());
+  if (s->soundOpen) {
+    h.audioRate = s->settings.audioRate;
+    h.audioChannels = s->settings.audioChannels;
+    h.soundPacketCount = static_cast<std::uint32_t>(s->sounds.size());
+    h.audioFrames = s->soundFrames;
+    h.audioSetup = s->soundSetup;
+  }
+  // Pictures and sound interleaved by time, so a reader going through the
+  // file meets both in step.
+  std::vector<const RecordData*> order;
+  order.reserve(s->pictures.size() + s->sounds.size());
+  std::size_t a = 0;
+  const double rate = s->soundOpen ? static_cast<double>(s->settings.audioRate) : 1;
+  for (const RecordData& p : s->pictures) {
+    const double at = static_cast<double>(p.time) / kTimeUnitsPerSecond;
+    while (a < s->sounds.size() && static_cast<double>(s->sounds[a].time) / rate <= at) order.push_back(&s->sounds[a++]);
+    order.push_back(&p);
+  }
+  for (; a < s->sounds.size(); ++a) order.push_back(&s->sounds[a]);
+  return WriteMovieFile(h, order);
 }
 
 }  // namespace engine

@@ -1,16 +1,17 @@
 #pragma once
-// Writes a movie file the MoviePlayer reads: Matroska holding MPEG-4 Part 2
-// video and MPEG-1 Layer II audio, built in memory with the FFmpeg libraries
-// (all three are in every FFmpeg build, so the packer needs nothing extra).
+// Writes a movie file the MoviePlayer reads: the engine's own small container
+// (MovieFile.h) holding VP8 pictures (libvpx) and Vorbis sound
+// (libvorbisenc), built in memory.
 //
 //   MovieEncoder enc;
 //   enc.Open(settings);
 //   for (...) { enc.AddFrame(rgba); enc.AddAudio(samples); }
 //   std::optional<std::vector<std::uint8_t>> file = enc.Finish();
 //
-// Frames and audio may come in any order and in any share; the muxer
-// interleaves them by time. The output is bit-exact for the same input, so a
-// packed data folder does not change when its sources did not.
+// Frames and audio may come in any order and in any share; the file holds
+// them interleaved by time. The output is bit-exact for the same input (one
+// encoder thread, fixed settings), so a packed data folder does not change
+// when its sources did not.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,9 +24,11 @@ struct MovieEncoderSettings {
   int width = 640;  // even, 16..4096
   int height = 360;  // even, 16..4096
   int framesPerSecond = 30;  // 1..120
-  // 1 (best) .. 31; flat generated pictures stay within a few levels at 2..4.
+  // 1 (best) .. 31, a fixed quantiser; flat generated pictures stay within a
+  // few levels at 2..4.
   int videoQuality = 3;
   // Sample rate of the audio track (32000, 44100 or 48000); 0: no audio track.
+  // The bit rate is the one the sound encoder aims at (variable rate).
   int audioRate = 48000;
   int audioChannels = 2;  // 1 or 2
   int audioBitRate = 192000;
@@ -47,7 +50,8 @@ class MovieEncoder {
   // (Texture::Pixels() has this layout). Alpha is ignored.
   bool AddFrame(std::span<const std::uint8_t> rgba);
   // Interleaved float samples in -1..1 at the settings' rate, `audioChannels`
-  // per sample frame. A partial sample frame is an error.
+  // per sample frame. A partial sample frame is an error. The track keeps
+  // exactly the sample frames added.
   bool AddAudio(std::span<const float> samples);
 
   // Flushes the encoders and returns the file's bytes; null (logged) on a

@@ -71,8 +71,7 @@ void MoviePlayer::StopSound() {
 void MoviePlayer::Release() {
   StopSound();
   // The picture drawn at another size is made by the decoder's converter: it
-  // goes with the decoder (the painter scales the last picture itself), so
-  // that nothing holds FFmpeg open once no movie plays.
+  // goes with the decoder (the painter scales the last picture itself).
   texture_->SetScaledCopy(nullptr);
   decoder_.reset();
   paused_ = false;

@@ -54,7 +54,7 @@ class MoviePlayer : public Component {
   MoviePlayer(const MoviePlayer& other);
   ~MoviePlayer() override;
 
-  // The movie file's bytes (Matroska, as MovieEncoder writes). Stops what is
+  // The movie file's bytes (as MovieEncoder writes them). Stops what is
   // playing.
   void SetData(std::vector<std::uint8_t> bytes);
   bool HasData() const { return data_ != nullptr; }

@@ -6,37 +6,25 @@
 #include <string>
 
 #include "MovieFixture.h"
-#include "engine/movie/FfmpegSupport.h"
+#include "engine/movie/MovieFile.h"
 
 using namespace engine;
 using namespace movietest;
 
 namespace {
 
-// A packet's position is where its block starts; the block's own header
-// (element id and size, track, time, flags) takes fewer bytes than this.
-constexpr std::size_t kBlockHeader = 16;
-
 struct Span {
   std::size_t pos, size;
 };
 
-// Where each picture's block lies in the file.
+// Where each picture's data lies in the file.
 std::vector<Span> VideoPackets(const std::vector<std::uint8_t>& file) {
   std::vector<Span> out;
-  const movie::FfmpegUse use;  // the folder's helpers call FFmpeg through its table
-  movie::MemoryReader reader(file.data(), file.size());
-  movie::IoPtr io = reader.MakeContext();
-  AVFormatContext* fc = avformat_alloc_context();
-  fc->pb = io.get();
-  if (avformat_open_input(&fc, nullptr, nullptr, nullptr) < 0) return out;
-  std::unique_ptr<AVFormatContext, movie::FormatInputDeleter> owner(fc);
-  movie::PacketPtr pkt(av_packet_alloc());
-  while (av_read_frame(fc, pkt.get()) >= 0) {
-    if (fc->streams[pkt->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && pkt->pos >= 0)
-      out.push_back({static_cast<std::size_t>(pkt->pos), static_cast<std::size_t>(pkt->size)});
-    av_packet_unref(pkt.get());
-  }
+  movie::MovieFileView view;
+  std::string error;
+  if (!movie::ReadMovieFile(file, 4096, view, error)) return out;
+  for (const movie::Record& r : view.pictures)
+    out.push_back({static_cast<std::size_t>(r.payload.data() - file.data()), r.payload.size()});
   return out;
 }
 
@@ -61,7 +49,7 @@ class MovieErrorTest : public MovieTest {
     EXPECT_EQ(player->Status(), MovieStatus::Error);
   }
 
-  // 20 pictures at 10 fps; above 320 x 180 they decode on several threads.
+  // 20 pictures at 10 fps; at 320 x 180 they decode on several threads.
   std::vector<std::uint8_t> Good(int width = 64, int height = 48) {
     MovieSpec shape;
     shape.width = width;
@@ -91,7 +79,7 @@ TEST_F(MovieErrorTest, GarbageBytesGiveErrorAtPlay) {
       {"the container's magic, then random",
        [] {
          auto out = RandomBytes(20000, 3);
-         const std::uint8_t magic[] = {0x1a, 0x45, 0xdf, 0xa3};
+         const std::uint8_t magic[] = {'A', 'V', 'G', 'M', 'O', 'V', 'I', 'E', 1, 0};
          std::copy(std::begin(magic), std::end(magic), out.begin());
          return out;
        }},
@@ -145,7 +133,7 @@ TEST_F(MovieErrorTest, DamagedContainerGivesErrorAtPlay) {
 
 TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
   const auto small = Good();
-  const auto large = Good(352, 192);
+  const auto large = Good(320, 180);
   struct Case {
     const char* what;
     const std::vector<std::uint8_t>* good;
@@ -166,7 +154,7 @@ TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
     auto bad = *c.good;
     std::mt19937 rng(c.seed);
     for (std::size_t k = c.first; k < packets.size(); ++k)
-      for (std::size_t i = kBlockHeader; i < packets[k].size; ++i)
+      for (std::size_t i = 0; i < packets[k].size; ++i)
         bad[packets[k].pos + i] = static_cast<std::uint8_t>(rng());
     player->SetData(bad);
     player->Play();
@@ -175,28 +163,34 @@ TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
   }
 }
 
-TEST_F(MovieErrorTest, PicturesTheDecoderDropsGiveErrorAtPlay) {
-  // Every picture marked as one predicted from pictures on both sides: with
-  // nothing before it to predict from, the decoder drops each one without an
-  // error, and the movie would play blank to its end.
-  auto bad = Good();
-  const auto packets = VideoPackets(bad);
-  ASSERT_EQ(packets.size(), 20u);
-  int marked = 0;
-  for (const Span& p : packets) {
-    static constexpr std::uint8_t kPictureStart[] = {0x00, 0x00, 0x01, 0xB6};
-    auto begin = bad.begin() + static_cast<std::ptrdiff_t>(p.pos);
-    auto at = std::search(begin, begin + static_cast<std::ptrdiff_t>(p.size), std::begin(kPictureStart),
-                          std::end(kPictureStart));
-    ASSERT_NE(at, begin + static_cast<std::ptrdiff_t>(p.size));
-    std::uint8_t& type = *(at + 4);  // its top two bits: 0 key, 1 forward, 2 both ways
-    type = static_cast<std::uint8_t>((type & 0x3F) | 0x80);
-    ++marked;
+TEST_F(MovieErrorTest, PicturesNoneOfWhichIsAKeyPictureGiveErrorAtPlay) {
+  // Every picture marked as one predicted from the picture before it, the
+  // checksums made to match: with nothing to predict the first one from, no
+  // picture can be shown, and the movie would play blank to its end.
+  struct Case {
+    const char* what;
+    bool markRecords;  // the records' own key flags say so too
+  };
+  for (const Case c : {Case{"in the pictures and the records", true}, Case{"in the pictures only", false}}) {
+    SCOPED_TRACE(c.what);
+    const auto good = Good();
+    movie::MovieFileView view;
+    std::string error;
+    ASSERT_TRUE(movie::ReadMovieFile(good, 4096, view, error)) << error;
+    std::vector<movie::RecordData> records;
+    for (const auto* list : {&view.pictures, &view.sounds})
+      for (const movie::Record& r : *list) {
+        movie::RecordData d{r.kind, r.key, r.time, r.duration, {r.payload.begin(), r.payload.end()}};
+        if (r.kind == movie::RecordKind::Picture) {
+          d.payload[0] |= 1;  // the VP8 picture tag's "not a key picture" bit
+          if (c.markRecords) d.key = false;
+        }
+        records.push_back(std::move(d));
+      }
+    std::vector<const movie::RecordData*> order;
+    for (const auto& r : records) order.push_back(&r);
+    ExpectError(movie::WriteMovieFile(view.header, order), true);
   }
-  ASSERT_EQ(marked, 20);
-  ExpectError(std::move(bad), true);
-  EXPECT_NE(Log::LastLine(LogLevel::Error).find("no picture of the video decodes"), std::string::npos)
-      << Log::LastLine(LogLevel::Error);
 }
 
 TEST_F(MovieErrorTest, ScatteredDamageEndsInErrorOrPlaysThrough) {
@@ -205,7 +199,7 @@ TEST_F(MovieErrorTest, ScatteredDamageEndsInErrorOrPlaysThrough) {
   // end. Under the sanitizers this also shows nothing reads out of bounds.
   // The larger movie decodes on several threads.
   const auto small = Good();
-  const auto large = Good(352, 192);
+  const auto large = Good(320, 180);
   int errors = 0;
   for (unsigned seed = 100; seed < 160; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

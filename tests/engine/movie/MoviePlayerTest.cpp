@@ -4,7 +4,6 @@
 
 #include "MovieFixture.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/movie/FfmpegLibrary.h"
 
 using namespace engine;
 using namespace movietest;
@@ -12,62 +11,6 @@ using namespace movietest;
 namespace {
 
 class MoviePlayerTest : public MovieTest {};
-
-// FFmpeg is held open only while a movie is open: it closes when the last
-// one ends, stops or fails, and the next Play opens it again and plays the
-// same pictures as the first time.
-TEST_F(MoviePlayerTest, FfmpegClosesWhenNoMovieIsOpenAndOpensAgainForTheNext) {
-  MovieSpec shape;  // 10 pictures at 10 fps: 30 frames
-  const auto movie = MakeMovie(shape);
-  ASSERT_FALSE(movie::FfmpegIsOpen()) << "the encoder keeps FFmpeg open after it finished";
-  GameObject* other = GameObject::Create("SecondMovie");
-  MoviePlayer* second = other->AddComponent<MoviePlayer>();
-  second->SetData(movie);
-
-  struct Case {
-    const char* what;
-    int stopAfter;  // frames before Stop; -1: play to the end
-  };
-  const Case cases[] = {{"played to its end", -1}, {"played again", -1}, {"stopped midway", 12}, {"played after a stop", -1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    player->SetData(movie);
-    player->Play();
-    ASSERT_EQ(player->Status(), MovieStatus::Playing);
-    EXPECT_TRUE(movie::FfmpegIsOpen());
-    EXPECT_EQ(ShownPicture(), 0);
-    Frame(14);
-    EXPECT_EQ(ShownPicture(), 4) << "0.467 s in";
-    if (c.stopAfter >= 0) {
-      player->Stop();
-      EXPECT_EQ(ShownPicture(), 4) << "the last picture stays";
-    } else {
-      Frame(16);
-      ASSERT_EQ(player->Status(), MovieStatus::PlayEnd);
-      EXPECT_EQ(ShownPicture(), 9);
-    }
-    EXPECT_FALSE(movie::FfmpegIsOpen()) << "no movie is open any more";
-  }
-
-  // Two movies at once: FFmpeg stays open until the second one is done.
-  player->Play();
-  Frame(10);
-  second->Play();
-  ASSERT_EQ(second->Status(), MovieStatus::Playing);
-  Frame(20);
-  ASSERT_EQ(player->Status(), MovieStatus::PlayEnd);
-  EXPECT_TRUE(movie::FfmpegIsOpen()) << "the second movie still plays";
-  EXPECT_EQ(second->Status(), MovieStatus::Playing);
-  Frame(10);
-  EXPECT_EQ(second->Status(), MovieStatus::PlayEnd);
-  EXPECT_FALSE(movie::FfmpegIsOpen());
-
-  // A movie that fails to decode leaves FFmpeg closed too.
-  player->SetData(std::vector<std::uint8_t>(4096, 0x5a));
-  player->Play();
-  EXPECT_EQ(player->Status(), MovieStatus::Error);
-  EXPECT_FALSE(movie::FfmpegIsOpen());
-}
 
 TEST_F(MoviePlayerTest, ReachesPlayEndAfterItsLengthInFrames) {
   struct Case {
