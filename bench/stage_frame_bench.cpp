@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/StageScenery.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RawImage.h"
 #include "engine/core/GameObject.h"
@@ -28,21 +29,6 @@
 using namespace engine;
 
 namespace {
-
-// Painted art: soft gradients with some grain, opaque.
-std::shared_ptr<Texture> Backdrop(int w, int h, int shade) {
-  auto t = std::make_shared<Texture>(w, h, "backdrop");
-  auto& px = t->MutablePixels();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-      p[0] = static_cast<std::uint8_t>(20 + shade + 60 * x / w + ((x * 7 + y * 3) & 15));
-      p[1] = static_cast<std::uint8_t>(20 + 90 * y / h + ((x ^ y) & 7));
-      p[2] = static_cast<std::uint8_t>(60 + 120 * (x + y) / (w + h));
-      p[3] = 255;
-    }
-  return t;
-}
 
 // Rain: thin light streaks on a clear picture, a misted lower edge.
 std::shared_ptr<Texture> Rain(int w, int h) {
@@ -108,7 +94,7 @@ struct Stage {
   GameObject* Background(int seed, int shade, float alpha) {
     GameObject* obj = GameObject::Create(std::to_string(seed), bgMgr);
     obj->MakeRect();
-    return Picture("bg", obj, Backdrop(1280, 720, shade), {1280, 720}, {0, 0}, alpha);
+    return Picture("bg", obj, benchscenery::Painted(1280, 720, shade, 255), {1280, 720}, {0, 0}, alpha);
   }
   static GameObject* Picture(const std::string& name, GameObject* parent, std::shared_ptr<Texture> tex, Vec2 size,
                              Vec2 at, float alpha) {

@@ -322,11 +322,7 @@ constexpr int kStageTop = 80, kStageBottom = 470;
 
 // Taps on the talk window, enough for every line before the next choice:
 // taps that come while a choice is up land on its mask, which takes none.
-std::string Taps(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += "tap 640 620\nwait 8\n";
-  return out;
-}
+using avgtest::Taps;
 constexpr int kTapsToChoice = 120;
 
 double Brightness(const engine::Texture& t) {
