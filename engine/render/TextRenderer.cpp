@@ -49,7 +49,7 @@ struct TextRenderer::Impl {
   using FontKey = std::tuple<const void*, int, unsigned>;  // bytes, size, style
   struct OpenFont {
     TTF_Font* font = nullptr;
-    std::shared_ptr<const std::string> bytes;  // kept alive while open
+    std::shared_ptr<const FontBytes> bytes;  // kept alive while open
   };
   struct Picture {
     std::shared_ptr<Texture> texture;
@@ -80,7 +80,8 @@ struct TextRenderer::Impl {
       for (const char* path : kSystemFonts) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
-        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto bytes = std::make_shared<const FontBytes>(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         if (bytes->empty()) continue;
         auto font = std::make_shared<Font>();
         font->name = path;
