@@ -246,6 +246,10 @@ std::shared_ptr<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::st
     Log::Error(Format("Picture {0}: {1}", what, tj.Error()));
     return nullptr;
   }
+  if (width == 0 && height == 0) {  // libjpeg ran out of bytes before the frame header
+    Log::Error(Format("Picture {0}: JPEG header cut short, no picture size in it", what));
+    return nullptr;
+  }
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       std::int64_t{width} * height > kMaxPixels) {
     Log::Error(Format("Picture {0}: unusable size {1}x{2}", what, width, height));
