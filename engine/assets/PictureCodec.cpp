@@ -190,9 +190,6 @@ std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::str
   return std::move(job.texture);
 }
 
-// ---- JPEG through libjpeg-turbo's TurboJPEG interface: the picture decodes
-// straight into the texture's pixels, with no surface or copy between.
-
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool IsPng(std::span<const std::uint8_t> bytes) {
@@ -203,6 +200,9 @@ bool IsPng(std::span<const std::uint8_t> bytes) {
 bool IsJpeg(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
+
+// ---- JPEG through libjpeg-turbo's TurboJPEG interface: the picture decodes
+// straight into the texture's pixels, with no surface or copy between.
 
 struct TurboJpeg {
   tjhandle handle = nullptr;
