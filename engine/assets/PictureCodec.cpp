@@ -21,11 +21,9 @@ namespace {
 constexpr int kMaxSide = PictureCodec::kMaxSide;
 constexpr std::int64_t kMaxPixels = PictureCodec::kMaxPixels;
 
-// Whether every chunk of a PNG lies within the bytes, up to its end chunk.
-// The image library's reader ignores a read that comes up short, so libpng
-// would go on reading the last bytes it was given: a chunk whose length runs
-// past the end, or a file cut off before its end chunk, could make it read
-// the same chunk for ever.
+// Whether every chunk of a PNG lies within the bytes, up to its end chunk:
+// a chunk whose length runs past the end, or a file cut off before its end
+// chunk, is refused with one plain reason before libpng reads a byte.
 bool PngChunksFit(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type, CRC
   if (bytes.size() < kSignature) return false;
