@@ -1,5 +1,5 @@
-// Bundle loading: opening a bundle of 200 small pictures (as PNG, and as
-// the packer's own packed pictures) and loading all of them, and the open
+// Bundle loading: opening a bundle of 200 small pictures (as PNG, as JPEG,
+// and as the packer's own packed pictures) and loading all of them, the open
 // alone; and every picture of the packed sample's bundles, opened from their
 // bytes and decoded, reported as megabytes of bundle bytes and of decoded
 // pixels (RGBA8) per second ("bundle_MB" counts the whole bundles,
@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kPictures = 200;
 
-enum class Packing { Png, Packed };
+enum class Packing { Png, Jpeg, Packed };
 
 std::vector<std::uint8_t> MakePictureBundle(Packing packing) {
   engine::ZipWriter zip;
@@ -41,6 +41,8 @@ std::vector<std::uint8_t> MakePictureBundle(Packing packing) {
         t.SetPixel(x, y, {(x + i) % 32 / 31.0f, y / 31.0f, (i % 7) / 6.0f, (x + y) % 2 ? 1.0f : 0.5f});
     if (packing == Packing::Png)
       zip.Add("pic" + std::to_string(i) + ".png", engine::PictureCodec::EncodePng(t), false);
+    else if (packing == Packing::Jpeg)
+      zip.Add("pic" + std::to_string(i) + ".jpg", engine::PictureCodec::EncodeJpeg(t), false);
     else
       zip.Add("pic" + std::to_string(i) + std::string(engine::PackedPicture::kSuffix), engine::PackedPicture::Encode(t),
               false);
@@ -50,8 +52,9 @@ std::vector<std::uint8_t> MakePictureBundle(Packing packing) {
 
 const std::vector<std::uint8_t>& PictureBundle(Packing packing = Packing::Png) {
   static const std::vector<std::uint8_t> png = MakePictureBundle(Packing::Png);
+  static const std::vector<std::uint8_t> jpeg = MakePictureBundle(Packing::Jpeg);
   static const std::vector<std::uint8_t> packed = MakePictureBundle(Packing::Packed);
-  return packing == Packing::Png ? png : packed;
+  return packing == Packing::Png ? png : packing == Packing::Jpeg ? jpeg : packed;
 }
 
 // Loads the pictures named out of `b` and unloads it; the bytes of pixels
@@ -110,7 +113,11 @@ void BM_OpenBundleAndLoadAllPictures(benchmark::State& state) { OpenBundleAndLoa
 void BM_OpenBundleAndLoadAllPackedPictures(benchmark::State& state) {
   OpenBundleAndLoadAllPictures(state, Packing::Packed);
 }
+void BM_OpenBundleAndLoadAllJpegPictures(benchmark::State& state) {
+  OpenBundleAndLoadAllPictures(state, Packing::Jpeg);
+}
 BENCHMARK(BM_OpenBundleAndLoadAllPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBundleAndLoadAllJpegPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBundleAndLoadAllPackedPictures)->Unit(benchmark::kMillisecond);
 
 void BM_OpenBundleOnly(benchmark::State& state) {

@@ -4,6 +4,9 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE IMPORTED_TARGET SDL2_image)
 # PNG pictures are read and written with libpng itself, straight into a texture.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+# JPEG pictures are read and written with libjpeg-turbo's TurboJPEG interface,
+# straight into a texture.
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 # Packed pictures (engine/assets/PackedPicture) are zstd frames.
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf)

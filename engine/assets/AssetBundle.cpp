@@ -34,14 +34,16 @@ std::string Label(std::string_view name) { return name.empty() ? std::string("(f
 }  // namespace
 
 AssetBundle::AssetBundle(std::vector<std::uint8_t> bytes, std::string name)
-    : name_(std::move(name)), bytes_(std::move(bytes)) {}
+    : name_(std::move(name)),
+      bytes_(bytes.empty() ? nullptr : std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
 
 AssetBundle::~AssetBundle() = default;
 
 AssetBundle* AssetBundle::Open(std::vector<std::uint8_t> bytes, std::string name) {
   std::unique_ptr<AssetBundle> b(new AssetBundle(std::move(bytes), std::move(name)));
   std::string error;
-  b->archive_ = ZipArchive::Open(b->bytes_, &error);
+  b->archive_ = ZipArchive::Open(b->bytes_ ? std::span<const std::uint8_t>(*b->bytes_) : std::span<const std::uint8_t>(),
+                                 &error);
   if (!b->archive_) {
     Log::Error(Format("Bundle \"{0}\" cannot be opened: {1}", Label(b->name_), error));
     return nullptr;
@@ -202,6 +204,13 @@ Asset* AssetBundle::LoadEntry(const BundleEntry& constEntry) {
   };
   AssetResolver resolver([this](std::string_view n, std::type_index t) { return LoadQuiet(n, t); }, this);
   AssetSource source(entry.assetName, entry.entryName, size, std::move(reader), resolver);
+  source.SetSharer([this, &entry]() -> AssetSource::SharedBytes {
+    ZipArchive::Shared shared = archive_->ShareStored(entry.archiveIndex);
+    if (shared.bytes.empty()) return {};
+    // Over bytes, the bundle's buffer is what keeps them.
+    if (!shared.owner) shared.owner = bytes_;
+    return {shared.bytes, std::move(shared.owner)};
+  });
   AssetParts parts;
   bool loaded = false;
   entry.loading = true;

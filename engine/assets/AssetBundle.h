@@ -124,7 +124,10 @@ class AssetBundle : public Identity {
   friend class AssetResolver;
 
   std::string name_;
-  std::vector<std::uint8_t> bytes_;  // empty for a bundle read from its file
+  // Shared with the assets that keep a stored entry's bytes as they lie
+  // (fonts), which may outlive the bundle; null for a bundle read from its
+  // file.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
   std::unique_ptr<ZipArchive> archive_;
   std::vector<BundleEntry> entries_;
   std::unordered_map<std::string, std::vector<std::size_t>> lookup_;  // lower-case names -> entries

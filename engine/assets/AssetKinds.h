@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,6 +78,13 @@ class AssetResolver {
 class AssetSource {
  public:
   using Reader = std::function<bool(void* dst, std::uint64_t size)>;
+  // The whole entry where it already lies in memory, kept there while
+  // `owner` lives; empty `bytes` when it does not (read it then).
+  struct SharedBytes {
+    std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const void> owner;
+  };
+  using Sharer = std::function<SharedBytes()>;
 
   AssetSource(std::string name, std::string entry, std::uint64_t size, Reader reader, const AssetResolver& resolver)
       : name_(std::move(name)), entry_(std::move(entry)), size_(size), reader_(std::move(reader)), resolver_(resolver) {}
@@ -88,6 +96,11 @@ class AssetSource {
   // when the entry is damaged.
   std::optional<std::vector<std::uint8_t>> ReadBytes() const;
   std::optional<std::string> ReadString() const;
+  // A stored bundle entry without a buffer of its own: the bundle's bytes,
+  // or its file mapped. For large entries kept whole as they are (fonts);
+  // empty when the entry is compressed or comes from elsewhere.
+  SharedBytes Share() const { return sharer_ ? sharer_() : SharedBytes{}; }
+  void SetSharer(Sharer sharer) { sharer_ = std::move(sharer); }
   const AssetResolver& Resolver() const { return resolver_; }
 
  private:
@@ -95,6 +108,7 @@ class AssetSource {
   std::string entry_;
   std::uint64_t size_;
   Reader reader_;
+  Sharer sharer_;
   const AssetResolver& resolver_;
 };
 

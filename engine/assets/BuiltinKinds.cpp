@@ -149,9 +149,21 @@ bool LoadMaterial(const AssetSource& src, AssetParts& parts) {
   }
 }
 
+// A font is kept as it lies where it can be (a stored entry: the bundle's
+// buffer, or its file mapped, of which only the pages the renderer reads
+// become resident), else read into a buffer once.
 bool LoadFont(const AssetSource& src, AssetParts& parts) {
-  auto bytes = src.ReadString();
-  if (!bytes) return false;
+  std::shared_ptr<const FontBytes> bytes;
+  AssetSource::SharedBytes shared = src.Share();
+  if (!shared.bytes.empty()) {
+    bytes = std::make_shared<const FontBytes>(
+        std::string_view(reinterpret_cast<const char*>(shared.bytes.data()), shared.bytes.size()),
+        std::move(shared.owner));
+  } else {
+    auto read = src.ReadString();
+    if (!read) return false;
+    bytes = std::make_shared<const FontBytes>(std::move(*read));
+  }
   // TrueType, OpenType and collection files start with one of these tags.
   static constexpr const char* kTags[] = {"\x00\x01\x00\x00", "true", "OTTO", "ttcf"};
   bool known = false;
@@ -163,7 +175,7 @@ bool LoadFont(const AssetSource& src, AssetParts& parts) {
   }
   auto font = std::make_shared<Font>();
   font->name = src.Name();
-  font->bytes = std::make_shared<const std::string>(std::move(*bytes));
+  font->bytes = std::move(bytes);
   parts.Add(std::move(font));
   return true;
 }

@@ -1,9 +1,9 @@
 #include "engine/assets/PictureCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
+#include <turbojpeg.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,94 +17,13 @@
 namespace engine {
 namespace {
 
-// The image library makes the whole surface before it decodes a row, so a
-// header's size is checked against these first.
+// A header's size is checked against these before any pixel is allocated.
 constexpr int kMaxSide = PictureCodec::kMaxSide;
 constexpr std::int64_t kMaxPixels = PictureCodec::kMaxPixels;
 
-void EnsureImageLibrary() {
-  static bool done = [] {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    return true;
-  }();
-  (void)done;
-}
-
-// An RWops that appends everything written to a byte vector.
-struct VectorSink {
-  std::vector<std::uint8_t>* out;
-  std::size_t pos = 0;
-};
-
-size_t SinkWrite(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
-  auto* sink = static_cast<VectorSink*>(ctx->hidden.unknown.data1);
-  if (size == 0 || num == 0) return 0;
-  std::size_t n = size * num;
-  if (sink->pos + n > sink->out->size()) sink->out->resize(sink->pos + n);
-  std::memcpy(sink->out->data() + sink->pos, ptr, n);
-  sink->pos += n;
-  return num;
-}
-
-Sint64 SinkSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
-  auto* sink = static_cast<VectorSink*>(ctx->hidden.unknown.data1);
-  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink->pos)
-                                                                   : static_cast<Sint64>(sink->out->size());
-  Sint64 to = base + offset;
-  if (to < 0) return -1;
-  sink->pos = static_cast<std::size_t>(to);
-  return to;
-}
-
-Sint64 SinkSize(SDL_RWops* ctx) {
-  return static_cast<Sint64>(static_cast<VectorSink*>(ctx->hidden.unknown.data1)->out->size());
-}
-
-size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-int SinkClose(SDL_RWops* ctx) {
-  SDL_FreeRW(ctx);
-  return 0;
-}
-
-// The texture as an SDL surface over its own pixels (no copy).
-SDL_Surface* SurfaceOver(const Texture& t) {
-  if (t.Width() <= 0 || t.Height() <= 0) return nullptr;
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(t.Pixels().data()), t.Width(), t.Height(), 32,
-                                            t.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-}
-
-template <typename Save>
-std::vector<std::uint8_t> Encode(const Texture& texture, const char* what, Save save) {
-  EnsureImageLibrary();
-  SDL_Surface* s = SurfaceOver(texture);
-  if (!s) {
-    Log::Error(Format("Cannot encode {0} \"{1}\": empty texture", what, texture.Name()));
-    return {};
-  }
-  std::vector<std::uint8_t> out;
-  VectorSink sink{&out};
-  SDL_RWops* rw = SDL_AllocRW();
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &sink;
-  rw->size = SinkSize;
-  rw->seek = SinkSeek;
-  rw->read = SinkRead;
-  rw->write = SinkWrite;
-  rw->close = SinkClose;
-  int rc = save(s, rw);
-  SDL_FreeSurface(s);
-  if (rc != 0) {
-    Log::Error(Format("Cannot encode {0} \"{1}\": {2}", what, texture.Name(), IMG_GetError()));
-    return {};
-  }
-  return out;
-}
-
-// Whether every chunk of a PNG lies within the bytes, up to its end chunk.
-// The image library's reader ignores a read that comes up short, so libpng
-// would go on reading the last bytes it was given: a chunk whose length runs
-// past the end, or a file cut off before its end chunk, could make it read
-// the same chunk for ever.
+// Whether every chunk of a PNG lies within the bytes, up to its end chunk:
+// a chunk whose length runs past the end, or a file cut off before its end
+// chunk, is refused with one plain reason before libpng reads a byte.
 bool PngChunksFit(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type, CRC
   if (bytes.size() < kSignature) return false;
@@ -133,33 +52,6 @@ struct PictureSize {
 std::optional<PictureSize> PngSize(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
   return PictureSize{BigEndian(bytes.data() + 16, 4), BigEndian(bytes.data() + 20, 4)};
-}
-
-// The size the first frame header of a JPEG states, found as the decoder
-// finds it: bytes before a marker are skipped, as are fill bytes; none when
-// the scan or the end of the image comes first.
-std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> bytes) {
-  std::size_t at = 2;  // past the start of image
-  while (at < bytes.size()) {
-    if (bytes[at] != 0xFF) {
-      ++at;
-      continue;
-    }
-    while (at < bytes.size() && bytes[at] == 0xFF) ++at;
-    if (at >= bytes.size()) break;
-    const std::uint8_t marker = bytes[at++];
-    if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-    if (marker == 0xD9 || marker == 0xDA) break;  // end of image, start of scan
-    if (bytes.size() - at < 2) break;
-    const std::size_t length = BigEndian(bytes.data() + at, 2);
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (length < 7 || bytes.size() - at < 7) break;
-      return PictureSize{BigEndian(bytes.data() + at + 5, 2), BigEndian(bytes.data() + at + 3, 2)};
-    }
-    at += length;
-  }
-  return std::nullopt;
 }
 
 // ---- PNG through libpng itself: rows decode straight into the texture's
@@ -296,77 +188,117 @@ std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> bytes, std::str
   return std::move(job.texture);
 }
 
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+// The start-of-image marker and the first byte of the marker after it.
+bool IsJpeg(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+// ---- JPEG through libjpeg-turbo's TurboJPEG interface: the picture decodes
+// straight into the texture's pixels, with no surface or copy between.
+
+struct TurboJpeg {
+  tjhandle handle = nullptr;
+  explicit TurboJpeg(bool compress) : handle(compress ? tjInitCompress() : tjInitDecompress()) {}
+  ~TurboJpeg() {
+    if (handle) tjDestroy(handle);
+  }
+  TurboJpeg(const TurboJpeg&) = delete;
+  TurboJpeg& operator=(const TurboJpeg&) = delete;
+  const char* Error() const { return tjGetErrorStr2(handle); }
+};
+
+// A warning (data cut short, bytes where a marker should be) fails the
+// picture as an error does: half a picture filled with grey is never what
+// was packed. Progressive pictures are held to a sane number of scans, so
+// a damaged one cannot take minutes.
+constexpr int kDecodeFlags = TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+
+// CMYK as it is stored in JPEG files (inverted, Adobe's way: 255 is no ink),
+// turned to RGB in place, 4 bytes a pixel either way.
+void CmykToRgba(std::uint8_t* px, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i, px += 4) {
+    const unsigned k = px[3];
+    px[0] = static_cast<std::uint8_t>((px[0] * k + 127) / 255);
+    px[1] = static_cast<std::uint8_t>((px[1] * k + 127) / 255);
+    px[2] = static_cast<std::uint8_t>((px[2] * k + 127) / 255);
+    px[3] = 0xFF;
+  }
+}
+
+std::shared_ptr<Texture> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string name, std::string_view what) {
+  TurboJpeg tj(false);
+  if (!tj.handle) {
+    Log::Error(Format("Picture {0}: {1}", what, tjGetErrorStr2(nullptr)));
+    return nullptr;
+  }
+  const unsigned char* data = bytes.data();
+  const auto size = static_cast<unsigned long>(bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj.handle, data, size, &width, &height, &subsampling, &colorspace) != 0) {
+    Log::Error(Format("Picture {0}: {1}", what, tj.Error()));
+    return nullptr;
+  }
+  if (width == 0 && height == 0) {  // libjpeg ran out of bytes before the frame header
+    Log::Error(Format("Picture {0}: JPEG header cut short, no picture size in it", what));
+    return nullptr;
+  }
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+      std::int64_t{width} * height > kMaxPixels) {
+    Log::Error(Format("Picture {0}: unusable size {1}x{2}", what, width, height));
+    return nullptr;
+  }
+  // Every pixel is written below, or the texture is dropped.
+  auto texture = std::make_shared<Texture>();
+  texture->SetName(std::move(name));
+  texture->ResizeForOverwrite(width, height);
+  std::uint8_t* px = texture->MutablePixels().data();
+  // libjpeg turns CMYK into nothing but CMYK; the step to RGB is ours.
+  const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  if (tjDecompress2(tj.handle, data, size, px, width, width * 4, height, cmyk ? TJPF_CMYK : TJPF_RGBA, kDecodeFlags) !=
+      0) {
+    Log::Error(Format("Picture {0}: {1}", what, tj.Error()));
+    return nullptr;
+  }
+  if (cmyk) CmykToRgba(px, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  texture->MarkOpaque();
+  return texture;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::string name,
                                               std::string_view what) {
   // Packed pictures need neither image library.
   if (PackedPicture::Is(bytes)) return PackedPicture::Decode(bytes, std::move(name), what);
-  EnsureImageLibrary();
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     Log::Error(Format("Picture {0}: no data", what));
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    Log::Error(Format("Picture {0}: {1}", what, SDL_GetError()));
-    return nullptr;
-  }
-  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
-  if (!type) {
-    SDL_RWclose(rw);
+  if (IsJpeg(bytes)) return DecodeJpeg(bytes, std::move(name), what);
+  if (!IsPng(bytes)) {
     Log::Error(Format("Picture {0}: neither PNG, JPEG nor packed picture data", what));
     return nullptr;
   }
-  if (type[0] == 'P' && !PngChunksFit(bytes)) {
-    SDL_RWclose(rw);
+  if (!PngChunksFit(bytes)) {
     Log::Error(Format("Picture {0}: PNG data cut short (a chunk runs past the end, or no end chunk)", what));
     return nullptr;
   }
-  const std::optional<PictureSize> stated = type[0] == 'P' ? PngSize(bytes) : JpegSize(bytes);
+  const std::optional<PictureSize> stated = PngSize(bytes);
   if (!stated || stated->width <= 0 || stated->height <= 0 || stated->width > kMaxSide || stated->height > kMaxSide ||
       stated->width * stated->height > kMaxPixels) {
-    SDL_RWclose(rw);
     if (stated)
       Log::Error(Format("Picture {0}: unusable size {1}x{2}", what, stated->width, stated->height));
     else
       Log::Error(Format("Picture {0}: no picture size in its header", what));
     return nullptr;
   }
-  if (type[0] == 'P') {
-    SDL_RWclose(rw);
-    return DecodePng(bytes, std::move(name), what);
-  }
-  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
-  if (!raw) {
-    Log::Error(Format("Picture {0}: {1}", what, IMG_GetError()));
-    return nullptr;
-  }
-  if (raw->w <= 0 || raw->h <= 0 || raw->w > kMaxSide || raw->h > kMaxSide) {
-    Log::Error(Format("Picture {0}: unusable size {1}x{2}", what, raw->w, raw->h));
-    SDL_FreeSurface(raw);
-    return nullptr;
-  }
-  SDL_Surface* rgba = raw->format->format == SDL_PIXELFORMAT_RGBA32 ? raw
-                                                                      : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) {
-    Log::Error(Format("Picture {0}: {1}", what, SDL_GetError()));
-    SDL_FreeSurface(raw);
-    return nullptr;
-  }
-  // Every row is copied in below.
-  auto texture = std::make_shared<Texture>();
-  texture->SetName(std::move(name));
-  texture->ResizeForOverwrite(rgba->w, rgba->h);
-  auto& px = texture->MutablePixels();
-  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) std::memcpy(px.data() + y * row, src + static_cast<std::size_t>(y) * rgba->pitch, row);
-  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-  if (rgba != raw) SDL_FreeSurface(rgba);
-  SDL_FreeSurface(raw);
-  return texture;
+  return DecodePng(bytes, std::move(name), what);
 }
 
 std::vector<std::uint8_t> PictureCodec::EncodePng(const Texture& texture) {
@@ -389,8 +321,29 @@ std::vector<std::uint8_t> PictureCodec::EncodePng(const Texture& texture) {
 }
 
 std::vector<std::uint8_t> PictureCodec::EncodeJpeg(const Texture& texture, int quality) {
-  return Encode(texture, "JPEG",
-                [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+  if (texture.Width() <= 0 || texture.Height() <= 0) {
+    Log::Error(Format("Cannot encode JPEG \"{0}\": empty texture", texture.Name()));
+    return {};
+  }
+  TurboJpeg tj(true);
+  if (!tj.handle) {
+    Log::Error(Format("Cannot encode JPEG \"{0}\": {1}", texture.Name(), tjGetErrorStr2(nullptr)));
+    return {};
+  }
+  // Colour halved both ways (4:2:0) and the accurate DCT, written into a
+  // buffer of the largest size the picture can take: no reallocation, and
+  // the same pixels give the same bytes.
+  const int width = texture.Width(), height = texture.Height();
+  std::vector<std::uint8_t> out(tjBufSize(width, height, TJSAMP_420));
+  unsigned char* dst = out.data();
+  unsigned long size = static_cast<unsigned long>(out.size());
+  if (tjCompress2(tj.handle, texture.Pixels().data(), width, width * 4, height, TJPF_RGBA, &dst, &size, TJSAMP_420,
+                  std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT | TJFLAG_NOREALLOC) != 0) {
+    Log::Error(Format("Cannot encode JPEG \"{0}\": {1}", texture.Name(), tj.Error()));
+    return {};
+  }
+  out.resize(size);
+  return out;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // PNG, JPEG and packed pictures (PackedPicture.h) to and from RGBA8
-// textures (libpng and SDL2_image inside).
+// textures (libpng and libjpeg-turbo inside).
 #include <cstdint>
 #include <memory>
 #include <span>

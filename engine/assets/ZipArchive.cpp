@@ -1,6 +1,7 @@
 #include "engine/assets/ZipArchive.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -59,7 +60,9 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::span<const std::uint8_t> bytes
     return nullptr;
   }
   zip_error_fini(&err);
-  return OpenSource(src, bytes.size(), error);
+  auto archive = OpenSource(src, bytes.size(), error);
+  if (archive) archive->bytes_ = bytes;
+  return archive;
 }
 
 namespace {
@@ -84,6 +87,39 @@ class FileSource {
     zip_error_fini(&error_);
   }
   std::uint64_t Size() const { return static_cast<std::uint64_t>(st_.st_size); }
+
+  // Reads `n` bytes at `offset`, apart from libzip's own reading.
+  bool ReadAt(std::uint64_t offset, void* data, std::uint64_t n) {
+    if (offset > Size() || n > Size() - offset) return false;
+    std::lock_guard<std::mutex> lock(Mutex());
+    const int fd = DescriptorLocked();
+    if (fd < 0) return false;
+    auto* out = static_cast<std::uint8_t*>(data);
+    for (std::uint64_t done = 0; done < n;) {
+      const ssize_t got = ::pread(fd, out + done, static_cast<std::size_t>(n - done), static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<std::uint64_t>(got);
+    }
+    return true;
+  }
+
+  // Maps `n` bytes at `offset` read-only; the mapping lasts while the
+  // returned owner does (the descriptor may close before then). Null when
+  // the file cannot be mapped.
+  std::shared_ptr<const void> Map(std::uint64_t offset, std::uint64_t n, const std::uint8_t** at) {
+    if (n == 0 || offset > Size() || n > Size() - offset) return nullptr;
+    std::lock_guard<std::mutex> lock(Mutex());
+    const int fd = DescriptorLocked();
+    if (fd < 0) return nullptr;
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t start = offset / page * page;
+    const auto length = static_cast<std::size_t>(offset - start + n);
+    void* m = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(start));
+    if (m == MAP_FAILED) return nullptr;
+    *at = static_cast<const std::uint8_t*>(m) + (offset - start);
+    return std::shared_ptr<const void>(m, [length](const void* p) { ::munmap(const_cast<void*>(p), length); });
+  }
 
   static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
     return static_cast<FileSource*>(self)->Command(data, len, cmd);
@@ -226,7 +262,9 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
     return nullptr;
   }
   zip_error_fini(&err);
-  return OpenSource(src, size, error);
+  auto archive = OpenSource(src, size, error);
+  if (archive) archive->file_ = file;
+  return archive;
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenSource(void* source, std::uint64_t size, std::string* error) {
@@ -328,6 +366,87 @@ bool ZipArchive::Read(std::size_t index, void* dst, std::uint64_t size, std::str
   }
   zip_fclose(zf);
   return ok ? true : fail(why);
+}
+
+namespace {
+
+std::uint32_t Le(const std::uint8_t* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+constexpr std::uint32_t kEndOfDirectory = 0x06054b50, kDirectoryEntry = 0x02014b50, kLocalHeader = 0x04034b50;
+constexpr std::size_t kEndSize = 22, kDirectoryEntrySize = 46, kLocalHeaderSize = 30;
+
+}  // namespace
+
+bool ZipArchive::ReadRaw(std::uint64_t offset, void* dst, std::uint64_t n) const {
+  if (file_) return static_cast<FileSource*>(file_)->ReadAt(offset, dst, n);
+  if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
+  std::memcpy(dst, bytes_.data() + offset, static_cast<std::size_t>(n));
+  return true;
+}
+
+std::optional<std::uint64_t> ZipArchive::StoredOffset(std::size_t index) const {
+  if (index >= entries_.size()) return std::nullopt;
+  const Entry& e = entries_[index];
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(Zip(zip_), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_METHOD) ||
+      st.comp_method != ZIP_CM_STORE || e.size != e.compressedSize)
+    return std::nullopt;
+  // libzip keeps where an entry starts to itself, so the headers are read
+  // here: the end record (after at most a 64 KiB comment), the directory
+  // entry of the same index (libzip numbers entries in directory order),
+  // then the entry's local header, whose name and extra field come before
+  // the data. Archives past 4 GB (zip64) are not looked into.
+  const std::uint64_t tail = std::min<std::uint64_t>(archiveSize_, kEndSize + 0xFFFF);
+  std::vector<std::uint8_t> end(static_cast<std::size_t>(tail));
+  if (tail < kEndSize || !ReadRaw(archiveSize_ - tail, end.data(), tail)) return std::nullopt;
+  std::size_t at = end.size() - kEndSize + 1;
+  do --at;
+  while (at > 0 && Le(&end[at], 4) != kEndOfDirectory);
+  if (Le(&end[at], 4) != kEndOfDirectory || Le(&end[at + 10], 2) != entries_.size()) return std::nullopt;
+  const std::uint64_t dirSize = Le(&end[at + 12], 4), dirOffset = Le(&end[at + 16], 4);
+  if (dirOffset > archiveSize_ || dirSize > archiveSize_ - dirOffset) return std::nullopt;
+  std::vector<std::uint8_t> dir(static_cast<std::size_t>(dirSize));
+  if (!ReadRaw(dirOffset, dir.data(), dirSize)) return std::nullopt;
+  std::size_t pos = 0;
+  for (std::size_t i = 0;; ++i) {
+    if (dir.size() - pos < kDirectoryEntrySize || Le(&dir[pos], 4) != kDirectoryEntry) return std::nullopt;
+    const std::size_t nameLength = Le(&dir[pos + 28], 2);
+    const std::size_t extras = nameLength + Le(&dir[pos + 30], 2) + Le(&dir[pos + 32], 2);
+    if (dir.size() - pos - kDirectoryEntrySize < extras) return std::nullopt;
+    if (i == index) break;
+    pos += kDirectoryEntrySize + extras;
+  }
+  const std::uint8_t* d = &dir[pos];
+  const std::string_view dirName(reinterpret_cast<const char*>(d + kDirectoryEntrySize), Le(d + 28, 2));
+  if (Le(d + 10, 2) != ZIP_CM_STORE || Le(d + 20, 4) != e.compressedSize || Le(d + 24, 4) != e.size ||
+      dirName != e.name)
+    return std::nullopt;
+  const std::uint64_t local = Le(d + 42, 4);
+  std::uint8_t header[kLocalHeaderSize];
+  if (!ReadRaw(local, header, sizeof header) || Le(header, 4) != kLocalHeader || Le(header + 8, 2) != ZIP_CM_STORE)
+    return std::nullopt;
+  const std::uint64_t data = local + kLocalHeaderSize + Le(header + 26, 2) + Le(header + 28, 2);
+  if (data > archiveSize_ || e.size > archiveSize_ - data) return std::nullopt;
+  std::string localName(Le(header + 26, 2), '\0');
+  if (!ReadRaw(local + kLocalHeaderSize, localName.data(), localName.size()) || localName != e.name)
+    return std::nullopt;
+  return data;
+}
+
+ZipArchive::Shared ZipArchive::ShareStored(std::size_t index) const {
+  const std::optional<std::uint64_t> offset = StoredOffset(index);
+  if (!offset || entries_[index].size == 0) return {};
+  const std::uint64_t n = entries_[index].size;
+  if (!file_) return {bytes_.subspan(static_cast<std::size_t>(*offset), static_cast<std::size_t>(n)), nullptr};
+  const std::uint8_t* at = nullptr;
+  auto owner = static_cast<FileSource*>(file_)->Map(*offset, n, &at);
+  if (!owner) return {};
+  return {std::span<const std::uint8_t>(at, static_cast<std::size_t>(n)), std::move(owner)};
 }
 
 ZipWriter::ZipWriter() = default;

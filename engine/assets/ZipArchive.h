@@ -5,6 +5,7 @@
 // anything is allocated or read.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,11 +41,32 @@ class ZipArchive {
   // size); false with `error` set when the entry's data is damaged.
   bool Read(std::size_t index, void* dst, std::uint64_t size, std::string* error) const;
 
+  // Where a stored (uncompressed) entry's bytes lie: their offset from the
+  // start of the archive, as the entry's own headers say. None when the
+  // entry is compressed, or its headers disagree with the directory or run
+  // past the end of the archive.
+  std::optional<std::uint64_t> StoredOffset(std::size_t index) const;
+  // A stored entry's bytes in memory without reading them into a buffer:
+  // for an archive over bytes, a view of them (which the caller keeps, and
+  // `owner` is null); for one over a file, the file mapped read-only, kept
+  // mapped while `owner` lives. The entry's checksum is not looked at: that
+  // would touch every page. Empty `bytes` when the entry is not stored or
+  // cannot be mapped (read it then).
+  struct Shared {
+    std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const void> owner;
+  };
+  Shared ShareStored(std::size_t index) const;
+
  private:
   ZipArchive() = default;
   // Opens the archive over `src` (taken, also on failure) of `size` bytes.
   static std::unique_ptr<ZipArchive> OpenSource(void* src, std::uint64_t size, std::string* error);
+  // Reads `n` bytes at `offset` of the archive itself.
+  bool ReadRaw(std::uint64_t offset, void* dst, std::uint64_t n) const;
   void* zip_ = nullptr;
+  void* file_ = nullptr;                  // the file source, for an archive over a file (libzip owns it)
+  std::span<const std::uint8_t> bytes_;  // for an archive over bytes
   std::uint64_t archiveSize_ = 0;
   std::vector<Entry> entries_;
 };

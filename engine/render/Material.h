@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -69,10 +70,32 @@ class Material : public Identity {
   std::map<std::string, MaterialTexture> textures_;
 };
 
+// A font file's bytes, held once: a buffer of their own, or a view of
+// memory that `owner` keeps (a stored bundle entry, in the bundle's buffer
+// or in its file mapped), so a font of megabytes is never copied. Neither
+// copied nor moved: the view may point into the buffer.
+class FontBytes {
+ public:
+  explicit FontBytes(std::string own) : own_(std::move(own)), view_(own_) {}
+  FontBytes(std::string_view view, std::shared_ptr<const void> owner) : view_(view), owner_(std::move(owner)) {}
+  FontBytes(const FontBytes&) = delete;
+  FontBytes& operator=(const FontBytes&) = delete;
+
+  const char* data() const { return view_.data(); }
+  std::size_t size() const { return view_.size(); }
+  bool empty() const { return view_.empty(); }
+  std::string_view View() const { return view_; }
+
+ private:
+  std::string own_;
+  std::string_view view_;
+  std::shared_ptr<const void> owner_;
+};
+
 // A font asset: the TrueType bytes and a name; the renderer opens sizes on demand.
 struct Font {
   std::string name;
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const FontBytes> bytes;
 };
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -30,6 +34,31 @@ const char* const kSystemFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
+// A system font file mapped read-only, so only the pages the font library
+// reads become resident (a CJK collection is megabytes, a title's text a few
+// of its glyphs); read whole where it cannot be mapped. Null when the file
+// cannot be opened or is empty.
+std::shared_ptr<const FontBytes> FontFile(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* m = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (m != MAP_FAILED) {
+    std::shared_ptr<const void> owner(m, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+    return std::make_shared<const FontBytes>(std::string_view(static_cast<const char*>(m), size), std::move(owner));
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(size, '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return nullptr;
+  return std::make_shared<const FontBytes>(std::move(bytes));
+}
+
 // The shared renderer, once it has been made; the end of a run resets it
 // without making one.
 TextRenderer* g_shared = nullptr;
@@ -49,7 +78,7 @@ struct TextRenderer::Impl {
   using FontKey = std::tuple<const void*, int, unsigned>;  // bytes, size, style
   struct OpenFont {
     TTF_Font* font = nullptr;
-    std::shared_ptr<const std::string> bytes;  // kept alive while open
+    std::shared_ptr<const FontBytes> bytes;  // kept alive while open
   };
   struct Picture {
     std::shared_ptr<Texture> texture;
@@ -78,10 +107,8 @@ struct TextRenderer::Impl {
     if (!systemSearched) {
       systemSearched = true;
       for (const char* path : kSystemFonts) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes->empty()) continue;
+        auto bytes = FontFile(path);
+        if (!bytes) continue;
         auto font = std::make_shared<Font>();
         font->name = path;
         font->bytes = std::move(bytes);

@@ -151,7 +151,7 @@ TEST_F(FormatsTest, FontKeepsItsBytes) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->name, "serifcn-semibold");
   ASSERT_EQ(f->bytes->size(), ttf.size());
-  EXPECT_EQ(static_cast<std::uint8_t>((*f->bytes)[7]), 0x80);
+  EXPECT_EQ(static_cast<std::uint8_t>(f->bytes->data()[7]), 0x80);
 }
 
 TEST_F(FormatsTest, WavEntryIsAnAudioClip) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AssetFixture.h"
+#include "TestPictures.h"
 #include "engine/assets/PackedPicture.h"
 
 namespace assettest {
@@ -17,18 +18,7 @@ namespace {
 
 using engine::PackedPicture;
 
-struct Case {
-  const char* what;
-  int width, height;
-  std::uint32_t (*pixel)(int x, int y);  // 0xAABBGGRR
-};
-
-std::uint32_t Noise(int x, int y) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  return h ^ (h >> 15);
-}
+using Case = PictureCase;
 
 const Case kCases[] = {
     {"one opaque pixel", 1, 1, [](int, int) { return 0xFF102030u; }},
@@ -52,18 +42,6 @@ const Case kCases[] = {
     {"large RGBA layer", 1023, 769,
      [](int x, int y) { return ((x ^ y) & 64 ? 0xFF000000u : 0x40000000u) | (Noise(x / 8, y / 8) & 0xFFFFFFu); }},
 };
-
-engine::Texture Make(const Case& c) {
-  engine::Texture t(c.width, c.height, c.what);
-  std::uint8_t* px = t.MutablePixels().data();
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) {
-      const std::uint32_t v = c.pixel(x, y);
-      std::uint8_t* p = px + (static_cast<std::size_t>(y) * c.width + x) * 4;
-      for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-  return t;
-}
 
 bool Opaque(const engine::Texture& t) {
   for (std::size_t i = 3; i < t.Pixels().size(); i += 4)

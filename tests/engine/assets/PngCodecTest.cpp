@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPictures.h"
 #include "engine/assets/PictureCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -14,6 +15,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using assettest::Make;
+using assettest::PictureCase;
 
 std::uint32_t Be32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -38,44 +41,17 @@ std::vector<int> RowFilters(const Bytes& png, int width, int height) {
 
 // Pictures the packer writes: flat, gradients, noise that tempts the
 // predicting filters, hard transparency edges, odd sizes.
-struct Case {
-  const char* what;
-  int width, height;
-  std::uint32_t (*pixel)(int x, int y);
-};
-
-const Case kCases[] = {
+const PictureCase kCases[] = {
     {"one pixel", 1, 1, [](int, int) { return 0x80402010u; }},
     {"flat opaque", 17, 9, [](int, int) { return 0xFF336699u; }},
     {"gradient", 300, 120,
      [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x & 255) | ((y & 255) << 8) | (((x + y) & 255) << 16)); }},
-    {"noise with alpha", 63, 47,
-     [](int x, int y) {
-       std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-       h ^= h >> 13;
-       h *= 0x5bd1e995u;
-       return h ^ (h >> 15);
-     }},
+    {"noise with alpha", 63, 47, assettest::Noise},
     {"transparent edges", 40, 40, [](int x, int y) { return (x - 20) * (x - 20) + (y - 20) * (y - 20) < 200 ? 0xFF20C0E0u : 0u; }},
 };
 
-engine::Texture Make(const Case& c) {
-  engine::Texture t(c.width, c.height, c.what);
-  std::uint8_t* px = t.MutablePixels().data();
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) {
-      const std::uint32_t v = c.pixel(x, y);
-      std::uint8_t* p = px + (static_cast<std::size_t>(y) * c.width + x) * 4;
-      p[0] = static_cast<std::uint8_t>(v);
-      p[1] = static_cast<std::uint8_t>(v >> 8);
-      p[2] = static_cast<std::uint8_t>(v >> 16);
-      p[3] = static_cast<std::uint8_t>(v >> 24);
-    }
-  return t;
-}
-
 TEST(PngCodecTest, WrittenPicturesDecodeToTheirSourcePixelsExactly) {
-  for (const Case& c : kCases) {
+  for (const PictureCase& c : kCases) {
     SCOPED_TRACE(c.what);
     const engine::Texture source = Make(c);
     const Bytes png = engine::PictureCodec::EncodePng(source);
@@ -90,7 +66,7 @@ TEST(PngCodecTest, WrittenPicturesDecodeToTheirSourcePixelsExactly) {
 }
 
 TEST(PngCodecTest, WrittenRowsUseOnlyFiltersThatUndoCheaply) {
-  for (const Case& c : kCases) {
+  for (const PictureCase& c : kCases) {
     SCOPED_TRACE(c.what);
     const Bytes png = engine::PictureCodec::EncodePng(Make(c));
     ASSERT_GT(png.size(), 33u);

@@ -36,7 +36,8 @@ std::shared_ptr<const Font> MachineFont() {
     if (!in) continue;
     auto font = std::make_shared<Font>();
     font->name = path;
-    font->bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->bytes = std::make_shared<const engine::FontBytes>(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     return font;
   }
   return nullptr;

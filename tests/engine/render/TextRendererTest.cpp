@@ -78,7 +78,7 @@ TEST(render_TextRenderer, BadFontDataFallsBackAndIsLogged) {
 
   Font garbage;
   garbage.name = "garbage";
-  garbage.bytes = std::make_shared<std::string>("not a font");
+  garbage.bytes = std::make_shared<const FontBytes>(std::string("not a font"));
   int errors = Log::Count(LogLevel::Error);
   EXPECT_FALSE(text.Render(&garbage, 20, 0, "abc"));
   EXPECT_EQ(text.Width(&garbage, 20, 0, "abc"), 0);
