@@ -5,10 +5,14 @@
 // composed at 1280 x 720 each frame, as the opening movie shows in a
 // window); and its pictures decoded alone. A run fails unless it showed
 // every one of the movie's pictures (and, drawn, composed every frame).
+// Besides the wall-clock ratio, cpu_ms_per_movie_s counts the CPU time of
+// every thread of the process (the decoding thread and the conversion
+// helpers too) per second of movie.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +69,18 @@ std::shared_ptr<const std::vector<std::uint8_t>> SampleMovie(int width, int heig
 
 constexpr int kPictures = kSeconds * kFps;
 
+// CPU seconds of all the process's threads.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU milliseconds of the process per second of movie, over the iterations run.
+void ReportCpu(benchmark::State& state, double cpuSeconds) {
+  state.counters["cpu_ms_per_movie_s"] = cpuSeconds * 1000 / (static_cast<double>(state.iterations()) * kSeconds);
+}
+
 // Plays the movie to its end through a MoviePlayer, headless; with `draw`
 // the frame is composed after every step.
 void PlayMovie(benchmark::State& state, bool draw) {
@@ -98,6 +114,7 @@ void PlayMovie(benchmark::State& state, bool draw) {
   }
   const benchsupport::ComposeWatch composed(frame);
   long frames = 0, pictures = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     player->SetData(*movie);
     player->Play();
@@ -126,6 +143,7 @@ void PlayMovie(benchmark::State& state, bool draw) {
       break;
     }
   }
+  ReportCpu(state, ProcessCpuSeconds() - cpuBefore);
   if (draw) composed.Expect(state, static_cast<std::uint64_t>(frames));
   state.counters["x_real_time"] =
       benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
@@ -149,6 +167,7 @@ void BM_DecodeSamplePictures(benchmark::State& state) {
   }
   engine::Texture target;
   std::string error;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     engine::MovieDecoder decoder;
     if (!decoder.Open(movie, false, error)) {
@@ -173,6 +192,7 @@ void BM_DecodeSamplePictures(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(target.Pixels().data());
   }
+  ReportCpu(state, ProcessCpuSeconds() - cpuBefore);
   state.counters["x_real_time"] =
       benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }

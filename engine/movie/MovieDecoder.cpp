@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -25,8 +27,10 @@ using namespace movie;
 constexpr double kTimeSlack = 1e-6;
 // Decoding and colour conversion run on up to this many threads.
 constexpr int kMaxThreads = 8;
-// Smaller pictures decode and convert on one thread: it is done before work
-// could be handed out (and a playback starts no threads for them).
+// Smaller pictures decode and convert on the calling thread: it is done
+// before work could be handed out (and a playback starts no threads for
+// them). Larger ones decode ahead on a thread of their own and convert in
+// slices.
 constexpr long kThreadedPixels = 320L * 180;
 
 int WorkerThreads(int width, int height) {
@@ -118,12 +122,44 @@ struct MovieDecoder::State {
   vpx_codec_ctx_t video{};
   bool videoOpen = false;
   std::unique_ptr<SliceWorkers> workers;
-  int decoded = -1;  // the last picture handed to the decoder
+  int decoded = -1;  // the last picture handed to the decoder (on the calling thread)
+  long asked = -1;   // the last picture ShowAt wanted shown (decoding ahead)
   bool shownAny = false;
+
+  // Decoding ahead: one thread decodes the pictures in order, converts the
+  // one ShowAt waits for and then the next one (whose time is likely the
+  // next frame's) into `buffer`, and waits until that is taken. ShowAt swaps
+  // the buffer with the target's pixels, so the converted picture is never
+  // copied. What is shown at which call depends only on the times asked
+  // for: ShowAt waits for the picture it needs, drops one converted too
+  // early, and reports a damaged picture only once it is due.
+  struct Ahead {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;  // either side moved on
+    long want = -1;                   // the picture ShowAt needs now
+    long handled = -1;                // every picture up to this one is decoded
+    // The picture converted into `buffer`; -1: none, the thread owns the buffer.
+    long ready = -1;
+    // The picture that does not decode; the thread stops there.
+    long failedAt = -1;
+    std::string error;
+    bool quit = false;
+    PixelBuffer buffer;
+  };
+  std::unique_ptr<Ahead> ahead;
   std::shared_ptr<Texture> scaled;  // the picture at the size it is drawn at
   std::shared_ptr<PcmBuffer> audio;
 
   ~State() {
+    if (ahead && ahead->thread.joinable()) {
+      {
+        std::lock_guard lock(ahead->mutex);
+        ahead->quit = true;
+      }
+      ahead->changed.notify_all();
+      ahead->thread.join();
+    }
     if (videoOpen) vpx_codec_destroy(&video);
   }
 
@@ -270,7 +306,80 @@ struct MovieDecoder::State {
       return false;
     }
     videoOpen = true;
-    if (threads > 1) workers = std::make_unique<SliceWorkers>(threads);
+    if (threads > 1) {
+      workers = std::make_unique<SliceWorkers>(threads);
+      ahead = std::make_unique<Ahead>();
+      ahead->thread = std::thread([this] { DecodeAhead(); });
+    }
+    return true;
+  }
+
+  // The decoding thread's loop: never more than one picture beyond the one
+  // asked for, and never over a converted picture not yet taken.
+  void DecodeAhead() {
+    Ahead& a = *ahead;
+    const auto count = static_cast<long>(file.pictures.size());
+    std::unique_lock lock(a.mutex);
+    for (;;) {
+      a.changed.wait(lock, [&] {
+        return a.quit || (a.failedAt < 0 && a.ready < 0 && a.handled + 1 < count && a.handled + 1 <= a.want + 1);
+      });
+      if (a.quit) return;
+      const long k = a.handled + 1;
+      lock.unlock();
+      const vpx_image_t* image = nullptr;
+      std::string error;
+      const bool ok = Decode(static_cast<std::size_t>(k), image, error);
+      lock.lock();
+      if (!ok) {
+        a.failedAt = k;
+        a.error = std::move(error);
+        a.changed.notify_all();
+        continue;
+      }
+      // A picture before the one asked for is only decoded: it is never shown.
+      if (image && k >= a.want) {
+        lock.unlock();
+        a.buffer.resize(static_cast<std::size_t>(width) * height * 4);
+        YuvToRgba(Planes(*image), a.buffer.data(), width, height, workers.get());
+        lock.lock();
+        a.ready = k;
+      }
+      a.handled = k;
+      a.changed.notify_all();
+    }
+  }
+
+  // ShowAt's side of decoding ahead: waits for picture `k`, the last due,
+  // and puts it on the target when it shows anything.
+  bool TakeAhead(long k, Texture& target, std::string& error) {
+    Ahead& a = *ahead;
+    std::unique_lock lock(a.mutex);
+    a.want = k;
+    a.changed.notify_all();
+    for (;;) {
+      a.changed.wait(lock, [&] { return a.ready >= 0 || (a.failedAt >= 0 && a.failedAt <= k) || a.handled >= k; });
+      if (a.ready == k) break;
+      if (a.ready >= 0) {
+        // Converted ahead, but the clock has passed it.
+        a.ready = -1;
+        a.changed.notify_all();
+        continue;
+      }
+      if (a.failedAt >= 0 && a.failedAt <= k) {
+        error = a.error;
+        return false;
+      }
+      return true;  // picture k shows nothing of its own
+    }
+    if (target.Width() != width || target.Height() != height) target.Resize(width, height);
+    target.MutablePixels().swap(a.buffer);
+    a.ready = -1;
+    a.changed.notify_all();
+    lock.unlock();
+    shownAny = true;
+    target.MarkOpaque();  // YUV has no alpha: the conversion writes 255
+    ScaleToShownSize(target);
     return true;
   }
 
@@ -303,6 +412,17 @@ struct MovieDecoder::State {
     return true;
   }
 
+  static YuvPlanes Planes(const vpx_image_t& image) {
+    YuvPlanes planes;
+    planes.y = image.planes[VPX_PLANE_Y];
+    planes.u = image.planes[VPX_PLANE_U];
+    planes.v = image.planes[VPX_PLANE_V];
+    planes.yStride = image.stride[VPX_PLANE_Y];
+    planes.uStride = image.stride[VPX_PLANE_U];
+    planes.vStride = image.stride[VPX_PLANE_V];
+    return planes;
+  }
+
   // Converts the picture's colours straight into the target's pixels.
   bool Convert(const vpx_image_t& image, Texture& target, std::string& error) {
     if (target.Width() != width || target.Height() != height) target.Resize(width, height);
@@ -311,14 +431,7 @@ struct MovieDecoder::State {
       error = "no room for the picture";
       return false;
     }
-    YuvPlanes planes;
-    planes.y = image.planes[VPX_PLANE_Y];
-    planes.u = image.planes[VPX_PLANE_U];
-    planes.v = image.planes[VPX_PLANE_V];
-    planes.yStride = image.stride[VPX_PLANE_Y];
-    planes.uStride = image.stride[VPX_PLANE_U];
-    planes.vStride = image.stride[VPX_PLANE_V];
-    YuvToRgba(planes, px.data(), width, height, workers.get());
+    YuvToRgba(Planes(image), px.data(), width, height, workers.get());
     target.MarkOpaque();  // YUV has no alpha: the conversion writes 255
     ScaleToShownSize(target);
     return true;
@@ -378,6 +491,21 @@ bool MovieDecoder::ShowAt(double seconds, Texture& target, std::string& error) {
   }
   State& s = *state_;
   const std::size_t count = s.file.pictures.size();
+  if (s.ahead) {
+    // The last picture due; as below, the first call always shows the first.
+    auto k = static_cast<std::size_t>(s.asked + 1);
+    while (k < count && (k == 0 || s.PictureTime(k) <= seconds + s.timeSlack)) ++k;
+    const long last = static_cast<long>(k) - 1;
+    if (last > s.asked) {
+      s.asked = last;
+      if (!s.TakeAhead(last, target, error)) return false;
+    }
+    if (!s.shownAny) {
+      error = "no picture of the video decodes";
+      return false;
+    }
+    return true;
+  }
   // Every picture up to the last one due is decoded (each builds on the ones
   // before it); only the last is converted.
   const vpx_image_t* image = nullptr;

@@ -3,8 +3,9 @@
 // its audio as one PCM buffer in the mixer's format, and its pictures one
 // time at a time onto a Texture. The MoviePlayer drives it; it keeps the
 // codec libraries out of this header so code outside engine/movie never sees
-// them. Large pictures decode and convert on several threads; the pictures
-// shown, and the frames they are shown at, are the same as on one.
+// them. Large pictures decode one ahead on a thread of their own and
+// convert on several; the pictures shown, and the frames they are shown at,
+// are the same as on one.
 #include <cstdint>
 #include <memory>
 #include <string>

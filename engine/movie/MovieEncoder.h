@@ -24,8 +24,9 @@ struct MovieEncoderSettings {
   int width = 640;  // even, 16..4096
   int height = 360;  // even, 16..4096
   int framesPerSecond = 30;  // 1..120
-  // 1 (best) .. 31, a fixed quantiser; flat generated pictures stay within a
-  // few levels at 2..4.
+  // 1 (best) .. 31, a fixed quantiser (0..63, in steps that grow towards
+  // 31). 3 is clean at 1280x720 (gradients without visible blocking); 1 and
+  // 2 keep flat generated colours within a level or two.
   int videoQuality = 3;
   // Sample rate of the audio track (32000, 44100 or 48000); 0: no audio track.
   // The bit rate is the one the sound encoder aims at (variable rate).

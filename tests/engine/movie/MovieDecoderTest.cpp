@@ -61,19 +61,32 @@ TEST(MovieDecoderTest, SoundIsDecodedOnlyWhenAskedFor) {
 }
 
 TEST(MovieDecoderTest, ShowsEachPictureAtItsTimeAndNeverGoesBack) {
-  MovieDecoder decoder;
-  std::string error;
-  ASSERT_TRUE(decoder.Open(Shared(MakeMovie({})), false, error)) << error;
-  Texture target;
+  // At 320 x 180 the pictures decode ahead on a thread of their own, one
+  // beyond the last asked for; a jump past it must still show the one due.
   struct Step {
     double seconds;
     int picture;
+    bool changed;  // the target was written
   };
-  for (const Step s : {Step{0, 0}, Step{0.05, 0}, Step{0.1, 1}, Step{0.55, 5}, Step{0.3, 5}, Step{0.99, 9},
-                       Step{5.0, 9}}) {
-    SCOPED_TRACE(std::to_string(s.seconds) + " s");
-    ASSERT_TRUE(decoder.ShowAt(s.seconds, target, error)) << error;
-    EXPECT_EQ(PaletteIndex(PixelAt(target, 10, 10)), s.picture);
+  const Step steps[] = {{0, 0, true},    {0.05, 0, false}, {0.1, 1, true},  {0.2, 2, true},
+                        {0.55, 5, true}, {0.3, 5, false},  {0.99, 9, true}, {5.0, 9, false}};
+  for (auto [width, height] : {std::pair{64, 48}, std::pair{320, 180}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    MovieSpec shape;
+    shape.width = width;
+    shape.height = height;
+    MovieDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(Shared(MakeMovie(shape)), false, error)) << error;
+    Texture target;
+    for (const Step s : steps) {
+      SCOPED_TRACE(std::to_string(s.seconds) + " s");
+      const std::uint64_t before = target.Version();
+      ASSERT_TRUE(decoder.ShowAt(s.seconds, target, error)) << error;
+      EXPECT_EQ(PaletteIndex(PixelAt(target, 10, 10)), s.picture);
+      EXPECT_EQ(PaletteIndex(PixelAt(target, width - 3, height - 3)), s.picture);
+      EXPECT_EQ(target.Version() != before, s.changed);
+    }
   }
 }
 
@@ -168,7 +181,8 @@ TEST(MovieDecoderTest, PicturesAreThoseOfOneThreadAndOneConversion) {
 TEST(MovieDecoderTest, DecodedPicturesStayNearTheirSources) {
   // Lossy, so only near: within a few levels on average and no pixel far
   // off, on smooth pictures that change everywhere and from one to the next
-  // (a sharp edge of colour is blurred by the halved colour planes).
+  // (a sharp edge of colour is blurred by the halved colour planes). The
+  // best quality keeps closer than the default.
   constexpr int kW = 160, kH = 96, kPictures = 6;
   const auto smooth = [](int k) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
@@ -182,35 +196,44 @@ TEST(MovieDecoderTest, DecodedPicturesStayNearTheirSources) {
       }
     return px;
   };
-  MovieEncoderSettings settings;
-  settings.width = kW;
-  settings.height = kH;
-  settings.audioRate = 0;
-  MovieEncoder enc;
-  ASSERT_TRUE(enc.Open(settings));
-  for (int k = 0; k < kPictures; ++k) ASSERT_TRUE(enc.AddFrame(smooth(k)));
-  const auto file = enc.Finish().value_or(std::vector<std::uint8_t>{});
-  MovieDecoder decoder;
-  std::string error;
-  ASSERT_TRUE(decoder.Open(Shared(file), false, error)) << error;
-  Texture target;
-  for (int k = 0; k < kPictures; ++k) {
-    SCOPED_TRACE("picture " + std::to_string(k));
-    ASSERT_TRUE(decoder.ShowAt(k / 30.0, target, error)) << error;
-    const auto source = smooth(k);
-    double sum = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < source.size(); ++i) {
-      if (i % 4 == 3) {
-        EXPECT_EQ(target.Pixels()[i], 255);
-        continue;
+  struct Case {
+    int quality;
+    double mean;  // the mean difference per channel stays below
+    int worst;    // no channel differs by more
+  };
+  for (const Case c : {Case{1, 2.0, 12}, Case{MovieEncoderSettings{}.videoQuality, 3.0, 16}}) {
+    SCOPED_TRACE("quality " + std::to_string(c.quality));
+    MovieEncoderSettings settings;
+    settings.width = kW;
+    settings.height = kH;
+    settings.videoQuality = c.quality;
+    settings.audioRate = 0;
+    MovieEncoder enc;
+    ASSERT_TRUE(enc.Open(settings));
+    for (int k = 0; k < kPictures; ++k) ASSERT_TRUE(enc.AddFrame(smooth(k)));
+    const auto file = enc.Finish().value_or(std::vector<std::uint8_t>{});
+    MovieDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(Shared(file), false, error)) << error;
+    Texture target;
+    for (int k = 0; k < kPictures; ++k) {
+      SCOPED_TRACE("picture " + std::to_string(k));
+      ASSERT_TRUE(decoder.ShowAt(k / 30.0, target, error)) << error;
+      const auto source = smooth(k);
+      double sum = 0;
+      int worst = 0;
+      for (std::size_t i = 0; i < source.size(); ++i) {
+        if (i % 4 == 3) {
+          EXPECT_EQ(target.Pixels()[i], 255);
+          continue;
+        }
+        const int d = std::abs(int(target.Pixels()[i]) - int(source[i]));
+        sum += d;
+        worst = std::max(worst, d);
       }
-      const int d = std::abs(int(target.Pixels()[i]) - int(source[i]));
-      sum += d;
-      worst = std::max(worst, d);
+      EXPECT_LT(sum / static_cast<double>(source.size() * 3 / 4), c.mean) << "mean difference per channel";
+      EXPECT_LE(worst, c.worst) << "largest difference";
     }
-    EXPECT_LT(sum / static_cast<double>(source.size() * 3 / 4), 2.0) << "mean difference per channel";
-    EXPECT_LE(worst, 12) << "largest difference";
   }
 }
 

@@ -65,6 +65,38 @@ TEST(MovieEncoderTest, SameInputGivesTheSameBytes) {
   EXPECT_EQ(a, b);
 }
 
+TEST(MovieEncoderTest, LargerQualityNumbersGiveSmallerFiles) {
+  // A smooth picture drifting sideways: every quantiser step shows in the size.
+  constexpr int kW = 96, kH = 64;
+  std::size_t previous = 0;
+  for (int quality : {31, 9, 3, 2, 1}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    MovieEncoderSettings s;
+    s.width = kW;
+    s.height = kH;
+    s.videoQuality = quality;
+    s.audioRate = 0;
+    MovieEncoder enc;
+    ASSERT_TRUE(enc.Open(s));
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+    for (int k = 0; k < 6; ++k) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kW + x) * 4];
+          p[0] = static_cast<std::uint8_t>((x + 3 * k) * 255 / (kW + 18));
+          p[1] = static_cast<std::uint8_t>(y * 255 / kH);
+          p[2] = static_cast<std::uint8_t>(((x + k) * y) & 255);
+          p[3] = 255;
+        }
+      ASSERT_TRUE(enc.AddFrame(px));
+    }
+    const auto bytes = enc.Finish();
+    ASSERT_TRUE(bytes);
+    EXPECT_GT(bytes->size(), previous);
+    previous = bytes->size();
+  }
+}
+
 TEST(MovieEncoderTest, AudioAndPicturesMayComeInAnyShare) {
   // All pictures first, then the sound in odd pieces, then a partial last frame.
   MovieEncoderSettings s;

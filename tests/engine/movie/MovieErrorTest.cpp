@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "MovieFixture.h"
@@ -160,6 +161,49 @@ TEST_F(MovieErrorTest, DamagedPicturesGiveErrorBeforeTheEnd) {
     player->Play();
     ASSERT_EQ(player->Status(), MovieStatus::Playing) << "the container is whole";
     ExpectError(std::move(bad), false);
+  }
+}
+
+TEST_F(MovieErrorTest, ADamagedPictureGivesErrorOnTheFrameItIsDue) {
+  // Larger movies decode ahead of the clock on a thread of their own; the
+  // damage must still be reported on the frame its picture is due (picture
+  // k of 10 a second on frame 3k at 30), with the picture before it shown
+  // until then.
+  const auto small = Good();
+  const auto large = Good(320, 180);
+  struct Case {
+    const char* what;
+    const std::vector<std::uint8_t>* good;
+    int damaged;
+  };
+  const Case cases[] = {
+      {"one thread, picture 5", &small, 5},
+      {"ahead, picture 1", &large, 1},
+      {"ahead, picture 6", &large, 6},
+      {"ahead, the last picture", &large, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto packets = VideoPackets(*c.good);
+    ASSERT_EQ(packets.size(), 20u);
+    auto bad = *c.good;
+    const Span hit = packets[static_cast<std::size_t>(c.damaged)];
+    std::mt19937 rng(static_cast<unsigned>(c.damaged));
+    for (std::size_t i = 0; i < hit.size; ++i) bad[hit.pos + i] = static_cast<std::uint8_t>(rng());
+    Log::ResetCounts();
+    player->SetData(std::move(bad));
+    player->Play();
+    ASSERT_EQ(player->Status(), MovieStatus::Playing);
+    for (int f = 1; f < 3 * c.damaged; ++f) {
+      Frame();
+      ASSERT_EQ(player->Status(), MovieStatus::Playing) << "frame " << f;
+      EXPECT_EQ(ShownPicture(), (f / 3) % static_cast<int>(kPalette.size())) << "frame " << f;
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+    Frame();
+    EXPECT_EQ(player->Status(), MovieStatus::Error);
+    EXPECT_NE(Log::LastLine(LogLevel::Error).find("picture " + std::to_string(c.damaged)), std::string::npos)
+        << Log::LastLine(LogLevel::Error);
   }
 }
 
