@@ -7,6 +7,129 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// The loops a cue voice mixes with, chosen once when it starts: at the
+// mixer's rate or through the filter (a row of taps for every phase, or
+// rows shared by nearby phases), for one or two channels.
+enum CueKind : unsigned char { kCopyMono, kCopyStereo, kSincMono, kSincStereo, kSharedMono, kSharedStereo };
+
+// A cue as one voice reads it. Source frame j of the voice (its passes laid
+// end to end) is frame j mod n of the cue; frames before the first pass
+// are silence, and so are those after the current pass unless it loops.
+struct CueReader {
+  const std::int16_t* s;
+  std::int64_t n;
+  std::int64_t passStart;
+  bool loop;
+
+  template <int C>
+  float At(std::int64_t j, int c) const {
+    if (j < 0) return 0.0f;
+    std::int64_t k = j - passStart;
+    if (k >= n && !loop) return 0.0f;
+    if (k < 0 || k >= n) {
+      k %= n;
+      if (k < 0) k += n;
+    }
+    return static_cast<float>(s[k * C + c]);
+  }
+};
+
+// Frames [k, k + count) of a cue at the mixer's rate, all in the current
+// pass, in 16-bit units.
+template <int C>
+void CopyCue(const CueReader& r, std::uint64_t k, float* out, int count) {
+  const std::int16_t* in = r.s + (static_cast<std::int64_t>(k) - r.passStart) * C;
+  for (int i = 0; i < count * C; ++i) out[i] = static_cast<float>(in[i]);
+}
+
+// Output frames [k, k + count) of a cue through the filter, in 16-bit
+// units. Each frame is the sum Resampler::Pull makes, tap for tap in the
+// same order; 16-bit input times a power of two is exact in float, so a
+// 16-bit file mixes to the very samples its float decode would. Four
+// frames are summed side by side where all their taps lie in the pass.
+template <int C, bool kExact>
+void ResampleCue(const Resampler::Table& t, const CueReader& r, std::uint64_t k, float* out, int count) {
+  const int half = t.half;
+  const int width = 2 * half;
+  const std::uint64_t up = t.up;
+  const auto stepWhole = static_cast<std::int64_t>(t.down / up);
+  const std::uint64_t stepPart = t.down % up;
+  const std::uint64_t pos = k * t.down;
+  auto center = static_cast<std::int64_t>(pos / up);
+  std::uint64_t phase = pos % up;
+  auto row = [&](std::uint64_t ph) {
+    return kExact ? t.taps.data() + ph * static_cast<std::uint64_t>(width) : t.Row(ph);
+  };
+  auto step = [&](std::int64_t& c, std::uint64_t& ph) {
+    c += stepWhole;
+    ph += stepPart;
+    if (ph >= up) {
+      ph -= up;
+      ++c;
+    }
+  };
+  // Frames centred in [lo, hi] read only the pass itself.
+  const std::int64_t lo = r.passStart + half - 1;
+  const std::int64_t hi = r.passStart + r.n - half - 1;
+  int f = 0;
+  while (f < count) {
+    if (f + 4 <= count && center >= lo) {
+      std::int64_t c[4] = {center};
+      std::uint64_t ph[4] = {phase};
+      for (int l = 1; l < 4; ++l) {
+        c[l] = c[l - 1];
+        ph[l] = ph[l - 1];
+        step(c[l], ph[l]);
+      }
+      if (c[3] <= hi) {
+        const float* rw[4];
+        const std::int16_t* in[4];
+        for (int l = 0; l < 4; ++l) {
+          rw[l] = row(ph[l]);
+          in[l] = r.s + (c[l] - (half - 1) - r.passStart) * C;
+        }
+        float acc[4][C] = {};
+        for (int i = 0; i < width; ++i)
+          for (int l = 0; l < 4; ++l)
+            for (int ch = 0; ch < C; ++ch) acc[l][ch] += static_cast<float>(in[l][i * C + ch]) * rw[l][i];
+        for (int l = 0; l < 4; ++l)
+          for (int ch = 0; ch < C; ++ch) out[(f + l) * C + ch] = acc[l][ch];
+        f += 4;
+        center = c[3];
+        phase = ph[3];
+        step(center, phase);
+        continue;
+      }
+    }
+    const float* rw = row(phase);
+    float acc[C] = {};
+    const std::int64_t first = center - (half - 1);
+    if (center >= lo && center <= hi) {
+      const std::int16_t* in = r.s + (first - r.passStart) * C;
+      for (int i = 0; i < width; ++i)
+        for (int ch = 0; ch < C; ++ch) acc[ch] += static_cast<float>(in[i * C + ch]) * rw[i];
+    } else {
+      // Near the pass's edges: the start of a loop's next pass, or silence.
+      for (int i = 0; i < width; ++i)
+        for (int ch = 0; ch < C; ++ch) acc[ch] += r.At<C>(first + i, ch) * rw[i];
+    }
+    for (int ch = 0; ch < C; ++ch) out[f * C + ch] = acc[ch];
+    ++f;
+    step(center, phase);
+  }
+}
+
+// Output frames of a voice before source frame `frame`: the first output
+// frame at or after it (`ceil`), or those the resampler gives for a sound
+// ending there (`!ceil`).
+std::uint64_t OutputBefore(const Resampler::Table* t, std::uint64_t frame, bool ceil) {
+  if (!t) return frame;
+  return (frame * t->up + (ceil ? t->down - 1 : 0)) / t->down;
+}
+
+}  // namespace
 
 AudioMixer::AudioMixer() {
   categoryVolume_.fill(1.0f);
@@ -41,12 +164,25 @@ void AudioMixer::Unregister(VoiceOwner& owner) {
 
 bool AudioMixer::StartVoice(VoiceOwner& owner, const VoiceStart& start) {
   std::lock_guard lock(mutex_);
-  if (owner.mixer != this || (!start.pcm && !start.stream)) return false;
+  if (owner.mixer != this || (!start.pcm && !start.stream && !start.samples)) return false;
+  if (!start.stream && start.samples && start.samples->channels != 1 && start.samples->channels != 2) return false;
   for (Voice& v : voices_) {
     if (v.owner) continue;
     v.owner = &owner;
-    v.pcm = start.stream ? nullptr : start.pcm;
     v.stream = start.stream;
+    v.samples = start.stream ? nullptr : start.samples;
+    v.pcm = start.stream || start.samples ? nullptr : start.pcm;
+    if (v.samples) {
+      v.table = Resampler::TableFor(v.samples->rate).get();  // kept for the run
+      const bool mono = v.samples->channels == 1;
+      if (!v.table)
+        v.kind = mono ? kCopyMono : kCopyStereo;
+      else if (v.table->Exact())
+        v.kind = mono ? kSincMono : kSincStereo;
+      else
+        v.kind = mono ? kSharedMono : kSharedStereo;
+      v.out = v.passStart = v.passOut = 0;
+    }
     v.tag = start.tag;
     v.serial = nextSerial_++;
     v.pos = 0;
@@ -199,6 +335,8 @@ void AudioMixer::RenderBlock(float* out, int frames) {
       }
       if (v.stream)
         MixStream(v, busBuffer_[bus].data(), frames, gain);
+      else if (v.samples)
+        MixCue(v, busBuffer_[bus].data(), frames, gain);
       else
         MixVoice(v, busBuffer_[bus].data(), frames, gain);
     }
@@ -220,6 +358,7 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   }
 }
 
+template <int C>
 void AudioMixer::MixFrames(Voice& v, const float* s, float* d, int seg, float gain) {
   if (v.fadeLeft > 0) {
     float f = v.fade;
@@ -227,15 +366,22 @@ void AudioMixer::MixFrames(Voice& v, const float* s, float* d, int seg, float ga
     for (int i = 0; i < seg; ++i) {
       f += step;
       const float g = gain * f;
-      d[2 * i] += s[2 * i] * g;
-      d[2 * i + 1] += s[2 * i + 1] * g;
+      d[2 * i] += s[C * i] * g;
+      d[2 * i + 1] += s[C * i + C - 1] * g;
     }
     v.fadeLeft -= seg;
     v.fade = v.fadeLeft > 0 ? f : (v.stopping ? 0.0f : 1.0f);
-  } else {
+  } else if (C == 2) {
     const float g = gain * v.fade;
     const int n = seg * kAudioChannels;
     for (int i = 0; i < n; ++i) d[i] += s[i] * g;
+  } else {
+    const float g = gain * v.fade;
+    for (int i = 0; i < seg; ++i) {
+      const float x = s[i] * g;
+      d[2 * i] += x;
+      d[2 * i + 1] += x;
+    }
   }
 }
 
@@ -250,7 +396,7 @@ void AudioMixer::MixVoice(Voice& v, float* dst, int frames, float gain) {
     }
     int seg = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(frames - done), length - v.pos));
     if (v.fadeLeft > 0) seg = std::min(seg, v.fadeLeft);
-    MixFrames(v, src + v.pos * kAudioChannels, dst + static_cast<std::size_t>(done) * kAudioChannels, seg, gain);
+    MixFrames<2>(v, src + v.pos * kAudioChannels, dst + static_cast<std::size_t>(done) * kAudioChannels, seg, gain);
     v.pos += static_cast<std::size_t>(seg);
     done += seg;
     if (v.stopping && v.fadeLeft == 0) {
@@ -281,7 +427,7 @@ void AudioMixer::MixStream(Voice& v, float* dst, int frames, float gain) {
       continue;
     }
     const int seg = static_cast<int>(ready.size() / kAudioChannels);
-    MixFrames(v, ready.data(), dst + static_cast<std::size_t>(done) * kAudioChannels, seg, gain);
+    MixFrames<2>(v, ready.data(), dst + static_cast<std::size_t>(done) * kAudioChannels, seg, gain);
     stream.Consume(static_cast<std::size_t>(seg));
     v.pos += static_cast<std::size_t>(seg);
     done += seg;
@@ -301,6 +447,68 @@ void AudioMixer::MixStream(Voice& v, float* dst, int frames, float gain) {
     return;  // the next mix rewinds it
   }
   EndVoice(v, v.stopping ? VoiceEnd::Stopped : VoiceEnd::Ended);
+}
+
+// As MixVoice, resampling the cue's frames for this block only. A pass ends
+// at the output frame its source frames end on; a loop runs straight on
+// into the next pass, whose first frames the filter already read.
+void AudioMixer::MixCue(Voice& v, float* dst, int frames, float gain) {
+  const CueSamples& cue = *v.samples;
+  const auto n = static_cast<std::uint64_t>(cue.frames);
+  // The samples are 16-bit units; the scale is a power of two, so exact.
+  const float scaled = gain * (1.0f / 32768.0f);
+  float* buf = cueBuffer_.data();
+  int done = 0;
+  while (done < frames) {
+    const std::uint64_t passEnd = OutputBefore(v.table, v.passStart + n, v.loop);
+    if (v.out >= passEnd) {
+      if (!v.loop || n == 0) break;
+      v.passStart += n;
+      v.passOut = OutputBefore(v.table, v.passStart, true);
+      v.pos = static_cast<std::size_t>(v.out - v.passOut);
+      continue;
+    }
+    int seg = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - done), passEnd - v.out));
+    if (v.fadeLeft > 0) seg = std::min(seg, v.fadeLeft);
+    const CueReader r{cue.samples.data(), static_cast<std::int64_t>(n), static_cast<std::int64_t>(v.passStart),
+                      v.loop};
+    float* d = dst + static_cast<std::size_t>(done) * kAudioChannels;
+    switch (v.kind) {
+      case kCopyMono:
+        CopyCue<1>(r, v.out, buf, seg);
+        MixFrames<1>(v, buf, d, seg, scaled);
+        break;
+      case kCopyStereo:
+        CopyCue<2>(r, v.out, buf, seg);
+        MixFrames<2>(v, buf, d, seg, scaled);
+        break;
+      case kSincMono:
+        ResampleCue<1, true>(*v.table, r, v.out, buf, seg);
+        MixFrames<1>(v, buf, d, seg, scaled);
+        break;
+      case kSincStereo:
+        ResampleCue<2, true>(*v.table, r, v.out, buf, seg);
+        MixFrames<2>(v, buf, d, seg, scaled);
+        break;
+      case kSharedMono:
+        ResampleCue<1, false>(*v.table, r, v.out, buf, seg);
+        MixFrames<1>(v, buf, d, seg, scaled);
+        break;
+      default:
+        ResampleCue<2, false>(*v.table, r, v.out, buf, seg);
+        MixFrames<2>(v, buf, d, seg, scaled);
+        break;
+    }
+    v.out += static_cast<std::uint64_t>(seg);
+    v.pos += static_cast<std::size_t>(seg);
+    done += seg;
+    if (v.stopping && v.fadeLeft == 0) {
+      EndVoice(v, VoiceEnd::Stopped);
+      return;
+    }
+  }
+  if (!v.loop && v.out >= OutputBefore(v.table, v.passStart + n, false))
+    EndVoice(v, v.stopping ? VoiceEnd::Stopped : VoiceEnd::Ended);
 }
 
 std::vector<std::shared_ptr<CueStream>> AudioMixer::TakeCutShort() {
@@ -368,6 +576,8 @@ void AudioMixer::EndVoice(Voice& v, VoiceEnd why) {
   v.owner = nullptr;
   v.pcm.reset();
   v.stream.reset();
+  v.samples.reset();
+  v.table = nullptr;
   v.tag = nullptr;
 }
 
