@@ -44,21 +44,35 @@ void CopyCue(const CueReader& r, std::uint64_t k, float* out, int count) {
   for (int i = 0; i < count * C; ++i) out[i] = static_cast<float>(in[i]);
 }
 
+// Source frames [from, to) of a voice's timeline as float, in 16-bit units:
+// the filter's input for one run of output frames, edges and all.
+template <int C>
+void FillWindow(const CueReader& r, std::int64_t from, std::int64_t to, float* w) {
+  const std::int64_t inStart = std::clamp(r.passStart, from, to);
+  const std::int64_t inEnd = std::clamp(r.passStart + r.n, inStart, to);
+  std::int64_t j = from;
+  for (; j < inStart; ++j)
+    for (int c = 0; c < C; ++c) *w++ = r.At<C>(j, c);
+  const std::int16_t* in = r.s + (inStart - r.passStart) * C;
+  for (std::int64_t i = 0; i < (inEnd - inStart) * C; ++i) *w++ = static_cast<float>(in[i]);
+  for (j = inEnd; j < to; ++j)
+    for (int c = 0; c < C; ++c) *w++ = r.At<C>(j, c);
+}
+
 // Output frames [k, k + count) of a cue through the filter, in 16-bit
 // units. Each frame is the sum Resampler::Pull makes, tap for tap in the
 // same order; 16-bit input times a power of two is exact in float, so a
-// 16-bit file mixes to the very samples its float decode would. Four
-// frames are summed side by side where all their taps lie in the pass.
+// 16-bit file mixes to the very samples its float decode would. The input
+// is laid out as float once (`window`, `windowFrames` frames), and four
+// frames are summed side by side.
 template <int C, bool kExact>
-void ResampleCue(const Resampler::Table& t, const CueReader& r, std::uint64_t k, float* out, int count) {
+void ResampleCue(const Resampler::Table& t, const CueReader& r, std::uint64_t k, float* out, int count,
+                 float* window, std::int64_t windowFrames) {
   const int half = t.half;
   const int width = 2 * half;
   const std::uint64_t up = t.up;
   const auto stepWhole = static_cast<std::int64_t>(t.down / up);
   const std::uint64_t stepPart = t.down % up;
-  const std::uint64_t pos = k * t.down;
-  auto center = static_cast<std::int64_t>(pos / up);
-  std::uint64_t phase = pos % up;
   auto row = [&](std::uint64_t ph) {
     return kExact ? t.taps.data() + ph * static_cast<std::uint64_t>(width) : t.Row(ph);
   };
@@ -70,54 +84,43 @@ void ResampleCue(const Resampler::Table& t, const CueReader& r, std::uint64_t k,
       ++c;
     }
   };
-  // Frames centred in [lo, hi] read only the pass itself.
-  const std::int64_t lo = r.passStart + half - 1;
-  const std::int64_t hi = r.passStart + r.n - half - 1;
-  int f = 0;
-  while (f < count) {
-    if (f + 4 <= count && center >= lo) {
-      std::int64_t c[4] = {center};
-      std::uint64_t ph[4] = {phase};
-      for (int l = 1; l < 4; ++l) {
-        c[l] = c[l - 1];
-        ph[l] = ph[l - 1];
-        step(c[l], ph[l]);
-      }
-      if (c[3] <= hi) {
-        const float* rw[4];
-        const std::int16_t* in[4];
-        for (int l = 0; l < 4; ++l) {
-          rw[l] = row(ph[l]);
-          in[l] = r.s + (c[l] - (half - 1) - r.passStart) * C;
-        }
-        float acc[4][C] = {};
-        for (int i = 0; i < width; ++i)
-          for (int l = 0; l < 4; ++l)
-            for (int ch = 0; ch < C; ++ch) acc[l][ch] += static_cast<float>(in[l][i * C + ch]) * rw[l][i];
-        for (int l = 0; l < 4; ++l)
-          for (int ch = 0; ch < C; ++ch) out[(f + l) * C + ch] = acc[l][ch];
-        f += 4;
-        center = c[3];
-        phase = ph[3];
+  auto centerOf = [&](std::uint64_t frame) { return static_cast<std::int64_t>(frame * t.down / up); };
+  while (count > 0) {
+    int n = count;
+    while (n > 1 && centerOf(k + static_cast<std::uint64_t>(n) - 1) - centerOf(k) + width > windowFrames) n /= 2;
+    const std::uint64_t pos = k * t.down;
+    auto center = static_cast<std::int64_t>(pos / up);
+    std::uint64_t phase = pos % up;
+    const std::int64_t from = center - (half - 1);
+    FillWindow<C>(r, from, centerOf(k + static_cast<std::uint64_t>(n) - 1) + half + 1, window);
+    int f = 0;
+    for (; f + 4 <= n; f += 4) {
+      const float* rw[4];
+      const float* in[4];
+      for (int l = 0; l < 4; ++l) {
+        rw[l] = row(phase);
+        in[l] = window + (center - (half - 1) - from) * C;
         step(center, phase);
-        continue;
       }
-    }
-    const float* rw = row(phase);
-    float acc[C] = {};
-    const std::int64_t first = center - (half - 1);
-    if (center >= lo && center <= hi) {
-      const std::int16_t* in = r.s + (first - r.passStart) * C;
+      float acc[4][C] = {};
       for (int i = 0; i < width; ++i)
-        for (int ch = 0; ch < C; ++ch) acc[ch] += static_cast<float>(in[i * C + ch]) * rw[i];
-    } else {
-      // Near the pass's edges: the start of a loop's next pass, or silence.
-      for (int i = 0; i < width; ++i)
-        for (int ch = 0; ch < C; ++ch) acc[ch] += r.At<C>(first + i, ch) * rw[i];
+        for (int l = 0; l < 4; ++l)
+          for (int ch = 0; ch < C; ++ch) acc[l][ch] += in[l][i * C + ch] * rw[l][i];
+      for (int l = 0; l < 4; ++l)
+        for (int ch = 0; ch < C; ++ch) out[(f + l) * C + ch] = acc[l][ch];
     }
-    for (int ch = 0; ch < C; ++ch) out[f * C + ch] = acc[ch];
-    ++f;
-    step(center, phase);
+    for (; f < n; ++f) {
+      const float* rw = row(phase);
+      const float* in = window + (center - (half - 1) - from) * C;
+      float acc[C] = {};
+      for (int i = 0; i < width; ++i)
+        for (int ch = 0; ch < C; ++ch) acc[ch] += in[i * C + ch] * rw[i];
+      for (int ch = 0; ch < C; ++ch) out[f * C + ch] = acc[ch];
+      step(center, phase);
+    }
+    out += n * C;
+    k += static_cast<std::uint64_t>(n);
+    count -= n;
   }
 }
 
@@ -458,6 +461,7 @@ void AudioMixer::MixCue(Voice& v, float* dst, int frames, float gain) {
   // The samples are 16-bit units; the scale is a power of two, so exact.
   const float scaled = gain * (1.0f / 32768.0f);
   float* buf = cueBuffer_.data();
+  float* window = cueWindow_.data();
   int done = 0;
   while (done < frames) {
     const std::uint64_t passEnd = OutputBefore(v.table, v.passStart + n, v.loop);
@@ -483,19 +487,19 @@ void AudioMixer::MixCue(Voice& v, float* dst, int frames, float gain) {
         MixFrames<2>(v, buf, d, seg, scaled);
         break;
       case kSincMono:
-        ResampleCue<1, true>(*v.table, r, v.out, buf, seg);
+        ResampleCue<1, true>(*v.table, r, v.out, buf, seg, window, kCueWindowFrames);
         MixFrames<1>(v, buf, d, seg, scaled);
         break;
       case kSincStereo:
-        ResampleCue<2, true>(*v.table, r, v.out, buf, seg);
+        ResampleCue<2, true>(*v.table, r, v.out, buf, seg, window, kCueWindowFrames);
         MixFrames<2>(v, buf, d, seg, scaled);
         break;
       case kSharedMono:
-        ResampleCue<1, false>(*v.table, r, v.out, buf, seg);
+        ResampleCue<1, false>(*v.table, r, v.out, buf, seg, window, kCueWindowFrames);
         MixFrames<1>(v, buf, d, seg, scaled);
         break;
       default:
-        ResampleCue<2, false>(*v.table, r, v.out, buf, seg);
+        ResampleCue<2, false>(*v.table, r, v.out, buf, seg, window, kCueWindowFrames);
         MixFrames<2>(v, buf, d, seg, scaled);
         break;
     }

@@ -171,6 +171,10 @@ class AudioMixer {
   std::array<float, kMaxBuses> busVolume_{};
   std::array<std::array<float, kBlockFrames * kAudioChannels>, kMaxBuses> busBuffer_{};
   std::array<float, kBlockFrames * kAudioChannels> cueBuffer_{};  // a cue voice's resampled frames
+  // Its input for a block: a block's worth of source frames at four times
+  // the mixer's rate and the filter's width around them.
+  static constexpr std::int64_t kCueWindowFrames = kBlockFrames * 4 + 128;
+  std::array<float, kCueWindowFrames * kAudioChannels> cueWindow_{};
 
   bool analyzerOn_ = false;
   int analyzerWindow_ = 1;
