@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "AudioFixture.h"
 #include "OggFixture.h"
 #include "engine/audio/AudioClip.h"
@@ -53,6 +57,7 @@ TEST_F(AudioOggTest, ShortOggCueMixesWithinAStepOfItsFloatDecode) {
     int channels;
   };
   const Case cases[] = {{"mono 22,050 Hz", 22050, 1}, {"stereo 44,100 Hz", 44100, 2}, {"mono 48 kHz", 48000, 1}};
+  float worst = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::uint8_t> ogg = audiotest::ToneOgg(c.rate, c.channels, 400, 0.7f, 523);
@@ -83,7 +88,9 @@ TEST_F(AudioOggTest, ShortOggCueMixesWithinAStepOfItsFloatDecode) {
     for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::fabs(a[i] - b[i]));
     EXPECT_LE(most, 1.0f / 32768);
     EXPECT_GT(audiotest::PeakOf(b).left, 0.5f);
+    worst = std::max(worst, most);
   }
+  RecordProperty("worst_difference", std::to_string(worst));
 }
 
 TEST_F(AudioOggTest, OggClipDecodes) {
