@@ -102,12 +102,41 @@ void ResampleCue(const Resampler::Table& t, const CueReader& r, std::uint64_t k,
         in[l] = window + (center - (half - 1) - from) * C;
         step(center, phase);
       }
-      float acc[4][C] = {};
-      for (int i = 0; i < width; ++i)
-        for (int l = 0; l < 4; ++l)
-          for (int ch = 0; ch < C; ++ch) acc[l][ch] += in[l][i * C + ch] * rw[l][i];
-      for (int l = 0; l < 4; ++l)
-        for (int ch = 0; ch < C; ++ch) out[(f + l) * C + ch] = acc[l][ch];
+      // Named sums, so that they stay in registers.
+      if constexpr (C == 1) {
+        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        for (int i = 0; i < width; ++i) {
+          a0 += in[0][i] * rw[0][i];
+          a1 += in[1][i] * rw[1][i];
+          a2 += in[2][i] * rw[2][i];
+          a3 += in[3][i] * rw[3][i];
+        }
+        out[f] = a0;
+        out[f + 1] = a1;
+        out[f + 2] = a2;
+        out[f + 3] = a3;
+      } else {
+        float l0 = 0, l1 = 0, l2 = 0, l3 = 0, r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+        for (int i = 0; i < width; ++i) {
+          l0 += in[0][2 * i] * rw[0][i];
+          r0 += in[0][2 * i + 1] * rw[0][i];
+          l1 += in[1][2 * i] * rw[1][i];
+          r1 += in[1][2 * i + 1] * rw[1][i];
+          l2 += in[2][2 * i] * rw[2][i];
+          r2 += in[2][2 * i + 1] * rw[2][i];
+          l3 += in[3][2 * i] * rw[3][i];
+          r3 += in[3][2 * i + 1] * rw[3][i];
+        }
+        float* o = out + 2 * f;
+        o[0] = l0;
+        o[1] = r0;
+        o[2] = l1;
+        o[3] = r1;
+        o[4] = l2;
+        o[5] = r2;
+        o[6] = l3;
+        o[7] = r3;
+      }
     }
     for (; f < n; ++f) {
       const float* rw = row(phase);
