@@ -59,93 +59,76 @@ void FillWindow(const CueReader& r, std::int64_t from, std::int64_t to, float* w
     for (int c = 0; c < C; ++c) *w++ = r.At<C>(j, c);
 }
 
+// Four floats, summed four at a time (SSE on x86, NEON on ARM).
+using Float4 = float __attribute__((vector_size(16)));
+inline Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Output frames [k, k + count) of a cue through the filter, in 16-bit
-// units. Each frame is the sum Resampler::Pull makes, tap for tap in the
-// same order; 16-bit input times a power of two is exact in float, so a
-// 16-bit file mixes to the very samples its float decode would. The input
-// is laid out as float once (`window`, `windowFrames` frames), and four
-// frames are summed side by side.
+// units: the sum Resampler::Pull makes, four taps at a time. The input is
+// laid out as float once (`window`, `windowFrames` frames). Each frame
+// depends on its own index only, never on how the frames are grouped.
 template <int C, bool kExact>
 void ResampleCue(const Resampler::Table& t, const CueReader& r, std::uint64_t k, float* out, int count,
                  float* window, std::int64_t windowFrames) {
   const int half = t.half;
-  const int width = 2 * half;
+  const int stride = t.stride;
   const std::uint64_t up = t.up;
   const auto stepWhole = static_cast<std::int64_t>(t.down / up);
   const std::uint64_t stepPart = t.down % up;
+  const float* taps = C == 1 ? t.mono.data() : t.pairs.data();
   auto row = [&](std::uint64_t ph) {
-    return kExact ? t.taps.data() + ph * static_cast<std::uint64_t>(width) : t.Row(ph);
-  };
-  auto step = [&](std::int64_t& c, std::uint64_t& ph) {
-    c += stepWhole;
-    ph += stepPart;
-    if (ph >= up) {
-      ph -= up;
-      ++c;
-    }
+    return taps + (kExact ? ph : t.RowOf(ph)) * static_cast<std::uint64_t>(stride * C);
   };
   auto centerOf = [&](std::uint64_t frame) { return static_cast<std::int64_t>(frame * t.down / up); };
   while (count > 0) {
     int n = count;
-    while (n > 1 && centerOf(k + static_cast<std::uint64_t>(n) - 1) - centerOf(k) + width > windowFrames) n /= 2;
+    while (n > 1 && centerOf(k + static_cast<std::uint64_t>(n) - 1) - centerOf(k) + stride > windowFrames) n /= 2;
     const std::uint64_t pos = k * t.down;
     auto center = static_cast<std::int64_t>(pos / up);
     std::uint64_t phase = pos % up;
     const std::int64_t from = center - (half - 1);
-    FillWindow<C>(r, from, centerOf(k + static_cast<std::uint64_t>(n) - 1) + half + 1, window);
-    int f = 0;
-    for (; f + 4 <= n; f += 4) {
-      const float* rw[4];
-      const float* in[4];
-      for (int l = 0; l < 4; ++l) {
-        rw[l] = row(phase);
-        in[l] = window + (center - (half - 1) - from) * C;
-        step(center, phase);
-      }
-      // Named sums, so that they stay in registers.
-      if constexpr (C == 1) {
-        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-        for (int i = 0; i < width; ++i) {
-          a0 += in[0][i] * rw[0][i];
-          a1 += in[1][i] * rw[1][i];
-          a2 += in[2][i] * rw[2][i];
-          a3 += in[3][i] * rw[3][i];
-        }
-        out[f] = a0;
-        out[f + 1] = a1;
-        out[f + 2] = a2;
-        out[f + 3] = a3;
-      } else {
-        float l0 = 0, l1 = 0, l2 = 0, l3 = 0, r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-        for (int i = 0; i < width; ++i) {
-          l0 += in[0][2 * i] * rw[0][i];
-          r0 += in[0][2 * i + 1] * rw[0][i];
-          l1 += in[1][2 * i] * rw[1][i];
-          r1 += in[1][2 * i + 1] * rw[1][i];
-          l2 += in[2][2 * i] * rw[2][i];
-          r2 += in[2][2 * i + 1] * rw[2][i];
-          l3 += in[3][2 * i] * rw[3][i];
-          r3 += in[3][2 * i + 1] * rw[3][i];
-        }
-        float* o = out + 2 * f;
-        o[0] = l0;
-        o[1] = r0;
-        o[2] = l1;
-        o[3] = r1;
-        o[4] = l2;
-        o[5] = r2;
-        o[6] = l3;
-        o[7] = r3;
-      }
-    }
-    for (; f < n; ++f) {
+    // The padding taps read frames past the filter's reach, times zero.
+    FillWindow<C>(r, from, centerOf(k + static_cast<std::uint64_t>(n) - 1) - (half - 1) + stride, window);
+    for (int f = 0; f < n; ++f) {
       const float* rw = row(phase);
       const float* in = window + (center - (half - 1) - from) * C;
-      float acc[C] = {};
-      for (int i = 0; i < width; ++i)
-        for (int ch = 0; ch < C; ++ch) acc[ch] += in[i * C + ch] * rw[i];
-      for (int ch = 0; ch < C; ++ch) out[f * C + ch] = acc[ch];
-      step(center, phase);
+      Float4 a = {0, 0, 0, 0}, b = {0, 0, 0, 0};
+      if constexpr (C == 1) {
+        int i = 0;
+        for (; i + 8 <= stride; i += 8) {
+          a += Load4(in + i) * Load4(rw + i);
+          b += Load4(in + i + 4) * Load4(rw + i + 4);
+        }
+        if (i < stride) a += Load4(in + i) * Load4(rw + i);
+        const Float4 s = a + b;
+        out[f] = (s[0] + s[1]) + (s[2] + s[3]);
+      } else {
+        Float4 c = {0, 0, 0, 0}, d = {0, 0, 0, 0};
+        int i = 0;
+        for (; i + 16 <= 2 * stride; i += 16) {
+          a += Load4(in + i) * Load4(rw + i);
+          b += Load4(in + i + 4) * Load4(rw + i + 4);
+          c += Load4(in + i + 8) * Load4(rw + i + 8);
+          d += Load4(in + i + 12) * Load4(rw + i + 12);
+        }
+        if (i < 2 * stride) {
+          a += Load4(in + i) * Load4(rw + i);
+          b += Load4(in + i + 4) * Load4(rw + i + 4);
+        }
+        const Float4 s = (a + b) + (c + d);  // left, right, left, right
+        out[2 * f] = s[0] + s[2];
+        out[2 * f + 1] = s[1] + s[3];
+      }
+      center += stepWhole;
+      phase += stepPart;
+      if (phase >= up) {
+        phase -= up;
+        ++center;
+      }
     }
     out += n * C;
     k += static_cast<std::uint64_t>(n);

@@ -49,6 +49,16 @@ std::shared_ptr<const Resampler::Table> MakeTable(std::uint64_t up, std::uint64_
       t->taps[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)] =
           static_cast<float>(row[static_cast<std::size_t>(i)] / sum);
   }
+  t->stride = (width + 3) / 4 * 4;
+  const auto stride = static_cast<std::size_t>(t->stride);
+  t->mono.assign(static_cast<std::size_t>(t->rows) * stride, 0.0f);
+  t->pairs.assign(static_cast<std::size_t>(t->rows) * stride * 2, 0.0f);
+  for (std::size_t r = 0; r < t->rows; ++r)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i) {
+      const float tap = t->taps[r * static_cast<std::size_t>(width) + i];
+      t->mono[r * stride + i] = tap;
+      t->pairs[(r * stride + i) * 2] = t->pairs[(r * stride + i) * 2 + 1] = tap;
+    }
   return t;
 }
 

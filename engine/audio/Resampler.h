@@ -51,11 +51,19 @@ class Resampler {
     std::uint64_t rows = 1;
     int half = 0;  // taps on each side: row r covers input frames center-half+1 .. center+half
     std::vector<float> taps;  // rows * 2 * half
+    // The same rows for the mixer's cue voices, each padded with zero taps
+    // to `stride` (a multiple of four) so that four taps are summed at a
+    // time: `mono` rows of stride taps, `pairs` rows of stride tap pairs
+    // (each tap twice, for interleaved stereo).
+    int stride = 0;
+    std::vector<float> mono;
+    std::vector<float> pairs;
 
     // Every phase has a row of its own.
     bool Exact() const { return rows == up; }
+    std::uint64_t RowOf(std::uint64_t phase) const { return phase * rows / up; }
     const float* Row(std::uint64_t phase) const {
-      return taps.data() + (phase * rows / up) * static_cast<std::size_t>(2 * half);
+      return taps.data() + RowOf(phase) * static_cast<std::size_t>(2 * half);
     }
   };
   // The table of `inRate`; null for the mixer's own rate, which passes through.

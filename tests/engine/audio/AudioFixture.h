@@ -22,6 +22,12 @@ namespace audiotest {
 
 using testsupport::ToneWav;
 
+// How far a short cue's mix may be from its float decode's mix when the
+// file is 16-bit: the same taps over the same exact values, summed four at
+// a time rather than one by one, so only the float rounding of the sums
+// differs (a few units in the last place of samples below 1).
+inline constexpr float kSumOrder = 1.0f / (1 << 20);
+
 // A WAV of interleaved samples (-1..1): 16- or 24-bit integers, or 32-bit
 // float when `bits` is 32.
 inline std::vector<std::uint8_t> WavOf(const std::vector<float>& samples, int rate, int channels, int bits = 16) {

@@ -1,9 +1,9 @@
 // Short cues are held as 16-bit at their file's rate and channel count, and
 // the mixer resamples them as it mixes. What it mixes must be what the same
-// file decoded to the mixer's format would mix: exactly for 16-bit files,
-// within one 16-bit step for others (the quantisation of a half step, times
-// the filter's gain of at most about 1.1). A loop reads straight on from
-// its end into its start.
+// file decoded to the mixer's format would mix: within float rounding
+// (kSumOrder) for 16-bit files, within one 16-bit step for others (the
+// quantisation of a half step, times the filter's gain of at most about
+// 1.1). A loop reads straight on from its end into its start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,7 +162,7 @@ TEST(ShortCue, MixesAsItsFloatDecodeDid) {
       const Heard b = Mix(after, length + 500, play);
       const float diff = MaxDifference(a.samples, b.samples);
       if (src.exact)
-        EXPECT_EQ(diff, 0.0f) << "a 16-bit file mixes to the very samples of its float decode";
+        EXPECT_LE(diff, audiotest::kSumOrder) << "a 16-bit file mixes to the samples of its float decode";
       else
         EXPECT_LE(diff, kStep);
       worst = std::max(worst, diff);
@@ -221,13 +221,18 @@ TEST(ShortCue, LoopPlaysThePassesAsOneSound) {
     const AudioMixer::VoiceStart cue = CuePath(WavOf(one, c.rate, c.channels));
     const std::size_t length = cue.samples->outFrames;
     const std::size_t frames = length * 3;  // into a third pass; the eight passes' own end is further on
+    std::vector<float> first;
     for (std::size_t perPull : {std::size_t{1601}, std::size_t{256}, std::size_t{7}}) {
       SCOPED_TRACE(perPull);
       const Heard heard = Mix(cue, frames, Play{1.0f, 0, 0, 0, true, perPull});
       ASSERT_LE(heard.samples.size(), passes.size());
       for (std::size_t i = 0; i < heard.samples.size(); ++i)
-        ASSERT_EQ(heard.samples[i], passes[i]) << "frame " << i / 2 << " of a pass of " << length;
+        ASSERT_NEAR(heard.samples[i], passes[i], audiotest::kSumOrder)
+            << "frame " << i / 2 << " of a pass of " << length;
       EXPECT_EQ(heard.end, VoiceEnd::None) << "still looping";
+      // However the mix calls are cut, the very same samples.
+      if (first.empty()) first = heard.samples;
+      EXPECT_EQ(heard.samples, first);
     }
     if (c.frames < 100) continue;
     // No click: across each loop point the wave moves no faster than inside a pass.
@@ -265,8 +270,10 @@ TEST(ShortCue, LoopTurnedOffEndsAtTheEndOfThatPass) {
   const std::size_t ends = twice.size() / kAudioChannels;
   EXPECT_EQ(ends, static_cast<std::size_t>(10000.0 * 48000 / 22050));
   for (std::size_t f = 0; f < 3 * length; ++f) {
-    const float want = f < ends ? twice[2 * f] : 0.0f;
-    ASSERT_EQ(heard[2 * f], want) << "frame " << f;
+    if (f < ends)
+      ASSERT_NEAR(heard[2 * f], twice[2 * f], audiotest::kSumOrder) << "frame " << f;
+    else
+      ASSERT_EQ(heard[2 * f], 0.0f) << "frame " << f;
   }
   mixer.Unregister(owner);
 }
