@@ -36,14 +36,6 @@ struct CueReader {
   }
 };
 
-// Frames [k, k + count) of a cue at the mixer's rate, all in the current
-// pass, in 16-bit units.
-template <int C>
-void CopyCue(const CueReader& r, std::uint64_t k, float* out, int count) {
-  const std::int16_t* in = r.s + (static_cast<std::int64_t>(k) - r.passStart) * C;
-  for (int i = 0; i < count * C; ++i) out[i] = static_cast<float>(in[i]);
-}
-
 // Source frames [from, to) of a voice's timeline as float, in 16-bit units:
 // the filter's input for one run of output frames, edges and all.
 template <int C>
@@ -373,27 +365,27 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   }
 }
 
-template <int C>
-void AudioMixer::MixFrames(Voice& v, const float* s, float* d, int seg, float gain) {
+template <int C, typename T>
+void AudioMixer::MixFrames(Voice& v, const T* s, float* d, int seg, float gain) {
   if (v.fadeLeft > 0) {
     float f = v.fade;
     const float step = v.fadeStep;
     for (int i = 0; i < seg; ++i) {
       f += step;
       const float g = gain * f;
-      d[2 * i] += s[C * i] * g;
-      d[2 * i + 1] += s[C * i + C - 1] * g;
+      d[2 * i] += static_cast<float>(s[C * i]) * g;
+      d[2 * i + 1] += static_cast<float>(s[C * i + C - 1]) * g;
     }
     v.fadeLeft -= seg;
     v.fade = v.fadeLeft > 0 ? f : (v.stopping ? 0.0f : 1.0f);
   } else if (C == 2) {
     const float g = gain * v.fade;
     const int n = seg * kAudioChannels;
-    for (int i = 0; i < n; ++i) d[i] += s[i] * g;
+    for (int i = 0; i < n; ++i) d[i] += static_cast<float>(s[i]) * g;
   } else {
     const float g = gain * v.fade;
     for (int i = 0; i < seg; ++i) {
-      const float x = s[i] * g;
+      const float x = static_cast<float>(s[i]) * g;
       d[2 * i] += x;
       d[2 * i + 1] += x;
     }
@@ -490,13 +482,11 @@ void AudioMixer::MixCue(Voice& v, float* dst, int frames, float gain) {
                       v.loop};
     float* d = dst + static_cast<std::size_t>(done) * kAudioChannels;
     switch (v.kind) {
-      case kCopyMono:
-        CopyCue<1>(r, v.out, buf, seg);
-        MixFrames<1>(v, buf, d, seg, scaled);
+      case kCopyMono:  // every frame of the segment lies in the pass
+        MixFrames<1>(v, r.s + (v.out - v.passStart), d, seg, scaled);
         break;
       case kCopyStereo:
-        CopyCue<2>(r, v.out, buf, seg);
-        MixFrames<2>(v, buf, d, seg, scaled);
+        MixFrames<2>(v, r.s + (v.out - v.passStart) * 2, d, seg, scaled);
         break;
       case kSincMono:
         ResampleCue<1, true>(*v.table, r, v.out, buf, seg, window, kCueWindowFrames);

@@ -149,10 +149,10 @@ class AudioMixer {
   void MixVoice(Voice& v, float* dst, int frames, float gain);
   void MixStream(Voice& v, float* dst, int frames, float gain);
   void MixCue(Voice& v, float* dst, int frames, float gain);
-  // Mixes `seg` frames of `s` (C channels) into stereo `d`, moving the
-  // voice's fade on.
-  template <int C>
-  static void MixFrames(Voice& v, const float* s, float* d, int seg, float gain);
+  // Mixes `seg` frames of `s` (C channels, float or 16-bit) into stereo
+  // `d`, moving the voice's fade on.
+  template <int C, typename T = float>
+  static void MixFrames(Voice& v, const T* s, float* d, int seg, float gain);
   void Analyse(Analyzer& a, const float* buf, int frames);
   void AnalyseSilence(Analyzer& a, int frames);
   void CloseWindow(Analyzer& a);
