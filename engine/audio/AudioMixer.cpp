@@ -170,6 +170,10 @@ void AudioMixer::Unregister(VoiceOwner& owner) {
 }
 
 bool AudioMixer::StartVoice(VoiceOwner& owner, const VoiceStart& start) {
+  // A rate's first filter is made here, outside the lock the audio thread
+  // mixes under; tables are kept for the run.
+  const Resampler::Table* table =
+      start.samples && !start.stream ? Resampler::TableFor(start.samples->rate).get() : nullptr;
   std::lock_guard lock(mutex_);
   if (owner.mixer != this || (!start.pcm && !start.stream && !start.samples)) return false;
   if (!start.stream && start.samples && start.samples->channels != 1 && start.samples->channels != 2) return false;
@@ -180,7 +184,7 @@ bool AudioMixer::StartVoice(VoiceOwner& owner, const VoiceStart& start) {
     v.samples = start.stream ? nullptr : start.samples;
     v.pcm = start.stream || start.samples ? nullptr : start.pcm;
     if (v.samples) {
-      v.table = Resampler::TableFor(v.samples->rate).get();  // kept for the run
+      v.table = table;
       const bool mono = v.samples->channels == 1;
       if (!v.table)
         v.kind = mono ? kCopyMono : kCopyStereo;
