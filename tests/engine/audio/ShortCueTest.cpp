@@ -136,6 +136,8 @@ std::vector<Source> Sources() {
        true},
       {"16-bit mono 96 kHz (rate goes down)", WavOf(Tone(20000, 1, 96000, 1000, 0.5f), 96000, 1), 96000, 1, true},
       {"16-bit mono 8 kHz", WavOf(Tone(1500, 1, 8000, 200, 0.8f), 8000, 1), 8000, 1, true},
+      {"16-bit stereo 192 kHz (the widest filter)", WavOf(Tone(30000, 2, 192000, 900, 0.5f), 192000, 2), 192000, 2,
+       true},
       {"24-bit mono 22,050 Hz", WavOf(Tone(4000, 1, 22050, 440, 0.6f), 22050, 1, 24), 22050, 1, false},
       {"float stereo 32 kHz", WavOf(Tone(5000, 2, 32000, 700, 0.9f), 32000, 2, 32), 32000, 2, false},
       {"16-bit three channels 22,050 Hz (mixed down)", WavOf(Tone(3000, 3, 22050, 400, 0.3f), 22050, 3), 22050, 2,
