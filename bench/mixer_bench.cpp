@@ -6,6 +6,11 @@
 // the figures read as ratios: "vs_idle" and "pct_of_frame" (of 33.3 ms at
 // 30 fps; "pct_of_60fps" of 16.7 ms). A run fails unless the story's five
 // cues sound, and the cross-fade adds the sixth.
+//
+// The music streams (8 s of 48 kHz stereo); the loop, the effects and the
+// voice are short cues, at the mixer's rate with a stereo loop (/48000/2),
+// or in the sample's own layout, 22,050 Hz mono (/22050/1), which the mixer
+// resamples as it mixes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,8 +34,8 @@ namespace {
 constexpr int kRate = 48000;
 constexpr double kFrameSeconds = 1.0 / 30;
 
-std::vector<std::uint8_t> ToneWav(int ms, double hz, int channels) {
-  const auto frames = static_cast<std::uint32_t>(static_cast<std::int64_t>(kRate) * ms / 1000);
+std::vector<std::uint8_t> ToneWav(int ms, double hz, int channels, int rate = kRate) {
+  const auto frames = static_cast<std::uint32_t>(static_cast<std::int64_t>(rate) * ms / 1000);
   const std::uint32_t block = 2u * static_cast<std::uint32_t>(channels);
   std::vector<std::uint8_t> out;
   auto text = [&](const char* s) {
@@ -46,14 +51,14 @@ std::vector<std::uint8_t> ToneWav(int ms, double hz, int channels) {
   put(16, 4);
   put(1, 2);
   put(static_cast<std::uint32_t>(channels), 2);
-  put(kRate, 4);
-  put(kRate * block, 4);
+  put(static_cast<std::uint32_t>(rate), 4);
+  put(static_cast<std::uint32_t>(rate) * block, 4);
   put(block, 2);
   put(16, 2);
   text("data");
   put(frames * block, 4);
   for (std::uint32_t f = 0; f < frames; ++f) {
-    const auto s = static_cast<std::int16_t>(std::lround(std::sin(2 * M_PI * hz * f / kRate) * 6000));
+    const auto s = static_cast<std::int16_t>(std::lround(std::sin(2 * M_PI * hz * f / rate) * 6000));
     for (int c = 0; c < channels; ++c) put(static_cast<std::uint16_t>(s), 2);
   }
   return out;
@@ -72,21 +77,22 @@ struct Scene {
   std::shared_ptr<engine::AudioBank> bank;
   std::vector<std::unique_ptr<engine::CuePlayer>> players;
 
-  Scene() {
+  // Short cues at `cueRate`, the loop with `loopChannels`.
+  Scene(int cueRate, int loopChannels) {
     const std::filesystem::path config = std::filesystem::temp_directory_path() / "avg_mixer_bench.acf";
     std::ofstream(config) << kConfig;
     audio.RegisterConfig(config.string());
     std::filesystem::remove(config);
     audio.AttachDspBusSetting("DspBusSetting_0");
     audio.SetBusAnalyzer(true);
-    // Music and the loop stereo, effects and the voice mono, as the sample's.
+    // Music streamed; the loop, the effects and the voice short, the effects and the voice mono.
     bank = engine::AudioBank::Load(
         "bench", engine::AudioBank::Write({{"music_a", ToneWav(8000, 220, 2), true, "BGM"},
                                            {"music_b", ToneWav(8000, 247, 2), true, "BGM"},
-                                           {"rain", ToneWav(4000, 90, 2), true, "LOOPSE"},
-                                           {"door", ToneWav(3000, 660, 1), true, "SE"},
-                                           {"bell", ToneWav(2500, 880, 1), true, "SE"},
-                                           {"voice", ToneWav(3000, 180, 1), true, "VOICE"}}));
+                                           {"rain", ToneWav(4000, 90, loopChannels, cueRate), true, "LOOPSE"},
+                                           {"door", ToneWav(3000, 660, 1, cueRate), true, "SE"},
+                                           {"bell", ToneWav(2500, 880, 1, cueRate), true, "SE"},
+                                           {"voice", ToneWav(3000, 180, 1, cueRate), true, "VOICE"}}));
   }
 
   engine::CuePlayer& Start(const char* cue, int fadeInMs = 0) {
@@ -113,7 +119,7 @@ void BM_MixerPerHeadlessFrame(benchmark::State& state) {
   double idle = 0, story = 0, crossFade = 0;
   int storyVoices = 0, crossFadeVoices = 0;
   for (auto _ : state) {
-    Scene scene;
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     idle += scene.Pull(kFrames);
     // Effects and the voice loop here so that the whole measurement hears
     // them; in a story they come and go.
@@ -149,7 +155,12 @@ void BM_MixerPerHeadlessFrame(benchmark::State& state) {
   state.counters["voices"] = storyVoices;
   state.counters["xfade_voices"] = crossFadeVoices;
 }
-BENCHMARK(BM_MixerPerHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MixerPerHeadlessFrame)
+    ->ArgNames({"cue_rate", "loop_channels"})
+    ->Args({48000, 2})
+    ->Args({22050, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

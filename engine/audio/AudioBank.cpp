@@ -146,20 +146,20 @@ const AudioBank::Cue* AudioBank::Find(std::string_view cue) const {
   return &cues_[it->second];
 }
 
-std::shared_ptr<const PcmBuffer> AudioBank::Decode(std::size_t index) const {
+std::shared_ptr<const CueSamples> AudioBank::Decode(std::size_t index) const {
   Decoded& d = decoded_[index];
   if (d.failed) return nullptr;
-  if (auto held = d.pcm.lock()) return held;
+  if (auto held = d.samples.lock()) return held;
   const Cue& cue = cues_[index];
-  auto pcm = DecodeAudio(std::span<const std::uint8_t>(*bytes_).subspan(cue.offset, cue.length),
-                         Format("{0}/{1}", name_, cue.name));
-  if (!pcm) {
+  auto samples = DecodeCue(std::span<const std::uint8_t>(*bytes_).subspan(cue.offset, cue.length),
+                           Format("{0}/{1}", name_, cue.name));
+  if (!samples) {
     d.failed = true;  // logged by the decoder; the other cues still play
     return nullptr;
   }
-  d.pcm = pcm;
-  d.lengthMs = pcm->Milliseconds();
-  return pcm;
+  d.samples = samples;
+  d.lengthMs = samples->Milliseconds();
+  return samples;
 }
 
 std::unique_ptr<CueStream> AudioBank::OpenStream(std::size_t index) const {
@@ -187,7 +187,7 @@ std::unique_ptr<CueStream> AudioBank::Classify(std::size_t index) const {
     return nullptr;
   }
   d.streams = 1;
-  d.lengthMs = PcmBuffer{{}, frames}.Milliseconds();
+  d.lengthMs = FramesToMilliseconds(frames);
   return stream;
 }
 
@@ -213,7 +213,7 @@ AudioBank::Playback AudioBank::Play(const Cue& cue) const {
   return Playback{nullptr, std::move(stream)};
 }
 
-std::shared_ptr<const PcmBuffer> AudioBank::Samples(const Cue& cue) const {
+std::shared_ptr<const CueSamples> AudioBank::Samples(const Cue& cue) const {
   if (cues_.empty() || &cue < cues_.data() || &cue >= cues_.data() + cues_.size()) return nullptr;
   return Decode(static_cast<std::size_t>(&cue - cues_.data()));
 }
@@ -226,7 +226,7 @@ bool AudioBank::DecodeFailed(std::string_view cue) const {
 std::size_t AudioBank::DecodedBytes() const {
   std::size_t total = 0;
   for (const Decoded& d : decoded_)
-    if (auto held = d.pcm.lock()) total += held->samples.size() * sizeof(float);
+    if (auto held = d.samples.lock()) total += held->Bytes();
   return total;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A bank: the cues of one cue sheet. The bank keeps the cues' encoded bytes
-// and decodes a cue when it is played; the samples stay only while a
-// playback (or a caller) holds them, so a bank of many cues costs its
-// encoded size, not its decoded size, until its cues sound. A long cue
+// and decodes a cue when it is played, to 16-bit at the file's own rate and
+// channel count (the mixer resamples it as it plays); the samples stay only
+// while a playback (or a caller) holds them, so a bank of many cues costs
+// its encoded size, not its decoded size, until its cues sound. A long cue
 // (music, long loops) is not decoded whole at all: it plays as a stream,
 // decoded a chunk at a time into a small ring while it sounds.
 //
@@ -97,12 +98,12 @@ class AudioBank {
   // The cue's samples: those a playback still holds, or decoded now. Null
   // when the audio does not decode; that is logged the first time only, and
   // the cue is then treated as absent.
-  std::shared_ptr<const PcmBuffer> Samples(const Cue& cue) const;
+  std::shared_ptr<const CueSamples> Samples(const Cue& cue) const;
   // What a playback of the cue plays: its decoded samples, or for a long
   // cue a stream opened for it with its first chunks decoded. Both empty
   // when the audio does not decode (logged the first time only).
   struct Playback {
-    std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<const CueSamples> samples;
     std::shared_ptr<CueStream> stream;
   };
   Playback Play(const Cue& cue) const;
@@ -127,7 +128,7 @@ class AudioBank {
   // Touched on the game thread only (Start, lengths); a playback's own
   // shared_ptr keeps its samples alive wherever it is released.
   struct Decoded {
-    std::weak_ptr<const PcmBuffer> pcm;
+    std::weak_ptr<const CueSamples> samples;
     int lengthMs = -1;  // known once decoded, or opened as a stream
     bool failed = false;
     int streams = -1;  // -1 not known yet, 0 decoded whole, 1 streamed
@@ -135,7 +136,7 @@ class AudioBank {
     std::shared_ptr<std::atomic<bool>> reported;
   };
 
-  std::shared_ptr<const PcmBuffer> Decode(std::size_t index) const;
+  std::shared_ptr<const CueSamples> Decode(std::size_t index) const;
   // Finds out whether the cue streams; a stream opened to find out is
   // handed back for use.
   std::unique_ptr<CueStream> Classify(std::size_t index) const;

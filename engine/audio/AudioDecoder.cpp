@@ -96,28 +96,35 @@ bool WavFormatAgrees(std::span<const std::uint8_t> b, std::string_view what) {
 }
 
 
-// Turns blocks of source frames into interleaved stereo float at the
-// source's rate. Only the format and the channels change, frame by frame.
+// Which channels a source gives: always two (what the mixer and the
+// resampler take), or one for a mono file (a short cue held as it is).
+enum class Layout { Stereo, KeepMono };
+
+// Turns blocks of source frames into interleaved float at the source's
+// rate, in stereo (or mono, for a mono file kept so). Only the format and
+// the channels change, frame by frame.
 class ToStereo {
  public:
-  bool Init(SDL_AudioFormat format, int channels, int rate, std::string_view what) {
+  bool Init(SDL_AudioFormat format, int channels, int rate, Layout layout, std::string_view what) {
     format_ = format;
     frameBytes_ = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<std::size_t>(channels);
     float_ = SDL_AUDIO_ISFLOAT(format);
+    outChannels_ = layout == Layout::KeepMono && channels == 1 ? 1 : kAudioChannels;
     const int built = SDL_BuildAudioCVT(&cvt_, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
-                                        kAudioChannels, rate);
+                                        static_cast<Uint8>(outChannels_), rate);
     if (built < 0 || frameBytes_ == 0) {
       Log::Error(Format("Audio {0}: no converter ({1})", what, SDL_GetError()));
       return false;
     }
     needed_ = built > 0;
-    const std::size_t outBytes = kBlockFrames * kAudioChannels * sizeof(float);
+    const std::size_t outBytes = kBlockFrames * static_cast<std::size_t>(outChannels_) * sizeof(float);
     const std::size_t inBytes = kBlockFrames * frameBytes_;
     const std::size_t mult = static_cast<std::size_t>(cvt_.len_mult > 0 ? cvt_.len_mult : 1);
     work_.resize((std::max(outBytes, inBytes * mult) + sizeof(float) - 1) / sizeof(float));
     return true;
   }
   std::size_t FrameBytes() const { return frameBytes_; }
+  int OutChannels() const { return outChannels_; }
 
   // Converts up to kBlockFrames frames; the result lives until the next call.
   std::span<const float> Convert(const Uint8* data, std::size_t frames) {
@@ -129,7 +136,7 @@ class ToStereo {
       cvt_.len = static_cast<int>(inBytes);
       if (SDL_ConvertAudio(&cvt_) != 0) return {};
     }
-    std::span<float> out(work_.data(), frames * kAudioChannels);
+    std::span<float> out(work_.data(), frames * static_cast<std::size_t>(outChannels_));
     // Float sources can hold NaN and infinities (a damaged file, or integer
     // data read as float); they would pass every later clamp and poison the
     // mix, so they become silence here.
@@ -148,6 +155,7 @@ class ToStereo {
   SDL_AudioCVT cvt_{};
   SDL_AudioFormat format_ = AUDIO_F32SYS;
   std::size_t frameBytes_ = 0;
+  int outChannels_ = kAudioChannels;
   bool float_ = false;
   bool needed_ = false;
   std::vector<float> work_;
@@ -155,11 +163,13 @@ class ToStereo {
 
 }  // namespace
 
-// Yields a sound in blocks of stereo float frames at its own rate.
+// Yields a sound in blocks of float frames at its own rate: stereo, or
+// mono for a mono file opened with Layout::KeepMono.
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
   int Rate() const { return rate_; }
+  int Channels() const { return convert_.OutChannels(); }
   // Source frames in all, as the file says.
   std::size_t Frames() const { return frames_; }
   // The next block (valid until the next call); empty at the end, or on a
@@ -183,9 +193,10 @@ class PcmSource final : public BlockSource {
  public:
   // Takes `data`; `free` releases it.
   static std::unique_ptr<PcmSource> Make(Uint8* data, Uint32 length, void (*free)(Uint8*), SDL_AudioFormat format,
-                                         int channels, int rate, std::string_view what) {
+                                         int channels, int rate, Layout layout, std::string_view what) {
     std::unique_ptr<PcmSource> s(new PcmSource(data, free));
-    if (!LayoutSupported(channels, rate, what) || !s->convert_.Init(format, channels, rate, what)) return nullptr;
+    if (!LayoutSupported(channels, rate, what) || !s->convert_.Init(format, channels, rate, layout, what))
+      return nullptr;
     s->rate_ = rate;
     s->frames_ = length / s->convert_.FrameBytes();
     return s;
@@ -215,7 +226,7 @@ class PcmSource final : public BlockSource {
 void FreeWav(Uint8* p) { SDL_FreeWAV(p); }
 void FreeSdl(Uint8* p) { SDL_free(p); }
 
-std::unique_ptr<BlockSource> OpenWav(std::span<const std::uint8_t> bytes, std::string_view what) {
+std::unique_ptr<BlockSource> OpenWav(std::span<const std::uint8_t> bytes, Layout layout, std::string_view what) {
   if (!WavFormatAgrees(bytes, what)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
@@ -226,7 +237,7 @@ std::unique_ptr<BlockSource> OpenWav(std::span<const std::uint8_t> bytes, std::s
     Log::Error(Format("Audio {0}: not a readable WAV ({1})", what, SDL_GetError()));
     return nullptr;
   }
-  return PcmSource::Make(buffer, length, &FreeWav, wav.format, wav.channels, wav.freq, what);
+  return PcmSource::Make(buffer, length, &FreeWav, wav.format, wav.channels, wav.freq, layout, what);
 }
 
 #if AVG_HAVE_VORBISFILE
@@ -259,7 +270,8 @@ long TellOgg(void* source) { return static_cast<long>(static_cast<MemoryReader*>
 
 class VorbisSource final : public BlockSource {
  public:
-  static std::unique_ptr<VorbisSource> Make(std::span<const std::uint8_t> bytes, std::string_view what) {
+  static std::unique_ptr<VorbisSource> Make(std::span<const std::uint8_t> bytes, Layout layout,
+                                            std::string_view what) {
     std::unique_ptr<VorbisSource> s(new VorbisSource(bytes));
     if (!s->Open()) {
       Log::Error(Format("Audio {0}: not a readable Ogg Vorbis stream", what));
@@ -269,7 +281,7 @@ class VorbisSource final : public BlockSource {
     s->channels_ = info ? info->channels : 0;
     s->rate_ = info ? static_cast<int>(info->rate) : 0;
     if (!LayoutSupported(s->channels_, s->rate_, what) ||
-        !s->convert_.Init(AUDIO_F32SYS, s->channels_, s->rate_, what))
+        !s->convert_.Init(AUDIO_F32SYS, s->channels_, s->rate_, layout, what))
       return nullptr;
     const ogg_int64_t total = ov_pcm_total(&s->file_, -1);
     s->frames_ = total > 0 ? static_cast<std::size_t>(total) : 0;
@@ -332,7 +344,8 @@ class VorbisSource final : public BlockSource {
 };
 #endif
 
-std::unique_ptr<BlockSource> OpenWithMixer(std::span<const std::uint8_t> bytes, std::string_view what) {
+std::unique_ptr<BlockSource> OpenWithMixer(std::span<const std::uint8_t> bytes, Layout layout,
+                                           std::string_view what) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0 &&
@@ -353,7 +366,7 @@ std::unique_ptr<BlockSource> OpenWithMixer(std::span<const std::uint8_t> bytes, 
   const Uint32 length = chunk->alen;
   Mix_FreeChunk(chunk);
   if (!copy) return nullptr;
-  return PcmSource::Make(copy, length, &FreeSdl, format, channels, rate, what);
+  return PcmSource::Make(copy, length, &FreeSdl, format, channels, rate, layout, what);
 }
 
 bool SizeAllowed(std::span<const std::uint8_t> bytes, std::string_view what) {
@@ -368,13 +381,13 @@ bool SizeAllowed(std::span<const std::uint8_t> bytes, std::string_view what) {
   return true;
 }
 
-std::unique_ptr<BlockSource> OpenSource(std::span<const std::uint8_t> bytes, std::string_view what) {
+std::unique_ptr<BlockSource> OpenSource(std::span<const std::uint8_t> bytes, Layout layout, std::string_view what) {
   if (!SizeAllowed(bytes, what)) return nullptr;
-  if (LooksLikeWav(bytes)) return OpenWav(bytes, what);
+  if (LooksLikeWav(bytes)) return OpenWav(bytes, layout, what);
 #if AVG_HAVE_VORBISFILE
-  if (LooksLikeOgg(bytes)) return VorbisSource::Make(bytes, what);
+  if (LooksLikeOgg(bytes)) return VorbisSource::Make(bytes, layout, what);
 #endif
-  return OpenWithMixer(bytes, what);
+  return OpenWithMixer(bytes, layout, what);
 }
 
 }  // namespace
@@ -418,7 +431,7 @@ bool FramePipeline::Rewind() {
 }
 
 std::unique_ptr<FramePipeline> FramePipeline::Open(std::span<const std::uint8_t> bytes, std::string_view what) {
-  auto source = OpenSource(bytes, what);
+  auto source = OpenSource(bytes, Layout::Stereo, what);
   if (!source) return nullptr;
   return std::make_unique<FramePipeline>(std::move(source));
 }
@@ -450,6 +463,40 @@ std::shared_ptr<const PcmBuffer> DecodeAudio(std::span<const std::uint8_t> bytes
   return pcm;
 }
 
+std::shared_ptr<const CueSamples> DecodeCue(std::span<const std::uint8_t> bytes, std::string_view what) {
+  auto source = OpenSource(bytes, Layout::KeepMono, what);
+  if (!source) return nullptr;
+  auto cue = std::make_shared<CueSamples>();
+  cue->rate = source->Rate();
+  cue->channels = source->Channels();
+  const auto channels = static_cast<std::size_t>(cue->channels);
+  cue->samples.reserve(std::min(source->Frames(), kMaxDecodedFrames) * channels);
+  for (;;) {
+    const std::span<const float> block = source->Next();
+    if (block.empty()) break;
+    if (cue->frames + block.size() / channels > kMaxDecodedFrames) {
+      Log::Error(Format("Audio {0}: too long to decode", what));
+      return nullptr;
+    }
+    // Float full scale is 32768: SDL reads a 16-bit sample s as s / 32768,
+    // so a 16-bit file's samples come back exactly.
+    for (const float x : block) {
+      const float v = std::nearbyint(x * 32768.0f);
+      cue->samples.push_back(static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f)));
+    }
+    cue->frames += block.size() / channels;
+  }
+  if (source->failed) {
+    Log::Error(Format("Audio {0}: the data does not decode", what));
+    return nullptr;
+  }
+  if (cue->samples.capacity() > cue->samples.size() + cue->samples.size() / 8) cue->samples.shrink_to_fit();
+  cue->outFrames = Resampler::OutputFrames(cue->frames, cue->rate);
+  if (const std::size_t bad = source->NonFinite())
+    Log::Warning(Format("Audio {0}: {1} samples were not finite numbers, played as silence", what, bad));
+  return cue;
+}
+
 // ---- streams
 
 bool OggPagesComplete(std::span<const std::uint8_t> bytes) {
@@ -478,12 +525,12 @@ std::unique_ptr<CueStream> CueStream::Open(std::shared_ptr<const std::vector<std
   std::unique_ptr<BlockSource> source;
   bool truncated = false;
   if (LooksLikeWav(bytes)) {
-    source = OpenWav(bytes, what);
+    source = OpenWav(bytes, Layout::Stereo, what);
   }
 #if AVG_HAVE_VORBISFILE
   else if (LooksLikeOgg(bytes)) {
     truncated = !OggPagesComplete(bytes);
-    source = VorbisSource::Make(bytes, what);
+    source = VorbisSource::Make(bytes, Layout::Stereo, what);
   }
 #endif
   else {

@@ -3,6 +3,13 @@
 // into the bus of its category, buses summed into the output. It works in
 // blocks of kBlockFrames on buffers it owns, so a mix call never allocates.
 //
+// A voice plays mixer-format samples (a clip, a movie's sound), a stream, or
+// a short cue's 16-bit samples at their own rate, which it resamples with
+// the streams' filter and spreads to stereo as it mixes. Each output frame
+// of such a voice is a function of its index alone, so the mix is the same
+// however the calls are sized, and a looping cue reads on from its end into
+// its start as if the passes were one long sound.
+//
 // Every public call takes the mixer's lock: in a window the device's audio
 // thread renders while the game thread starts and stops voices.
 #include <array>
@@ -15,6 +22,7 @@
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/Resampler.h"
 
 namespace engine {
 
@@ -54,6 +62,7 @@ class AudioMixer {
   struct VoiceStart {
     std::shared_ptr<const PcmBuffer> pcm;
     std::shared_ptr<CueStream> stream;  // instead of pcm: decoded as it plays
+    std::shared_ptr<const CueSamples> samples;  // instead of pcm: a short cue, resampled as it plays
     const void* tag = nullptr;  // what the sound came from (its bank), for StopTag
     int category = -1;          // -1: none (volume 1, first bus)
     bool loop = false;
@@ -107,9 +116,19 @@ class AudioMixer {
     VoiceOwner* owner = nullptr;  // null: free
     std::shared_ptr<const PcmBuffer> pcm;
     std::shared_ptr<CueStream> stream;
+    std::shared_ptr<const CueSamples> samples;
     const void* tag = nullptr;
     std::uint64_t serial = 0;  // start order, for Position
-    std::size_t pos = 0;
+    std::size_t pos = 0;       // frames into the current pass
+    // A cue voice: its filter (null: the cue is at the mixer's rate), which
+    // of the mixing loops it takes, the output frames mixed since it
+    // started, and the source frame and output frame where its current
+    // pass begins.
+    const Resampler::Table* table = nullptr;
+    unsigned char kind = 0;
+    std::uint64_t out = 0;
+    std::uint64_t passStart = 0;
+    std::uint64_t passOut = 0;
     int category = -1;
     float fade = 1;
     float fadeStep = 0;
@@ -129,8 +148,11 @@ class AudioMixer {
   void RenderBlock(float* out, int frames);
   void MixVoice(Voice& v, float* dst, int frames, float gain);
   void MixStream(Voice& v, float* dst, int frames, float gain);
-  // Mixes `seg` frames of `s` into `d`, moving the voice's fade on.
-  void MixFrames(Voice& v, const float* s, float* d, int seg, float gain);
+  void MixCue(Voice& v, float* dst, int frames, float gain);
+  // Mixes `seg` frames of `s` (C channels, float or 16-bit) into stereo
+  // `d`, moving the voice's fade on.
+  template <int C, typename T = float>
+  static void MixFrames(Voice& v, const T* s, float* d, int seg, float gain);
   void Analyse(Analyzer& a, const float* buf, int frames);
   void AnalyseSilence(Analyzer& a, int frames);
   void CloseWindow(Analyzer& a);
@@ -148,6 +170,11 @@ class AudioMixer {
   int busCount_ = 1;
   std::array<float, kMaxBuses> busVolume_{};
   std::array<std::array<float, kBlockFrames * kAudioChannels>, kMaxBuses> busBuffer_{};
+  std::array<float, kBlockFrames * kAudioChannels> cueBuffer_{};  // a cue voice's resampled frames
+  // Its input for a block: a block's worth of source frames at four times
+  // the mixer's rate and the filter's width around them.
+  static constexpr std::int64_t kCueWindowFrames = kBlockFrames * 4 + 128;
+  std::array<float, kCueWindowFrames * kAudioChannels> cueWindow_{};
 
   bool analyzerOn_ = false;
   int analyzerWindow_ = 1;

@@ -70,7 +70,7 @@ void CuePlayer::Start() {
     return;
   }
   AudioBank::Playback playback = bank_->Play(*cue);
-  if (!playback.pcm && !playback.stream) {
+  if (!playback.samples && !playback.stream) {
     error_ = true;  // the decoder has said why, once
     return;
   }
@@ -85,7 +85,7 @@ void CuePlayer::Start() {
   startedCategory_ = category;
   startSerial_ = system_->NextStartSerial();
   AudioMixer::VoiceStart start;
-  start.pcm = std::move(playback.pcm);
+  start.samples = std::move(playback.samples);
   start.stream = std::move(playback.stream);
   start.tag = bank_.get();
   start.category = category;

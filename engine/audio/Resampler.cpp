@@ -11,20 +11,6 @@
 
 namespace engine {
 
-// One row of filter taps per phase between two input frames. Rates with
-// more phases than kMaxRows (an odd rate such as 44,101 Hz) share rows: the
-// timing error is under a 4096th of an input frame.
-struct Resampler::Table {
-  static constexpr std::uint64_t kMaxRows = 4096;
-  std::uint64_t rows = 1;
-  int half = 0;  // taps on each side: row r covers input frames center-half+1 .. center+half
-  std::vector<float> taps;  // rows * 2 * half
-
-  const float* Row(std::uint64_t phase, std::uint64_t phases) const {
-    return taps.data() + (phase * rows / phases) * static_cast<std::size_t>(2 * half);
-  }
-};
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -35,6 +21,8 @@ constexpr double kPassBand = 0.92;
 
 std::shared_ptr<const Resampler::Table> MakeTable(std::uint64_t up, std::uint64_t down) {
   auto t = std::make_shared<Resampler::Table>();
+  t->up = up;
+  t->down = down;
   // The cut-off as a fraction of the input rate's Nyquist frequency: below
   // the output's when the rate goes down.
   const double w = kPassBand * std::min(1.0, static_cast<double>(up) / static_cast<double>(down));
@@ -61,30 +49,50 @@ std::shared_ptr<const Resampler::Table> MakeTable(std::uint64_t up, std::uint64_
       t->taps[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)] =
           static_cast<float>(row[static_cast<std::size_t>(i)] / sum);
   }
+  t->stride = (width + 3) / 4 * 4;
+  const auto stride = static_cast<std::size_t>(t->stride);
+  t->mono.assign(static_cast<std::size_t>(t->rows) * stride, 0.0f);
+  t->pairs.assign(static_cast<std::size_t>(t->rows) * stride * 2, 0.0f);
+  for (std::size_t r = 0; r < t->rows; ++r)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i) {
+      const float tap = t->taps[r * static_cast<std::size_t>(width) + i];
+      t->mono[r * stride + i] = tap;
+      t->pairs[(r * stride + i) * 2] = t->pairs[(r * stride + i) * 2 + 1] = tap;
+    }
   return t;
 }
 
-// Tables are shared by every resampler of a rate and kept for the run; a
-// game uses a handful of rates.
-std::shared_ptr<const Resampler::Table> TableFor(int inRate, std::uint64_t up, std::uint64_t down) {
-  static std::mutex mutex;
-  static std::map<int, std::shared_ptr<const Resampler::Table>> tables;
-  std::lock_guard lock(mutex);
-  auto& t = tables[inRate];
-  if (!t) t = MakeTable(up, down);
-  return t;
+struct Ratio {
+  std::uint64_t up = 1, down = 1;
+};
+Ratio RatioOf(int inRate) {
+  const auto in = static_cast<std::uint64_t>(std::max(inRate, 1));
+  const auto out = static_cast<std::uint64_t>(kAudioSampleRate);
+  const std::uint64_t g = std::gcd(in, out);
+  return {out / g, in / g};
 }
 
 }  // namespace
 
+// Tables are shared by every resampler of a rate and kept for the run; a
+// game uses a handful of rates.
+std::shared_ptr<const Resampler::Table> Resampler::TableFor(int inRate) {
+  const Ratio r = RatioOf(inRate);
+  if (r.up == r.down) return nullptr;
+  static std::mutex mutex;
+  static std::map<int, std::shared_ptr<const Table>> tables;
+  std::lock_guard lock(mutex);
+  auto& t = tables[std::max(inRate, 1)];
+  if (!t) t = MakeTable(r.up, r.down);
+  return t;
+}
+
 Resampler::Resampler(int inRate) : inRate_(inRate) {
-  const auto in = static_cast<std::uint64_t>(std::max(inRate, 1));
-  const auto out = static_cast<std::uint64_t>(kAudioSampleRate);
-  const std::uint64_t g = std::gcd(in, out);
-  up_ = out / g;
-  down_ = in / g;
-  passThrough_ = in == out;
-  if (!passThrough_) table_ = TableFor(inRate, up_, down_);
+  const Ratio r = RatioOf(inRate);
+  up_ = r.up;
+  down_ = r.down;
+  passThrough_ = up_ == down_;
+  if (!passThrough_) table_ = TableFor(inRate);
   const std::size_t margin = table_ ? static_cast<std::size_t>(2 * table_->half) + 2 : 0;
   // The input of a whole push plus a filter's width of older frames; how
   // far the output may trail the input is bounded by the filter, so this
@@ -148,7 +156,7 @@ std::size_t Resampler::Pull(float* out, std::size_t maxFrames) {
       const std::uint64_t center = pos / up_;
       const std::uint64_t phase = pos - center * up_;
       if (!finished_ && center + static_cast<std::uint64_t>(half) >= fed_) break;  // needs input not fed yet
-      const float* row = table_->Row(phase, up_);
+      const float* row = table_->Row(phase);
       float left = 0, right = 0;
       const std::int64_t first = static_cast<std::int64_t>(center) - (half - 1);
       if (first >= static_cast<std::int64_t>(historyStart_) &&

@@ -40,14 +40,41 @@ class Resampler {
   // True once finished and every output frame has been pulled.
   bool Done() const { return finished_ && next_ >= total_; }
 
-  struct Table;  // the filter taps of one rate, shared by its resamplers
+  // The filter taps of one input rate, shared by its resamplers and by the
+  // mixer, which resamples short cues held at their own rate with the same
+  // filter. Rates with more phases than kMaxRows (an odd rate such as
+  // 44,101 Hz) share rows: the timing error is under a 4096th of an input
+  // frame.
+  struct Table {
+    static constexpr std::uint64_t kMaxRows = 4096;
+    std::uint64_t up = 1, down = 1;  // output frame n sits at input frame n * down / up
+    std::uint64_t rows = 1;
+    int half = 0;  // taps on each side: row r covers input frames center-half+1 .. center+half
+    std::vector<float> taps;  // rows * 2 * half
+    // The same rows for the mixer's cue voices, each padded with zero taps
+    // to `stride` (a multiple of four) so that four taps are summed at a
+    // time: `mono` rows of stride taps, `pairs` rows of stride tap pairs
+    // (each tap twice, for interleaved stereo).
+    int stride = 0;
+    std::vector<float> mono;
+    std::vector<float> pairs;
+
+    // Every phase has a row of its own.
+    bool Exact() const { return rows == up; }
+    std::uint64_t RowOf(std::uint64_t phase) const { return phase * rows / up; }
+    const float* Row(std::uint64_t phase) const {
+      return taps.data() + RowOf(phase) * static_cast<std::size_t>(2 * half);
+    }
+  };
+  // The table of `inRate`; null for the mixer's own rate, which passes through.
+  static std::shared_ptr<const Table> TableFor(int inRate);
 
  private:
   float Input(std::uint64_t frame, int channel) const;
 
   int inRate_ = 0;
   bool passThrough_ = false;
-  std::uint64_t up_ = 1, down_ = 1;  // output frame n sits at input frame n * down_ / up_
+  std::uint64_t up_ = 1, down_ = 1;  // as the table's
   std::shared_ptr<const Table> table_;
   std::vector<float> history_;  // input frames [historyStart_, fed_)
   std::uint64_t historyStart_ = 0;

@@ -14,18 +14,25 @@ namespace avgpack {
 #if AVGPACK_VORBIS
 bool CanWriteOgg() { return true; }
 
-std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samples, int rate, float quality,
-                                                 std::string_view what) {
+std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samples, int channels, int rate,
+                                                 float quality, std::string_view what) {
   std::vector<std::uint8_t> out;
+  if (channels < 1) {
+    engine::Log::Error(engine::Format("Tone {0}: no channels to encode", what));
+    return std::nullopt;
+  }
+  const auto width = static_cast<std::size_t>(channels);
+  const std::size_t frames = samples.size() / width;
   auto write = [&](const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
   };
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, 1, rate, std::clamp(quality, -0.1f, 1.0f)) != 0) {
+  if (vorbis_encode_init_vbr(&info, channels, rate, std::clamp(quality, -0.1f, 1.0f)) != 0) {
     vorbis_info_clear(&info);
-    engine::Log::Error(engine::Format("Tone {0}: the Vorbis encoder takes no {1} Hz mono", what, rate));
+    engine::Log::Error(engine::Format("Tone {0}: the Vorbis encoder takes no {1} Hz, {2} channels", what, rate,
+                                      channels));
     return std::nullopt;
   }
   vorbis_comment comment;
@@ -49,11 +56,11 @@ std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samp
   std::size_t at = 0;
   bool ended = false;
   while (!ended) {
-    const std::size_t n = std::min(kChunk, samples.size() - at);
+    const std::size_t n = std::min(kChunk, frames - at);
     if (n > 0) {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-      std::copy(samples.begin() + static_cast<std::ptrdiff_t>(at),
-                samples.begin() + static_cast<std::ptrdiff_t>(at + n), buffer[0]);
+      for (std::size_t c = 0; c < width; ++c)
+        for (std::size_t f = 0; f < n; ++f) buffer[c][f] = samples[(at + f) * width + c];
       vorbis_analysis_wrote(&dsp, static_cast<int>(n));
       at += n;
     } else {
@@ -86,10 +93,15 @@ std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samp
 #else
 bool CanWriteOgg() { return false; }
 
-std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>&, int, float, std::string_view what) {
+std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>&, int, int, float, std::string_view what) {
   engine::Log::Error(engine::Format("Tone {0}: this packer was built without the Vorbis encoder", what));
   return std::nullopt;
 }
 #endif
+
+std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samples, int rate, float quality,
+                                                 std::string_view what) {
+  return WriteOgg(samples, 1, rate, quality, what);
+}
 
 }  // namespace avgpack

@@ -15,5 +15,8 @@ bool CanWriteOgg();
 // Every pack of the same samples gives the same bytes.
 std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samples, int rate, float quality,
                                                  std::string_view what);
+// The same for `channels` channels, the samples interleaved.
+std::optional<std::vector<std::uint8_t>> WriteOgg(const std::vector<float>& samples, int channels, int rate,
+                                                 float quality, std::string_view what);
 
 }  // namespace avgpack

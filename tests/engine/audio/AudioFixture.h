@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,50 @@
 namespace audiotest {
 
 using testsupport::ToneWav;
+
+// How far a short cue's mix may be from its float decode's mix when the
+// file is 16-bit: the same taps over the same exact values, summed four at
+// a time rather than one by one, so only the float rounding of the sums
+// differs (a few units in the last place of samples below 1).
+inline constexpr float kSumOrder = 1.0f / (1 << 20);
+
+// A WAV of interleaved samples (-1..1): 16- or 24-bit integers, or 32-bit
+// float when `bits` is 32.
+inline std::vector<std::uint8_t> WavOf(const std::vector<float>& samples, int rate, int channels, int bits = 16) {
+  const auto bytesPer = static_cast<std::uint32_t>(bits / 8);
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size()) * bytesPer;
+  const auto block = static_cast<std::uint32_t>(channels) * bytesPer;
+  std::vector<std::uint8_t> out;
+  auto text = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto put = [&](std::uint32_t v, std::uint32_t bytes) {
+    for (std::uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  text("RIFF");
+  put(36 + dataBytes, 4);
+  text("WAVE");
+  text("fmt ");
+  put(16, 4);
+  put(bits == 32 ? 3 : 1, 2);
+  put(static_cast<std::uint32_t>(channels), 2);
+  put(static_cast<std::uint32_t>(rate), 4);
+  put(static_cast<std::uint32_t>(rate) * block, 4);
+  put(block, 2);
+  put(static_cast<std::uint32_t>(bits), 2);
+  text("data");
+  put(dataBytes, 4);
+  for (float x : samples) {
+    if (bits == 32) {
+      std::uint32_t u = 0;
+      std::memcpy(&u, &x, 4);
+      put(u, 4);
+    } else {
+      const double full = bits == 24 ? 8388607.0 : 32767.0;
+      put(static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * full))),
+          bytesPer);
+    }
+  }
+  return out;
+}
 
 // The largest magnitude per channel of interleaved stereo samples.
 struct Peak {

@@ -10,8 +10,8 @@ using audiotest::ToneWav;
 
 namespace {
 
-// The sample's own source layout: 16-bit mono at 22,050 Hz, resampled to the
-// mixer's format when decoded.
+// The sample's own source layout: 16-bit mono at 22,050 Hz, held so and
+// resampled to the mixer's format as it mixes.
 std::vector<std::uint8_t> SampleTone(int ms, double hz) { return ToneWav(22050, {0.5f}, ms, hz); }
 
 class LazyCueTest : public audiotest::AudioTest {
@@ -33,7 +33,7 @@ class LazyCueTest : public audiotest::AudioTest {
   }
 };
 
-TEST_F(LazyCueTest, PlayedCueSoundsExactlyAsItsFileDecodedWhole) {
+TEST_F(LazyCueTest, PlayedCueSoundsAsItsFileDecodedWhole) {
   const std::vector<float> want = Reference(SampleTone(200, 440));
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(bank->DecodedBytes(), 0u) << "loading a bank decodes nothing";
@@ -41,25 +41,36 @@ TEST_F(LazyCueTest, PlayedCueSoundsExactlyAsItsFileDecodedWhole) {
   CuePlayer player;
   player.SetCue(bank, "short");
   player.Start();
-  EXPECT_EQ(bank->DecodedBytes(), want.size() * sizeof(float)) << "only the played cue is decoded";
+  // 200 ms of 16-bit mono at 22,050 Hz.
+  EXPECT_EQ(bank->DecodedBytes(), 4410u * sizeof(std::int16_t)) << "only the played cue is decoded, as it is";
   const std::vector<float> heard = Render(want.size() / kAudioChannels);
   ASSERT_EQ(heard.size(), want.size());
+  // A 16-bit file resampled as it mixes gives the samples of its float
+  // decode: the same filter over the same exact values.
   for (std::size_t i = 0; i < want.size(); ++i)
-    ASSERT_EQ(heard[i], want[i]) << "sample " << i;
+    ASSERT_NEAR(heard[i], want[i], audiotest::kSumOrder) << "sample " << i;
   Frame();
   EXPECT_EQ(player.Status(), CuePlayerStatus::PlayEnd);
   EXPECT_EQ(bank->DecodedBytes(), 0u) << "the samples go once nothing plays them";
 
-  // Played again, the cue decodes again to the same samples.
+  // Played again, the cue decodes again and mixes the very same samples.
   player.Start();
   const std::vector<float> again = Render(want.size() / kAudioChannels);
-  EXPECT_EQ(again, want);
+  EXPECT_EQ(again, heard);
 }
 
 TEST_F(LazyCueTest, LoopRunsSeamlesslyAcrossItsLoopPoint) {
+  // The loop plays as the file's samples laid end to end would, decoded in
+  // one go: across each loop point the filter reads the next pass's start.
   const std::vector<float> one = Reference(SampleTone(300, 330));
   const std::size_t length = one.size() / kAudioChannels;
   ASSERT_GT(length, 0u);
+  auto source = DecodeCue(SampleTone(300, 330), "source");
+  ASSERT_TRUE(source);
+  std::vector<float> fourPasses;
+  for (int pass = 0; pass < 4; ++pass)
+    for (std::int16_t s : source->samples) fourPasses.push_back(static_cast<float>(s) / 32767.0f);
+  const std::vector<float> want = Reference(audiotest::WavOf(fourPasses, 22050, 1));
   CuePlayer player;
   player.SetCue(bank, "loop");
   player.Start();
@@ -71,13 +82,10 @@ TEST_F(LazyCueTest, LoopRunsSeamlesslyAcrossItsLoopPoint) {
     heard.insert(heard.end(), part.begin(), part.end());
     got += n;
   }
-  for (std::size_t f = 0; f < heard.size() / kAudioChannels; ++f) {
-    const std::size_t at = f % length;
-    ASSERT_EQ(heard[f * 2], one[at * 2]) << "frame " << f << " (" << at << " into a play)";
-    ASSERT_EQ(heard[f * 2 + 1], one[at * 2 + 1]) << "frame " << f;
-  }
+  ASSERT_LE(heard.size(), want.size());
+  for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_NEAR(heard[i], want[i], audiotest::kSumOrder) << "frame " << i / 2;
   EXPECT_EQ(player.Status(), CuePlayerStatus::Playing);
-  EXPECT_EQ(bank->DecodedBytes(), one.size() * sizeof(float)) << "a looping cue is decoded once, not per play";
+  EXPECT_EQ(bank->DecodedBytes(), source->Bytes()) << "a looping cue is decoded once, not per play";
 }
 
 TEST_F(LazyCueTest, DamagedCueIsLoggedOnceStaysSilentAndSparesTheOthers) {
