@@ -102,7 +102,12 @@ void FormatArg::AppendTo(std::string& out, std::string_view style) const {
 
 std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& args) {
   std::string out;
-  out.reserve(pattern.size() + 16 * args.size());
+  FormatArgsTo(out, pattern, args);
+  return out;
+}
+
+void FormatArgsTo(std::string& out, std::string_view pattern, std::span<const FormatArg> args) {
+  out.reserve(out.size() + pattern.size() + 16 * args.size());
   for (size_t p = 0; p < pattern.size(); ++p) {
     char c = pattern[p];
     if (c == '{') {
@@ -134,12 +139,16 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
         // An unknown hole stays as written, so a bad pattern is visible rather than lost.
         out.append(pattern.substr(p, close - p + 1));
       } else {
-        std::string piece;
-        args[static_cast<size_t>(index)].AppendTo(piece, style);
-        size_t w = static_cast<size_t>(width < 0 ? -width : width);
-        if (piece.size() < w && width > 0) out.append(w - piece.size(), ' ');
-        out += piece;
-        if (piece.size() < w && width < 0) out.append(w - piece.size(), ' ');
+        if (width == 0) {
+          args[static_cast<size_t>(index)].AppendTo(out, style);
+        } else {
+          std::string piece;
+          args[static_cast<size_t>(index)].AppendTo(piece, style);
+          size_t w = static_cast<size_t>(width < 0 ? -width : width);
+          if (piece.size() < w && width > 0) out.append(w - piece.size(), ' ');
+          out += piece;
+          if (piece.size() < w && width < 0) out.append(w - piece.size(), ' ');
+        }
       }
       p = close;
     } else if (c == '}' && p + 1 < pattern.size() && pattern[p + 1] == '}') {
@@ -149,7 +158,6 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
       out.push_back(c);
     }
   }
-  return out;
 }
 
 }  // namespace engine

@@ -85,7 +85,11 @@ engine::GameObject* UIFSMManager::Layer(int formType) const {
   return formType >= 0 && formType < static_cast<int>(_TraLayerList.size()) ? _TraLayerList[formType].Get() : nullptr;
 }
 
-BaseUIForm* UIFSMManager::GetUIForm(std::string_view key) const { return Find(_DicAllUIForms, key).get(); }
+BaseUIForm* UIFSMManager::GetUIForm(std::string_view key) const {
+  // Asked every frame: no shared handle is taken for a look.
+  auto it = FindEntry(_DicAllUIForms, key);
+  return it == _DicAllUIForms.end() ? nullptr : it->second.get();
+}
 std::vector<std::string> UIFSMManager::RegisteredKeys() const {
   std::vector<std::string> keys;
   for (const auto& [key, form] : _DicAllUIForms) keys.push_back(key);

@@ -139,7 +139,9 @@ class TalkSystem {
 
  private:
   void Show(std::string_view name, std::string_view content, std::int32_t type, std::int32_t index, bool sel);
-  void SendPage(const TalkViewModel& page);
+  void SendPage(TalkViewModel page);
+  // ExecContentByDic on a text of its own.
+  std::string ColourDictionaryWords(std::string text);
   static void SetTextType(TextType type);
 
   bool m_isTextComplete = false;
