@@ -95,7 +95,7 @@ struct SampleGameOptions {
 class SampleGame {
  public:
   // `tempName` names the temporary folder; `withAudio` adds the headless mixer.
-  SampleGame(const char* tempName, bool withAudio) : SampleGame(tempName, SampleGameOptions{withAudio}) {}
+  SampleGame(const char* tempName, bool withAudio) : SampleGame(tempName, WithAudio(withAudio)) {}
   SampleGame(const char* tempName, const SampleGameOptions& options) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     std::string root = (std::filesystem::temp_directory_path() / (std::string(tempName) + "-XXXXXX")).string();
@@ -210,6 +210,12 @@ class SampleGame {
     std::optional<engine::Display> display;
     std::optional<engine::RenderSystem> render;
   };
+
+  static SampleGameOptions WithAudio(bool withAudio) {
+    SampleGameOptions options;
+    options.withAudio = withAudio;
+    return options;
+  }
 
   std::string root_;
   std::unique_ptr<Stage> stage_;

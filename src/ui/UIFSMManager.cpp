@@ -39,6 +39,11 @@ auto FindEntry(List& list, std::string_view key) {
 void UIFSMManager::KeepOutOfOpenedNames(std::string_view key) { KeptOutOfOpenedNames().emplace(key); }
 
 UIFSMManager::UIFSMManager() = default;
+
+std::uint64_t UIFSMManager::NextFormsStamp() {
+  static std::uint64_t stamp = 0;
+  return ++stamp;
+}
 UIFSMManager::~UIFSMManager() = default;
 
 int UIFSMManager::AddLoadFailedListener(LoadFailedListener listener) {
@@ -129,6 +134,7 @@ void UIFSMManager::ShowUIForms(const FormClass& t, std::any pageData) {
   FormPtr form = t.Create();
   form->data = pageData;
   Set(_DicAllUIForms, key, form);
+  m_formsStamp = NextFormsStamp();
   LoadEntry entry;
   entry.info = std::make_shared<PreLoadUIInfo>(key, std::move(pageData));
   entry.form = form;
@@ -400,6 +406,7 @@ void UIFSMManager::ForceUnloadUI(std::string_view key) {
   for (const std::string& name : names) BundleResourceFunc::ReleaseABLoader(ENUM_RESTYPE::image, name);
   KResourceModule::Collect();
   Erase(_DicAllUIForms, key);
+  m_formsStamp = NextFormsStamp();
   // Closing by show mode may leave the form elsewhere (a ReverseChange close
   // pops whichever form is on top; a frozen form is not among the shown
   // ones): nothing may keep a form that no longer exists.

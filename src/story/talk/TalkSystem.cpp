@@ -88,8 +88,13 @@ UITalk* TalkSystem::Window() const {
   if (m_attached) return m_attached;
   UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
-  static const std::string key = BaseUIForm::KeyOf(typeid(UITalk));  // asked every frame
-  return fsm ? dynamic_cast<UITalk*>(fsm->GetUIForm(key)) : nullptr;
+  if (!fsm) return nullptr;
+  if (fsm == m_windowForms && fsm->FormsStamp() == m_windowFormsStamp) return m_window;
+  static const std::string key = BaseUIForm::KeyOf(typeid(UITalk));
+  m_window = dynamic_cast<UITalk*>(fsm->GetUIForm(key));
+  m_windowForms = fsm;
+  m_windowFormsStamp = fsm->FormsStamp();
+  return m_window;
 }
 
 void TalkSystem::SendPage(TalkViewModel page) {

@@ -24,6 +24,7 @@
 
 namespace avg {
 
+class UIFSMManager;
 class UITalk;
 
 // A glossary word as the glossary's map gives it for a key "<word>_<script>".
@@ -162,6 +163,11 @@ class TalkSystem {
   std::optional<BatchTicket> m_ticket;
   TalkViewModel m_lastPage;
   UITalk* m_attached = nullptr;
+  // The window form as last looked up (asked every frame), kept while the
+  // manager's forms stay the same.
+  mutable const UIFSMManager* m_windowForms = nullptr;
+  mutable std::uint64_t m_windowFormsStamp = 0;
+  mutable UITalk* m_window = nullptr;
 };
 
 }  // namespace avg

@@ -44,6 +44,8 @@ TEST(FormatTest, FormatArgsToAppendsBehindTheTextThere) {
       {"> ", "{0,4}|{1,-3}|{0:D3}", {7, "a"}, ">    7|a  |007"},
       {"kept", "", {}, "kept"},
       {"x", " {2}", {1}, "x {2}"},
+      {"", "a}b {0}}}{{", {"x"}, "a}b x}{"},
+      {"", "{0000000000000000000000000000000000001}|{1x}", {"a", "b"}, "b|{1x}"},
   };
   for (auto& c : cases) {
     std::string out = c.start;
