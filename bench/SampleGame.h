@@ -2,10 +2,14 @@
 // The packed sample in the benchmark's own process, headless with drawing as
 // avgplayer runs it: a temporary data folder, the platform, the runtime with
 // input, the headless mixer when asked, a headless display drawn on demand
-// and the game's scenes. StartAtTitle goes straight to the preload and the
-// title, without the logos and the opening movie, so what a benchmark times
-// after it is its own work. The game is torn down in the order the program
-// tears it down, and the data folder removed.
+// (or every frame recorded, as a window does) and the game's scenes. The
+// packed data is the sample's own folder, or a copy of it with the
+// benchmark's own files added (a generated story beside the sample's
+// scripts). StartToTitle runs the player's whole start road; StartAtTitle
+// goes straight to the preload and the title, without the logos and the
+// opening movie, so what a benchmark times after it is its own work. The
+// game is torn down in the order the program tears it down, and the
+// temporary folder removed.
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -75,30 +81,73 @@ inline bool Showing(const std::string& line) {
   return Is(avg::ENUM_PROCESSTYPE::DramaWorld) && Window() && Window()->ShownContent() == line;
 }
 
+struct SampleGameOptions {
+  // Adds the headless mixer, pulled a frame's worth each frame.
+  bool withAudio = false;
+  // As avgplayer runs headless, a frame is drawn only when it is read; false
+  // records every frame, as a window does.
+  bool drawOnDemand = true;
+  // Files (path in the packed folder, contents) written into a copy of the
+  // packed sample data; with none, the packed folder is used as it is.
+  std::vector<std::pair<std::string, std::string>> packedFiles;
+};
+
 class SampleGame {
  public:
-  // `tempName` names the data folder; `withAudio` adds the headless mixer.
-  SampleGame(const char* tempName, bool withAudio) {
+  // `tempName` names the temporary folder; `withAudio` adds the headless mixer.
+  SampleGame(const char* tempName, bool withAudio) : SampleGame(tempName, WithAudio(withAudio)) {}
+  SampleGame(const char* tempName, const SampleGameOptions& options) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    std::string dir = (std::filesystem::temp_directory_path() / (std::string(tempName) + "-XXXXXX")).string();
-    if (!mkdtemp(dir.data())) return;
-    dir_ = dir;
-    stage_ = std::make_unique<Stage>(dir_, withAudio);
+    std::string root = (std::filesystem::temp_directory_path() / (std::string(tempName) + "-XXXXXX")).string();
+    if (!mkdtemp(root.data())) return;
+    root_ = root;
+    const std::string data = root_ + "/data";
+    std::error_code ec;
+    if (!std::filesystem::create_directories(data, ec)) return;
+    std::string packed = AVG_PACKED_DIR;
+    if (!options.packedFiles.empty()) {
+      packed = root_ + "/packed";
+      std::filesystem::copy(AVG_PACKED_DIR, packed, std::filesystem::copy_options::recursive, ec);
+      if (ec) return;
+      for (const auto& [path, contents] : options.packedFiles) {
+        const std::filesystem::path file = std::filesystem::path(packed) / path;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::ofstream out(file, std::ios::binary);
+        out << contents;
+        if (!out) return;
+      }
+    }
+    stage_ = std::make_unique<Stage>(data, packed, options);
   }
   ~SampleGame() {
-    if (!stage_) return;
-    engine::Platform::Shutdown();
-    stage_.reset();
-    avg::GameFrameEntry::OnDispose();
-    engine::Input::Reset();
+    if (stage_) {
+      engine::Platform::Shutdown();
+      stage_.reset();
+      avg::GameFrameEntry::OnDispose();
+      engine::Input::Reset();
+    }
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
   }
   SampleGame(const SampleGame&) = delete;
   SampleGame& operator=(const SampleGame&) = delete;
 
   // The data folder was made and the game set up.
   bool Made() const { return stage_ != nullptr; }
+
+  // The main scene and the player's whole start road (the logos, the
+  // preload, the opening movie, the login) up to the first frame with the
+  // title process current; `eachFrame` is called after every frame. The
+  // frames stepped, or -1 when the title was not reached in `maxFrames`.
+  [[nodiscard]] int StartToTitle(int maxFrames, const std::function<void()>& eachFrame = {}) {
+    if (!stage_ || !runtime().LoadScene(avg::kMainSceneName)) return -1;
+    const auto title = avg::ENUM_PROCESSTYPE::HomeWorld;
+    for (int i = 0; i < maxFrames && !Is(title); ++i) {
+      runtime().RunFrames(1);
+      if (eachFrame) eachFrame();
+    }
+    return Is(title) ? static_cast<int>(runtime().FrameCount()) : -1;
+  }
 
   // The main scene, the preload and the title, with 30 frames of the title.
   [[nodiscard]] bool StartAtTitle() {
@@ -131,28 +180,28 @@ class SampleGame {
 
   engine::Runtime& runtime() { return stage_->runtime; }
   engine::RenderSystem& render() { return *stage_->render; }
+  engine::Display& display() { return *stage_->display; }
 
  private:
   struct Stage {
-    Stage(const std::string& dir, bool withAudio) {
-      engine::PlatformOptions options;
-      options.dataDir = dir;
-      options.packedDir = AVG_PACKED_DIR;
-      options.resourcesDir = AVG_RESOURCES_DIR;
-      options.seed = 1;
+    Stage(const std::string& data, const std::string& packed, const SampleGameOptions& options) {
+      engine::PlatformOptions platform;
+      platform.dataDir = data;
+      platform.packedDir = packed;
+      platform.resourcesDir = AVG_RESOURCES_DIR;
+      platform.seed = 1;
       engine::SdkStandIn::Instance().Reset();
-      engine::Platform::Init(options);
+      engine::Platform::Init(platform);
       runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
       engine::Input::Install(runtime);
-      if (withAudio) audio.emplace(engine::AudioOutputMode::HeadlessPull);
+      if (options.withAudio) audio.emplace(engine::AudioOutputMode::HeadlessPull);
       engine::DisplayOptions displayOptions;
       displayOptions.headless = true;
       display.emplace(displayOptions);
       display->Install(runtime);
       render.emplace(display->Frame());
       render->Install(runtime);
-      // As avgplayer runs headless: a frame is drawn when it is read.
-      render->SetRecordOnDemand(true);
+      render->SetRecordOnDemand(options.drawOnDemand);
       avg::RegisterGameScenes(runtime);
     }
     // Made in the program's order once the platform is up; gone in reverse.
@@ -162,7 +211,13 @@ class SampleGame {
     std::optional<engine::RenderSystem> render;
   };
 
-  std::string dir_;
+  static SampleGameOptions WithAudio(bool withAudio) {
+    SampleGameOptions options;
+    options.withAudio = withAudio;
+    return options;
+  }
+
+  std::string root_;
   std::unique_ptr<Stage> stage_;
 };
 

@@ -11,35 +11,25 @@
 // close). Every one of the 10,000 lines must complete: a run that stalls (no
 // line completed in a minute of game time) or whose list is replaced fails.
 // Reported: lines per second (wall time), frames stepped, lines per frame,
-// microseconds per line and per frame, at the player's forced-skip speed
-// setting and at the fastest one.
+// microseconds per line and per frame, allocations (operator new calls) per
+// line, at the player's forced-skip speed setting and at the fastest one.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <string>
-#include <system_error>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchSupport.h"
-#include "engine/audio/AudioSystem.h"
+#include "bench/SampleGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/draw/RenderSystem.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SdkStandIn.h"
 #include "engine/render/Display.h"
-#include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameFrameEntry.h"
 #include "src/state/IProcessTransfer.h"
 #include "src/frame/GameEntry.h"
 #include "src/frame/GameSystemManager.h"
-#include "src/frame/MainScene.h"
-#include "src/frame/processes/ProcessComponent.h"
 #include "src/state/GameDataSystem.h"
 #include "src/state/GameMenuSetting.h"
 #include "src/story/runner/AVGActionManager.h"
@@ -54,8 +44,6 @@
 #include "src/ui/UIFSMManager.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kLines = 10000;
 constexpr int kMaxStartFrames = 30 * 120;  // two minutes of game time to reach the title
@@ -80,9 +68,11 @@ end
 )";
 }
 
-int CurrentProcess() {
-  avg::ProcessComponent* process = avg::GameEntry::GEInstance() ? avg::GameEntry::Process() : nullptr;
-  return process ? process->CurrentProcessType() : -1;
+// One timed frame, kept out of line (and not a tail call) so a profile can
+// tell the timed frames from the start's.
+[[gnu::noinline]] void TimedFrame(engine::Runtime& runtime) {
+  runtime.RunFrames(1);
+  benchmark::ClobberMemory();
 }
 
 struct Figures {
@@ -95,6 +85,7 @@ struct Figures {
   bool badgeShown = false;  // the badge form was open with "Force" during the run
   bool windowShown = false;  // and the talk window form
   long composed = 0;  // frames composed during the run
+  long allocations = 0;  // operator new calls during the run
 };
 
 // Counts the lines completed as the list plays. A batch close is placed
@@ -143,128 +134,95 @@ void NoteForms(Figures& out) {
 
 Figures Run(float forceSpeed, bool drawEveryFrame) {
   Figures out;
-  std::string root = (fs::temp_directory_path() / "avg-dialogue-XXXXXX").string();
-  if (!mkdtemp(root.data())) {
-    out.error = "no temporary folder";
+  benchsample::SampleGameOptions options;
+  options.withAudio = true;
+  // As avgplayer runs headless, frames are drawn only when read; a window
+  // records every one and composes it when its drawing changed (as the
+  // window's present does, after each frame below).
+  options.drawOnDemand = !drawEveryFrame;
+  options.packedFiles = {{"Lua/AVG/Story/dialogue.lua.bytes", GeneratedStory()}};
+  benchsample::SampleGame game("avg-dialogue", options);
+  if (!game.Made()) {
+    out.error = "the packed data with the story could not be set up";
     return out;
   }
-  const std::string packed = root + "/packed";
-  const std::string data = root + "/data";
-  std::error_code ec;
-  fs::copy(AVG_PACKED_DIR, packed, fs::copy_options::recursive, ec);
-  fs::create_directories(packed + "/Lua/AVG/Story", ec);
-  fs::create_directories(data, ec);
-  {
-    std::ofstream story(packed + "/Lua/AVG/Story/dialogue.lua.bytes", std::ios::binary);
-    story << GeneratedStory();
-    if (!story) out.error = "the story could not be written";
+  engine::Runtime& runtime = game.runtime();
+  engine::Display& display = game.display();
+  if (game.StartToTitle(kMaxStartFrames) < 0) {
+    out.error = "the title was not reached";
+    return out;
   }
-  if (!out.error.empty()) return out;
-  {
-    engine::Runtime runtime;
-    engine::PlatformOptions options;
-    options.dataDir = data;
-    options.packedDir = packed;
-    options.resourcesDir = AVG_RESOURCES_DIR;
-    options.seed = 1;
-    engine::SdkStandIn::Instance().Reset();
-    engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
-    engine::Input::Install(runtime);
-    {
-      engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
-      engine::DisplayOptions displayOptions;
-      displayOptions.headless = true;
-      engine::Display display(displayOptions);
-      display.Install(runtime);
-      engine::RenderSystem render(display.Frame());
-      render.Install(runtime);
-      // As avgplayer runs headless, frames are drawn only when read; a
-      // window records every one and composes it when its drawing changed
-      // (as the window's present does, after each frame below).
-      render.SetRecordOnDemand(!drawEveryFrame);
-      avg::RegisterGameScenes(runtime);
-      const int title = static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld);
-      if (!runtime.LoadScene("Main")) {
-        out.error = "no main scene";
-      } else {
-        for (int i = 0; i < kMaxStartFrames && CurrentProcess() != title; ++i) runtime.RunFrames(1);
-        runtime.RunFrames(30);  // the title's entrance settles
-        avg::IProcessTransfer* transfers = avg::IProcessTransfer::Current();
-        avg::GameSystemManager* systems = avg::GameEntry::GameSystem();
-        avg::TalkSystem* talk = systems ? systems->TalkSystem() : nullptr;
-        avg::AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr;
-        avg::GameDataSystem* game = avg::GameEntry::GameDataManager();
-        avg::GameMenuSetting* settings = game ? game->GetgameMenuSetting() : nullptr;
-        if (CurrentProcess() != title || !transfers || !talk || !modes || !settings) {
-          out.error = "the title was not reached";
-        } else {
-          transfers->HomeTransferToDungeonByNew("dialogue.lua", "branch.dialogue");
-          bool shown = false;
-          for (int i = 0; i < kMaxStoryFrames && !(shown = talk->TalkIndex() >= 0); ++i) runtime.RunFrames(1);
-          avg::AVGModule* module = avg::GameEntry::AVGModule();
-          avg::AVGActionManager* list = module ? module->CurAM() : nullptr;
-          if (!shown || !list) {
-            out.error = "the story's first line was not shown";
-          } else {
-            // The player's skip switch, as the quick menu's button calls it:
-            // the badge opens with it.
-            settings->isForce = true;
-            out.forceSpeed = settings->ForceModeSpeed;
-            if (forceSpeed >= 0) settings->ForceModeSpeed = forceSpeed;
-            modes->ChangeSpeedMode();
-            const int size = static_cast<int>(list->WaitingTalkList().size());
-            CompletedLines done(*list);
-            const long startFrame = static_cast<long>(runtime.FrameCount());
-            long lastProgress = startFrame;
-            int lastLines = 0;
-            bool replaced = false;
-            const std::uint64_t composedBefore = display.Frame().ComposeCount();
-            const auto begin = std::chrono::steady_clock::now();
-            // Until the list stands at its closing EndFunction: every line's
-            // batch has been passed then.
-            while (list->Position() < size - 1) {
-              runtime.RunFrames(1);
-              if (drawEveryFrame) display.Frame().Compose();
-              if (module->CurAM() != list) {
-                replaced = true;
-                break;
-              }
-              const long frame = static_cast<long>(runtime.FrameCount());
-              if (frame - startFrame == 30) NoteForms(out);
-              if (done.Update() != lastLines) {
-                lastLines = done.Lines();
-                lastProgress = frame;
-              } else if (frame - lastProgress > kMaxStallFrames) {
-                break;
-              }
-            }
-            const auto end = std::chrono::steady_clock::now();
-            out.seconds = std::chrono::duration<double>(end - begin).count();
-            out.frames = static_cast<long>(runtime.FrameCount()) - startFrame;
-            out.composed = static_cast<long>(display.Frame().ComposeCount() - composedBefore);
-            out.lines = replaced ? done.Lines() : done.Update();
-            out.ok = !replaced && out.lines == kLines && out.windowShown && out.badgeShown &&
-                     (!drawEveryFrame || out.composed >= kLines);
-            if (replaced)
-              out.error = "the story's list was replaced after line " + std::to_string(out.lines);
-            else if (out.lines != kLines)
-              out.error = "the skip completed " + std::to_string(out.lines) + " of " + std::to_string(kLines) +
-                          " lines (stalled at frame " + std::to_string(out.frames) + ")";
-            else if (drawEveryFrame && out.composed < kLines)
-              out.error = "only " + std::to_string(out.composed) + " frames were composed for " +
-                          std::to_string(kLines) + " lines";
-            else if (!out.windowShown || !out.badgeShown)
-              out.error = std::string("the skip ran without the ") + (out.windowShown ? "\"Force\" badge" : "talk window");
-          }
-        }
-      }
+  runtime.RunFrames(30);  // the title's entrance settles
+  avg::IProcessTransfer* transfers = avg::IProcessTransfer::Current();
+  avg::GameSystemManager* systems = avg::GameEntry::GameSystem();
+  avg::TalkSystem* talk = systems ? systems->TalkSystem() : nullptr;
+  avg::AVGSpeedModeSystem* modes = systems ? systems->AVGSpeedModeSystem() : nullptr;
+  avg::GameDataSystem* data = avg::GameEntry::GameDataManager();
+  avg::GameMenuSetting* settings = data ? data->GetgameMenuSetting() : nullptr;
+  if (!benchsample::Is(avg::ENUM_PROCESSTYPE::HomeWorld) || !transfers || !talk || !modes || !settings) {
+    out.error = "the title was not reached";
+    return out;
+  }
+  transfers->HomeTransferToDungeonByNew("dialogue.lua", "branch.dialogue");
+  bool shown = false;
+  for (int i = 0; i < kMaxStoryFrames && !(shown = talk->TalkIndex() >= 0); ++i) runtime.RunFrames(1);
+  avg::AVGModule* module = avg::GameEntry::AVGModule();
+  avg::AVGActionManager* list = module ? module->CurAM() : nullptr;
+  if (!shown || !list) {
+    out.error = "the story's first line was not shown";
+    return out;
+  }
+  // The player's skip switch, as the quick menu's button calls it: the badge
+  // opens with it.
+  settings->isForce = true;
+  out.forceSpeed = settings->ForceModeSpeed;
+  if (forceSpeed >= 0) settings->ForceModeSpeed = forceSpeed;
+  modes->ChangeSpeedMode();
+  const int size = static_cast<int>(list->WaitingTalkList().size());
+  CompletedLines done(*list);
+  const long startFrame = static_cast<long>(runtime.FrameCount());
+  long lastProgress = startFrame;
+  int lastLines = 0;
+  bool replaced = false;
+  const std::uint64_t composedBefore = display.Frame().ComposeCount();
+  const long allocationsBefore = benchsupport::g_allocations.load(std::memory_order_relaxed);
+  const auto begin = std::chrono::steady_clock::now();
+  // Until the list stands at its closing EndFunction: every line's batch has
+  // been passed then.
+  while (list->Position() < size - 1) {
+    TimedFrame(runtime);
+    if (drawEveryFrame) display.Frame().Compose();
+    if (module->CurAM() != list) {
+      replaced = true;
+      break;
     }
-    engine::Platform::Shutdown();
+    const long frame = static_cast<long>(runtime.FrameCount());
+    if (frame - startFrame == 30) NoteForms(out);
+    if (done.Update() != lastLines) {
+      lastLines = done.Lines();
+      lastProgress = frame;
+    } else if (frame - lastProgress > kMaxStallFrames) {
+      break;
+    }
   }
-  avg::GameFrameEntry::OnDispose();
-  engine::Input::Reset();
-  fs::remove_all(root, ec);
+  const auto end = std::chrono::steady_clock::now();
+  out.allocations = benchsupport::g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+  out.seconds = std::chrono::duration<double>(end - begin).count();
+  out.frames = static_cast<long>(runtime.FrameCount()) - startFrame;
+  out.composed = static_cast<long>(display.Frame().ComposeCount() - composedBefore);
+  out.lines = replaced ? done.Lines() : done.Update();
+  out.ok = !replaced && out.lines == kLines && out.windowShown && out.badgeShown &&
+           (!drawEveryFrame || out.composed >= kLines);
+  if (replaced)
+    out.error = "the story's list was replaced after line " + std::to_string(out.lines);
+  else if (out.lines != kLines)
+    out.error = "the skip completed " + std::to_string(out.lines) + " of " + std::to_string(kLines) +
+                " lines (stalled at frame " + std::to_string(out.frames) + ")";
+  else if (drawEveryFrame && out.composed < kLines)
+    out.error = "only " + std::to_string(out.composed) + " frames were composed for " + std::to_string(kLines) +
+                " lines";
+  else if (!out.windowShown || !out.badgeShown)
+    out.error = std::string("the skip ran without the ") + (out.windowShown ? "\"Force\" badge" : "talk window");
   return out;
 }
 
@@ -286,6 +244,7 @@ void SkipAll(benchmark::State& state, float forceSpeed, bool drawEveryFrame = fa
   state.counters["composed"] = static_cast<double>(last.composed);
   state.counters["lines/frame"] = last.frames ? static_cast<double>(last.lines) / static_cast<double>(last.frames) : 0;
   state.counters["us/line"] = last.lines ? last.seconds * 1e6 / last.lines : 0;
+  state.counters["allocs/line"] = last.lines ? static_cast<double>(last.allocations) / last.lines : 0;
   state.counters["us/frame"] = last.frames ? last.seconds * 1e6 / static_cast<double>(last.frames) : 0;
   state.counters["badge_shown"] = last.badgeShown;
   state.counters["window_shown"] = last.windowShown;

@@ -10,45 +10,26 @@
 // frame nobody reads is not drawn). A start fails when its child does not
 // reach the title or exits with an error.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <map>
-#include <utility>
-#include <string>
 
 #include "bench/BenchSupport.h"
-#include "engine/audio/AudioSystem.h"
+#include "bench/SampleGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/draw/RenderSystem.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SdkStandIn.h"
-#include "engine/render/Display.h"
-#include "src/assets/GameSystemDefine.h"
 #include "src/core/ENUM_PROCESSTYPE.h"
-#include "src/core/GameFrameEntry.h"
-#include "src/frame/GameEntry.h"
-#include "src/frame/MainScene.h"
-#include "src/frame/processes/ProcessComponent.h"
 
 namespace {
 
 constexpr int kMaxFrames = 30 * 120;  // two minutes of game time
 
-int CurrentProcess() {
-  avg::GameEntry* entry = avg::GameEntry::GEInstance();
-  avg::ProcessComponent* process = entry ? avg::GameEntry::Process() : nullptr;
-  return process ? process->CurrentProcessType() : -1;
-}
-
-bool AtTitle() { return CurrentProcess() == static_cast<int>(avg::ENUM_PROCESSTYPE::HomeWorld); }
+int CurrentProcess() { return benchsample::Process(); }
 
 // Frame at which each process was entered, by process type.
 std::map<int, int> g_entered;
@@ -57,49 +38,15 @@ std::map<int, int> g_entered;
 // `atTitle`, it is called at the title with the runtime and the drawing pass.
 template <typename OnTitle>
 int StartToTitle(OnTitle&& atTitle) {
-  std::string dir = (std::filesystem::temp_directory_path() / "avg-startup-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return -1;
-  int frames = -1;
-  {
-    engine::Runtime runtime;
-    engine::PlatformOptions options;
-    options.dataDir = dir;
-    options.packedDir = AVG_PACKED_DIR;
-    options.resourcesDir = AVG_RESOURCES_DIR;
-    options.seed = 1;
-    engine::SdkStandIn::Instance().Reset();
-    engine::Platform::Init(options);
-    runtime.SetTargetFrameRate(avg::GameSystemDefine::FRAME_RATE);
-    engine::Input::Install(runtime);
-    {
-      engine::AudioSystem audio(engine::AudioOutputMode::HeadlessPull);
-      engine::DisplayOptions displayOptions;
-      displayOptions.headless = true;
-      engine::Display display(displayOptions);
-      display.Install(runtime);
-      engine::RenderSystem render(display.Frame());
-      render.Install(runtime);
-      // As avgplayer runs headless: frames are drawn only when read.
-      render.SetRecordOnDemand(true);
-      avg::RegisterGameScenes(runtime);
-      if (runtime.LoadScene("Main")) {
-        g_entered.clear();
-        for (int i = 0; i < kMaxFrames && !AtTitle(); ++i) {
-          runtime.RunFrames(1);
-          g_entered.emplace(CurrentProcess(), static_cast<int>(runtime.FrameCount()));
-        }
-        if (AtTitle()) {
-          frames = static_cast<int>(runtime.FrameCount());
-          atTitle(runtime, render);
-        }
-      }
-    }
-    engine::Platform::Shutdown();
-  }
-  avg::GameFrameEntry::OnDispose();
-  engine::Input::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  benchsample::SampleGameOptions options;
+  options.withAudio = true;
+  benchsample::SampleGame game("avg-startup", options);
+  if (!game.Made()) return -1;
+  g_entered.clear();
+  const int frames = game.StartToTitle(kMaxFrames, [&game] {
+    g_entered.emplace(CurrentProcess(), static_cast<int>(game.runtime().FrameCount()));
+  });
+  if (frames >= 0) atTitle(game.runtime(), game.render());
   return frames;
 }
 

@@ -313,12 +313,13 @@ RaycastResult EventSystem::FrontHit(Vec2 screen) {
 
 void EventSystem::ProcessFrame() {
   if (Current() != this) return;  // one event system delivers: the current one
+  const auto& samples = Input::PointerSamples();
+  if (samples.empty()) return;  // most frames: nothing to deliver, no module to look for
   bool module = false;
   for (auto& c : Owner().Components())
     if (dynamic_cast<StandaloneInputModule*>(c.get()) && c->IsActiveAndEnabled()) module = true;
   if (!module) return;
   Ref<EventSystem> self(this);
-  const auto& samples = Input::PointerSamples();
   for (std::size_t i = 0; i < samples.size() && self && IsActiveAndEnabled(); ++i) {
     PointerSample s = samples[i];
     ProcessPointer(s);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -102,9 +103,43 @@ void FormatArg::AppendTo(std::string& out, std::string_view style) const {
 
 std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& args) {
   std::string out;
-  out.reserve(pattern.size() + 16 * args.size());
+  FormatArgsTo(out, pattern, args);
+  return out;
+}
+
+namespace {
+
+// The hole's number as strtol reads the whole of it; -1 for an empty hole or
+// one with anything after the number. Short holes are read from the stack.
+long HoleIndex(std::string_view hole) {
+  if (hole.empty()) return -1;
+  char small[32];
+  std::string large;
+  const char* text = small;
+  if (hole.size() < sizeof small) {
+    std::memcpy(small, hole.data(), hole.size());
+    small[hole.size()] = '\0';
+  } else {
+    large.assign(hole);
+    text = large.c_str();
+  }
+  char* end = nullptr;
+  const long index = std::strtol(text, &end, 10);
+  return *end == '\0' ? index : -1;
+}
+
+}  // namespace
+
+void FormatArgsTo(std::string& out, std::string_view pattern, std::span<const FormatArg> args) {
+  out.reserve(out.size() + pattern.size() + 16 * args.size());
   for (size_t p = 0; p < pattern.size(); ++p) {
-    char c = pattern[p];
+    // The text up to the next brace goes in at once.
+    size_t brace = p;
+    while (brace < pattern.size() && pattern[brace] != '{' && pattern[brace] != '}') ++brace;
+    out.append(pattern.data() + p, brace - p);
+    if (brace == pattern.size()) break;
+    p = brace;
+    const char c = pattern[p];
     if (c == '{') {
       if (p + 1 < pattern.size() && pattern[p + 1] == '{') {
         out.push_back('{');
@@ -127,19 +162,21 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
         width = std::atoi(std::string(hole.substr(comma + 1)).c_str());
         hole = hole.substr(0, comma);
       }
-      char* end = nullptr;
-      std::string indexText(hole);
-      long index = std::strtol(indexText.c_str(), &end, 10);
-      if (indexText.empty() || *end != '\0' || index < 0 || static_cast<size_t>(index) >= args.size()) {
+      const long index = HoleIndex(hole);
+      if (index < 0 || static_cast<size_t>(index) >= args.size()) {
         // An unknown hole stays as written, so a bad pattern is visible rather than lost.
         out.append(pattern.substr(p, close - p + 1));
       } else {
-        std::string piece;
-        args[static_cast<size_t>(index)].AppendTo(piece, style);
-        size_t w = static_cast<size_t>(width < 0 ? -width : width);
-        if (piece.size() < w && width > 0) out.append(w - piece.size(), ' ');
-        out += piece;
-        if (piece.size() < w && width < 0) out.append(w - piece.size(), ' ');
+        if (width == 0) {
+          args[static_cast<size_t>(index)].AppendTo(out, style);
+        } else {
+          std::string piece;
+          args[static_cast<size_t>(index)].AppendTo(piece, style);
+          size_t w = static_cast<size_t>(width < 0 ? -width : width);
+          if (piece.size() < w && width > 0) out.append(w - piece.size(), ' ');
+          out += piece;
+          if (piece.size() < w && width < 0) out.append(w - piece.size(), ' ');
+        }
       }
       p = close;
     } else if (c == '}' && p + 1 < pattern.size() && pattern[p + 1] == '}') {
@@ -149,7 +186,6 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
       out.push_back(c);
     }
   }
-  return out;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Composite formatting with numbered holes: "{0}", "{1:F3}", "{0:N0}", "{0:D2}",
 // "{0,-6}", "{{" and "}}". Game texts keep this form, so one helper serves all.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -39,6 +40,8 @@ class FormatArg {
 };
 
 std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& args);
+// The same, appended to `out`.
+void FormatArgsTo(std::string& out, std::string_view pattern, std::span<const FormatArg> args);
 
 template <typename... Args>
 std::string Format(std::string_view pattern, Args&&... args) {

@@ -26,6 +26,11 @@ std::list<std::unique_ptr<GameModule>>& GameFrameEntry::s_modules() {
   return modules;
 }
 
+std::uint64_t& GameFrameEntry::s_version() {
+  static std::uint64_t version = 1;
+  return version;
+}
+
 GameModule* GameFrameEntry::GetModule(const Type* moduleType) {
   if (!moduleType) return nullptr;
   for (auto& module : s_modules()) {
@@ -47,6 +52,7 @@ GameModule* GameFrameEntry::CreateModule(const Type* moduleType) {
   auto at = modules.begin();
   while (at != modules.end() && !(*at && (*at)->Priority() < priority)) ++at;
   modules.insert(at, std::move(module));
+  ++s_version();
   return raw;
 }
 
@@ -63,6 +69,7 @@ void GameFrameEntry::RemoveModule(const Type* moduleType) {
       walk.currentRemoved = true;  // freed once its Update has returned
     } else {
       modules.erase(it);
+      ++s_version();
     }
     return;
   }
@@ -77,7 +84,10 @@ void GameFrameEntry::Update(float delayTime, float realDelayTime) {
     WalkState& w;
     std::list<std::unique_ptr<GameModule>>& list;
     ~Reset() {
-      if (w.walking && w.currentRemoved) list.erase(w.current);
+      if (w.walking && w.currentRemoved) {
+        list.erase(w.current);
+        ++s_version();
+      }
       w.walking = false;
       w.currentRemoved = false;
     }
@@ -90,6 +100,7 @@ void GameFrameEntry::Update(float delayTime, float realDelayTime) {
     auto next = std::next(it);
     if (walk.currentRemoved) {
       modules.erase(it);
+      ++s_version();
       walk.currentRemoved = false;
     }
     it = next;
@@ -106,6 +117,7 @@ void GameFrameEntry::OnDispose() {
   auto& modules = s_modules();
   for (auto& module : modules) module->OnDispose();
   modules.clear();
+  ++s_version();
 }
 
 void GameFrameEntry::OverMemory() {

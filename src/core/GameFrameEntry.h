@@ -7,6 +7,7 @@
 // object goes, and the scene's state component (src/frame MainSceneState)
 // empties it once more when the scene ends, so the next main scene starts
 // with no module.
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <type_traits>
@@ -28,12 +29,23 @@ class GameFrameEntry {
   // Throws for no type reaching creation and for a class that is not a module.
   static GameModule* GetModule(const Type* moduleType);
   // The first running module that is a T, or null; never creates one.
+  // Asked several times a line while the list stays the same for a whole
+  // play, so the answer is kept until the list changes.
   template <typename T>
   static T* FindModule() {
+    static std::uint64_t answeredAt = 0;
+    static T* answer = nullptr;
+    const std::uint64_t now = ListVersion();
+    if (answeredAt == now) return answer;
+    answer = nullptr;
     for (const auto& module : s_modules())
-      if (auto* found = dynamic_cast<T*>(module.get())) return found;
-    return nullptr;
+      if ((answer = dynamic_cast<T*>(module.get()))) break;
+    answeredAt = now;
+    return answer;
   }
+  // Changes (never repeats, never 0) whenever a module joins or leaves the
+  // list, so an answer about the list can be kept until it does.
+  static std::uint64_t ListVersion() { return s_version(); }
   // Disposes the module of exactly that class and takes it off the list.
   static void RemoveModule(const Type* moduleType);
 
@@ -55,6 +67,7 @@ class GameFrameEntry {
  private:
   static GameModule* CreateModule(const Type* moduleType);
   static std::list<std::unique_ptr<GameModule>>& s_modules();
+  static std::uint64_t& s_version();
 };
 
 // A module held by someone other than the module frame: it reads null once
@@ -70,7 +83,16 @@ class ModuleRef {
   template <typename M>
     requires(!std::is_same_v<M, T> && std::is_base_of_v<T, M> && std::is_base_of_v<GameModule, M>)
   ModuleRef(M* module) : module_(module), base_(module), type_(&typeid(M)) {}
-  T* Get() const { return module_ && GameFrameEntry::Has(base_, *type_) ? module_ : nullptr; }
+  // The list is walked again only once it has changed since the module was
+  // last found in it.
+  T* Get() const {
+    if (!module_) return nullptr;
+    const std::uint64_t version = GameFrameEntry::ListVersion();
+    if (foundAt_ == version) return module_;
+    if (!GameFrameEntry::Has(base_, *type_)) return nullptr;
+    foundAt_ = version;
+    return module_;
+  }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
 
@@ -78,6 +100,7 @@ class ModuleRef {
   T* module_ = nullptr;
   const GameModule* base_ = nullptr;
   const std::type_info* type_ = nullptr;
+  mutable std::uint64_t foundAt_ = 0;
 };
 
 }  // namespace avg

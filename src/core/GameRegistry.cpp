@@ -37,9 +37,9 @@ std::vector<GameRegistry::Entry>& GameRegistry::Entries() {
 std::size_t GameRegistry::NextSlot() { return SlotCount()++; }
 
 void* GameRegistry::Find(std::size_t slot) {
-  const std::vector<Entry>& entries = Entries();
+  std::vector<Entry>& entries = Entries();
   if (slot >= entries.size()) return nullptr;
-  const Entry& entry = entries[slot];
+  Entry& entry = entries[slot];
   switch (entry.kind) {
     case Kind::None:
       return nullptr;
@@ -48,9 +48,14 @@ void* GameRegistry::Find(std::size_t slot) {
     case Kind::Identity:
       if (!engine::HandleTable::Alive(entry.handleSlot, entry.handleGeneration)) return nullptr;
       break;
-    case Kind::Module:
+    case Kind::Module: {
+      // The list is walked again only once it has changed.
+      const std::uint64_t version = GameFrameEntry::ListVersion();
+      if (entry.foundAt == version) break;
       if (!GameFrameEntry::Has(entry.module, *entry.moduleType)) return nullptr;
+      entry.foundAt = version;
       break;
+    }
   }
   return const_cast<void*>(entry.object);
 }

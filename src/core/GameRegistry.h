@@ -85,6 +85,8 @@ class GameRegistry {
     std::uint32_t handleGeneration = 0;
     const GameModule* module = nullptr;
     const std::type_info* moduleType = nullptr;
+    // The module list's version at which the module was last found in it.
+    std::uint64_t foundAt = 0;
   };
 
   // One number per class, the same in every library that asks.

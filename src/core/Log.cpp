@@ -25,13 +25,15 @@ const std::string kSeparator(65, '=');
 }  // namespace
 
 namespace {
+constexpr std::size_t kTimePrefixSize = 15;
+
 void TwoDigits(char* at, int v) {
   at[0] = static_cast<char>('0' + v / 10 % 10);
   at[1] = static_cast<char>('0' + v % 10);
 }
 }  // namespace
 
-std::string Log::Line(std::string_view message, LogLevel level) {
+void Log::AppendTimePrefix(std::string& line) {
   engine::LocalTime t = engine::Clock::Now();
   // "[HH:mm:ss.ffff]": four digits of the second's fraction. Built by hand:
   // every line written pays for it.
@@ -44,10 +46,13 @@ std::string Log::Line(std::string_view message, LogLevel level) {
   TwoDigits(time + 7, second);
   TwoDigits(time + 10, fraction / 100);
   TwoDigits(time + 12, fraction % 100);
-  constexpr std::size_t n = 15;
+  line.append(time, kTimePrefixSize);
+}
+
+std::string Log::Line(std::string_view message, LogLevel level) {
   std::string line;
-  line.reserve(n + message.size() + (level == LogLevel::Error ? kSeparator.size() + 4 : 0));
-  line.append(time, n);
+  line.reserve(kTimePrefixSize + message.size() + (level == LogLevel::Error ? kSeparator.size() + 4 : 0));
+  AppendTimePrefix(line);
   line.append(message);
   if (level == LogLevel::Error) {
     line.append("\n\n");
@@ -66,9 +71,14 @@ void Log::Write(const std::string& line, LogLevel level) {
   }
 }
 
-void Log::DoLog(std::string_view szMsg, const std::vector<engine::FormatArg>& args, LogLevel level) {
+void Log::DoLog(std::string_view szMsg, std::initializer_list<engine::FormatArg> args, LogLevel level) {
   if (s_logLevel > level) return;
-  Write(Line(engine::FormatArgs(szMsg, args), level), level);
+  // The line as Line makes it (these levels add nothing after the message),
+  // formatted straight behind its time.
+  std::string line;
+  AppendTimePrefix(line);
+  engine::FormatArgsTo(line, szMsg, std::span<const engine::FormatArg>(args.begin(), args.size()));
+  Write(line, level);
 }
 
 void Log::LogErrorWithStack(std::string_view err, std::source_location where) {

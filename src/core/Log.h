@@ -6,6 +6,7 @@
 // written. The game's own lines (Log::Plain) reach the engine log as they are.
 // Nothing else in the game writes a log line (cmake/CheckLogging.cmake).
 #include <functional>
+#include <initializer_list>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -89,7 +90,10 @@ class Log {
   };
 
  private:
-  static void DoLog(std::string_view szMsg, const std::vector<engine::FormatArg>& args, LogLevel level);
+  // The arguments stay on the caller's stack: a line written costs one text.
+  static void DoLog(std::string_view szMsg, std::initializer_list<engine::FormatArg> args, LogLevel level);
+  // "[HH:mm:ss.ffff]" of the local time now.
+  static void AppendTimePrefix(std::string& line);
   static void Write(const std::string& line, LogLevel level);
 
   static constexpr LogLevel s_logLevel = LogLevel::Info;

@@ -39,6 +39,11 @@ auto FindEntry(List& list, std::string_view key) {
 void UIFSMManager::KeepOutOfOpenedNames(std::string_view key) { KeptOutOfOpenedNames().emplace(key); }
 
 UIFSMManager::UIFSMManager() = default;
+
+std::uint64_t UIFSMManager::NextFormsStamp() {
+  static std::uint64_t stamp = 0;
+  return ++stamp;
+}
 UIFSMManager::~UIFSMManager() = default;
 
 int UIFSMManager::AddLoadFailedListener(LoadFailedListener listener) {
@@ -85,7 +90,11 @@ engine::GameObject* UIFSMManager::Layer(int formType) const {
   return formType >= 0 && formType < static_cast<int>(_TraLayerList.size()) ? _TraLayerList[formType].Get() : nullptr;
 }
 
-BaseUIForm* UIFSMManager::GetUIForm(std::string_view key) const { return Find(_DicAllUIForms, key).get(); }
+BaseUIForm* UIFSMManager::GetUIForm(std::string_view key) const {
+  // Asked every frame: no shared handle is taken for a look.
+  auto it = FindEntry(_DicAllUIForms, key);
+  return it == _DicAllUIForms.end() ? nullptr : it->second.get();
+}
 std::vector<std::string> UIFSMManager::RegisteredKeys() const {
   std::vector<std::string> keys;
   for (const auto& [key, form] : _DicAllUIForms) keys.push_back(key);
@@ -125,6 +134,7 @@ void UIFSMManager::ShowUIForms(const FormClass& t, std::any pageData) {
   FormPtr form = t.Create();
   form->data = pageData;
   Set(_DicAllUIForms, key, form);
+  m_formsStamp = NextFormsStamp();
   LoadEntry entry;
   entry.info = std::make_shared<PreLoadUIInfo>(key, std::move(pageData));
   entry.form = form;
@@ -396,6 +406,7 @@ void UIFSMManager::ForceUnloadUI(std::string_view key) {
   for (const std::string& name : names) BundleResourceFunc::ReleaseABLoader(ENUM_RESTYPE::image, name);
   KResourceModule::Collect();
   Erase(_DicAllUIForms, key);
+  m_formsStamp = NextFormsStamp();
   // Closing by show mode may leave the form elsewhere (a ReverseChange close
   // pops whichever form is on top; a frozen form is not among the shown
   // ones): nothing may keep a form that no longer exists.

@@ -14,6 +14,7 @@
 // entry.
 #include <any>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -99,6 +100,9 @@ class UIFSMManager : public GameModule {
   engine::GameObject* CacheLayer() const { return _TraCacheLayer.Get(); }
   // The registered form, or null.
   BaseUIForm* GetUIForm(std::string_view key) const;
+  // Changes whenever a form is registered or taken off, and differs between
+  // managers: a form looked up by key may be kept until it changes.
+  std::uint64_t FormsStamp() const { return m_formsStamp; }
   // The keys of every registered form, in registry order.
   std::vector<std::string> RegisteredKeys() const;
   bool IsShown(std::string_view key) const;
@@ -150,7 +154,9 @@ class UIFSMManager : public GameModule {
   void Park(BaseUIForm& form);
   void PutOnLayer(BaseUIForm& form);
 
+  static std::uint64_t NextFormsStamp();
   FormDic _DicAllUIForms;
+  std::uint64_t m_formsStamp = NextFormsStamp();
   FormDic _DicCurrentShowUIForms;
   std::vector<FormPtr> _StaCurrentUIForms;
   std::vector<std::string> _StaUIFormNames;

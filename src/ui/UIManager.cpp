@@ -51,6 +51,8 @@ void UIManager::LoadUI(std::string_view assetName) {
 }
 
 void UIManager::Update(float, float) {
+  // Most frames have nothing waiting; a moved-from queue would allocate anew.
+  if (m_waitLoadList.empty()) return;
   // Requests made by an answer inside this walk wait for the next frame.
   std::deque<LoadInfoPtr> waiting = std::move(m_waitLoadList);
   m_waitLoadList.clear();

@@ -95,9 +95,19 @@ void BatchSystem::SetBatchEndEvent(std::function<void()> handle) {
 
 void BatchSystem::BatchEndFunc() {
   if (_batchEndHandle.empty()) return;
-  // A handler may register the next batch's handlers; those stay.
+  // A handler may register the next batch's handlers; those stay. The two
+  // lists trade places, so neither allocates once both have room.
   std::vector<std::function<void()>> handlers;
+  handlers.swap(_runningBatchEnd);
   handlers.swap(_batchEndHandle);
+  struct GiveBack {
+    std::vector<std::function<void()>>& list;
+    std::vector<std::function<void()>>& spare;
+    ~GiveBack() {
+      list.clear();
+      if (spare.capacity() < list.capacity()) spare.swap(list);
+    }
+  } giveBack{handlers, _runningBatchEnd};
   for (auto& handler : handlers) handler();
 }
 

@@ -89,6 +89,8 @@ class BatchSystem {
  private:
   std::vector<std::unique_ptr<ActionBase>> actionList;
   std::vector<std::function<void()>> _batchEndHandle;
+  // The list being run by BatchEndFunc, kept between batches with its room.
+  std::vector<std::function<void()>> _runningBatchEnd;
   int _immeFuncNum = 0;
   int _totalFuncNum = 0;
   std::uint32_t m_generation = 0;

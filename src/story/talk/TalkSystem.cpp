@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "src/assets/GameSystemDefine.h"
 #include "src/assets/tables/DB_Manager.h"
@@ -68,7 +69,7 @@ void TalkSystem::Show(std::string_view name, std::string_view content, std::int3
   TalkViewModel page;
   page.SpeakerName = name.empty() ? std::string() : GameCommonFunc::ConvertRoleName(name);
   page.isHasDic = isHasDictionaryItem();  // before the colouring forgets the words
-  page.Content = ExecContentByDic(GameCommonFunc::ConvertContent(content));
+  page.Content = ColourDictionaryWords(GameCommonFunc::ConvertContent(content));
   page.UIType = type;
   page.isTextComplete = m_isTextComplete;
   if (type == static_cast<std::int32_t>(TalkType::None)) {
@@ -76,7 +77,7 @@ void TalkSystem::Show(std::string_view name, std::string_view content, std::int3
     page.TextPosY = -talkPosY;
   }
   page.isSelText = sel;
-  SendPage(page);
+  SendPage(std::move(page));
   // Skipping, the text counts as shown at once whether or not a window
   // could be opened, so a skip never waits on the window's loading.
   AVGSpeedModeSystem* modes = CurrentSpeedModeSystem();
@@ -87,18 +88,23 @@ UITalk* TalkSystem::Window() const {
   if (m_attached) return m_attached;
   UIComponent* ui = GameRegistry::Get<UIComponent>();
   UIFSMManager* fsm = ui ? ui->FsmManager() : nullptr;
-  static const std::string key = BaseUIForm::KeyOf(typeid(UITalk));  // asked every frame
-  return fsm ? dynamic_cast<UITalk*>(fsm->GetUIForm(key)) : nullptr;
+  if (!fsm) return nullptr;
+  if (fsm == m_windowForms && fsm->FormsStamp() == m_windowFormsStamp) return m_window;
+  static const std::string key = BaseUIForm::KeyOf(typeid(UITalk));
+  m_window = dynamic_cast<UITalk*>(fsm->GetUIForm(key));
+  m_windowForms = fsm;
+  m_windowFormsStamp = fsm->FormsStamp();
+  return m_window;
 }
 
-void TalkSystem::SendPage(const TalkViewModel& page) {
+void TalkSystem::SendPage(TalkViewModel page) {
   m_lastPage = page;
   if (m_attached) {
-    m_attached->data = page;
+    m_attached->data = std::move(page);
     m_attached->Redisplay();
     return;
   }
-  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UITalk>(page);
+  if (UIComponent* ui = GameRegistry::Get<UIComponent>()) ui->ShowUIForms<UITalk>(std::move(page));
 }
 
 TalkSystem::HandlerId TalkSystem::AddTalkCompleteHandle(Handler handler) {
@@ -136,7 +142,7 @@ void TalkSystem::TalkComplete() {
 void TalkSystem::HideTalk() {
   TalkViewModel page;
   page.isClearView = true;
-  SendPage(page);
+  SendPage(std::move(page));
 }
 
 void TalkSystem::ResetTalkState() {
@@ -214,8 +220,9 @@ void TalkSystem::SetupDictionaryText(std::int32_t scriptname, std::string_view h
   if (data && !met) data->UnlockDictionaryNewItem(entry->DicID);
 }
 
-std::string TalkSystem::ExecContentByDic(std::string_view content) {
-  std::string text(content);
+std::string TalkSystem::ExecContentByDic(std::string_view content) { return ColourDictionaryWords(std::string(content)); }
+
+std::string TalkSystem::ColourDictionaryWords(std::string text) {
   if (text.empty() || !_highlightTextList) return text;
   for (const std::string& word : *_highlightTextList) {
     if (word.empty() || text.find(word) == std::string::npos) continue;

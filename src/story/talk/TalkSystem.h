@@ -24,6 +24,7 @@
 
 namespace avg {
 
+class UIFSMManager;
 class UITalk;
 
 // A glossary word as the glossary's map gives it for a key "<word>_<script>".
@@ -139,7 +140,9 @@ class TalkSystem {
 
  private:
   void Show(std::string_view name, std::string_view content, std::int32_t type, std::int32_t index, bool sel);
-  void SendPage(const TalkViewModel& page);
+  void SendPage(TalkViewModel page);
+  // ExecContentByDic on a text of its own.
+  std::string ColourDictionaryWords(std::string text);
   static void SetTextType(TextType type);
 
   bool m_isTextComplete = false;
@@ -160,6 +163,11 @@ class TalkSystem {
   std::optional<BatchTicket> m_ticket;
   TalkViewModel m_lastPage;
   UITalk* m_attached = nullptr;
+  // The window form as last looked up (asked every frame), kept while the
+  // manager's forms stay the same.
+  mutable const UIFSMManager* m_windowForms = nullptr;
+  mutable std::uint64_t m_windowFormsStamp = 0;
+  mutable UITalk* m_window = nullptr;
 };
 
 }  // namespace avg

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Format.h"
 
 using engine::Format;
@@ -26,4 +29,28 @@ TEST(FormatTest, CompositeHoles) {
       {Format("ImmeFuncNum 加一：{0}", 2), "ImmeFuncNum 加一：2"},
   };
   for (auto& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+// Formatting onto a text keeps what was there and fills the holes as the
+// whole-text form does, padding included.
+TEST(FormatTest, FormatArgsToAppendsBehindTheTextThere) {
+  struct Case {
+    std::string start, pattern;
+    std::vector<engine::FormatArg> args;
+    std::string expected;
+  } cases[] = {
+      {"", "{0} ends", {"batch"}, "batch ends"},
+      {"[12:00:00.0000]", "ImmeFuncNum 加一：{0}", {"TalkAction"}, "[12:00:00.0000]ImmeFuncNum 加一：TalkAction"},
+      {"> ", "{0,4}|{1,-3}|{0:D3}", {7, "a"}, ">    7|a  |007"},
+      {"kept", "", {}, "kept"},
+      {"x", " {2}", {1}, "x {2}"},
+      {"", "a}b {0}}}{{", {"x"}, "a}b x}{"},
+      {"", "{0000000000000000000000000000000000001}|{1x}", {"a", "b"}, "b|{1x}"},
+  };
+  for (auto& c : cases) {
+    std::string out = c.start;
+    engine::FormatArgsTo(out, c.pattern, c.args);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(engine::FormatArgs(c.pattern, c.args), c.expected.substr(c.start.size()));
+  }
 }

@@ -23,6 +23,8 @@ class ModulePart : public GameModule {
   void OnDispose() override {}
 };
 
+class OtherModulePart : public ModulePart {};
+
 class OwnerPart : public engine::Component {};
 
 class GameRegistryTest : public ::testing::Test {
@@ -83,6 +85,22 @@ TEST_F(GameRegistryTest, AModuleReadsNullOnceTheModuleFrameDisposedIt) {
   EXPECT_EQ(GameRegistry::Get<ModulePart>(), nullptr) << "a new module is not the registered one";
   GameRegistry::Register(again);
   EXPECT_EQ(GameRegistry::Get<ModulePart>(), again);
+}
+
+// A registered module is looked up in the module list only when the list
+// has changed since: other modules joining leave it found, the list
+// disposed leaves it null.
+TEST_F(GameRegistryTest, AModuleStaysFoundAcrossOtherChangesAndReadsNullOnceTheListIsDisposed) {
+  ModulePart* module = GameFrameEntry::GetModule<ModulePart>();
+  GameRegistry::Register(module);
+  EXPECT_EQ(GameRegistry::Get<ModulePart>(), module);
+  EXPECT_EQ(GameRegistry::Get<ModulePart>(), module) << "asked again with the list unchanged";
+  GameFrameEntry::GetModule<OtherModulePart>();
+  EXPECT_EQ(GameRegistry::Get<ModulePart>(), module) << "another module joined";
+  GameFrameEntry::RemoveModule(&Type::Of<OtherModulePart>());
+  EXPECT_EQ(GameRegistry::Get<ModulePart>(), module) << "another module left";
+  GameFrameEntry::OnDispose();
+  EXPECT_EQ(GameRegistry::Get<ModulePart>(), nullptr);
 }
 
 TEST_F(GameRegistryTest, OnlyItsOwnerClosesTheRegistryAndClosingEmptiesIt) {

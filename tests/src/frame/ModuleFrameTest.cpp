@@ -162,5 +162,46 @@ TEST_F(ModuleFrameTest, DisposeRunsInListOrderAndEmptiesTheList) {
   EXPECT_TRUE(GameFrameEntry::Modules().empty());
 }
 
+// FindModule's answer and a held module's presence are kept between changes
+// of the list, so every change must be seen: a module made after a null
+// answer, one removed (from outside or from inside its own Update, once that
+// returns), and the whole list disposed.
+TEST_F(ModuleFrameTest, FindModuleAndHeldModulesFollowEveryChangeOfTheList) {
+  using A = Probe<20, 7>;
+  using B = Probe<10, 7>;
+  EXPECT_EQ(GameFrameEntry::FindModule<A>(), nullptr);
+  A* a = GameFrameEntry::GetModule<A>();
+  EXPECT_EQ(GameFrameEntry::FindModule<A>(), a) << "made after a null answer";
+  const ModuleRef<A> heldA(a);
+  EXPECT_EQ(heldA.Get(), a);
+  EXPECT_EQ(GameFrameEntry::FindModule<B>(), nullptr);
+  B* b = GameFrameEntry::GetModule<B>();
+  EXPECT_EQ(GameFrameEntry::FindModule<B>(), b);
+  const ModuleRef<B> heldB(b);
+  EXPECT_EQ(heldA.Get(), a) << "another module joined";
+  EXPECT_EQ(heldB.Get(), b);
+  EXPECT_EQ(GameFrameEntry::FindModule<GameModule>(), a) << "the first module that is one";
+  GameFrameEntry::RemoveModule(&Type::Of<A>());
+  EXPECT_EQ(GameFrameEntry::FindModule<A>(), nullptr) << "removed";
+  EXPECT_EQ(heldA.Get(), nullptr);
+  EXPECT_EQ(GameFrameEntry::FindModule<GameModule>(), b);
+
+  A* again = GameFrameEntry::GetModule<A>();
+  EXPECT_EQ(GameFrameEntry::FindModule<A>(), again);
+  A* foundInside = nullptr;
+  again->onUpdate = [&foundInside] {
+    GameFrameEntry::RemoveModule(&Type::Of<A>());
+    foundInside = GameFrameEntry::FindModule<A>();
+  };
+  GameFrameEntry::Update(0.1f, 0.1f);
+  EXPECT_EQ(foundInside, again) << "listed until its own Update has returned";
+  EXPECT_EQ(GameFrameEntry::FindModule<A>(), nullptr) << "gone once it has";
+
+  EXPECT_EQ(heldB.Get(), b);
+  GameFrameEntry::OnDispose();
+  EXPECT_EQ(GameFrameEntry::FindModule<B>(), nullptr) << "the list disposed";
+  EXPECT_EQ(heldB.Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace avg
