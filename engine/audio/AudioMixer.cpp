@@ -328,38 +328,56 @@ void AudioMixer::RenderBlock(float* out, int frames) {
       for (int b = 0; b < busCount_; ++b) AnalyseSilence(analyzers_[b], frames);
     return;
   }
-  for (int b = 0; b < busCount_; ++b) std::memset(busBuffer_[b].data(), 0, samples * sizeof(float));
-
-  if (activeVoices_ > 0) {
-    for (Voice& v : voices_) {
-      if (!v.owner || v.owner->paused) continue;
-      if (!v.started) {
-        v.started = true;
-        --v.owner->pending;
-        ++v.owner->live;
-      }
-      float gain = v.owner->volume;
-      int bus = 0;
-      if (v.category >= 0) {
-        gain *= categoryVolume_[v.category];
-        bus = categoryBus_[v.category] < busCount_ ? categoryBus_[v.category] : 0;
-      }
-      if (v.stream)
-        MixStream(v, busBuffer_[bus].data(), frames, gain);
-      else if (v.samples)
-        MixCue(v, busBuffer_[bus].data(), frames, gain);
-      else
-        MixVoice(v, busBuffer_[bus].data(), frames, gain);
+  // A bus is cleared when its first voice of the block mixes into it; a bus
+  // nothing sounded on stays untouched and is analysed as silence.
+  unsigned used = 0;
+  const auto bus = [&](int b) {
+    if (!(used & (1u << b))) {
+      std::memset(busBuffer_[b].data(), 0, samples * sizeof(float));
+      used |= 1u << b;
     }
+    return busBuffer_[b].data();
+  };
+  for (Voice& v : voices_) {
+    if (!v.owner || v.owner->paused) continue;
+    if (!v.started) {
+      v.started = true;
+      --v.owner->pending;
+      ++v.owner->live;
+    }
+    float gain = v.owner->volume;
+    int b = 0;
+    if (v.category >= 0) {
+      gain *= categoryVolume_[v.category];
+      b = categoryBus_[v.category] < busCount_ ? categoryBus_[v.category] : 0;
+    }
+    if (v.stream)
+      MixStream(v, bus(b), frames, gain);
+    else if (v.samples)
+      MixCue(v, bus(b), frames, gain);
+    else
+      MixVoice(v, bus(b), frames, gain);
   }
 
-  std::memset(out, 0, samples * sizeof(float));
+  bool first = true;
   for (int b = 0; b < busCount_; ++b) {
+    if (!(used & (1u << b))) {
+      if (analyzerOn_) AnalyseSilence(analyzers_[b], frames);
+      continue;
+    }
     float* buf = busBuffer_[b].data();
     if (const float g = busVolume_[b]; g != 1.0f)
       for (std::size_t i = 0; i < samples; ++i) buf[i] *= g;
     if (analyzerOn_) Analyse(analyzers_[b], buf, frames);
-    for (std::size_t i = 0; i < samples; ++i) out[i] += buf[i];
+    if (first)
+      std::memcpy(out, buf, samples * sizeof(float));
+    else
+      for (std::size_t i = 0; i < samples; ++i) out[i] += buf[i];
+    first = false;
+  }
+  if (first) {
+    std::memset(out, 0, samples * sizeof(float));
+    return;
   }
   // NaN passes std::clamp (every comparison with it is false); it is made
   // silence here so nothing non-finite ever reaches the device.
