@@ -314,7 +314,7 @@ void AudioMixer::Render(float* out, std::size_t frames) {
   while (frames > 0) {
     const int n = static_cast<int>(std::min<std::size_t>(frames, kBlockFrames));
     RenderBlock(out, n);
-    out += static_cast<std::size_t>(n) * kAudioChannels;
+    if (out) out += static_cast<std::size_t>(n) * kAudioChannels;
     frames -= static_cast<std::size_t>(n);
   }
 }
@@ -323,7 +323,7 @@ void AudioMixer::RenderBlock(float* out, int frames) {
   const std::size_t samples = static_cast<std::size_t>(frames) * kAudioChannels;
   if (activeVoices_ == 0) {
     // Nothing sounds: every bus is silent, so only the analysers' windows move on.
-    std::memset(out, 0, samples * sizeof(float));
+    if (out) std::memset(out, 0, samples * sizeof(float));
     if (analyzerOn_)
       for (int b = 0; b < busCount_; ++b) AnalyseSilence(analyzers_[b], frames);
     return;
@@ -359,6 +359,7 @@ void AudioMixer::RenderBlock(float* out, int frames) {
       MixVoice(v, bus(b), frames, gain);
   }
 
+  if (!out && !analyzerOn_) return;
   bool first = true;
   for (int b = 0; b < busCount_; ++b) {
     if (!(used & (1u << b))) {
@@ -369,12 +370,14 @@ void AudioMixer::RenderBlock(float* out, int frames) {
     if (const float g = busVolume_[b]; g != 1.0f)
       for (std::size_t i = 0; i < samples; ++i) buf[i] *= g;
     if (analyzerOn_) Analyse(analyzers_[b], buf, frames);
+    if (!out) continue;
     if (first)
       std::memcpy(out, buf, samples * sizeof(float));
     else
       for (std::size_t i = 0; i < samples; ++i) out[i] += buf[i];
     first = false;
   }
+  if (!out) return;
   if (first) {
     std::memset(out, 0, samples * sizeof(float));
     return;

@@ -106,6 +106,9 @@ class AudioMixer {
   std::optional<BusLevels> Levels(int bus) const;
 
   // Mixes `frames` frames of interleaved stereo float into `out` (overwritten).
+  // A null `out` advances everything as a mix would (voices, streams, ends,
+  // the level analysers) without summing an output nobody hears: the
+  // headless pull.
   // A streamed voice decodes here, a chunk at a time, when its ring runs low.
   void Render(float* out, std::size_t frames);
   // The streams that stopped early since the last call.

@@ -59,7 +59,6 @@ AudioSystem::AudioSystem(AudioOutputMode mode) : mixer_(std::make_unique<AudioMi
   for (const char* name : kBuiltInCategories) categories_.push_back(Category{name, 1.0f, ""});
   busNames_ = {kDefaultBus};
   ApplyCategories();
-  scratch_.resize(kScratchFrames * kAudioChannels);
 
   runtime_ = Runtime::Current();
   if (!runtime_) {
@@ -318,7 +317,7 @@ void AudioSystem::Advance(double seconds) {
   pullRemainder_ = wanted - static_cast<double>(frames);
   while (frames > 0) {
     const std::size_t n = std::min(frames, kScratchFrames);
-    mixer_->Render(scratch_.data(), n);
+    mixer_->Render(nullptr, n);
     frames -= n;
   }
   ReportStreams();

@@ -147,7 +147,6 @@ class AudioSystem {
   std::vector<CuePlayer*> players_;
   std::uint64_t startSerial_ = 0;
 
-  std::vector<float> scratch_;
   double pullRemainder_ = 0;
 };
 
